@@ -1,0 +1,55 @@
+// System area of the engine object: window, states, callbacks, log, timer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/EngineTypes.h"
+
+struct engSystemArea {
+  engHwnd window = nullptr;
+  bool active = false;
+  std::string lastError;
+  std::string appFolder;  // executable's folder with its trailing separator
+
+  engCallback frameFunc = nullptr;
+  engCallback renderFunc = nullptr;
+  engCallback focusLostFunc = nullptr;
+  engCallback focusGainFunc = nullptr;
+  engCallback gfxRestoreFunc = nullptr;
+  engCallback deviceLostFunc = nullptr;
+  engCallback exitFunc = nullptr;
+  engLoadHook loadHook = nullptr;
+  engFreeHook freeHook = nullptr;
+
+  const char* icon = nullptr;
+  std::string title = "Engine";
+  std::u16string wideTitle;
+  int screenWidth = 800, screenHeight = 600;
+  int bpp = 32;
+  bool windowed = false;
+  bool wideScreen = false;
+  bool zBuffer = false;
+  bool textureFilter = true;
+  std::string iniFile;
+  std::string logFile;
+  bool useSound = true;
+  int sampleRate = 44100;
+  int fxVolume = 100, musicVolume = 100, streamVolume = 100;
+  int fps = 0;
+  bool hideCursor = true;
+  bool runInactive = false;
+  engHwnd parentWindow = nullptr;
+  bool showSplash = true;
+  int powerStatus = -2;
+
+  // Frame timer.
+  float totalTime = 0.0f;
+  float frameDelta = 0.0f;
+  uint32_t fixedDelta = 0;  // ms
+  int framesPerSecond = 0;
+  uint32_t lastFrameTime = 0;
+  uint32_t lastFpsTime = 0;
+  uint32_t elapsed = 0;
+  int frameCounter = 0;
+};

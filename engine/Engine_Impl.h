@@ -1,0 +1,187 @@
+// The one engine object: window, frame loop, drawing, textures, sound, input,
+// resource access, ini, random and timer. Every other part of the program
+// reaches it through these virtual operations, in this slot order.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/EngineGraphics.h"
+#include "engine/EngineInput.h"
+#include "engine/EngineResources.h"
+#include "engine/EngineSound.h"
+#include "engine/EngineSystem.h"
+#include "engine/EngineTypes.h"
+#include "engine/Primitives.h"
+#include "engine/TextureHandle.h"
+
+struct engRenderTarget;
+
+constexpr int ENGINE_VERSION = 0x180;
+
+class Engine_Impl {
+ public:
+  // 0-24: object, system and states
+  virtual void Interface_Release();
+  virtual void System_Reserved();
+  virtual bool System_Initiate();
+  virtual void System_Finish();
+  virtual bool System_Start();
+  virtual const char* System_GetErrorText();
+  virtual void System_Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  virtual bool System_ShellOpen(const char* target);
+  virtual void System_SaveScreenshot(const char* fileName);
+  virtual void System_SetStateBool(int state, bool value);
+  virtual void System_SetStateFunc(int state, engCallback value);
+  virtual void System_SetLoadHook(int state, engLoadHook value);
+  virtual void System_SetFreeHook(int state, engFreeHook value);
+  virtual void System_SetStateHwnd(int state, engHwnd value);
+  virtual void System_SetStateInt(int state, int value);
+  virtual void System_SetStateString(int state, const char* value);
+  virtual void System_SetStateWString(int state, const char16_t* value);
+  virtual bool System_GetStateBool(int state);
+  virtual engCallback System_GetStateFunc(int state);
+  virtual engHwnd System_GetStateHwnd(int state);
+  virtual int System_GetStateInt(int state);
+  virtual const char* System_GetStateString(int state);
+  virtual engLoadHook System_GetLoadHook(int state);
+  virtual engFreeHook System_GetFreeHook(int state);
+  virtual void System_ApplyScreenSize();
+
+  // 25-32: resource files and packs
+  virtual void* Resource_Load(const char* name, uint32_t* size = nullptr);
+  virtual void Resource_Free(void* data);
+  virtual bool Resource_AttachPack(const char* path, const char* password = nullptr);
+  virtual void Resource_RemovePack(const char* path);
+  virtual void Resource_RemoveAllPacks();
+  virtual const char* Resource_MakePath(const char* name = nullptr);
+  virtual const char* Resource_EnumFiles(const char* wildcard = nullptr);
+  virtual const char* Resource_EnumFolders(const char* wildcard = nullptr);
+
+  // 33-44: ini, random, timer
+  virtual void Ini_SetInt(const char* section, const char* key, int value);
+  virtual int Ini_GetInt(const char* section, const char* key, int def = 0);
+  virtual void Ini_SetFloat(const char* section, const char* key, float value);
+  virtual float Ini_GetFloat(const char* section, const char* key, float def = 0.0f);
+  virtual void Ini_SetString(const char* section, const char* key, const char* value);
+  virtual const char* Ini_GetString(const char* section, const char* key, const char* def = "");
+  virtual void Random_Seed(uint32_t seed = 0);
+  virtual int Random_IntInRange(int min, int max);
+  virtual float Random_FloatInRange(float min, float max);
+  virtual float Timer_GetTotalTime();
+  virtual float Timer_GetFrameDelta();
+  virtual int Timer_GetFps();
+
+  // 45-83: sound
+  virtual engEffect Effect_Load(const void* nameOrData, uint32_t size = 0);
+  virtual void Effect_Free(engEffect effect);
+  virtual engChannel Effect_Play(engEffect effect);
+  virtual engChannel Effect_PlayWithParams(engEffect effect, int volume = 100, int pan = 0,
+                                           float pitch = 1.0f, bool loop = false);
+  virtual engMusic Music_Load(const void* nameOrData, uint32_t size = 0);
+  virtual void Music_Free(engMusic music);
+  virtual engMusic Music_Play(engMusic music, bool loop, int volume = 100, int order = -1,
+                              int row = -1);
+  virtual void Music_SetAmplify(engMusic music, int value);
+  virtual int Music_GetAmplify(engMusic music);
+  virtual int Music_GetLength(engMusic music);
+  virtual void Music_SetPosition(engMusic music, int order, int row);
+  virtual bool Music_GetPosition(engMusic music, int* order, int* row);
+  virtual void Music_SetInstrumentVolume(engMusic music, int instrument, int volume);
+  virtual int Music_GetInstrumentVolume(engMusic music, int instrument);
+  virtual void Music_SetChannelVolume(engMusic music, int channel, int volume);
+  virtual int Music_GetChannelVolume(engMusic music, int channel);
+  virtual engStream Stream_Load(const void* nameOrData, uint32_t size = 0);
+  virtual void Stream_Free(engStream stream);
+  virtual engStream Stream_Play(engStream stream, bool loop, int volume = 100);
+  virtual engEffect Effect_LoadResource(const char* name);
+  virtual void Effect_Release(engEffect effect);
+  virtual engChannel Effect_PlayLooped(engEffect effect, bool loop, int volume, bool onlyNew);
+  virtual void Channel_SetPanning(engChannel channel, int pan);
+  virtual void Channel_SetVolume(engChannel channel, int volume);
+  virtual int Channel_GetVolume(engChannel channel);
+  virtual void Channel_SetPitch(engChannel channel, float pitch);
+  virtual void Channel_Pause(engChannel channel);
+  virtual void Channel_Resume(engChannel channel);
+  virtual void Channel_Rewind(engChannel channel);
+  virtual void Channel_Stop(engChannel channel);
+  virtual void Channel_PauseAll();
+  virtual void Channel_ResumeAll();
+  virtual void Channel_StopAll();
+  virtual bool Channel_IsPlaying(engChannel channel);
+  virtual float Channel_GetLength(engChannel channel);
+  virtual float Channel_GetPosition(engChannel channel);
+  virtual void Channel_SetPosition(engChannel channel, float seconds);
+  virtual void Channel_SlideTo(engChannel channel, float time, int volume, int pan = -101,
+                               float pitch = -1.0f);
+  virtual bool Channel_IsSliding(engChannel channel);
+
+  // 84-97: input
+  virtual void Input_GetMousePos(float* x, float* y);
+  virtual void Input_SetMousePos(float x, float y);
+  virtual void Input_SetCursorFactor(float factor);
+  virtual int Input_GetMouseWheel();
+  virtual bool Input_IsMouseOver();
+  virtual bool Input_KeyWentDown(int key);
+  virtual bool Input_KeyWentUp(int key);
+  virtual bool Input_IsKeyHeld(int key);
+  virtual const char* Input_GetKeyName(int key);
+  virtual int Input_GetKey();
+  virtual int Input_GetChar();
+  virtual bool Input_GetEvent(engInputRecord* event);
+  virtual void Input_SetEnabled(bool enabled);
+  virtual bool Input_IsEnabled();
+
+  // 98-120: drawing, render targets and textures
+  virtual bool Gfx_BeginScene(engRenderTarget* target = nullptr);
+  virtual void Gfx_EndScene();
+  virtual void Gfx_Clear(uint32_t colour);
+  virtual void Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t colour = 0xFFFFFFFF,
+                            float z = 0.5f);
+  virtual void Gfx_DrawTriangle(const engTrianglePrim* triangle);
+  virtual void Gfx_DrawQuad(const engQuadPrim* quad);
+  virtual engVtx* Gfx_StartBatch(int primType, const engTextureHandle& texture, int blend,
+                                 int* capacity);
+  virtual void Gfx_FinishBatch(int primCount);
+  virtual void Gfx_SetClipping(int x = 0, int y = 0, int width = 0, int height = 0);
+  virtual void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0,
+                                float rotation = 0, float hscale = 0, float vscale = 0);
+  virtual engRenderTarget* Target_Create(int width, int height, bool depthBuffer,
+                                         bool backBufferFormat);
+  virtual void Target_Free(engRenderTarget* target);
+  virtual engTextureHandle Target_GetTexture(engRenderTarget* target);
+  virtual void Gfx_SetDevice(gfxDevice* device);
+  virtual engTextureHandle Texture_Create(int width, int height, bool dynamic = false);
+  virtual engTextureHandle Texture_Load(const char* nameOrData, uint32_t size = 0,
+                                        bool mipmaps = false);
+  virtual void Texture_Free(engTextureHandle texture);
+  virtual int Texture_GetWidth(const engTextureHandle* texture, bool imageSize = false);
+  virtual int Texture_GetHeight(const engTextureHandle* texture, bool imageSize = false);
+  virtual uint32_t* Texture_Lock(const engTextureHandle* texture, bool readOnly = true,
+                                 int left = 0, int top = 0, int width = 0, int height = 0);
+  virtual void Texture_Unlock(const engTextureHandle* texture);
+  virtual gfxDevice* Gfx_GetDevice();
+  virtual gfxDirect3D* Gfx_GetDirect3D();
+
+  // Reports an engine error: logged and kept as the last-error text.
+  void PostError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  // The areas of the engine's state, one per concern.
+  engSystemArea m_System;
+  engResourceArea m_Resources;
+  engInputArea m_Input;
+  engGraphicsArea m_Graphics;
+  engSoundArea m_Sound;
+
+ protected:
+  Engine_Impl();
+  virtual ~Engine_Impl();
+  friend Engine_Impl* GetEngineInterface(int version);
+};
+
+// The one way to obtain the engine: version 0x180 creates it on first use and
+// adds a reference; any other version gives null.
+Engine_Impl* GetEngineInterface(int version);
+
+// Process-wide instance and its reference count.
+extern Engine_Impl* g_EngineInstance;
+extern int g_EngineRefCount;
