@@ -81,3 +81,17 @@ gfxDevice* Engine_Impl::Gfx_GetDevice() {
 gfxDirect3D* Engine_Impl::Gfx_GetDirect3D() {
   return nullptr;
 }
+
+bool Engine_Impl::Gfx_Startup() { return true; }
+
+void Engine_Impl::Gfx_Shutdown() {}
+
+bool Engine_Impl::Gfx_Restore() { return false; }
+
+void Engine_Impl::Gfx_SwitchMode(bool) {}
+
+void Engine_Impl::Gfx_ApplyTextureFilter() {}
+
+void Engine_Impl::Gfx_SetProjection(int, int) {}
+
+void Engine_Impl::Splash_Run() {}

@@ -165,6 +165,34 @@ class Engine_Impl {
   // Reports an engine error: logged and kept as the last-error text.
   void PostError(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+  // Internal steps that one area calls in another. Each area adds its own
+  // below its own line only.
+
+  // -- system (Engine_System.cpp)
+  void RefreshPowerStatus();
+
+  // -- resources (Engine_Resource.cpp)
+  void Resource_CloseSearch();
+
+  // -- input (Engine_Input.cpp)
+  void Input_Startup();
+  void Input_ClearEvents();
+  void Input_BuildEvent(int type, int key, int scan, int flags, int x, int y);
+  void Input_UpdateMouseOver();
+
+  // -- graphics (Engine_Gfx.cpp, Engine_Texture.cpp, Engine_Splash.cpp)
+  bool Gfx_Startup();
+  void Gfx_Shutdown();
+  bool Gfx_Restore();
+  void Gfx_SwitchMode(bool windowed);
+  void Gfx_ApplyTextureFilter();
+  void Gfx_SetProjection(int width, int height);
+  void Splash_Run();
+
+  // -- sound (Engine_Sound.cpp)
+  bool Sound_Startup();
+  void Sound_Shutdown();
+
   // The areas of the engine's state, one per concern.
   engSystemArea m_System;
   engResourceArea m_Resources;

@@ -52,3 +52,11 @@ void Engine_Impl::Input_SetEnabled(bool) {
 bool Engine_Impl::Input_IsEnabled() {
   return false;
 }
+
+void Engine_Impl::Input_Startup() {}
+
+void Engine_Impl::Input_ClearEvents() {}
+
+void Engine_Impl::Input_BuildEvent(int, int, int, int, int, int) {}
+
+void Engine_Impl::Input_UpdateMouseOver() {}

@@ -73,3 +73,5 @@ float Engine_Impl::Timer_GetFrameDelta() {
 int Engine_Impl::Timer_GetFps() {
   return 0;
 }
+
+void Engine_Impl::Resource_CloseSearch() {}

@@ -137,3 +137,7 @@ void Engine_Impl::Channel_SlideTo(engChannel, float, int, int, float) {
 bool Engine_Impl::Channel_IsSliding(engChannel) {
   return false;
 }
+
+bool Engine_Impl::Sound_Startup() { return true; }
+
+void Engine_Impl::Sound_Shutdown() {}

@@ -112,3 +112,5 @@ engFreeHook Engine_Impl::System_GetFreeHook(int) {
 
 void Engine_Impl::System_ApplyScreenSize() {
 }
+
+void Engine_Impl::RefreshPowerStatus() {}
