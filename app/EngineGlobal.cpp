@@ -1,0 +1,3 @@
+#include "app/EngineGlobal.h"
+
+Engine_Impl* g_Engine = nullptr;
