@@ -21,7 +21,7 @@ struct Spec {
   int width = -1;
   int precision = -1;
   Length length = Length::None;
-  std::string lengthText;
+  const char* lengthText = "";  // as written, for the C library
   char16_t conversion = 0;
 };
 
@@ -110,10 +110,10 @@ class Formatter {
   }
 
   static void ParseLength(const char16_t*& p, Spec& spec) {
-    auto take = [&](Length length, std::string_view text) {
+    auto take = [&](Length length, const char* text) {
       spec.length = length;
       spec.lengthText = text;
-      p += text.size();
+      p += std::char_traits<char>::length(text);
     };
     if (p[0] == u'h' && p[1] == u'h') {
       take(Length::Char, "hh");
@@ -163,10 +163,14 @@ class Formatter {
   // plain ASCII, then widened.
   template <typename T>
   void Number(const Spec& spec, T value) {
-    std::string format = "%" + spec.flags;
-    if (spec.width >= 0) format += std::to_string(spec.width);
-    if (spec.precision >= 0) format += "." + std::to_string(spec.precision);
-    format += spec.lengthText;
+    std::string format(1, '%');
+    format.append(spec.flags);
+    if (spec.width >= 0) format.append(std::to_string(spec.width));
+    if (spec.precision >= 0) {
+      format.push_back('.');
+      format.append(std::to_string(spec.precision));
+    }
+    format.append(spec.lengthText);
     format.push_back(static_cast<char>(spec.conversion));
     std::array<char, 128> small{};
     int n = std::snprintf(small.data(), small.size(), format.c_str(), value);
@@ -223,7 +227,7 @@ class Formatter {
     if (spec.length == Length::LongDouble) {
       Number(spec, va_arg(m_Args, long double));
     } else {
-      spec.lengthText.clear();  // %lf is the same as %f
+      spec.lengthText = "";  // %lf is the same as %f
       Number(spec, va_arg(m_Args, double));
     }
     uselocale(previous);
