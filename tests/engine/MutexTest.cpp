@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "engine/Mutex.h"
+
+namespace {
+
+// Starts a thread that takes the lock, flags it, and gives it back.
+class Contender {
+ public:
+  explicit Contender(CMutex& lock)
+      : m_Thread([&lock, this] {
+          lock.Lock();
+          m_Got = true;
+          lock.Unlock();
+        }) {}
+  ~Contender() { m_Thread.join(); }
+
+  // True when the thread got the lock within a short grace period.
+  bool GotSoon() const {
+    for (int i = 0; i < 50 && !m_Got; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return m_Got;
+  }
+
+ private:
+  std::atomic<bool> m_Got{false};
+  std::thread m_Thread;
+};
+
+}  // namespace
+
+TEST(Mutex, GuardsBeforeInitAndAfterDelete) {
+  // A lock used before Init (or after Delete) must still exclude other threads.
+  auto lock = CreateMutexObject();
+  ASSERT_NE(lock, nullptr);
+  lock->Lock();
+  {
+    Contender other(*lock);
+    EXPECT_FALSE(other.GotSoon());
+    lock->Unlock();
+    EXPECT_TRUE(other.GotSoon());
+  }
+  lock->Delete();  // never initialised: harmless
+  lock->Lock();
+  {
+    Contender other(*lock);
+    EXPECT_FALSE(other.GotSoon());
+    lock->Unlock();
+    EXPECT_TRUE(other.GotSoon());
+  }
+}
+
+TEST(Mutex, HolderLocksAgainAndMustUnlockAsOften) {
+  auto lock = CreateMutexObject();
+  lock->Init();
+  lock->Init();  // a second Init keeps the same lock
+  lock->Lock();
+  lock->Lock();
+  Contender other(*lock);
+  lock->Unlock();
+  EXPECT_FALSE(other.GotSoon());
+  lock->Unlock();
+  EXPECT_TRUE(other.GotSoon());
+}
