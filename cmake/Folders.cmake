@@ -22,7 +22,7 @@ function(engine_code_library name)
 endfunction()
 
 # engine_folder_tests(<folder>): one GoogleTest program of every .cpp in
-# tests/<folder>, its cases labelled with the folder's name.
+# tests/<folder>, run as one ctest entry labelled with the folder's name.
 function(engine_folder_tests folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
@@ -35,8 +35,9 @@ function(engine_folder_tests folder)
   target_compile_definitions(test_${folder} PRIVATE
     ENGINE_VFS_MODULE_PATH="$<TARGET_FILE:vfs_module>")
   add_dependencies(test_${folder} vfs_module)
-  gtest_discover_tests(test_${folder}
-    PROPERTIES LABELS ${folder}
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
-    DISCOVERY_TIMEOUT 120)
+  # One ctest entry per program: a process per case would spend most of the
+  # run starting sanitizer runtimes.
+  add_test(NAME ${folder} COMMAND test_${folder} --gtest_brief=1)
+  set_tests_properties(${folder} PROPERTIES LABELS ${folder}
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
