@@ -103,7 +103,9 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
   if (!FindSection(lines, section, first, end)) {
     if (!value) return true;
     if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
-    lines.push_back("[" + std::string(section) + "]");
+    std::string header(1, '[');
+    header.append(section).push_back(']');
+    lines.push_back(std::move(header));
     lines.push_back(entry);
   } else {
     size_t found = end;
