@@ -4,10 +4,17 @@
 
 #include <cstdint>
 
-struct VfsModuleInterface;  // the module's table of operations
+#include "platform/modules/vfs/VfsModuleInterface.h"
 
 // Interface of the loaded module, null while none is loaded.
 extern const VfsModuleInterface* g_VfsModule;
+
+// Loads the module library at modulePath and initialises it on dataRoot (null:
+// the program's folder). False, with g_VfsModule left null, when the library,
+// its entry or its initialisation fails. Does nothing while one is loaded.
+bool LoadVfsModule(const char* modulePath, const char* dataRoot = nullptr);
+// Releases the module and unloads the library; g_VfsModule becomes null.
+void UnloadVfsModule();
 
 // Whole file with a trailing zero byte, or null; size stored when given.
 void* VfsReadFile(const char* path, uint32_t* size = nullptr);

@@ -1,77 +1,332 @@
-// Resource files, packs, ini, random and timer: placeholders.
+// Resource files through the load/free hooks, zip packs or the disk; path
+// building and file search below the application folder; the ini file; the
+// engine's random generator; the timer getters.
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
 #include "engine/Engine_Impl.h"
+#include "platform/files/ExecutableFolder.h"
+#include "platform/files/PathResolver.h"
+#include "platform/files/ProfileFile.h"
+#include "platform/files/ZipReader.h"
 
-void* Engine_Impl::Resource_Load(const char*, uint32_t*) {
+namespace {
+
+// One seed for the whole process; 0 until the first Random_Seed.
+uint32_t g_RandomSeed = 0;
+
+uint32_t NextRandom() {
+  g_RandomSeed = g_RandomSeed * 214013u + 2531011u;
+  return g_RandomSeed;
+}
+
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+bool IsAbsoluteName(const char* name) { return PathResolver::IsAbsoluteName(name); }
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// '*' any run, '?' any one character; letters compare ignoring ASCII case.
+bool MatchWildcard(std::string_view pattern, std::string_view name) {
+  size_t p = 0, n = 0;
+  size_t starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// Reads a whole regular file into a heap buffer with a zero byte after it.
+void* ReadWholeFile(const std::filesystem::path& path, uint32_t* size) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+  uintmax_t length = std::filesystem::file_size(path, error);
+  if (error || length >= UINT32_MAX) return nullptr;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return nullptr;
+  std::unique_ptr<char, FreeDeleter> buffer(static_cast<char*>(std::malloc(length + 1)));
+  if (!buffer) return nullptr;
+  if (std::fread(buffer.get(), 1, length, file.get()) != length) return nullptr;
+  buffer.get()[length] = '\0';
+  if (size) *size = static_cast<uint32_t>(length);
+  return buffer.release();
+}
+
+}  // namespace
+
+// The application folder with its trailing separator: the system area's value
+// once set, else the running program's folder.
+static std::string AppFolder(const engSystemArea& system) {
+  if (!system.appFolder.empty()) return system.appFolder;
+  static const std::string executableFolder = ExecutableFolder();
+  return executableFolder;
+}
+
+// Resource_MakePath without touching the path buffer.
+static std::string BuildPath(const engSystemArea& system, const char* name) {
+  std::string path;
+  if (!name)
+    path = AppFolder(system);
+  else if (IsAbsoluteName(name))
+    path = name;
+  else
+    path = AppFolder(system) + name;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+// The real file or folder a name stands for: relative names are looked up
+// below the application folder ignoring letter case.
+static std::optional<std::filesystem::path> LocateName(const engSystemArea& system,
+                                                       const char* name) {
+  if (!name || IsAbsoluteName(name)) return std::filesystem::path(BuildPath(system, name));
+  return PathResolver(AppFolder(system)).Resolve(name);
+}
+
+void* Engine_Impl::Resource_Load(const char* name, uint32_t* size) {
+  if (engLoadHook hook = m_System.loadHook) return hook(name, size);
+  const char* shownName = name ? name : "";
+
+  if (name && !IsAbsoluteName(name)) {
+    const std::string wanted = PackEntryKey(name);
+    for (const engPackEntry& pack : m_Resources.packs) {
+      ZipReader zip(pack.file);
+      if (!zip.IsOpen()) continue;
+      std::string entryName;
+      for (bool more = zip.GoToFirst(); more; more = zip.GoToNext()) {
+        if (!zip.CurrentName(entryName) || PackEntryKey(entryName) != wanted) continue;
+        // The first pack holding the name decides, also when it fails.
+        void* data = zip.ReadCurrent(pack.password.empty() ? nullptr : pack.password.c_str(), size);
+        if (!data) PostError("Can't load resource: %s", shownName);
+        return data;
+      }
+    }
+  }
+
+  if (name) {
+    if (std::optional<std::filesystem::path> path = LocateName(m_System, name)) {
+      if (void* data = ReadWholeFile(*path, size)) return data;
+    }
+  }
+  PostError("Can't load resource: %s", shownName);
   return nullptr;
 }
 
-void Engine_Impl::Resource_Free(void*) {
+void Engine_Impl::Resource_Free(void* data) {
+  if (engFreeHook hook = m_System.freeHook) {
+    hook(data);
+    return;
+  }
+  std::free(data);
 }
 
-bool Engine_Impl::Resource_AttachPack(const char*, const char*) {
-  return false;
+bool Engine_Impl::Resource_AttachPack(const char* path, const char* password) {
+  const std::string key = PackEntryKey(BuildPath(m_System, path));
+  for (const engPackEntry& pack : m_Resources.packs)
+    if (pack.path == key) return false;
+
+  std::optional<std::filesystem::path> file = LocateName(m_System, path);
+  if (!file) return false;
+  if (!ZipReader(file->string()).IsOpen()) return false;
+
+  engPackEntry entry;
+  entry.path = key;
+  entry.file = file->string();
+  if (password) entry.password = std::string(password).substr(0, 63);
+  m_Resources.packs.insert(m_Resources.packs.begin(), std::move(entry));
+  return true;
 }
 
-void Engine_Impl::Resource_RemovePack(const char*) {
+void Engine_Impl::Resource_RemovePack(const char* path) {
+  const std::string key = PackEntryKey(BuildPath(m_System, path));
+  for (auto it = m_Resources.packs.begin(); it != m_Resources.packs.end(); ++it) {
+    if (it->path == key) {
+      m_Resources.packs.erase(it);
+      return;
+    }
+  }
 }
 
-void Engine_Impl::Resource_RemoveAllPacks() {
+void Engine_Impl::Resource_RemoveAllPacks() { m_Resources.packs.clear(); }
+
+const char* Engine_Impl::Resource_MakePath(const char* name) {
+  m_Resources.pathBuffer = BuildPath(m_System, name);
+  return m_Resources.pathBuffer.c_str();
 }
 
-const char* Engine_Impl::Resource_MakePath(const char*) {
+// Starts the shared search on a wildcard: the folder part is located like any
+// name, the last component is the pattern matched on the folder's entries.
+static void StartSearch(engResourceArea& area, const engSystemArea& system, const char* wildcard) {
+  area.searchOpen = false;
+  area.searchEntries.clear();
+  area.searchNext = 0;
+
+  std::string_view text(wildcard);
+  size_t cut = text.find_last_of("/\\");
+  std::string folderName(cut == std::string_view::npos ? std::string_view() : text.substr(0, cut));
+  std::string_view pattern = cut == std::string_view::npos ? text : text.substr(cut + 1);
+  // "*.*" means every entry, also those without a dot.
+  if (pattern == "*.*") pattern = "*";
+
+  std::optional<std::filesystem::path> folder;
+  if (folderName.empty()) {
+    folder = std::filesystem::path(AppFolder(system));
+    if (!text.empty() && (text[0] == '/' || text[0] == '\\')) folder = "/";
+  } else {
+    folder = LocateName(system, folderName.c_str());
+  }
+  if (!folder) return;
+
+  std::error_code error;
+  std::filesystem::directory_iterator it(*folder, error);
+  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    std::string name = it->path().filename().string();
+    if (!MatchWildcard(pattern, name)) continue;
+    std::error_code kindError;
+    area.searchEntries.push_back({std::move(name), it->is_directory(kindError)});
+  }
+  // Listing order is the folder's, which the system leaves open: sort by
+  // name, ignoring case, so a search gives the same order every time.
+  std::sort(area.searchEntries.begin(), area.searchEntries.end(),
+            [](const engSearchEntry& a, const engSearchEntry& b) {
+              return std::lexicographical_compare(
+                  a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                  [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
+            });
+  area.searchOpen = !area.searchEntries.empty();
+}
+
+// Next entry of the wanted kind from the open search, or null at its end.
+static const char* NextSearchEntry(engResourceArea& area, bool folders) {
+  if (!area.searchOpen) return nullptr;
+  while (area.searchNext < area.searchEntries.size()) {
+    engSearchEntry& entry = area.searchEntries[area.searchNext++];
+    if (entry.folder != folders) continue;
+    if (folders && (entry.name == "." || entry.name == "..")) continue;
+    area.searchName = entry.name;
+    return area.searchName.c_str();
+  }
+  area.searchOpen = false;
+  area.searchEntries.clear();
+  area.searchNext = 0;
   return nullptr;
 }
 
-const char* Engine_Impl::Resource_EnumFiles(const char*) {
-  return nullptr;
+const char* Engine_Impl::Resource_EnumFiles(const char* wildcard) {
+  if (wildcard) StartSearch(m_Resources, m_System, wildcard);
+  return NextSearchEntry(m_Resources, false);
 }
 
-const char* Engine_Impl::Resource_EnumFolders(const char*) {
-  return nullptr;
+const char* Engine_Impl::Resource_EnumFolders(const char* wildcard) {
+  if (wildcard) StartSearch(m_Resources, m_System, wildcard);
+  return NextSearchEntry(m_Resources, true);
 }
 
-void Engine_Impl::Ini_SetInt(const char*, const char*, int) {
+void Engine_Impl::Resource_CloseSearch() {
+  m_Resources.searchOpen = false;
+  m_Resources.searchEntries.clear();
+  m_Resources.searchNext = 0;
 }
 
-int Engine_Impl::Ini_GetInt(const char*, const char*, int) {
-  return 0;
+void Engine_Impl::Ini_SetInt(const char* section, const char* key, int value) {
+  if (m_System.iniFile.empty() || !section || !key) return;
+  WriteProfileString(m_System.iniFile, section, key, std::to_string(value).c_str());
 }
 
-void Engine_Impl::Ini_SetFloat(const char*, const char*, float) {
+// The key's text, or an empty one when there is no ini file or no such key.
+static std::string IniText(const engSystemArea& system, const char* section, const char* key) {
+  if (system.iniFile.empty() || !section || !key) return {};
+  return ReadProfileString(system.iniFile, section, key).value_or(std::string());
 }
 
-float Engine_Impl::Ini_GetFloat(const char*, const char*, float) {
-  return 0.0f;
+int Engine_Impl::Ini_GetInt(const char* section, const char* key, int def) {
+  std::string text = IniText(m_System, section, key);
+  if (text.empty()) return def;
+  long value = std::strtol(text.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
-void Engine_Impl::Ini_SetString(const char*, const char*, const char*) {
+void Engine_Impl::Ini_SetFloat(const char* section, const char* key, float value) {
+  if (m_System.iniFile.empty() || !section || !key) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+  WriteProfileString(m_System.iniFile, section, key, text);
 }
 
-const char* Engine_Impl::Ini_GetString(const char*, const char*, const char*) {
-  return nullptr;
+float Engine_Impl::Ini_GetFloat(const char* section, const char* key, float def) {
+  std::string text = IniText(m_System, section, key);
+  if (text.empty()) return def;
+  return static_cast<float>(std::atof(text.c_str()));
 }
 
-void Engine_Impl::Random_Seed(uint32_t) {
+void Engine_Impl::Ini_SetString(const char* section, const char* key, const char* value) {
+  if (m_System.iniFile.empty() || !section || !key) return;
+  WriteProfileString(m_System.iniFile, section, key, value);
 }
 
-int Engine_Impl::Random_IntInRange(int, int) {
-  return 0;
+const char* Engine_Impl::Ini_GetString(const char* section, const char* key, const char* def) {
+  std::optional<std::string> text;
+  if (!m_System.iniFile.empty() && section && key)
+    text = ReadProfileString(m_System.iniFile, section, key);
+  m_Resources.iniStringBuffer = text ? *text : std::string(def ? def : "");
+  return m_Resources.iniStringBuffer.c_str();
 }
 
-float Engine_Impl::Random_FloatInRange(float, float) {
-  return 0.0f;
+void Engine_Impl::Random_Seed(uint32_t seed) {
+  if (seed == 0) {
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    seed =
+        static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  }
+  g_RandomSeed = seed;
 }
 
-float Engine_Impl::Timer_GetTotalTime() {
-  return 0.0f;
+int Engine_Impl::Random_IntInRange(int min, int max) {
+  const uint32_t seed = NextRandom();
+  // An inverted range has no value in it: its low bound stands for it.
+  if (max < min) return min;
+  const uint32_t mixed = seed ^ (seed >> 15);
+  const uint32_t span = static_cast<uint32_t>(max) - static_cast<uint32_t>(min) + 1u;
+  // span wraps to 0 only for the full int range, where every value is fine.
+  const uint32_t offset = span == 0 ? mixed : mixed % span;
+  return static_cast<int>(static_cast<uint32_t>(min) + offset);
 }
 
-float Engine_Impl::Timer_GetFrameDelta() {
-  return 0.0f;
+float Engine_Impl::Random_FloatInRange(float min, float max) {
+  const uint32_t seed = NextRandom();
+  return min + (max - min) * (static_cast<float>(seed >> 16) * (1.0f / 65535.0f));
 }
 
-int Engine_Impl::Timer_GetFps() {
-  return 0;
-}
+float Engine_Impl::Timer_GetTotalTime() { return m_System.totalTime; }
 
-void Engine_Impl::Resource_CloseSearch() {}
+float Engine_Impl::Timer_GetFrameDelta() { return m_System.frameDelta; }
+
+int Engine_Impl::Timer_GetFps() { return m_System.framesPerSecond; }

@@ -1,0 +1,34 @@
+// Maps data file names (either separator, any letter case) onto real files
+// below one data root, and refuses names that would leave that root.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+// Receives the resolver's error texts; the default writes them to stderr.
+using PathLogHook = void (*)(const char* text);
+void SetPathLogHook(PathLogHook hook);
+
+class PathResolver {
+ public:
+  explicit PathResolver(std::filesystem::path root);
+
+  const std::filesystem::path& Root() const { return m_Root; }
+
+  // The existing file or folder the name stands for, or nothing. An exact
+  // match of a component wins over one that differs only in letter case.
+  std::optional<std::filesystem::path> Resolve(std::string_view name) const;
+
+  // Where a file of that name is to be written: the part that exists already
+  // is matched as Resolve does, the rest is taken as given.
+  std::optional<std::filesystem::path> ResolveForWriting(std::string_view name) const;
+
+  // True for names the resolver refuses outright: absolute or drive names.
+  static bool IsAbsoluteName(std::string_view name);
+
+ private:
+  std::optional<std::filesystem::path> Walk(std::string_view name, bool allowMissing) const;
+
+  std::filesystem::path m_Root;
+};

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/files/ProfileFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ProfileFileTest : public ::testing::Test {
+ protected:
+  TempDir m_Dir;
+  std::string m_File = (m_Dir.Path() / "game.ini").string();
+};
+
+TEST_F(ProfileFileTest, LooksUpSectionsAndKeysIgnoringCase) {
+  m_Dir.Write("game.ini",
+              "; comment=1\r\n[Video]\r\n  Width = 1024 \r\nTitle=\"My Game\"\r\n"
+              "Empty=\r\n\r\n[Sound]\r\nWidth=5\r\n");
+  EXPECT_EQ(ReadProfileString(m_File, "video", "WIDTH"), "1024");
+  EXPECT_EQ(ReadProfileString(m_File, "VIDEO", "title"), "My Game");
+  EXPECT_EQ(ReadProfileString(m_File, "Video", "Empty"), "");
+  EXPECT_EQ(ReadProfileString(m_File, "Sound", "Width"), "5");
+  EXPECT_FALSE(ReadProfileString(m_File, "Video", "Height"));
+  EXPECT_FALSE(ReadProfileString(m_File, "Missing", "Width"));
+  EXPECT_FALSE(ReadProfileString(m_File, "", "comment"));
+  EXPECT_FALSE(ReadProfileString((m_Dir.Path() / "none.ini").string(), "Video", "Width"));
+}
+
+TEST_F(ProfileFileTest, WritesReplaceAddAndRemoveKeys) {
+  ASSERT_TRUE(WriteProfileString(m_File, "Video", "Width", "800"));
+  ASSERT_TRUE(WriteProfileString(m_File, "Sound", "Volume", "50"));
+  ASSERT_TRUE(WriteProfileString(m_File, "video", "HEIGHT", "600"));
+  ASSERT_TRUE(WriteProfileString(m_File, "VIDEO", "width", "1024"));
+  EXPECT_EQ(ReadAll(m_File), "[Video]\nwidth=1024\nHEIGHT=600\n\n[Sound]\nVolume=50\n");
+
+  ASSERT_TRUE(WriteProfileString(m_File, "Video", "Width", nullptr));
+  EXPECT_FALSE(ReadProfileString(m_File, "Video", "Width"));
+  EXPECT_EQ(ReadProfileString(m_File, "Video", "Height"), "600");
+  EXPECT_FALSE(std::filesystem::exists(m_File + ".tmp"));
+}
+
+TEST_F(ProfileFileTest, UnwritableFileReportsFailure) {
+  EXPECT_FALSE(WriteProfileString((m_Dir.Path() / "no/such/folder.ini").string(), "A", "B", "C"));
+}
+
+}  // namespace
