@@ -16,22 +16,43 @@
 //
 // Rules for records: every field has a default member initialiser (the zero
 // value and the equality test rely on it); the record has a defaulted
-// operator==; tags are string literals. A type we cannot edit declares a
-// free function BindMembers(MemberTiXmlBinding<Type>&) beside its binding.
+// operator==; tags are string literals. A record's header includes
+// "xml/XmlBinding.h"; a record held in vectors has its item name in
+// xml/ItemNames.h. A type we cannot edit declares a free function
+// BindMembers(MemberTiXmlBinding<Type>&) beside it (see EngVectorBinding.h).
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "xml/MemberHolder.h"
 #include "xml/TiXmlBinding.h"
 
 template <class T>
+class MemberTiXmlBinding;
+
+// The record's own static BindMembers, or a free one found beside the type.
+template <class T>
+concept DeclaresMembersItself = requires(MemberTiXmlBinding<T>* b) {
+  T::BindMembers(*b);
+};
+template <class T>
+concept HasMembersDeclaredBeside = requires(MemberTiXmlBinding<T>* b) {
+  BindMembers(*b);
+};
+
+template <class T>
 class MemberTiXmlBinding final : public TiXmlBinding<T> {
+  static_assert(std::is_class_v<T>,
+                "bound scalars are float, int, bool, std::uint32_t and std::string");
+  static_assert(DeclaresMembersItself<T> || HasMembersDeclaredBeside<T>,
+                "the record declares no BindMembers");
+
  public:
   // Builds the member list from the record's declaration.
   MemberTiXmlBinding() {
-    if constexpr (requires(MemberTiXmlBinding<T> & b) { T::BindMembers(b); })
+    if constexpr (DeclaresMembersItself<T>)
       T::BindMembers(*this);
     else
       BindMembers(*this);
