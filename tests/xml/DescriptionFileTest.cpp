@@ -1,0 +1,173 @@
+// Description files: where they are read from, root checks and data names.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "ExampleRecords.h"
+#include "support/TempDir.h"
+#include "xml/DataPath.h"
+#include "xml/DescriptionFile.h"
+
+namespace {
+
+// A stand-in archive: files by name, every read and free counted.
+struct FakeArchive {
+  static inline std::map<std::string, std::string> files;
+  static inline int reads = 0;
+  static inline int frees = 0;
+
+  static void* Read(const char* path, std::uint32_t* size) {
+    ++reads;
+    auto it = files.find(path);
+    if (it == files.end()) return nullptr;
+    char* buffer = static_cast<char*>(std::malloc(it->second.size() + 1));
+    std::memcpy(buffer, it->second.c_str(), it->second.size() + 1);
+    if (size) *size = static_cast<std::uint32_t>(it->second.size());
+    return buffer;
+  }
+  static void Free(void* buffer) {
+    ++frees;
+    std::free(buffer);
+  }
+};
+constexpr VfsFileReader kFakeVfs{&FakeArchive::Read, &FakeArchive::Free};
+
+// Runs each case in a fresh data root with an empty archive.
+class DescriptionFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_OldDir = std::filesystem::current_path();
+    std::filesystem::current_path(m_Dir.Path());
+    FakeArchive::files.clear();
+    FakeArchive::reads = FakeArchive::frees = 0;
+  }
+  void TearDown() override { std::filesystem::current_path(m_OldDir); }
+
+  void WriteDisk(const char* name, const std::string& text) { m_Dir.Write(name, text); }
+
+  template <class T>
+  bool Read(const char* path, const char* root, T* record,
+            DescriptionSource source = DescriptionSource::DiskThenVfs) {
+    return ReadDescriptionFile(path, root, record, source, kFakeVfs);
+  }
+
+ private:
+  TempDir m_Dir;
+  std::filesystem::path m_OldDir;
+};
+
+TEST_F(DescriptionFile, DiskCopyIsPreferred) {
+  WriteDisk("Data/mixed.xml", "<Mixed><middle>1</middle></Mixed>");
+  FakeArchive::files["Data/mixed.xml"] = "<Mixed><middle>2</middle></Mixed>";
+  TMixed record;
+  EXPECT_TRUE(Read("Data/mixed.xml", "Mixed", &record));
+  EXPECT_EQ(record.middle, 1);
+  EXPECT_EQ(FakeArchive::reads, 0);
+}
+
+TEST_F(DescriptionFile, ArchiveWhenNotOnDiskAndBufferGivenBack) {
+  FakeArchive::files["Data\\mixed.xml"] = "<Mixed><middle>2</middle></Mixed>";
+  TMixed record;
+  EXPECT_TRUE(Read("Data\\mixed.xml", "Mixed", &record));
+  EXPECT_EQ(record.middle, 2);
+  EXPECT_EQ(FakeArchive::reads, 1);
+  EXPECT_EQ(FakeArchive::frees, 1);
+}
+
+TEST_F(DescriptionFile, VfsOnlySkipsTheDisk) {
+  WriteDisk("loc.xml", "<Mixed><middle>1</middle></Mixed>");
+  FakeArchive::files["loc.xml"] = "<Mixed><middle>2</middle></Mixed>";
+  TMixed record;
+  EXPECT_TRUE(Read("loc.xml", "Mixed", &record, DescriptionSource::VfsOnly));
+  EXPECT_EQ(record.middle, 2);
+}
+
+TEST_F(DescriptionFile, BackslashNamesFindDiskFiles) {
+  WriteDisk("Data/Sub/mixed.xml", "<Mixed><middle>3</middle></Mixed>");
+  TMixed record;
+  EXPECT_TRUE(Read("Data\\Sub\\mixed.xml", "Mixed", &record));
+  EXPECT_EQ(record.middle, 3);
+}
+
+TEST_F(DescriptionFile, BrokenDiskFileFallsBackToAFreshArchiveDocument) {
+  // The disk copy parses in part; nothing of it may reach the record.
+  WriteDisk("m.xml", "<Mixed><first>9</first><middle>1</middle><last>");
+  FakeArchive::files["m.xml"] = "<Other/><Mixed><middle>2</middle></Mixed>";
+  TMixed record;
+  EXPECT_FALSE(Read("m.xml", "Mixed", &record));  // the archive copy's first element is "Other"
+  EXPECT_EQ(record, TMixed{});
+  FakeArchive::files["m.xml"] = "<Mixed><middle>2</middle></Mixed>";
+  EXPECT_TRUE(Read("m.xml", "Mixed", &record));
+  EXPECT_EQ(record.first, 0);
+  EXPECT_EQ(record.middle, 2);
+}
+
+TEST_F(DescriptionFile, RootNameComparedExactly) {
+  WriteDisk("m.xml", "<mixed><middle>1</middle></mixed>");
+  TMixed record;
+  EXPECT_FALSE(Read("m.xml", "Mixed", &record));
+  EXPECT_FALSE(Read("m.xml", "mixe", &record));
+  EXPECT_EQ(record, TMixed{});
+  EXPECT_TRUE(Read("m.xml", "mixed", &record));
+  EXPECT_TRUE(Read("m.xml", nullptr, &record));  // reader with no root name
+}
+
+TEST_F(DescriptionFile, FailingRecordReadStillReportsTrue) {
+  WriteDisk("m.xml", "<Mixed><first>4</first></Mixed>");
+  TMixed record;
+  EXPECT_TRUE(Read("m.xml", "Mixed", &record));
+  EXPECT_EQ(record.first, 4);
+  EXPECT_EQ(record.middle, 22);
+}
+
+TEST_F(DescriptionFile, NothingToReadLeavesRecordUntouched) {
+  WriteDisk("empty.xml", "<?xml version=\"1.0\"?><!-- none -->");
+  FakeArchive::files["Data/none.xml"] = "";
+  const char* names[] = {nullptr, "missing.xml", "empty.xml", "Data/none.xml"};
+  for (const char* name : names) {
+    TMixed record;
+    EXPECT_FALSE(Read(name, "Mixed", &record)) << (name ? name : "null");
+    EXPECT_EQ(record, TMixed{});
+  }
+}
+
+TEST_F(DescriptionFile, NamesLeavingTheDataRootAreRefused) {
+  WriteDisk("inside/m.xml", "<Mixed><middle>1</middle></Mixed>");
+  const std::string absolute = (std::filesystem::current_path() / "inside/m.xml").string();
+  const char* names[] = {absolute.c_str(), "inside/../inside/m.xml", "..\\m.xml", "C:\\m.xml"};
+  for (const char* name : names) {
+    FakeArchive::files[name] = "<Mixed><middle>2</middle></Mixed>";
+    TMixed record;
+    EXPECT_FALSE(Read(name, "Mixed", &record)) << name;
+  }
+  EXPECT_EQ(FakeArchive::reads, 0);
+}
+
+TEST(DataPath, Resolution) {
+  const struct {
+    const char* name;
+    bool ok;
+    const char* expected;
+  } cases[] = {{"Data/Game_Param.xml", true, "Data/Game_Param.xml"},
+               {"Data\\Scripts\\a.xml", true, "Data/Scripts/a.xml"},
+               {"./Data//b.xml", true, "Data/b.xml"},
+               {"a..b/c.xml", true, "a..b/c.xml"},
+               {"", false, ""},
+               {"/etc/passwd", false, ""},
+               {"\\x.xml", false, ""},
+               {"C:x.xml", false, ""},
+               {"Data/../../x", false, ""},
+               {"..", false, ""},
+               {"./", false, ""}};
+  for (const auto& c : cases) {
+    std::string out = "unchanged";
+    EXPECT_EQ(ResolveDataPath(c.name, out), c.ok) << c.name;
+    EXPECT_EQ(out, c.ok ? c.expected : "unchanged") << c.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// Mini-game state texts: their printed form and all-or-nothing reading.
+#include <gtest/gtest.h>
+
+#include "ExampleRecords.h"
+#include "xml/StateText.h"
+
+namespace {
+
+struct TCellState {
+  std::vector<int> cells;
+  bool operator==(const TCellState&) const = default;
+  static void BindMembers(MemberTiXmlBinding<TCellState>& b) {
+    b.Required("cells", &TCellState::cells);
+  }
+};
+
+TEST(StateText, PrintedForm) {
+  TCellState state{{4, -1}};
+  EXPECT_EQ(WriteStateText(state),
+            "<?xml version=\"1.0\" ?>\n"
+            "<Serialize>\n"
+            "    <cells size=\"2\">\n"
+            "        <param>4</param>\n"
+            "        <param>-1</param>\n"
+            "    </cells>\n"
+            "</Serialize>\n");
+}
+
+TEST(StateText, RoundTripOfRecordAndOfWholeVector) {
+  TCellState state{{1, 2, 3}};
+  TCellState back;
+  EXPECT_TRUE(ReadStateText(WriteStateText(state).c_str(), &back));
+  EXPECT_EQ(back, state);
+
+  std::vector<TMixed> items{{1, 2, 3}, {4, 5, 6}};
+  std::string text = WriteStateText(items);
+  EXPECT_NE(text.find("<Serialize size=\"2\">"), std::string::npos) << text;
+  std::vector<TMixed> itemsBack;
+  EXPECT_TRUE(ReadStateText(text.c_str(), &itemsBack));
+  EXPECT_EQ(itemsBack, items);
+}
+
+TEST(StateText, RejectedTextsLeaveTheStateUntouched) {
+  const char* texts[] = {
+      nullptr,
+      "",
+      "<?xml version=\"1.0\" ?>",
+      "<Serialize><cells size=\"1\"><param>1</param></cells>",  // does not parse
+      "<serialize><cells><param>1</param></cells></serialize>",
+      "<Serialized><cells><param>1</param></cells></Serialized>",
+      "<Serialize><other/></Serialize>",  // required member missing
+  };
+  for (const char* text : texts) {
+    TCellState state{{9}};
+    EXPECT_FALSE(ReadStateText(text, &state)) << (text ? text : "null");
+    EXPECT_EQ(state.cells, std::vector<int>{9});
+  }
+}
+
+TEST(StateText, FreshRecordIsFilled) {
+  // Members the text leaves out come from a default record, not the old state.
+  TExampleItem state;
+  state.count = 50;
+  EXPECT_TRUE(ReadStateText("<Serialize><name>n</name></Serialize>", &state));
+  EXPECT_EQ(state.name, "n");
+  EXPECT_EQ(state.count, 1);
+}
+
+}  // namespace

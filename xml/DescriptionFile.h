@@ -1,0 +1,52 @@
+// Reading records from description files: the file is taken from disk when
+// there and otherwise from the virtual file system, or from the virtual
+// file system only; its root element holds the record's members.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/VfsModule.h"
+#include "xml/XmlBinding.h"
+
+// Reads a record from an element with the record's binding; the object keeps
+// what was read, also when the read fails.
+template <class T>
+bool ReadFromElement(const TiXmlElement& element, T* object) {
+  return GetBinding<T>()->ReadXml(element, object, TBindParams{});
+}
+
+enum class DescriptionSource { DiskThenVfs, VfsOnly };
+
+// The virtual file system operations a reader uses; tests put their own here.
+struct VfsFileReader {
+  void* (*read)(const char* path, std::uint32_t* size);
+  void (*free)(void* buffer);
+};
+inline constexpr VfsFileReader kModuleVfs{&VfsReadFile, &VfsFreeFile};
+
+// The parsed document of a description file, or null when the name is null
+// or refused or the file can be had from neither source. A disk file that
+// does not parse is dropped whole and the archive copy parsed afresh.
+std::unique_ptr<TiXmlDocument> LoadDescriptionDocument(const char* path, DescriptionSource source,
+                                                       const VfsFileReader& vfs = kModuleVfs);
+
+// The document's first element when its name is exactly requiredRoot (any
+// name when requiredRoot is null); null otherwise.
+const TiXmlElement* DescriptionRoot(const TiXmlDocument& document, const char* requiredRoot);
+
+// Fills record from a description file. True once the root was found and
+// the record read, whatever the record read gave: a record that failed at a
+// member keeps what was read up to there. A caller that needs the record's
+// own result reads the root with ReadFromElement itself.
+template <class T>
+bool ReadDescriptionFile(const char* path, const char* requiredRoot, T* record,
+                         DescriptionSource source = DescriptionSource::DiskThenVfs,
+                         const VfsFileReader& vfs = kModuleVfs) {
+  std::unique_ptr<TiXmlDocument> document = LoadDescriptionDocument(path, source, vfs);
+  if (!document) return false;
+  const TiXmlElement* root = DescriptionRoot(*document, requiredRoot);
+  if (!root) return false;
+  ReadFromElement(*root, record);
+  return true;
+}

@@ -1,0 +1,28 @@
+#include "xml/StateText.h"
+
+#include <cstring>
+
+std::unique_ptr<TiXmlDocument> NewStateDocument(TiXmlElement*& root) {
+  auto document = std::make_unique<TiXmlDocument>();
+  document->LinkEndChild(std::make_unique<TiXmlDeclaration>("1.0", "", "").release());
+  root =
+      document->LinkEndChild(std::make_unique<TiXmlElement>(kStateRootName).release())->ToElement();
+  return document;
+}
+
+std::string PrintStateDocument(const TiXmlDocument& document) {
+  TiXmlPrinter printer;
+  printer.SetIndent("    ");
+  printer.SetLineBreak("\n");
+  document.Accept(&printer);
+  return printer.Str();
+}
+
+const TiXmlElement* ParseStateText(const char* text, TiXmlDocument& document) {
+  if (!text) return nullptr;
+  document.Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+  if (document.Error()) return nullptr;
+  const TiXmlElement* root = document.FirstChildElement();
+  if (!root || std::strcmp(root->Value(), kStateRootName) != 0) return nullptr;
+  return root;
+}
