@@ -158,8 +158,10 @@ class WindowLayer : public ::testing::Test {
 TEST_F(WindowLayer, KeysCarryTheTextTheyTyped) {
   const auto events = platTranslateSdlEvents({
       Text("x"),  // text without a key press before it is dropped
-      KeyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT), Text("A"),
-      KeyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT, true), Text("A"),
+      KeyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT),
+      Text("A"),
+      KeyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT, true),
+      Text("A"),
       KeyEvent(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A),
       KeyEvent(SDL_KEYDOWN, SDLK_LEFT, SDL_SCANCODE_LEFT),
       KeyEvent(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE),
