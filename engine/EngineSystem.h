@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/EngineTypes.h"
 
@@ -42,6 +43,7 @@ struct engSystemArea {
   engHwnd parentWindow = nullptr;
   bool showSplash = true;
   int powerStatus = -2;
+  std::vector<int> shellChildren;  // processes started by System_ShellOpen, not yet reaped
 
   // Frame timer.
   float totalTime = 0.0f;

@@ -15,6 +15,7 @@
 #include "engine/TextureHandle.h"
 
 struct engRenderTarget;
+struct platEvent;
 
 constexpr int ENGINE_VERSION = 0x180;
 
@@ -170,6 +171,10 @@ class Engine_Impl {
 
   // -- system (Engine_System.cpp)
   void RefreshPowerStatus();
+  // The engine window's procedure: one message of the window layer.
+  void WindowProc(const platEvent& event);
+  // A scene is open between Gfx_BeginScene and Gfx_EndScene.
+  bool SceneIsOpen();
 
   // -- resources (Engine_Resource.cpp)
   void Resource_CloseSearch();
@@ -177,7 +182,8 @@ class Engine_Impl {
   // -- input (Engine_Input.cpp)
   void Input_Startup();
   void Input_ClearEvents();
-  void Input_BuildEvent(int type, int key, int scan, int flags, int x, int y);
+  // chr: the UTF-16 unit the key typed, as the window layer reports it.
+  void Input_BuildEvent(int type, int key, int scan, int flags, int x, int y, int chr = 0);
   void Input_UpdateMouseOver();
 
   // -- graphics (Engine_Gfx.cpp, Engine_Texture.cpp, Engine_Splash.cpp)

@@ -1,0 +1,14 @@
+// Millisecond clock and sleep of the window layer. Both can be replaced so
+// that timing-dependent code runs deterministically under test.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// Milliseconds since an arbitrary start; wraps at 2^32.
+uint32_t platGetTime();
+void platSleep(uint32_t milliseconds);
+
+// Replace the clock or the sleep; an empty function restores the real one.
+void platSetClockSource(std::function<uint32_t()> clock);
+void platSetSleepSource(std::function<void(uint32_t)> sleep);

@@ -1,0 +1,329 @@
+#include "platform/window/PlatWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/window/PlatEventTranslate.h"
+#include "platform/window/PlatKeyMap.h"
+#include "platform/window/PlatKeyboard.h"
+
+struct platWindow {
+  SDL_Window* sdl = nullptr;
+  uint32_t id = 0;
+  int logicalWidth = 0, logicalHeight = 0;
+  bool windowed = true;
+  bool destroyed = false;
+  platWindowProc procedure;
+};
+
+namespace {
+
+struct Queue {
+  std::deque<platEvent> events;
+  bool quit = false;
+};
+
+Queue& TheQueue() {
+  static Queue queue;
+  return queue;
+}
+
+std::vector<std::unique_ptr<platWindow>>& Windows() {
+  static std::vector<std::unique_ptr<platWindow>> windows;
+  return windows;
+}
+
+std::function<void(int, int)>& WarpObserver() {
+  static std::function<void(int, int)> observer;
+  return observer;
+}
+
+bool Alive(platWindow* window) { return window && window->sdl && !window->destroyed; }
+
+std::string ToUtf8(std::u16string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;  // a lone surrogate
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// Scale and offset of the logical screen inside the window's pixels.
+struct Mapping {
+  double scale = 1.0;
+  int offsetX = 0, offsetY = 0;
+};
+
+Mapping MappingOf(platWindow* window) {
+  Mapping m;
+  if (!Alive(window) || window->logicalWidth <= 0 || window->logicalHeight <= 0) return m;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window->sdl, &w, &h);
+  if (w <= 0 || h <= 0 || (w == window->logicalWidth && h == window->logicalHeight)) return m;
+  m.scale = std::min(static_cast<double>(w) / window->logicalWidth,
+                     static_cast<double>(h) / window->logicalHeight);
+  m.offsetX = static_cast<int>((w - window->logicalWidth * m.scale) / 2);
+  m.offsetY = static_cast<int>((h - window->logicalHeight * m.scale) / 2);
+  return m;
+}
+
+void ClientToWindow(platWindow* window, int* x, int* y) {
+  const Mapping m = MappingOf(window);
+  *x = m.offsetX + static_cast<int>(*x * m.scale);
+  *y = m.offsetY + static_cast<int>(*y * m.scale);
+}
+
+void Send(platWindow* window, const platEvent& event) {
+  if (window && !window->destroyed && window->procedure) window->procedure(event);
+}
+
+void FetchSystemEvents() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  std::vector<SDL_Event> batch;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) batch.push_back(e);
+  if (batch.empty()) return;
+  for (platEvent& event : platTranslateSdlEvents(batch)) TheQueue().events.push_back(event);
+}
+
+}  // namespace
+
+bool platStartVideo() {
+  // Close requests come to the window as messages; the program decides.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void platStopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+platWindow* platCreateWindow(const platWindowDesc& desc) {
+  auto window = std::make_unique<platWindow>();
+  window->logicalWidth = desc.width;
+  window->logicalHeight = desc.height;
+  window->windowed = desc.windowed || desc.parent;
+  window->procedure = desc.procedure;
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if (!window->windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // A host window cannot adopt an SDL window here, so an embedded engine
+  // gets its own window at the host's origin.
+  const int pos = desc.parent ? 0 : SDL_WINDOWPOS_CENTERED;
+  window->sdl =
+      SDL_CreateWindow(ToUtf8(desc.title).c_str(), pos, pos, desc.width, desc.height, flags);
+  if (!window->sdl) return nullptr;
+  window->id = SDL_GetWindowID(window->sdl);
+  if (desc.icon) platSetWindowIcon(window.get(), desc.icon);
+  SDL_StartTextInput();
+  const SDL_Keymod mods = SDL_GetModState();
+  platKeyboardSetToggles(mods & KMOD_CAPS, mods & KMOD_NUM, mods & KMOD_SCROLL);
+  Windows().push_back(std::move(window));
+  return Windows().back().get();
+}
+
+void platDestroyWindow(platWindow* window) {
+  auto& windows = Windows();
+  auto it = std::find_if(windows.begin(), windows.end(),
+                         [window](const auto& w) { return w.get() == window; });
+  if (it == windows.end()) return;
+  if (window->sdl) SDL_DestroyWindow(window->sdl);
+  windows.erase(it);
+  // Nothing queued for it, nor its quit, may reach a later window.
+  platClearEvents();
+}
+
+void platSetWindowTitle(platWindow* window, std::string_view utf8) {
+  if (Alive(window)) SDL_SetWindowTitle(window->sdl, std::string(utf8).c_str());
+}
+
+void platSetWindowTitle(platWindow* window, std::u16string_view title) {
+  platSetWindowTitle(window, std::string_view(ToUtf8(title)));
+}
+
+void platSetWindowIcon(platWindow* window, const char* fileName) {
+  if (!Alive(window) || !fileName) return;
+  SDL_Surface* icon = SDL_LoadBMP(fileName);
+  if (!icon) return;
+  SDL_SetWindowIcon(window->sdl, icon);
+  SDL_FreeSurface(icon);
+}
+
+void platSetWindowMode(platWindow* window, bool windowed, int width, int height) {
+  if (!Alive(window)) return;
+  window->logicalWidth = width;
+  window->logicalHeight = height;
+  window->windowed = windowed;
+  if (windowed) {
+    SDL_SetWindowFullscreen(window->sdl, 0);
+    SDL_SetWindowSize(window->sdl, width, height);
+    SDL_SetWindowPosition(window->sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  } else {
+    SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+}
+
+bool platIsWindowed(platWindow* window) { return window ? window->windowed : true; }
+
+void platGetClientSize(platWindow* window, int* width, int* height) {
+  *width = window ? window->logicalWidth : 0;
+  *height = window ? window->logicalHeight : 0;
+}
+
+void platGetPresentRect(platWindow* window, int* x, int* y, int* width, int* height) {
+  const Mapping m = MappingOf(window);
+  *x = m.offsetX;
+  *y = m.offsetY;
+  *width = window ? static_cast<int>(window->logicalWidth * m.scale) : 0;
+  *height = window ? static_cast<int>(window->logicalHeight * m.scale) : 0;
+}
+
+SDL_Window* platGetSdlWindow(platWindow* window) { return Alive(window) ? window->sdl : nullptr; }
+
+void platSetFocus(platWindow* window) {
+  if (Alive(window)) SDL_RaiseWindow(window->sdl);
+}
+
+bool platPeekEvent(platEvent* event) {
+  Queue& queue = TheQueue();
+  if (queue.events.empty()) FetchSystemEvents();
+  if (!queue.events.empty()) {
+    *event = queue.events.front();
+    queue.events.pop_front();
+    platKeyboardNoteEvent(*event);
+    return true;
+  }
+  if (queue.quit) {
+    queue.quit = false;
+    *event = platEvent{};
+    event->type = platEventType::Quit;
+    return true;
+  }
+  return false;
+}
+
+void platDispatchEvent(const platEvent& event) { Send(event.window, event); }
+
+void platDefaultProc(const platEvent& event) {
+  platWindow* window = event.window;
+  if (!window || window->destroyed) return;
+  if (event.type == platEventType::SysKeyDown && event.key == PLAT_VK_F4) {
+    platEvent close;
+    close.type = platEventType::SysCommand;
+    close.window = window;
+    close.command = PLAT_SC_CLOSE;
+    Send(window, close);
+  } else if (event.type == platEventType::SysCommand && event.command == PLAT_SC_CLOSE) {
+    if (window->sdl) SDL_HideWindow(window->sdl);
+    platEvent destroy;
+    destroy.type = platEventType::Destroy;
+    destroy.window = window;
+    Send(window, destroy);
+    window->destroyed = true;
+  }
+}
+
+void platPostQuit() { TheQueue().quit = true; }
+
+void platPostEvent(platWindow* window, platEvent event) {
+  event.window = window;
+  TheQueue().events.push_back(event);
+}
+
+void platClearEvents() {
+  TheQueue().events.clear();
+  TheQueue().quit = false;
+}
+
+void platShowCursor(bool visible) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void platSetCapture(platWindow* window) {
+  if (Alive(window)) SDL_CaptureMouse(SDL_TRUE);
+}
+
+void platReleaseCapture() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_CaptureMouse(SDL_FALSE);
+}
+
+void platWarpCursor(platWindow* window, int x, int y) {
+  if (WarpObserver()) WarpObserver()(x, y);
+  if (!Alive(window)) return;
+  ClientToWindow(window, &x, &y);
+  SDL_WarpMouseInWindow(window->sdl, x, y);
+}
+
+void platSetCursorWarpObserver(std::function<void(int x, int y)> observer) {
+  WarpObserver() = std::move(observer);
+}
+
+bool platGetCursorClientPos(platWindow* window, int* x, int* y) {
+  *x = *y = 0;
+  if (!Alive(window)) return false;
+  SDL_GetGlobalMouseState(x, y);
+  platScreenToClient(window, x, y);
+  return true;
+}
+
+bool platIsCursorOverClient(platWindow* window) {
+  return Alive(window) && SDL_GetMouseFocus() == window->sdl;
+}
+
+void platScreenToClient(platWindow* window, int* x, int* y) {
+  if (!Alive(window)) return;
+  int left = 0, top = 0;
+  SDL_GetWindowPosition(window->sdl, &left, &top);
+  *x -= left;
+  *y -= top;
+  platWindowToClient(window, x, y);
+}
+
+void platClientToScreen(platWindow* window, int* x, int* y) {
+  if (!Alive(window)) return;
+  ClientToWindow(window, x, y);
+  int left = 0, top = 0;
+  SDL_GetWindowPosition(window->sdl, &left, &top);
+  *x += left;
+  *y += top;
+}
+
+platWindow* platFindWindow(uint32_t sdlWindowId) {
+  for (const auto& w : Windows())
+    if (w->id == sdlWindowId) return w.get();
+  return Windows().empty() ? nullptr : Windows().front().get();
+}
+
+void platWindowToClient(platWindow* window, int* x, int* y) {
+  const Mapping m = MappingOf(window);
+  if (m.scale == 1.0 && m.offsetX == 0 && m.offsetY == 0) return;
+  // Floor, so positions on the left bar stay negative and get clamped.
+  *x = static_cast<int>(std::floor((*x - m.offsetX) / m.scale));
+  *y = static_cast<int>(std::floor((*y - m.offsetY) / m.scale));
+}

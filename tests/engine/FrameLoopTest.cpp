@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/EngineTestSupport.h"
+#include "platform/window/PlatKeyMap.h"
+
+namespace {
+
+std::function<bool()> s_frame;
+std::function<bool()> s_exit;
+int s_focusLost = 0;
+
+class FrameLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s_focusLost = 0;
+    engine.System_SetStateBool(STATE_SHOW_SPLASH, false);
+    engine.System_SetStateBool(STATE_WINDOWED, true);
+    engine.System_SetStateFunc(STATE_FRAME_FUNC, [] { return s_frame(); });
+    engine.System_SetStateFunc(STATE_FOCUS_LOST_FUNC, [] { return ++s_focusLost > 0; });
+    ASSERT_TRUE(engine.System_Initiate()) << engine.System_GetErrorText();
+  }
+  void TearDown() override {
+    engine.System_Finish();
+    platSetCursorWarpObserver({});
+    s_frame = nullptr;
+    s_exit = nullptr;
+  }
+
+  void UseExitCallback(bool answer, int* asked) {
+    s_exit = [answer, asked] {
+      ++*asked;
+      return answer;
+    };
+    engine.System_SetStateFunc(STATE_EXIT_FUNC, [] { return s_exit(); });
+  }
+
+  void Post(platEventType type, int key = 0, int x = 0, int y = 0) {
+    platEvent event;
+    event.type = type;
+    event.key = key;
+    event.x = x;
+    event.y = y;
+    if (type == platEventType::SysCommand) event.command = PLAT_SC_CLOSE;
+    platPostEvent(engine.m_System.window, event);
+  }
+
+  FakeClock clock;
+  TestEngine engine;
+};
+
+TEST(FrameLoopErrors, StartNeedsInitiateAndAFrameFunction) {
+  TestEngine engine;
+  EXPECT_FALSE(engine.System_Start());
+  EXPECT_STREQ(engine.System_GetErrorText(), "System_Start: System_Initiate wasn't called");
+
+  engine.System_SetStateBool(STATE_SHOW_SPLASH, false);
+  engine.System_SetStateBool(STATE_WINDOWED, true);
+  ASSERT_TRUE(engine.System_Initiate());
+  EXPECT_FALSE(engine.System_Start());
+  EXPECT_STREQ(engine.System_GetErrorText(), "System_Start: No frame function defined");
+}
+
+TEST_F(FrameLoop, HeadlessStartRunsFramesAndFinishes) {
+  EXPECT_NE(engine.System_GetStateHwnd(STATE_HWND), nullptr);
+  int frames = 0;
+  s_frame = [&] { return ++frames == 3; };
+  EXPECT_TRUE(engine.System_Start());
+  EXPECT_EQ(frames, 3);
+  EXPECT_FALSE(engine.m_System.active);
+  engine.System_Finish();
+  EXPECT_EQ(engine.System_GetStateHwnd(STATE_HWND), nullptr);
+  // A finished engine may start again.
+  EXPECT_TRUE(engine.System_Initiate());
+}
+
+TEST_F(FrameLoop, StallGivesSmallDeltaAndTotalGrowsOnlyByIt) {
+  struct Case {
+    int fps;
+    float expected;
+  };
+  for (const Case c : {Case{0, 0.01f}, Case{10, 0.1f}}) {
+    SCOPED_TRACE(c.fps);
+    engine.System_SetStateInt(STATE_FPS, c.fps);
+    std::vector<float> deltas, totals;
+    s_frame = [&] {
+      deltas.push_back(engine.m_System.frameDelta);
+      totals.push_back(engine.m_System.totalTime);
+      if (deltas.size() == 1) clock.now += 5000;  // the window was dragged
+      return deltas.size() == 2;
+    };
+    ASSERT_TRUE(engine.System_Start());
+    ASSERT_EQ(deltas.size(), 2u);
+    EXPECT_FLOAT_EQ(deltas[1], c.expected);
+    EXPECT_FLOAT_EQ(totals[1] - totals[0], c.expected);
+  }
+}
+
+TEST_F(FrameLoop, DeltaBelowTheStallLimitIsTheElapsedTime) {
+  std::vector<float> deltas;
+  s_frame = [&] {
+    deltas.push_back(engine.m_System.frameDelta);
+    clock.now += 199;  // with the clock's own step: 200 ms, not above the limit
+    return deltas.size() == 2;
+  };
+  ASSERT_TRUE(engine.System_Start());
+  EXPECT_FLOAT_EQ(deltas[1], 0.2f);
+}
+
+TEST_F(FrameLoop, FixedRateSleepsUntilTheFrameIsDue) {
+  engine.System_SetStateInt(STATE_FPS, 60);
+  std::vector<uint32_t> elapsed;
+  s_frame = [&] {
+    elapsed.push_back(engine.m_System.elapsed);
+    return elapsed.size() == 3;
+  };
+  ASSERT_TRUE(engine.System_Start());
+  for (uint32_t e : elapsed) EXPECT_GE(e, 16u);
+  EXPECT_GT(clock.sleeps, 0);
+}
+
+TEST_F(FrameLoop, FpsCountsTheFramesBetweenRefreshes) {
+  // Each frame takes 100 ms plus the clock's two 1 ms readings.
+  std::vector<int> fps;
+  s_frame = [&] {
+    fps.push_back(engine.m_System.framesPerSecond);
+    clock.now += 100;
+    return fps.size() == 21;
+  };
+  ASSERT_TRUE(engine.System_Start());
+  EXPECT_EQ(fps[9], 0);    // frame 10: 920 ms since the reset
+  EXPECT_EQ(fps[10], 10);  // frame 11 closes the first second: frames 1..10
+  EXPECT_EQ(fps[19], 10);
+  EXPECT_EQ(fps[20], 9);  // frames 12..20; the closing frame is not counted
+}
+
+TEST_F(FrameLoop, CursorFactorOneNeverMovesTheCursor) {
+  std::vector<std::pair<int, int>> warps;
+  platSetCursorWarpObserver([&](int x, int y) { warps.emplace_back(x, y); });
+  int frames = 0;
+  s_frame = [&] {
+    Post(platEventType::MouseMove, 0, 10 * frames, 20);
+    return ++frames == 4;
+  };
+  ASSERT_TRUE(engine.System_Start());
+  EXPECT_TRUE(warps.empty());
+}
+
+TEST_F(FrameLoop, OtherCursorFactorBringsTheCursorToTheEnginePosition) {
+  engine.m_Input.mouseX = engine.m_Input.mouseY = 100.0f;
+  engine.Input_SetCursorFactor(0.5f);
+  std::vector<std::pair<int, int>> warps;
+  platSetCursorWarpObserver([&](int x, int y) { warps.emplace_back(x, y); });
+  Post(platEventType::MouseMove, 0, 110, 100);
+  int frames = 0;
+  s_frame = [&] { return ++frames == 2; };
+  ASSERT_TRUE(engine.System_Start());
+  ASSERT_EQ(warps.size(), 2u);
+  EXPECT_EQ(warps[0], std::make_pair(105, 100));
+  EXPECT_EQ(warps[1], std::make_pair(105, 100));
+}
+
+TEST_F(FrameLoop, MinimisedWindowIsInactiveAndSleeps) {
+  platEvent activate;
+  activate.type = platEventType::Activate;
+  activate.active = true;  // says active, but minimised
+  activate.minimized = true;
+  platPostEvent(engine.m_System.window, activate);
+  clock.onSleep = [&] {
+    if (clock.sleeps == 5) platPostQuit();
+  };
+  int frames = 0;
+  s_frame = [&] { return ++frames > 0; };
+  ASSERT_TRUE(engine.System_Start());
+  EXPECT_EQ(frames, 0);
+  EXPECT_EQ(s_focusLost, 1);
+  EXPECT_EQ(clock.sleeps, 5);
+}
+
+TEST_F(FrameLoop, RunInactiveKeepsFramesGoing) {
+  engine.System_SetStateBool(STATE_RUN_INACTIVE, true);
+  platEvent activate;
+  activate.type = platEventType::Activate;
+  platPostEvent(engine.m_System.window, activate);
+  int frames = 0;
+  s_frame = [&] { return ++frames == 2; };
+  ASSERT_TRUE(engine.System_Start());
+  EXPECT_EQ(frames, 2);
+  EXPECT_EQ(s_focusLost, 1);
+}
+
+TEST_F(FrameLoop, CloseAsksTheExitCallback) {
+  int asked = 0;
+  UseExitCallback(false, &asked);
+  int frames = 0;
+  Post(platEventType::SysCommand);
+  s_frame = [&] { return ++frames == 2; };
+  ASSERT_TRUE(engine.System_Start());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(frames, 2);  // refused: the loop went on
+
+  UseExitCallback(true, &asked);
+  asked = 0;
+  frames = 0;
+  Post(platEventType::SysCommand);
+  ASSERT_TRUE(engine.System_Start());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(frames, 0);  // the window closed and the loop ended
+}
+
+TEST_F(FrameLoop, AltF4AsksTheExitCallbackAndGivesNoKeyEvent) {
+  int asked = 0;
+  UseExitCallback(false, &asked);
+  Post(platEventType::SysKeyDown, PLAT_VK_F4);
+  bool sawEvent = true;
+  s_frame = [&] {
+    engInputRecord record;
+    sawEvent = engine.Input_GetEvent(&record);
+    return true;
+  };
+  ASSERT_TRUE(engine.System_Start());
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(sawEvent);
+
+  UseExitCallback(true, &asked);
+  asked = 0;
+  int frames = 0;
+  s_frame = [&] { return ++frames > 0; };
+  Post(platEventType::SysKeyDown, PLAT_VK_F4);
+  ASSERT_TRUE(engine.System_Start());
+  EXPECT_GE(asked, 1);
+  EXPECT_EQ(frames, 0);
+}
+
+TEST_F(FrameLoop, AltEnterGivesNoKeyEvent) {
+  Post(platEventType::SysKeyDown, PLAT_VK_RETURN);
+  Post(platEventType::SysKeyDown, 'X');
+  std::vector<int> keys;
+  s_frame = [&] {
+    engInputRecord record;
+    while (engine.Input_GetEvent(&record)) keys.push_back(record.key);
+    return true;
+  };
+  ASSERT_TRUE(engine.System_Start());
+  EXPECT_EQ(keys, std::vector<int>{'X'});
+}
+
+TEST_F(FrameLoop, EventsLastOneFrame) {
+  Post(platEventType::KeyDown, 'A');
+  std::vector<bool> wentDown;
+  s_frame = [&] {
+    wentDown.push_back(engine.Input_KeyWentDown('A'));
+    return wentDown.size() == 2;
+  };
+  ASSERT_TRUE(engine.System_Start());
+  EXPECT_EQ(wentDown, (std::vector<bool>{true, false}));
+}
+
+TEST(FrameLoopParent, WithAParentWindowOneFramePerCallAndNoPump) {
+  FakeClock clock;
+  ASSERT_TRUE(platStartVideo());
+  platWindowDesc hostDesc;
+  platWindow* host = platCreateWindow(hostDesc);
+  ASSERT_NE(host, nullptr);
+  {
+    TestEngine engine;
+    engine.System_SetStateBool(STATE_SHOW_SPLASH, false);
+    engine.System_SetStateHwnd(STATE_PARENT_HWND, host);
+    int frames = 0;
+    s_frame = [&] { return ++frames > 5; };
+    engine.System_SetStateFunc(STATE_FRAME_FUNC, [] { return s_frame(); });
+    ASSERT_TRUE(engine.System_Initiate()) << engine.System_GetErrorText();
+    EXPECT_TRUE(engine.System_GetStateBool(STATE_WINDOWED));
+    platEvent key;
+    key.type = platEventType::KeyDown;
+    key.key = 'A';
+    platPostEvent(engine.m_System.window, key);
+    EXPECT_TRUE(engine.System_Start());
+    EXPECT_TRUE(engine.System_Start());
+    EXPECT_EQ(frames, 2);
+    platEvent waiting;
+    EXPECT_TRUE(platPeekEvent(&waiting));  // the host pumps, not the engine
+    EXPECT_EQ(waiting.key, 'A');
+    // The parent may not change once the window exists.
+    engine.System_SetStateHwnd(STATE_PARENT_HWND, nullptr);
+    EXPECT_EQ(engine.System_GetStateHwnd(STATE_PARENT_HWND), host);
+  }
+  s_frame = nullptr;
+  platDestroyWindow(host);
+  platStopVideo();
+}
+
+}  // namespace
