@@ -105,7 +105,8 @@ audHandle audMixer::AddSample(std::shared_ptr<const audSampleData> data, uint32_
 audHandle audMixer::SampleLoad(const void* data, uint32_t length, uint32_t max, uint32_t flags) {
   if (max == 0) return 0;
   auto file = audSoundFile::Open(data, length);
-  if (!file || !file->IsPlain() || file->Length() == 0) return 0;
+  // Plain data holds at least a byte per frame: a header claiming more lies.
+  if (!file || !file->IsPlain() || file->Length() == 0 || file->Length() > length) return 0;
   auto decoded = std::make_shared<audSampleData>();
   decoded->chans = file->Chans();
   decoded->freq = file->Freq();
