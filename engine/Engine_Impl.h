@@ -198,6 +198,9 @@ class Engine_Impl {
   // -- sound (Engine_Sound.cpp)
   bool Sound_Startup();
   void Sound_Shutdown();
+  void Sound_ApplyVolumes();  // passes the three volume states on to the audio layer
+  // Reads a sound by name (size 0) or takes the caller's bytes (size != 0).
+  const void* Sound_TakeData(const void* nameOrData, uint32_t size, uint32_t* length);
 
   // The areas of the engine's state, one per concern.
   engSystemArea m_System;

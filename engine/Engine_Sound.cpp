@@ -1,143 +1,403 @@
-// Sound operations: absent until the audio layer lands; they answer as
-// the engine does without a sound library.
+// Sound: effects, tracker music, streams and channels over the audio layer.
+// Without the layer every operation does nothing and answers 0, -1 or false;
+// on the no-sound device loads answer the dummy handle 1.
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
 #include "engine/Engine_Impl.h"
 
-engEffect Engine_Impl::Effect_Load(const void*, uint32_t) {
-  return 0;
+namespace {
+
+constexpr uint32_t kInterfaceVersion = 0x0203;
+constexpr engEffect kDummyHandle = 1;
+constexpr uint32_t kLoop = AUD_SAMPLE_LOOP;
+constexpr uint32_t kEffectMax = 4;
+constexpr uint32_t kResourceEffectMax = 10;
+constexpr uint32_t kMusicFlags = AUD_MUSIC_PRESCAN | AUD_MUSIC_POSRESET | AUD_MUSIC_RAMP;
+
+// Frequency from a pitch factor: the default frequency unsigned, the product
+// truncated toward zero.
+int PitchToFrequency(float pitch, uint32_t freq) {
+  return static_cast<int>(pitch * static_cast<float>(freq));
 }
 
-void Engine_Impl::Effect_Free(engEffect) {
+uint64_t OrderRow(int order, int row) {
+  return (static_cast<uint32_t>(order) & 0xFFFF) | ((static_cast<uint32_t>(row) | 0x8000) & 0xFFFF)
+                                                       << 16;
 }
 
-engChannel Engine_Impl::Effect_Play(engEffect) {
-  return 0;
+}  // namespace
+
+bool Engine_Impl::Sound_Startup() {
+  if (!m_System.useSound || m_Sound.mixer) return true;
+  if ((audMixer::Version() >> 16) != kInterfaceVersion) {
+    PostError("Incorrect BASS.DLL version");
+    return false;
+  }
+  auto mixer = std::make_unique<audMixer>();
+  m_Sound.silent = false;
+  if (mixer->Init(-1, m_System.sampleRate)) {
+    System_Log("Sound Device: %s", mixer->DeviceDescription());
+    System_Log("Sample rate: %ld\n", static_cast<long>(m_System.sampleRate));
+  } else {
+    System_Log("BASS Init failed, using no sound");
+    mixer->Init(0, m_System.sampleRate);
+    m_Sound.silent = true;
+  }
+  m_Sound.mixer = std::move(mixer);
+  Sound_ApplyVolumes();
+  return true;
 }
 
-engChannel Engine_Impl::Effect_PlayWithParams(engEffect, int, int, float, bool) {
-  return 0;
+void Engine_Impl::Sound_Shutdown() {
+  if (!m_Sound.mixer) return;
+  m_Sound.mixer->Stop();
+  m_Sound.mixer->Free();
+  m_Sound.mixer.reset();
+  // The streams that played from these buffers are gone with the mixer.
+  for (engStreamEntry& entry : m_Sound.streams) Resource_Free(entry.data);
+  m_Sound.streams.clear();
 }
 
-engMusic Engine_Impl::Music_Load(const void*, uint32_t) {
-  return 0;
+void Engine_Impl::Sound_ApplyVolumes() {
+  if (!m_Sound.mixer) return;
+  m_Sound.mixer->SetGlobalVolume(audVolumeKind::Sample, m_System.fxVolume);
+  m_Sound.mixer->SetGlobalVolume(audVolumeKind::Music, m_System.musicVolume);
+  m_Sound.mixer->SetGlobalVolume(audVolumeKind::Stream, m_System.streamVolume);
 }
 
-void Engine_Impl::Music_Free(engMusic) {
+const void* Engine_Impl::Sound_TakeData(const void* nameOrData, uint32_t size, uint32_t* length) {
+  if (size != 0) {
+    *length = size;
+    return nameOrData;
+  }
+  *length = 0;
+  return Resource_Load(static_cast<const char*>(nameOrData), length);
 }
 
-engMusic Engine_Impl::Music_Play(engMusic, bool, int, int, int) {
-  return 0;
+// ---- effects
+
+engEffect Engine_Impl::Effect_Load(const void* nameOrData, uint32_t size) {
+  audMixer* mixer = m_Sound.mixer.get();
+  if (!mixer) return 0;
+  if (m_Sound.silent) return kDummyHandle;
+  uint32_t length = 0;
+  const void* data = Sound_TakeData(nameOrData, size, &length);
+  if (!data) return 0;
+
+  engEffect sample = mixer->SampleLoad(data, length, kEffectMax, AUD_SAMPLE_OVER_VOL);
+  if (!sample) {
+    // Not a plain sample: decode it whole and make a sample of the result,
+    // in the decoded stream's own channel count, format and length.
+    const audHandle stream = mixer->StreamCreate(data, 0, length, AUD_STREAM_DECODE);
+    if (stream) {
+      const uint64_t bytes = mixer->ChannelGetLength(stream);
+      audChannelInfo info;
+      mixer->ChannelGetInfo(stream, &info);
+      std::vector<unsigned char> pcm;
+      bool allocated = bytes <= 0xFFFFFFFFu;
+      if (allocated) {
+        try {
+          pcm.resize(static_cast<size_t>(bytes));
+        } catch (const std::bad_alloc&) {
+          allocated = false;
+        } catch (const std::length_error&) {
+          allocated = false;
+        }
+      }
+      if (!allocated) {
+        mixer->StreamFree(stream);
+        PostError("Can't create sound effect: Not enough memory");
+      } else {
+        const uint32_t got =
+            mixer->ChannelGetData(stream, pcm.data(), static_cast<uint32_t>(pcm.size()));
+        sample = mixer->SampleCreate(pcm.data(), got == AUD_ERROR ? 0 : got, info.freq, info.chans,
+                                     kEffectMax, info.flags | AUD_SAMPLE_OVER_VOL);
+        mixer->StreamFree(stream);
+        if (!sample) PostError("Can't create sound effect");
+      }
+    }
+  }
+  if (size == 0) Resource_Free(const_cast<void*>(data));
+  return sample;
 }
 
-void Engine_Impl::Music_SetAmplify(engMusic, int) {
+void Engine_Impl::Effect_Free(engEffect effect) {
+  if (m_Sound.mixer) m_Sound.mixer->SampleFree(effect);
 }
 
-int Engine_Impl::Music_GetAmplify(engMusic) {
-  return 0;
+void Engine_Impl::Effect_Release(engEffect effect) { Effect_Free(effect); }
+
+engChannel Engine_Impl::Effect_Play(engEffect effect) {
+  audMixer* mixer = m_Sound.mixer.get();
+  if (!mixer) return 0;
+  const audHandle channel = mixer->SampleGetChannel(effect, false);
+  mixer->ChannelPlay(channel, true);
+  return channel;
 }
 
-int Engine_Impl::Music_GetLength(engMusic) {
-  return 0;
+engChannel Engine_Impl::Effect_PlayWithParams(engEffect effect, int volume, int pan, float pitch,
+                                              bool loop) {
+  audMixer* mixer = m_Sound.mixer.get();
+  if (!mixer) return 0;
+  audSampleInfo info;
+  mixer->SampleGetInfo(effect, &info);
+  const audHandle channel = mixer->SampleGetChannel(effect, false);
+  mixer->ChannelSetAttributes(channel, PitchToFrequency(pitch, info.freq), volume, pan);
+  uint32_t flags = info.flags & ~kLoop;
+  if (loop) flags |= kLoop;
+  mixer->ChannelSetFlags(channel, flags);
+  mixer->ChannelPlay(channel, true);
+  return channel;
 }
 
-void Engine_Impl::Music_SetPosition(engMusic, int, int) {
+engEffect Engine_Impl::Effect_LoadResource(const char* name) {
+  audMixer* mixer = m_Sound.mixer.get();
+  if (!mixer) return 0;
+  if (m_Sound.silent) return kDummyHandle;
+  uint32_t length = 0;
+  void* data = Resource_Load(name, &length);
+  if (!data) return 0;
+  const engEffect sample = mixer->SampleLoad(data, length, kResourceEffectMax, 0);
+  Resource_Free(data);
+  return sample;
 }
 
-bool Engine_Impl::Music_GetPosition(engMusic, int*, int*) {
-  return false;
+engChannel Engine_Impl::Effect_PlayLooped(engEffect effect, bool loop, int volume, bool onlyNew) {
+  audMixer* mixer = m_Sound.mixer.get();
+  if (!mixer) return 0;
+  const audHandle channel = mixer->SampleGetChannel(effect, onlyNew);
+  if (!channel) return 0;
+  mixer->ChannelSetFlags(channel, loop ? 12 : 0);
+  Channel_SetVolume(channel, volume);
+  mixer->ChannelPlay(channel, true);
+  return channel;
 }
 
-void Engine_Impl::Music_SetInstrumentVolume(engMusic, int, int) {
+// ---- tracker music
+
+engMusic Engine_Impl::Music_Load(const void* nameOrData, uint32_t size) {
+  audMixer* mixer = m_Sound.mixer.get();
+  if (!mixer) return 0;
+  uint32_t length = 0;
+  const void* data = Sound_TakeData(nameOrData, size, &length);
+  if (!data) return 0;
+  const engMusic music = mixer->MusicLoad(data, length, kMusicFlags, 0);
+  if (!music) PostError("Can't load music");
+  if (size == 0) Resource_Free(const_cast<void*>(data));
+  return music;
 }
 
-int Engine_Impl::Music_GetInstrumentVolume(engMusic, int) {
-  return 0;
+void Engine_Impl::Music_Free(engMusic music) {
+  if (m_Sound.mixer) m_Sound.mixer->MusicFree(music);
 }
 
-void Engine_Impl::Music_SetChannelVolume(engMusic, int, int) {
+engMusic Engine_Impl::Music_Play(engMusic music, bool loop, int volume, int order, int row) {
+  audMixer* mixer = m_Sound.mixer.get();
+  if (!mixer) return 0;
+  const uint32_t position = mixer->MusicGetOrderPosition(music);
+  if (order == -1) order = static_cast<int>(position & 0xFFFF);
+  if (row == -1) row = static_cast<int>(position >> 16);
+  mixer->ChannelSetPosition(music, OrderRow(order, row));
+  audChannelInfo info;
+  mixer->ChannelGetInfo(music, &info);
+  mixer->ChannelSetAttributes(music, static_cast<int>(info.freq), volume, 0);
+  uint32_t flags = info.flags & ~kLoop;
+  if (loop) flags |= kLoop;
+  mixer->ChannelSetFlags(music, flags);
+  mixer->ChannelPlay(music, false);
+  return music;
 }
 
-int Engine_Impl::Music_GetChannelVolume(engMusic, int) {
-  return 0;
+void Engine_Impl::Music_SetAmplify(engMusic music, int value) {
+  if (m_Sound.mixer)
+    m_Sound.mixer->MusicSetAttribute(music, AUD_MUSIC_ATTRIB_AMPLIFY, static_cast<uint32_t>(value));
 }
 
-engStream Engine_Impl::Stream_Load(const void*, uint32_t) {
-  return 0;
+int Engine_Impl::Music_GetAmplify(engMusic music) {
+  if (!m_Sound.mixer) return -1;
+  return static_cast<int>(m_Sound.mixer->MusicGetAttribute(music, AUD_MUSIC_ATTRIB_AMPLIFY));
 }
 
-void Engine_Impl::Stream_Free(engStream) {
+int Engine_Impl::Music_GetLength(engMusic music) {
+  if (!m_Sound.mixer) return -1;
+  return static_cast<int>(m_Sound.mixer->MusicGetOrders(music));
 }
 
-engStream Engine_Impl::Stream_Play(engStream, bool, int) {
-  return 0;
+void Engine_Impl::Music_SetPosition(engMusic music, int order, int row) {
+  if (m_Sound.mixer) m_Sound.mixer->ChannelSetPosition(music, OrderRow(order, row));
 }
 
-engEffect Engine_Impl::Effect_LoadResource(const char*) {
-  return 0;
+bool Engine_Impl::Music_GetPosition(engMusic music, int* order, int* row) {
+  if (!m_Sound.mixer) return false;
+  const uint32_t position = m_Sound.mixer->MusicGetOrderPosition(music);
+  if (position == AUD_ERROR) return false;
+  *order = static_cast<int>(position & 0xFFFF);
+  *row = static_cast<int>(position >> 16);
+  return true;
 }
 
-void Engine_Impl::Effect_Release(engEffect) {
+void Engine_Impl::Music_SetInstrumentVolume(engMusic music, int instrument, int volume) {
+  if (m_Sound.mixer)
+    m_Sound.mixer->MusicSetAttribute(music, AUD_MUSIC_ATTRIB_VOL_INST + instrument,
+                                     static_cast<uint32_t>(volume));
 }
 
-engChannel Engine_Impl::Effect_PlayLooped(engEffect, bool, int, bool) {
-  return 0;
+int Engine_Impl::Music_GetInstrumentVolume(engMusic music, int instrument) {
+  if (!m_Sound.mixer) return -1;
+  return static_cast<int>(
+      m_Sound.mixer->MusicGetAttribute(music, AUD_MUSIC_ATTRIB_VOL_INST + instrument));
 }
 
-void Engine_Impl::Channel_SetPanning(engChannel, int) {
+void Engine_Impl::Music_SetChannelVolume(engMusic music, int channel, int volume) {
+  if (m_Sound.mixer)
+    m_Sound.mixer->MusicSetAttribute(music, AUD_MUSIC_ATTRIB_VOL_CHAN + channel,
+                                     static_cast<uint32_t>(volume));
 }
 
-void Engine_Impl::Channel_SetVolume(engChannel, int) {
+int Engine_Impl::Music_GetChannelVolume(engMusic music, int channel) {
+  if (!m_Sound.mixer) return -1;
+  return static_cast<int>(
+      m_Sound.mixer->MusicGetAttribute(music, AUD_MUSIC_ATTRIB_VOL_CHAN + channel));
 }
 
-int Engine_Impl::Channel_GetVolume(engChannel) {
-  return 0;
+// ---- streams
+
+engStream Engine_Impl::Stream_Load(const void* nameOrData, uint32_t size) {
+  audMixer* mixer = m_Sound.mixer.get();
+  if (!mixer) return 0;
+  if (m_Sound.silent) return kDummyHandle;
+  uint32_t length = 0;
+  const void* data = Sound_TakeData(nameOrData, size, &length);
+  if (!data) return 0;
+  const engStream stream = mixer->StreamCreate(data, 0, length, 0);
+  if (!stream) {
+    PostError("Can't load stream");
+    if (size == 0) Resource_Free(const_cast<void*>(data));
+    return 0;
+  }
+  if (size == 0) m_Sound.streams.push_front(engStreamEntry{stream, const_cast<void*>(data)});
+  return stream;
 }
 
-void Engine_Impl::Channel_SetPitch(engChannel, float) {
+void Engine_Impl::Stream_Free(engStream stream) {
+  if (!m_Sound.mixer) return;
+  // The stream goes first: it reads its buffer until it is freed.
+  m_Sound.mixer->StreamFree(stream);
+  auto it = std::find_if(m_Sound.streams.begin(), m_Sound.streams.end(),
+                         [stream](const engStreamEntry& e) { return e.stream == stream; });
+  if (it != m_Sound.streams.end()) {
+    void* data = it->data;
+    m_Sound.streams.erase(it);
+    Resource_Free(data);
+  }
 }
 
-void Engine_Impl::Channel_Pause(engChannel) {
+engStream Engine_Impl::Stream_Play(engStream stream, bool loop, int volume) {
+  audMixer* mixer = m_Sound.mixer.get();
+  if (!mixer) return 0;
+  audChannelInfo info;
+  mixer->ChannelGetInfo(stream, &info);
+  mixer->ChannelSetAttributes(stream, static_cast<int>(info.freq), volume, 0);
+  uint32_t flags = info.flags & ~kLoop;
+  if (loop) flags |= kLoop;
+  mixer->ChannelSetFlags(stream, flags);
+  mixer->ChannelPlay(stream, true);
+  return stream;
 }
 
-void Engine_Impl::Channel_Resume(engChannel) {
+// ---- channels
+
+void Engine_Impl::Channel_SetPanning(engChannel channel, int pan) {
+  if (m_Sound.mixer) m_Sound.mixer->ChannelSetAttributes(channel, -1, -1, pan);
 }
 
-void Engine_Impl::Channel_Rewind(engChannel) {
+void Engine_Impl::Channel_SetVolume(engChannel channel, int volume) {
+  if (m_Sound.mixer) m_Sound.mixer->ChannelSetAttributes(channel, -1, volume, -101);
 }
 
-void Engine_Impl::Channel_Stop(engChannel) {
+int Engine_Impl::Channel_GetVolume(engChannel channel) {
+  if (!m_Sound.mixer) return -1;
+  uint32_t volume = 0;
+  if (!m_Sound.mixer->ChannelGetAttributes(channel, nullptr, &volume, nullptr)) return 0;
+  return static_cast<int>(volume);
+}
+
+void Engine_Impl::Channel_SetPitch(engChannel channel, float pitch) {
+  audMixer* mixer = m_Sound.mixer.get();
+  if (!mixer) return;
+  audChannelInfo info;
+  mixer->ChannelGetInfo(channel, &info);
+  mixer->ChannelSetAttributes(channel, PitchToFrequency(pitch, info.freq), -1, -101);
+}
+
+void Engine_Impl::Channel_Pause(engChannel channel) {
+  if (m_Sound.mixer) m_Sound.mixer->ChannelPause(channel);
+}
+
+void Engine_Impl::Channel_Resume(engChannel channel) {
+  if (m_Sound.mixer) m_Sound.mixer->ChannelPlay(channel, false);
+}
+
+void Engine_Impl::Channel_Rewind(engChannel channel) {
+  if (m_Sound.mixer) m_Sound.mixer->ChannelSetPosition(channel, 0);
+}
+
+void Engine_Impl::Channel_Stop(engChannel channel) {
+  if (m_Sound.mixer) m_Sound.mixer->ChannelStop(channel);
 }
 
 void Engine_Impl::Channel_PauseAll() {
+  if (m_Sound.mixer) m_Sound.mixer->Pause();
 }
 
 void Engine_Impl::Channel_ResumeAll() {
+  if (m_Sound.mixer) m_Sound.mixer->Start();
 }
 
 void Engine_Impl::Channel_StopAll() {
+  if (!m_Sound.mixer) return;
+  m_Sound.mixer->Stop();
+  m_Sound.mixer->Start();
 }
 
-bool Engine_Impl::Channel_IsPlaying(engChannel) {
-  return false;
+bool Engine_Impl::Channel_IsPlaying(engChannel channel) {
+  if (!m_Sound.mixer) return false;
+  return m_Sound.mixer->ChannelIsActive(channel) == AUD_ACTIVE_PLAYING;
 }
 
-float Engine_Impl::Channel_GetLength(engChannel) {
-  return 0.0f;
+float Engine_Impl::Channel_GetLength(engChannel channel) {
+  if (!m_Sound.mixer) return -1.0f;
+  return static_cast<float>(
+      m_Sound.mixer->ChannelBytes2Seconds(channel, m_Sound.mixer->ChannelGetLength(channel)));
 }
 
-float Engine_Impl::Channel_GetPosition(engChannel) {
-  return 0.0f;
+float Engine_Impl::Channel_GetPosition(engChannel channel) {
+  if (!m_Sound.mixer) return -1.0f;
+  return static_cast<float>(
+      m_Sound.mixer->ChannelBytes2Seconds(channel, m_Sound.mixer->ChannelGetPosition(channel)));
 }
 
-void Engine_Impl::Channel_SetPosition(engChannel, float) {
+void Engine_Impl::Channel_SetPosition(engChannel channel, float seconds) {
+  audMixer* mixer = m_Sound.mixer.get();
+  if (mixer) mixer->ChannelSetPosition(channel, mixer->ChannelSeconds2Bytes(channel, seconds));
 }
 
-void Engine_Impl::Channel_SlideTo(engChannel, float, int, int, float) {
+void Engine_Impl::Channel_SlideTo(engChannel channel, float time, int volume, int pan,
+                                  float pitch) {
+  audMixer* mixer = m_Sound.mixer.get();
+  if (!mixer) return;
+  audChannelInfo info;
+  mixer->ChannelGetInfo(channel, &info);
+  const int freq = pitch == -1.0f ? -1 : PitchToFrequency(pitch, info.freq);
+  const float ms = time * 1000.0f;
+  mixer->ChannelSlideAttributes(channel, freq, volume, pan,
+                                ms > 0.0f ? static_cast<uint32_t>(ms) : 0);
 }
 
-bool Engine_Impl::Channel_IsSliding(engChannel) {
-  return false;
+bool Engine_Impl::Channel_IsSliding(engChannel channel) {
+  if (!m_Sound.mixer) return false;
+  return m_Sound.mixer->ChannelIsSliding(channel) != 0;
 }
-
-bool Engine_Impl::Sound_Startup() { return true; }
-
-void Engine_Impl::Sound_Shutdown() {}
