@@ -466,17 +466,20 @@ void Engine_Impl::System_SetStateInt(int state, int value) {
       if (!Gfx_GetDevice()) s.bpp = value;
       break;
     case STATE_SAMPLE_RATE:
-      // The sound library is loaded while the window exists with sound on.
-      if (!(s.window && s.useSound)) s.sampleRate = value;
+      // Only while the audio layer is not running.
+      if (!m_Sound.mixer) s.sampleRate = value;
       break;
     case STATE_FX_VOLUME:
       s.fxVolume = value;
+      Sound_ApplyVolumes();
       break;
     case STATE_MUSIC_VOLUME:
       s.musicVolume = value;
+      Sound_ApplyVolumes();
       break;
     case STATE_STREAM_VOLUME:
       s.streamVolume = value;
+      Sound_ApplyVolumes();
       break;
     case STATE_FPS: {
       if (SceneIsOpen()) break;

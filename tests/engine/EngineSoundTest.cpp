@@ -349,10 +349,6 @@ class EngineSoundResourceTest : public EngineSoundTest {
     g_Freed = 0;
     engine->System_SetLoadHook(STATE_RESOURCE_LOAD_FUNC, LoadHook);
     engine->System_SetFreeHook(STATE_RESOURCE_FREE_FUNC, FreeHook);
-    void* probe = engine->Resource_Load("a.wav");
-    if (!probe) GTEST_SKIP() << "the resource hooks are not in place yet";
-    engine->Resource_Free(probe);
-    g_Freed = 0;
   }
 };
 
