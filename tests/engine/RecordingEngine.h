@@ -1,0 +1,145 @@
+// A stand-in engine for the drawing classes' tests: records the quads drawn,
+// answers texture sizes and texture loads from fixtures, serves files from
+// memory and draws chosen random numbers. Install() makes it the one engine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Engine_Impl.h"
+
+class RecordingEngine : public Engine_Impl {
+ public:
+  struct TextureInfo {
+    int width = 0, height = 0;            // the device texture
+    int imageWidth = 0, imageHeight = 0;  // the image in the file
+  };
+  struct TextureLoad {
+    std::string name;
+    bool mipmaps = false;
+  };
+
+  // Becomes the engine GetEngineInterface hands out, holding one reference of
+  // its own so that the drawing objects' releases never free it.
+  static RecordingEngine* Install() {
+    auto* engine = new RecordingEngine();
+    engine->m_SavedInstance = g_EngineInstance;
+    engine->m_SavedCount = g_EngineRefCount;
+    g_EngineInstance = engine;
+    g_EngineRefCount = 1;
+    return engine;
+  }
+  // References held by others than the test.
+  static int Users() { return g_EngineRefCount - 1; }
+  // Drops the test's reference (the engine goes) and restores the one before.
+  static void Uninstall(RecordingEngine* engine) {
+    Engine_Impl* saved = engine->m_SavedInstance;
+    const int count = engine->m_SavedCount;
+    g_EngineRefCount = 1;
+    engine->Interface_Release();
+    g_EngineInstance = saved;
+    g_EngineRefCount = count;
+  }
+
+  // A distinct texture pointer per index; never dereferenced.
+  static gfxTexture* FakeTexture(int index) {
+    static char storage[64];
+    return reinterpret_cast<gfxTexture*>(&storage[index]);
+  }
+  engTextureHandle AddTexture(int index, TextureInfo info) {
+    textures[FakeTexture(index)] = info;
+    return engTextureHandle(FakeTexture(index));
+  }
+  void AddTextureFile(const std::string& name, int index, TextureInfo info) {
+    textures[FakeTexture(index)] = info;
+    textureFiles[name] = FakeTexture(index);
+  }
+
+  void Gfx_DrawQuad(const engQuadPrim* quad) override { quads.push_back(*quad); }
+
+  int Texture_GetWidth(const engTextureHandle* texture, bool imageSize) override {
+    const TextureInfo* info = Find(texture);
+    return info ? (imageSize ? info->imageWidth : info->width) : 0;
+  }
+  int Texture_GetHeight(const engTextureHandle* texture, bool imageSize) override {
+    const TextureInfo* info = Find(texture);
+    return info ? (imageSize ? info->imageHeight : info->height) : 0;
+  }
+  engTextureHandle Texture_Load(const char* name, uint32_t size, bool mipmaps) override {
+    textureLoads.push_back({size == 0 ? name : "<bytes>", mipmaps});
+    auto it = textureFiles.find(name);
+    return it == textureFiles.end() ? engTextureHandle() : engTextureHandle(it->second);
+  }
+  void Texture_Free(engTextureHandle texture) override {
+    freedTextures.push_back(texture.Texture());
+  }
+
+  void* Resource_Load(const char* name, uint32_t* size) override {
+    auto it = files.find(name);
+    if (it == files.end()) return nullptr;
+    auto buffer = std::make_unique<char[]>(it->second.size() + 1);
+    std::memcpy(buffer.get(), it->second.data(), it->second.size());
+    if (size) *size = static_cast<uint32_t>(it->second.size());
+    void* data = buffer.get();
+    m_Loaded[data] = std::move(buffer);
+    return data;
+  }
+  void Resource_Free(void* data) override { m_Loaded.erase(data); }
+  size_t FilesHeld() const { return m_Loaded.size(); }
+
+  float Random_FloatInRange(float min, float max) override {
+    randomCalls.push_back({min, max});
+    return min;
+  }
+
+  __attribute__((format(printf, 2, 3))) void System_Log(const char* format, ...) override {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    log.emplace_back(text);
+  }
+
+  std::vector<engQuadPrim> quads;
+  std::map<gfxTexture*, TextureInfo> textures;
+  std::map<std::string, gfxTexture*> textureFiles;
+  std::vector<TextureLoad> textureLoads;
+  std::vector<gfxTexture*> freedTextures;
+  std::map<std::string, std::string> files;
+  std::vector<std::pair<float, float>> randomCalls;
+  std::vector<std::string> log;
+
+ private:
+  const TextureInfo* Find(const engTextureHandle* texture) const {
+    if (!texture) return nullptr;
+    auto it = textures.find(texture->Texture());
+    return it == textures.end() ? nullptr : &it->second;
+  }
+
+  Engine_Impl* m_SavedInstance = nullptr;
+  int m_SavedCount = 0;
+  std::map<void*, std::unique_ptr<char[]>> m_Loaded;
+};
+
+// Each test gets a fresh engine; every drawing object must have given its
+// reference back by the end.
+class RecordingEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine = RecordingEngine::Install(); }
+  void TearDown() override {
+    EXPECT_EQ(RecordingEngine::Users(), 0) << "an object kept its engine reference";
+    EXPECT_EQ(engine->FilesHeld(), 0u) << "a loaded file was not given back";
+    RecordingEngine::Uninstall(engine);
+  }
+
+  RecordingEngine* engine = nullptr;
+};
