@@ -1,6 +1,8 @@
 // A stand-in engine for the drawing classes' tests: records the quads drawn,
-// answers texture sizes and texture loads from fixtures, serves files from
-// memory and draws chosen random numbers. Install() makes it the one engine.
+// answers texture sizes and texture loads from fixtures, serves files and
+// sound handles from memory, makes fake render targets, records the sound and
+// target calls and draws chosen random numbers. Install() makes it the one
+// engine.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -76,10 +78,44 @@ class RecordingEngine : public Engine_Impl {
   engTextureHandle Texture_Load(const char* name, uint32_t size, bool mipmaps) override {
     textureLoads.push_back({size == 0 ? name : "<bytes>", mipmaps});
     auto it = textureFiles.find(name);
-    return it == textureFiles.end() ? engTextureHandle() : engTextureHandle(it->second);
+    if (it == textureFiles.end()) return engTextureHandle();
+    if (!cacheTextures) return engTextureHandle(it->second);
+    // Like the engine's cache: one handle per texture, one use per load.
+    CachedTexture& cached = m_Cache[it->second];
+    if (cached.uses++ == 0) cached.handle = it->second;
+    return cached.handle;
   }
   void Texture_Free(engTextureHandle texture) override {
     freedTextures.push_back(texture.Texture());
+    auto it = m_Cache.find(texture.Texture());
+    if (it != m_Cache.end() && --it->second.uses == 0) m_Cache.erase(it);
+  }
+  // Loads still counted by the cache for a texture.
+  int CachedUses(int index) const {
+    auto it = m_Cache.find(FakeTexture(index));
+    return it == m_Cache.end() ? 0 : it->second.uses;
+  }
+
+  // Sound files by name: each load answers the handle given here (0 when the
+  // name is unknown) and is recorded in calls, as are frees and targets.
+  engEffect Effect_Load(const void* name, uint32_t) override { return LoadSound("Effect", name); }
+  void Effect_Free(engEffect effect) override { Call("Effect_Free " + std::to_string(effect)); }
+  engMusic Music_Load(const void* name, uint32_t) override { return LoadSound("Music", name); }
+  void Music_Free(engMusic music) override { Call("Music_Free " + std::to_string(music)); }
+  void Music_SetAmplify(engMusic music, int value) override {
+    Call("Music_SetAmplify " + std::to_string(music) + " " + std::to_string(value));
+  }
+  engStream Stream_Load(const void* name, uint32_t) override { return LoadSound("Stream", name); }
+  void Stream_Free(engStream stream) override { Call("Stream_Free " + std::to_string(stream)); }
+
+  // Targets are numbered from 1 in creation order; never dereferenced.
+  engRenderTarget* Target_Create(int width, int height, bool depth, bool backBuffer) override {
+    Call("Target_Create " + std::to_string(width) + "x" + std::to_string(height) +
+         (depth ? " depth" : "") + (backBuffer ? " backbuffer" : ""));
+    return reinterpret_cast<engRenderTarget*>(++m_Targets);
+  }
+  void Target_Free(engRenderTarget* target) override {
+    Call("Target_Free " + std::to_string(reinterpret_cast<uintptr_t>(target)));
   }
 
   void* Resource_Load(const char* name, uint32_t* size) override {
@@ -117,8 +153,24 @@ class RecordingEngine : public Engine_Impl {
   std::map<std::string, std::string> files;
   std::vector<std::pair<float, float>> randomCalls;
   std::vector<std::string> log;
+  bool cacheTextures = false;  // loads share a counted handle as the engine's cache does
+  std::map<std::string, uint32_t> soundFiles;
+  std::vector<std::string> calls;
 
  private:
+  struct CachedTexture {
+    engTextureHandle handle;
+    int uses = 0;
+  };
+
+  uint32_t LoadSound(const char* kind, const void* name) {
+    const std::string file = static_cast<const char*>(name);
+    Call(std::string(kind) + "_Load " + file);
+    auto it = soundFiles.find(file);
+    return it == soundFiles.end() ? 0 : it->second;
+  }
+  void Call(std::string text) { calls.push_back(std::move(text)); }
+
   const TextureInfo* Find(const engTextureHandle* texture) const {
     if (!texture) return nullptr;
     auto it = textures.find(texture->Texture());
@@ -128,6 +180,8 @@ class RecordingEngine : public Engine_Impl {
   Engine_Impl* m_SavedInstance = nullptr;
   int m_SavedCount = 0;
   std::map<void*, std::unique_ptr<char[]>> m_Loaded;
+  std::map<gfxTexture*, CachedTexture> m_Cache;
+  uintptr_t m_Targets = 0;
 };
 
 // Each test gets a fresh engine; every drawing object must have given its

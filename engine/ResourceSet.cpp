@@ -1,0 +1,197 @@
+#include "engine/ResourceSet.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/Engine_Impl.h"
+#include "engine/ResourceScriptParser.h"
+#include "engine/TextTable.h"
+
+engResourceSet::engResourceSet(const char* scriptName)
+    : m_Engine(GetEngineInterface(ENGINE_VERSION)) {
+  LoadScript(scriptName);
+}
+
+engResourceSet::~engResourceSet() {
+  FreeAll();
+  m_Engine->Interface_Release();
+}
+
+void engResourceSet::ChangeScript(const char* scriptName) {
+  FreeAll();
+  LoadScript(scriptName);
+}
+
+void engResourceSet::LoadScript(const char* scriptName) {
+  if (!scriptName) return;
+  ParseResourceScript(*this, nullptr, scriptName);
+  // The record of parsed scripts lasts one load.
+  m_Lists[RES_SCRIPT].clear();
+}
+
+// In list order, so textures go before the sprites that share them.
+void engResourceSet::FreeAll() {
+  for (DescList& list : m_Lists) {
+    for (std::unique_ptr<ResDesc>& desc : list) {
+      desc->Free();
+      desc.reset();
+    }
+    list.clear();
+  }
+}
+
+bool engResourceSet::Precache(int group) {
+  for (DescList& list : m_Lists)
+    for (std::unique_ptr<ResDesc>& desc : list)
+      if ((group == 0 || desc->resgroup == group) && desc->Get(*this) == 0) return false;
+  return true;
+}
+
+void engResourceSet::Purge(int group) {
+  for (DescList& list : m_Lists)
+    for (std::unique_ptr<ResDesc>& desc : list)
+      if (group == 0 || desc->resgroup == group) desc->Free();
+}
+
+ResDesc* engResourceSet::Find(int list, std::string_view name) const {
+  for (const std::unique_ptr<ResDesc>& desc : m_Lists[list])
+    if (desc->name == name) return desc.get();
+  return nullptr;
+}
+
+ResDesc& engResourceSet::Add(int list, std::unique_ptr<ResDesc> descriptor) {
+  m_Lists[list].push_front(std::move(descriptor));
+  return *m_Lists[list].front();
+}
+
+engQuadSprite* engResourceSet::GetSprite(std::string_view name) {
+  RSprite* desc = FindAs<RSprite>(RES_SPRITE, name);
+  return desc ? desc->GetSprite(*this) : nullptr;
+}
+
+engFrameAnimation* engResourceSet::GetAnimation(std::string_view name) {
+  RAnimation* desc = FindAs<RAnimation>(RES_ANIMATION, name);
+  return desc ? desc->GetAnimation(*this) : nullptr;
+}
+
+engBitmapFont* engResourceSet::GetFont(std::string_view name) {
+  RFont* desc = FindAs<RFont>(RES_FONT, name);
+  return desc ? desc->GetFont() : nullptr;
+}
+
+engRenderTarget* engResourceSet::GetTarget(std::string_view name) {
+  RTarget* desc = FindAs<RTarget>(RES_TARGET, name);
+  return desc ? desc->GetTarget() : nullptr;
+}
+
+engSpriteParticles* engResourceSet::GetParticleSystem(std::string_view name) {
+  RParticle* desc = FindAs<RParticle>(RES_PARTICLE, name);
+  return desc ? desc->GetParticleSystem(*this) : nullptr;
+}
+
+engWarpMesh* engResourceSet::GetDistortionMesh(std::string_view name) {
+  RDistort* desc = FindAs<RDistort>(RES_DISTORT, name);
+  return desc ? desc->GetDistortionMesh(*this) : nullptr;
+}
+
+namespace {
+
+// A descriptor made on request: the name is also its file name.
+template <class T>
+std::unique_ptr<T> MadeOnRequest(std::string_view name, int group) {
+  auto desc = std::make_unique<T>();
+  desc->name = name;
+  desc->fileName = name;
+  desc->resgroup = group;
+  return desc;
+}
+
+}  // namespace
+
+engTextureHandle engResourceSet::GetTexture(std::string_view name, int group) {
+  if (RTexture* desc = FindAs<RTexture>(RES_TEXTURE, name)) return desc->GetTextureHandle();
+  const std::string file(name);
+  if (!ResourceNameAllowed(*m_Engine, file)) return engTextureHandle(nullptr);
+  engTextureHandle texture = m_Engine->Texture_Load(file.c_str(), 0, false);
+  if (!texture) return engTextureHandle(nullptr);
+  auto desc = MadeOnRequest<RTexture>(name, group);
+  desc->texture = texture;
+  Add(RES_TEXTURE, std::move(desc));
+  return texture;
+}
+
+void* engResourceSet::GetResource(std::string_view name, int group) {
+  if (RResource* desc = FindAs<RResource>(RES_RESOURCE, name)) return desc->GetData();
+  const std::string file(name);
+  if (!ResourceNameAllowed(*m_Engine, file)) return nullptr;
+  void* data = m_Engine->Resource_Load(file.c_str(), nullptr);
+  if (!data) return nullptr;
+  auto desc = MadeOnRequest<RResource>(name, group);
+  desc->handle = data;
+  Add(RES_RESOURCE, std::move(desc));
+  return data;
+}
+
+engEffect engResourceSet::GetEffect(std::string_view name, int group) {
+  if (REffect* desc = FindAs<REffect>(RES_EFFECT, name)) return desc->GetEffect();
+  const std::string file(name);
+  if (!ResourceNameAllowed(*m_Engine, file)) return 0;
+  const engEffect effect = m_Engine->Effect_Load(file.c_str(), 0);
+  if (!effect) return 0;
+  auto desc = MadeOnRequest<REffect>(name, group);
+  desc->handle = effect;
+  Add(RES_EFFECT, std::move(desc));
+  return effect;
+}
+
+engMusic engResourceSet::GetMusic(std::string_view name, int group) {
+  if (RMusic* desc = FindAs<RMusic>(RES_MUSIC, name)) return desc->GetMusic();
+  const std::string file(name);
+  if (!ResourceNameAllowed(*m_Engine, file)) return 0;
+  const engMusic music = m_Engine->Music_Load(file.c_str(), 0);
+  if (!music) return 0;
+  auto desc = MadeOnRequest<RMusic>(name, group);
+  desc->handle = music;
+  Add(RES_MUSIC, std::move(desc));
+  return music;
+}
+
+engStream engResourceSet::GetStream(std::string_view name, int group) {
+  if (RStream* desc = FindAs<RStream>(RES_STREAM, name)) return desc->GetStream();
+  const std::string file(name);
+  if (!ResourceNameAllowed(*m_Engine, file)) return 0;
+  const engStream stream = m_Engine->Stream_Load(file.c_str(), 0);
+  if (!stream) return 0;
+  auto desc = MadeOnRequest<RStream>(name, group);
+  desc->handle = stream;
+  Add(RES_STREAM, std::move(desc));
+  return stream;
+}
+
+engTextTable* engResourceSet::GetStringTable(std::string_view name, int group) {
+  if (RStringTable* desc = FindAs<RStringTable>(RES_STRINGTABLE, name))
+    return desc->GetStringTable();
+  auto desc = MadeOnRequest<RStringTable>(name, group);
+  desc->handle = std::make_unique<engTextTable>(desc->fileName.c_str());
+  return static_cast<RStringTable&>(Add(RES_STRINGTABLE, std::move(desc))).handle.get();
+}
+
+void engResourceSet::FreeSprite(engQuadSprite* sprite) {
+  if (!sprite) return;
+  for (std::unique_ptr<ResDesc>& desc : m_Lists[RES_SPRITE]) {
+    auto& spriteDesc = static_cast<RSprite&>(*desc);
+    if (spriteDesc.handle.get() == sprite) {
+      spriteDesc.Free();
+      return;
+    }
+  }
+}
+
+void engResourceSet::PurgeUnusedTextures() {
+  for (std::unique_ptr<ResDesc>& desc : m_Lists[RES_TEXTURE]) {
+    auto& texture = static_cast<RTexture&>(*desc);
+    const int count = texture.texture.UseCount();
+    // The cache and the descriptor hold two uses; any further one is a holder.
+    if (count > 0 && count <= 2) texture.Free();
+  }
+}

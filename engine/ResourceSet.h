@@ -1,0 +1,74 @@
+// The resource manager: declares named resources from a resource script and
+// creates each one the first time it is asked for, or loads and declares
+// plain files on request.
+#pragma once
+
+#include <array>
+#include <forward_list>
+#include <memory>
+#include <string_view>
+
+#include "engine/EngineTypes.h"
+#include "engine/ResourceDescriptors.h"
+#include "engine/TextureHandle.h"
+
+class Engine_Impl;
+
+class engResourceSet {
+ public:
+  // Without a script the manager starts empty.
+  explicit engResourceSet(const char* scriptName = nullptr);
+  ~engResourceSet();
+  engResourceSet(const engResourceSet&) = delete;
+  engResourceSet& operator=(const engResourceSet&) = delete;
+
+  // Forgets every declaration (freeing its resource), then loads the script.
+  void ChangeScript(const char* scriptName);
+  // Creates the group's resources (0: all) in list order until one fails.
+  bool Precache(int group = 0);
+  // Frees the group's resources (0: all); the declarations stay.
+  void Purge(int group = 0);
+
+  // The one object of a declared name, created on first use; callers share
+  // it and never delete it. Null for an undeclared name.
+  engQuadSprite* GetSprite(std::string_view name);
+  engFrameAnimation* GetAnimation(std::string_view name);
+  engBitmapFont* GetFont(std::string_view name);
+  engRenderTarget* GetTarget(std::string_view name);
+  engSpriteParticles* GetParticleSystem(std::string_view name);
+  engWarpMesh* GetDistortionMesh(std::string_view name);
+
+  // Declared names give their resource; other names are loaded as files and,
+  // when that works, declared under the name in the given group.
+  engTextureHandle GetTexture(std::string_view name, int group = 0);
+  void* GetResource(std::string_view name, int group = 0);
+  engEffect GetEffect(std::string_view name, int group = 0);
+  engMusic GetMusic(std::string_view name, int group = 0);
+  engStream GetStream(std::string_view name, int group = 0);
+  // Always gives a table: a missing file declares an empty one.
+  engTextTable* GetStringTable(std::string_view name, int group = 0);
+
+  // Deletes a sprite that GetSprite handed out; the next GetSprite of its
+  // name makes a new one. Other pointers are ignored.
+  void FreeSprite(engQuadSprite* sprite);
+  // Frees declared textures that no sprite or other holder shares any more.
+  void PurgeUnusedTextures();
+
+  // Used by the script parser: the newest descriptor of a name in one list,
+  // and adding a descriptor at the head of its list.
+  ResDesc* Find(int list, std::string_view name) const;
+  ResDesc& Add(int list, std::unique_ptr<ResDesc> descriptor);
+
+ private:
+  using DescList = std::forward_list<std::unique_ptr<ResDesc>>;
+
+  void LoadScript(const char* scriptName);
+  void FreeAll();
+  template <class T>
+  T* FindAs(int list, std::string_view name) const {
+    return static_cast<T*>(Find(list, name));
+  }
+
+  Engine_Impl* m_Engine = nullptr;
+  std::array<DescList, RES_LIST_COUNT> m_Lists;
+};
