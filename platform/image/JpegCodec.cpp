@@ -1,11 +1,13 @@
 // JPEG reading and writing through libjpeg; its fatal errors return here by
 // longjmp, so no C++ object is created between setjmp and the library calls.
-// jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
-
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+
+// jpeglib.h needs size_t and FILE declared before it.
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
 
 #include "platform/image/Image.h"
 
