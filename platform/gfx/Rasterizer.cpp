@@ -9,6 +9,10 @@
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/PixelSpans.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kSubBits = 8;  // vertex positions snap to 1/256 pixel
@@ -54,25 +58,61 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {  // f 0..255 of 256
   return rb | ag;
 }
 
+#if defined(__SSE2__)
+// Bilinear texel from the 2x2 block at row0[x], row1[x] with 8-bit weights.
+inline uint32_t Bilinear(const uint32_t* row0, const uint32_t* row1, int fx, int fy) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i r0 =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero);
+  const __m128i r1 =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
+  const __m128i v =
+      _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(r0, _mm_set1_epi16(short(256 - fy))),
+                                   _mm_mullo_epi16(r1, _mm_set1_epi16(short(fy)))),
+                     8);
+  const short gx = short(256 - fx), hx = short(fx);
+  __m128i h = _mm_mullo_epi16(v, _mm_set_epi16(hx, hx, hx, hx, gx, gx, gx, gx));
+  h = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
+  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+}
+#else
+inline uint32_t Bilinear(const uint32_t* row0, const uint32_t* row1, int fx, int fy) {
+  return Lerp(Lerp(row0[0], row0[1], uint32_t(fx)), Lerp(row1[0], row1[1], uint32_t(fx)),
+              uint32_t(fy));
+}
+#endif
+
 // Texels for n pixels; u, v and their steps in texel units.
 void SampleSpan(const gfxRasterState& s, bool linear, double u, double v, double du, double dv,
                 int n, uint32_t* out) {
   const uint32_t* tex = s.texture;
   const int w = s.texWidth, h = s.texHeight;
+  const double shift = linear ? 0.5 : 0.0;
+  int64_t fu = std::llround((u - shift) * 65536.0), fv = std::llround((v - shift) * 65536.0);
+  const int64_t su = std::llround(du * 65536.0), sv = std::llround(dv * 65536.0);
+  // Pixels whose taps all lie inside the texture skip the addressing mode;
+  // only those near the texture's border take the slow way.
+  const int reach = linear ? 1 : 0;
+  const uint64_t limitU = uint64_t(w - reach) << 16, limitV = uint64_t(h - reach) << 16;
   if (!linear) {
-    int64_t fu = std::llround(u * 65536.0), fv = std::llround(v * 65536.0);
-    const int64_t su = std::llround(du * 65536.0), sv = std::llround(dv * 65536.0);
     for (int i = 0; i < n; ++i, fu += su, fv += sv) {
+      if (uint64_t(fu) < limitU && uint64_t(fv) < limitV) {
+        out[i] = tex[size_t(fv >> 16) * w + size_t(fu >> 16)];
+        continue;
+      }
       const int x = Address(int(fu >> 16), w, s.clampU);
       const int y = Address(int(fv >> 16), h, s.clampV);
       out[i] = tex[size_t(y) * w + x];
     }
   } else {
-    int64_t fu = std::llround((u - 0.5) * 65536.0), fv = std::llround((v - 0.5) * 65536.0);
-    const int64_t su = std::llround(du * 65536.0), sv = std::llround(dv * 65536.0);
     for (int i = 0; i < n; ++i, fu += su, fv += sv) {
-      const int ix = int(fu >> 16), iy = int(fv >> 16);
       const uint32_t fx = uint32_t(fu >> 8) & 0xFF, fy = uint32_t(fv >> 8) & 0xFF;
+      if (uint64_t(fu) < limitU && uint64_t(fv) < limitV) {
+        const uint32_t* r0 = tex + size_t(fv >> 16) * w + size_t(fu >> 16);
+        out[i] = Bilinear(r0, r0 + w, int(fx), int(fy));
+        continue;
+      }
+      const int ix = int(fu >> 16), iy = int(fv >> 16);
       const int x0 = Address(ix, w, s.clampU), x1 = Address(ix + 1, w, s.clampU);
       const uint32_t* r0 = tex + size_t(Address(iy, h, s.clampV)) * w;
       const uint32_t* r1 = tex + size_t(Address(iy + 1, h, s.clampV)) * w;
@@ -116,6 +156,41 @@ uint32_t PackColour(float a, float r, float g, float b) {
   auto q = [](float f) { return uint32_t(std::clamp(f, 0.0f, 255.0f) + 0.5f); };
   return (q(a) << 24) | (q(r) << 16) | (q(g) << 8) | q(b);
 }
+
+// One edge's bound on the pixels of a row, advanced row by row.
+struct EdgeStep {
+  int kind = 0;  // 1 lower bound, -1 upper bound, 0 whole row in or out
+  int64_t divisor = 0, q = 0, r = 0, stepQ = 0, stepR = 0, rowC = 0, b = 0;
+
+  void Start(int64_t a, int64_t bb, int64_t c, int y) {
+    b = bb;
+    rowC = bb * y + c;
+    if (a == 0) return;
+    kind = a > 0 ? 1 : -1;
+    divisor = a > 0 ? a : -a;
+    // Lower bound: x >= ceil(-rowC / a); upper bound: x <= floor(rowC / -a).
+    const int64_t n = a > 0 ? -rowC : rowC;
+    const int64_t step = a > 0 ? -bb : bb;
+    q = FloorDiv(n, divisor);
+    r = n - q * divisor;
+    stepQ = FloorDiv(step, divisor);
+    stepR = step - stepQ * divisor;
+  }
+  void Bound(int64_t& lo, int64_t& hi) const {
+    if (kind > 0)
+      lo = std::max(lo, q + (r > 0));
+    else if (kind < 0)
+      hi = std::min(hi, q);
+    else if (rowC < 0)
+      hi = lo - 1;
+  }
+  void Next() {
+    rowC += b;
+    q += stepQ;
+    r += stepR;
+    if (r >= divisor) r -= divisor, ++q;
+  }
+};
 
 struct Plane {
   double dx = 0, dy = 0, at0 = 0;  // value at pixel (0, 0)
@@ -207,16 +282,17 @@ void gfxRasterTriangle(const gfxRasterState& s, const gfxRasterVertex& a, const 
   uint32_t* combined = scratch.combined.data();
   static const uint32_t kWhite = 0xFFFFFFFFu;
 
+  // Each edge bounds the span on one side: x >= ceil(N / D) or x <= floor(N / D)
+  // with N stepping by a constant per row; quotient and remainder are carried
+  // from row to row instead of dividing again.
+  EdgeStep edges[3];
+  for (int i = 0; i < 3; ++i) edges[i].Start(A[i], B[i], C[i], y0);
+
   for (int y = y0; y <= y1; ++y) {
     int64_t lo = x0, hi = x1;
-    for (int i = 0; i < 3 && lo <= hi; ++i) {
-      const int64_t rowC = B[i] * y + C[i];
-      if (A[i] > 0)
-        lo = std::max(lo, CeilDiv(-rowC, A[i]));
-      else if (A[i] < 0)
-        hi = std::min(hi, FloorDiv(rowC, -A[i]));
-      else if (rowC < 0)
-        hi = lo - 1;
+    for (EdgeStep& e : edges) {
+      e.Bound(lo, hi);
+      e.Next();
     }
     if (lo > hi) continue;
     const int xs = int(lo), n = int(hi - lo + 1);
