@@ -55,9 +55,6 @@ bool Engine_Impl::System_ShellOpen(const char*) {
   return false;
 }
 
-void Engine_Impl::System_SaveScreenshot(const char*) {
-}
-
 void Engine_Impl::System_SetStateBool(int, bool) {
 }
 
