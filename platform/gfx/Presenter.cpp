@@ -30,7 +30,19 @@ void gfxPresenter::Present(const uint32_t* argb, int width, int height, bool vsy
     m_TextureHeight = height;
   }
   SDL_UpdateTexture(m_Texture, nullptr, argb, width * 4);
+  // Scaled to the window, keeping the aspect, centred between black bars.
+  int outW = width, outH = height;
+  SDL_GetRendererOutputSize(m_Renderer, &outW, &outH);
+  SDL_Rect dst{0, 0, outW, outH};
+  if (int64_t(outW) * height > int64_t(outH) * width) {
+    dst.w = int(int64_t(outH) * width / height);
+    dst.x = (outW - dst.w) / 2;
+  } else {
+    dst.h = int(int64_t(outW) * height / width);
+    dst.y = (outH - dst.h) / 2;
+  }
+  SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
   SDL_RenderClear(m_Renderer);
-  SDL_RenderCopy(m_Renderer, m_Texture, nullptr, nullptr);
+  SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &dst);
   SDL_RenderPresent(m_Renderer);
 }

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -143,4 +144,25 @@ TEST(SoftwareDevice, TexturesFromImageBytesKeepDxtBlocksOnRequest) {
   EXPECT_EQ(gfxCreateTextureFromMemory(&t.Device(), dds.data(), 100, 1, gfxFormat::Unknown,
                                        gfxPool::Managed, &info),
             nullptr);
+}
+
+TEST(SoftwareDevice, PresentsIntoAnSdlWindow) {
+  auto d3d = gfxDirect3D::Create();
+  ASSERT_NE(d3d, nullptr);
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 100, 50, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr);
+  {
+    gfxPresentParameters p;
+    p.backBufferWidth = 64;
+    p.backBufferHeight = 48;
+    p.backBufferFormat = gfxFormat::X8R8G8B8;
+    p.windowed = true;
+    p.deviceWindow = window;
+    auto device = d3d->CreateDevice(window, p);
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->Present());
+    EXPECT_TRUE(device->Present());
+    EXPECT_EQ(device->Stats().presents, 2);
+  }
+  SDL_DestroyWindow(window);
 }
