@@ -363,7 +363,6 @@ bool Engine_Impl::System_ShellOpen(const char* target) {
   return true;
 }
 
-void Engine_Impl::System_SaveScreenshot(const char*) {}
 
 void Engine_Impl::System_SetStateBool(int state, bool value) {
   engSystemArea& s = m_System;
@@ -645,4 +644,4 @@ void Engine_Impl::System_ApplyScreenSize() {
 void Engine_Impl::RefreshPowerStatus() { m_System.powerStatus = platGetPowerStatus(); }
 
 // The graphics area answers this once its batcher exists.
-bool Engine_Impl::SceneIsOpen() { return false; }
+bool Engine_Impl::SceneIsOpen() { return m_Graphics.vertexArray != nullptr; }
