@@ -112,7 +112,7 @@ class RecordingEngine : public Engine_Impl {
     float mouseX = 0.0f, mouseY = 0.0f;
     int wheel = 0;
     bool mouseOver = false;
-    std::set<int> wentDown, wentUp, held;
+    std::set<int> wentDown = {}, wentUp = {}, held = {};
     int key = 0, chr = 0;
   };
   void Input_GetMousePos(float* x, float* y) override {
