@@ -207,6 +207,7 @@ engBitmapFont::engBitmapFont(const char* fileName, bool mipmap)
 engBitmapFont::~engBitmapFont() {
   m_Glyphs.clear();
   if (m_Texture) m_Engine->Texture_Free(m_Texture);
+  for (const engTextureHandle& texture : m_EarlierTextures) m_Engine->Texture_Free(texture);
   m_Engine->Interface_Release();
 }
 
@@ -243,6 +244,8 @@ void engBitmapFont::Load(const char* fileName, std::u16string_view text, bool mi
       if (!name) continue;
       const std::string path = folder + Utf16ToUtf8(*name);
       if (path.size() > kMaxTexturePathLength) break;
+      // Glyphs made so far keep the earlier page, so it is freed with the font.
+      if (m_Texture) m_EarlierTextures.push_back(m_Texture);
       m_Texture = m_Engine->Texture_Load(path.c_str(), 0, mipmap);
       if (!m_Texture) break;
     } else if (line.starts_with(u"Cha") && line.find(u'=') != std::u16string_view::npos) {

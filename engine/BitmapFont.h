@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/QuadSprite.h"
 #include "engine/TextureHandle.h"
@@ -58,6 +59,7 @@ class engBitmapFont {
 
   Engine_Impl* m_Engine = nullptr;
   engTextureHandle m_Texture;
+  std::vector<engTextureHandle> m_EarlierTextures;  // pages replaced by a later bitmap line
   std::map<char16_t, std::unique_ptr<engQuadSprite>> m_Glyphs;
   std::map<char16_t, float> m_Pre;
   std::map<char16_t, float> m_Post;

@@ -1,97 +1,584 @@
-// Drawing, texture and render-target operations: placeholders until the
-// software device lands; they answer as without a device.
-#include "engine/Engine_Impl.h"
+// Drawing: device start-up and shutdown, presentation parameters and the
+// full-screen mode search, mode switch, device restore, the scene bracket,
+// the batcher, projection, clipping and the view transform.
+#include <cstring>
 
-bool Engine_Impl::Gfx_BeginScene(engRenderTarget*) {
-  return false;
+#include "engine/Engine_Impl.h"
+#include "engine/GfxWindow.h"
+#include "platform/gfx/TextureLoader.h"
+
+namespace {
+
+constexpr uint32_t kFvf = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
+static_assert(sizeof(engVtx) == sizeof(gfxVertex));
+
+// Format identifiers of the bit-depth rule and the mode search.
+int FormatId(gfxFormat format) {
+  switch (format) {
+    case gfxFormat::R5G6B5:
+      return 1;
+    case gfxFormat::X1R5G5B5:
+      return 2;
+    case gfxFormat::A1R5G5B5:
+      return 3;
+    case gfxFormat::X8R8G8B8:
+      return 4;
+    case gfxFormat::A8R8G8B8:
+      return 5;
+    default:
+      return 0;
+  }
+}
+
+const char* const kFormatNames[] = {"UNKNOWN",  "R5G6B5",   "X1R5G5B5",
+                                    "A1R5G5B5", "X8R8G8B8", "A8R8G8B8"};
+
+int BitsOf(const gfxPresentParameters& params) {
+  return FormatId(params.backBufferFormat) < 4 ? 16 : 32;
+}
+
+uint32_t IntervalFor(int fps) {
+  return fps == -1 ? GFX_PRESENT_INTERVAL_ONE : GFX_PRESENT_INTERVAL_IMMEDIATE;
+}
+
+// The windowed client rectangle centred on the desktop.
+engRect CentredRect(const gfxDirect3D* d3d, int width, int height) {
+  gfxDisplayMode desktop;
+  if (!d3d || !d3d->GetAdapterDisplayMode(&desktop)) desktop = gfxDisplayMode{width, height, 0, {}};
+  engRect r;
+  r.left = (desktop.width - width) / 2;
+  r.top = (desktop.height - height) / 2;
+  r.right = r.left + width;
+  r.bottom = r.top + height;
+  return r;
+}
+
+}  // namespace
+
+bool Engine_Impl::Gfx_Startup() {
+  engGraphicsArea& g = m_Graphics;
+  engSystemArea& s = m_System;
+  g.direct3D = gfxDirect3D::Create();
+  if (!g.direct3D) {
+    PostError("Can't create D3D interface");
+    return false;
+  }
+  gfxAdapterIdentifier id;
+  g.direct3D->GetAdapterIdentifier(&id);
+  System_Log("D3D Driver: %s", id.driver.c_str());
+  System_Log("Description: %s", id.description.c_str());
+  System_Log("Version: %d.%d.%d.%d", int(id.driverVersionHigh >> 16),
+             int(id.driverVersionHigh & 0xFFFF), int(id.driverVersionLow >> 16),
+             int(id.driverVersionLow & 0xFFFF));
+
+  gfxDisplayMode desktop;
+  if (!g.direct3D->GetAdapterDisplayMode(&desktop) || desktop.format == gfxFormat::Unknown) {
+    PostError("Can't determine desktop video mode");
+    if (s.windowed) return false;
+    desktop.format = gfxFormat::Unknown;
+  }
+
+  SDL_Window* window = GfxWindowSdl(s.window);
+  gfxPresentParameters base;
+  base.backBufferWidth = s.screenWidth;
+  base.backBufferHeight = s.screenHeight;
+  base.backBufferFormat = desktop.format;
+  base.backBufferCount = 1;
+  base.deviceWindow = window;
+  base.presentationInterval = IntervalFor(s.fps);
+  if (s.zBuffer) {
+    base.enableAutoDepthStencil = true;
+    base.autoDepthStencilFormat = gfxFormat::D16;
+  }
+  g.windowedParams = base;
+  g.windowedParams.swapEffect = gfxSwapEffect::Copy;
+  g.windowedParams.windowed = true;
+
+  int found = 0;
+  const int modes = g.direct3D->GetAdapterModeCount(desktop.format);
+  for (int i = 0; i < modes; ++i) {
+    gfxDisplayMode mode;
+    if (!g.direct3D->EnumAdapterModes(desktop.format, i, &mode)) continue;
+    if (mode.width != s.screenWidth || mode.height != s.screenHeight) continue;
+    if (s.bpp == 16 && FormatId(mode.format) > FormatId(gfxFormat::A1R5G5B5)) continue;
+    if (FormatId(mode.format) > found) found = FormatId(mode.format);
+  }
+  if (!found) {
+    PostError("Can't find appropriate full screen video mode");
+    if (!s.windowed) return false;
+  }
+  g.modeFormat = found;
+  g.fullscreenParams = base;
+  g.fullscreenParams.swapEffect = gfxSwapEffect::Flip;
+  g.fullscreenParams.windowed = false;
+  g.fullscreenParams.fullScreenRefreshRate = 0;
+
+  g.presentParams = s.windowed ? &g.windowedParams : &g.fullscreenParams;
+  s.bpp = BitsOf(*g.presentParams);
+
+  g.ownedDevice = g.direct3D->CreateDevice(window, *g.presentParams);
+  if (!g.ownedDevice) {
+    PostError("Can't create D3D device");
+    return false;
+  }
+  g.device = g.ownedDevice.get();
+  g.backBufferWidth = g.presentParams->backBufferWidth;
+  g.backBufferHeight = g.presentParams->backBufferHeight;
+  g.fullscreenRect = engRect{0, 0, s.screenWidth, s.screenHeight};
+  g.windowedRect = CentredRect(g.direct3D.get(), s.screenWidth, s.screenHeight);
+  Gfx_PlaceWindow();
+
+  System_Log("Mode: %d x %d x %s\n", s.screenWidth, s.screenHeight, kFormatNames[found]);
+
+  g.vertexArray = nullptr;
+  g.textures.clear();
+  Gfx_SetProjection(s.screenWidth, s.screenHeight);
+  gfxMatrixIdentity(&g.view);
+  if (!Gfx_DeviceResources()) return false;
+  Gfx_Clear(0);
+  return true;
+}
+
+bool Engine_Impl::Gfx_DeviceResources() {
+  engGraphicsArea& g = m_Graphics;
+  gfxDevice* d = g.device;
+  g.screenSurface = d->GetRenderTarget(0);
+  g.screenDepth = d->GetDepthStencilSurface();
+  for (engRenderTarget& t : g.targets)
+    if (t.hasDepth)
+      t.depthSurface = d->CreateDepthStencilSurface(t.width, t.height, gfxFormat::D16, 0, 0, false);
+
+  g.vertexBuffer = d->CreateVertexBuffer(ENG_BATCH_VERTICES * sizeof(engVtx), GFX_USAGE_WRITEONLY,
+                                         kFvf, gfxPool::Default);
+  if (!g.vertexBuffer) {
+    PostError("Can't create D3D vertex buffer");
+    return false;
+  }
+  d->SetFVF(kFvf);
+  d->SetStreamSource(0, g.vertexBuffer, 0, sizeof(engVtx));
+
+  g.indexBuffer =
+      d->CreateIndexBuffer(ENG_BATCH_QUADS * 6 * 2, GFX_USAGE_WRITEONLY, gfxPool::Default);
+  if (!g.indexBuffer) {
+    PostError("Can't create D3D index buffer");
+    return false;
+  }
+  void* data = nullptr;
+  if (!g.indexBuffer->Lock(0, 0, &data, 0)) {
+    PostError("Can't lock D3D index buffer");
+    return false;
+  }
+  auto* indices = static_cast<uint16_t*>(data);
+  for (int k = 0; k < ENG_BATCH_QUADS; ++k) {
+    const uint16_t n = uint16_t(k * 4);
+    const uint16_t quad[6] = {n, uint16_t(n + 1), uint16_t(n + 2), uint16_t(n + 2), uint16_t(n + 3),
+                              n};
+    std::memcpy(indices + k * 6, quad, sizeof quad);
+  }
+  g.indexBuffer->Unlock();
+  d->SetIndices(g.indexBuffer);
+
+  d->SetRenderState(gfxRenderState::CullMode, GFX_CULL_NONE);
+  d->SetRenderState(gfxRenderState::Lighting, 0);
+  d->SetRenderState(gfxRenderState::AlphaBlendEnable, 1);
+  d->SetRenderState(gfxRenderState::SrcBlend, GFX_BLEND_SRCALPHA);
+  d->SetRenderState(gfxRenderState::DestBlend, GFX_BLEND_INVSRCALPHA);
+  d->SetRenderState(gfxRenderState::AlphaTestEnable, 1);
+  d->SetRenderState(gfxRenderState::AlphaRef, 1);
+  d->SetRenderState(gfxRenderState::AlphaFunc, GFX_CMP_GREATEREQUAL);
+  // Depth writes follow the current blend mode (2: off) from the start.
+  d->SetRenderState(gfxRenderState::ZWriteEnable, 0);
+  d->SetTextureStageState(0, gfxStageState::ColorOp, GFX_TOP_MODULATE);
+  d->SetTextureStageState(0, gfxStageState::ColorArg1, GFX_TA_TEXTURE);
+  d->SetTextureStageState(0, gfxStageState::ColorArg2, GFX_TA_DIFFUSE);
+  d->SetTextureStageState(0, gfxStageState::AlphaOp, GFX_TOP_MODULATE);
+  d->SetTextureStageState(0, gfxStageState::AlphaArg1, GFX_TA_TEXTURE);
+  d->SetTextureStageState(0, gfxStageState::AlphaArg2, GFX_TA_DIFFUSE);
+  d->SetSamplerState(0, gfxSamplerState::MipFilter, GFX_FILTER_POINT);
+  const uint32_t filter = m_System.textureFilter ? GFX_FILTER_LINEAR : GFX_FILTER_POINT;
+  d->SetSamplerState(0, gfxSamplerState::MagFilter, filter);
+  d->SetSamplerState(0, gfxSamplerState::MinFilter, filter);
+
+  g.primCount = 0;
+  g.primType = ENG_PRIM_QUADS;
+  g.blendMode = BLEND_DEFAULT;
+  g.currentTexture = engTextureHandle();
+
+  d->SetTransform(gfxTransformState::View, g.view);
+  d->SetTransform(gfxTransformState::Projection, g.projection);
+  return true;
+}
+
+bool Engine_Impl::Gfx_Restore() {
+  engGraphicsArea& g = m_Graphics;
+  engSystemArea& s = m_System;
+  if (!g.device || !g.presentParams) return false;
+  // The presentation intervals follow the frame-rate state.
+  g.windowedParams.presentationInterval = g.fullscreenParams.presentationInterval =
+      IntervalFor(s.fps);
+  if (s.deviceLostFunc) s.deviceLostFunc();
+
+  if (g.vertexArray) {  // never left locked across a reset
+    g.vertexBuffer->Unlock();
+    g.vertexArray = nullptr;
+    g.device->EndScene();
+  }
+  g.screenSurface = nullptr;
+  g.screenDepth = nullptr;
+  for (engRenderTarget& t : g.targets) {
+    if (gfxTexture* texture = t.texture.Texture()) {
+      Gfx_ForgetTexture(texture);
+      texture->Release();
+    }
+    t.texture = static_cast<gfxTexture*>(nullptr);
+    if (t.depthSurface) t.depthSurface->Release();
+    t.depthSurface = nullptr;
+  }
+  g.device->SetIndices(nullptr);
+  if (g.indexBuffer) g.indexBuffer->Release();
+  g.indexBuffer = nullptr;
+  g.device->SetStreamSource(0, nullptr, 0, 0);
+  if (g.vertexBuffer) g.vertexBuffer->Release();
+  g.vertexBuffer = nullptr;
+
+  g.device->Reset(*g.presentParams);
+  g.backBufferWidth = g.presentParams->backBufferWidth;
+  g.backBufferHeight = g.presentParams->backBufferHeight;
+  if (!Gfx_DeviceResources()) return false;
+  if (s.gfxRestoreFunc) return s.gfxRestoreFunc();
+  return true;
+}
+
+void Engine_Impl::Gfx_Shutdown() {
+  engGraphicsArea& g = m_Graphics;
+  while (!g.textures.empty()) Texture_Free(g.textures.front().handle);
+  g.screenSurface = nullptr;
+  g.screenDepth = nullptr;
+  for (engRenderTarget& t : g.targets) {
+    if (t.texture.Texture()) t.texture.Texture()->Release();
+    if (t.depthSurface) t.depthSurface->Release();
+  }
+  g.targets.clear();
+  g.currentTarget = nullptr;
+  g.lockBuffers.clear();
+  g.currentTexture = engTextureHandle();
+  if (g.device) g.device->SetIndices(nullptr);
+  if (g.indexBuffer) g.indexBuffer->Release();
+  g.indexBuffer = nullptr;
+  if (g.vertexArray && g.vertexBuffer) g.vertexBuffer->Unlock();
+  g.vertexArray = nullptr;
+  if (g.device) g.device->SetStreamSource(0, nullptr, 0, 0);
+  if (g.vertexBuffer) g.vertexBuffer->Release();
+  g.vertexBuffer = nullptr;
+  g.device = nullptr;
+  g.ownedDevice.reset();
+  g.direct3D.reset();
+  g.presentParams = nullptr;
+}
+
+void Engine_Impl::Gfx_PlaceWindow() {
+  const engGraphicsArea& g = m_Graphics;
+  const engRect& r = m_System.windowed ? g.windowedRect : g.fullscreenRect;
+  GfxWindowPlace(m_System.window, m_System.windowed, r.left, r.top, r.right - r.left,
+                 r.bottom - r.top);
+}
+
+void Engine_Impl::Gfx_SwitchMode(bool windowed) {
+  engGraphicsArea& g = m_Graphics;
+  engSystemArea& s = m_System;
+  if (g.windowedParams.backBufferFormat == gfxFormat::Unknown ||
+      g.fullscreenParams.backBufferFormat == gfxFormat::Unknown)
+    return;
+  s.windowed = windowed;
+  g.presentParams = windowed ? &g.windowedParams : &g.fullscreenParams;
+  g.presentParams->backBufferWidth = s.screenWidth;
+  g.presentParams->backBufferHeight = s.screenHeight;
+  g.fullscreenRect = engRect{0, 0, s.screenWidth, s.screenHeight};
+  s.bpp = BitsOf(*g.presentParams);
+  Gfx_SetProjection(s.screenWidth, s.screenHeight);
+  Gfx_Restore();
+  g.windowedRect = CentredRect(g.direct3D.get(), s.screenWidth, s.screenHeight);
+  Gfx_PlaceWindow();
+}
+
+void Engine_Impl::Gfx_ApplyTextureFilter() {
+  if (!m_Graphics.device) return;
+  Gfx_FlushBatch(false);
+  const uint32_t filter = m_System.textureFilter ? GFX_FILTER_LINEAR : GFX_FILTER_POINT;
+  m_Graphics.device->SetSamplerState(0, gfxSamplerState::MagFilter, filter);
+  m_Graphics.device->SetSamplerState(0, gfxSamplerState::MinFilter, filter);
+}
+
+void Engine_Impl::Gfx_SetProjection(int width, int height) {
+  gfxMatrix scale, shift, ortho;
+  gfxMatrixScaling(&scale, 1.0f, -1.0f, 1.0f);
+  gfxMatrixTranslation(&shift, -0.5f, float(height) + 0.5f, 0.0f);
+  gfxMatrixOrthoOffCenterLH(&ortho, 0, float(width), 0, float(height), 0.0f, 1.0f);
+  gfxMatrixMultiply(&m_Graphics.projection, &scale, &shift);
+  gfxMatrixMultiply(&m_Graphics.projection, &m_Graphics.projection, &ortho);
+}
+
+void Engine_Impl::Gfx_SelectScreen() {
+  engGraphicsArea& g = m_Graphics;
+  if (!g.device || !g.screenSurface) return;
+  g.device->SetRenderTarget(0, g.screenSurface);
+  g.device->SetRenderState(gfxRenderState::ZEnable, m_System.zBuffer ? 1 : 0);
+  Gfx_SetProjection(g.backBufferWidth, g.backBufferHeight);
+  g.device->SetTransform(gfxTransformState::Projection, g.projection);
+  gfxMatrixIdentity(&g.view);
+  g.device->SetTransform(gfxTransformState::View, g.view);
+  g.currentTarget = nullptr;
+}
+
+bool Engine_Impl::Gfx_BeginScene(engRenderTarget* target) {
+  engGraphicsArea& g = m_Graphics;
+  engSystemArea& s = m_System;
+  if (!g.device) return false;
+  const gfxCooperativeLevel level = g.device->TestCooperativeLevel();
+  if (level == gfxCooperativeLevel::Lost) return false;
+  if (level == gfxCooperativeLevel::NotReset) {
+    if (s.windowed) {
+      gfxDisplayMode desktop;
+      if (!g.direct3D || !g.direct3D->GetAdapterDisplayMode(&desktop) ||
+          desktop.format == gfxFormat::Unknown) {
+        PostError("Can't determine desktop video mode");
+        return false;
+      }
+      g.windowedParams.backBufferFormat = desktop.format;
+      s.bpp = BitsOf(g.windowedParams);
+    }
+    if (!Gfx_Restore()) return false;
+    target = nullptr;
+  }
+  if (g.vertexArray) {
+    PostError("Gfx_BeginScene: Scene is already being rendered");
+    return false;
+  }
+  if (target != g.currentTarget) {
+    gfxSurface* surface = g.screenSurface;
+    if (target) {
+      gfxTexture* texture = target->texture.Texture();
+      surface = texture ? texture->GetSurfaceLevel(0) : nullptr;
+    }
+    if (!surface || !g.device->SetRenderTarget(0, surface)) {
+      PostError("Gfx_BeginScene: Can't set render target");
+      return false;
+    }
+    if (target) {
+      g.device->SetRenderState(gfxRenderState::ZEnable, target->depthSurface ? 1 : 0);
+      Gfx_SetProjection(target->width, target->height);
+    } else {
+      g.device->SetRenderState(gfxRenderState::ZEnable, s.zBuffer ? 1 : 0);
+      Gfx_SetProjection(g.backBufferWidth, g.backBufferHeight);
+    }
+    g.device->SetTransform(gfxTransformState::Projection, g.projection);
+    gfxMatrixIdentity(&g.view);
+    g.device->SetTransform(gfxTransformState::View, g.view);
+    g.currentTarget = target;
+  }
+  g.device->BeginScene();
+  void* data = nullptr;
+  if (!g.vertexBuffer || !g.vertexBuffer->Lock(0, 0, &data, 0)) {
+    g.device->EndScene();
+    return false;
+  }
+  g.vertexArray = static_cast<engVtx*>(data);
+  return true;
 }
 
 void Engine_Impl::Gfx_EndScene() {
+  engGraphicsArea& g = m_Graphics;
+  if (!g.device) return;
+  Gfx_FlushBatch(true);
+  g.device->EndScene();
+  if (!g.currentTarget) g.device->Present();
 }
 
-void Engine_Impl::Gfx_Clear(uint32_t) {
+void Engine_Impl::Gfx_Clear(uint32_t colour) {
+  engGraphicsArea& g = m_Graphics;
+  if (!g.device) return;
+  uint32_t flags = GFX_CLEAR_TARGET;
+  if (!g.currentTarget && m_System.zBuffer) flags |= GFX_CLEAR_ZBUFFER | GFX_CLEAR_STENCIL;
+  g.device->Clear(flags, colour, 1.0f, 0);
 }
 
-void Engine_Impl::Gfx_DrawLine(float, float, float, float, uint32_t, float) {
+void Engine_Impl::Gfx_FlushBatch(bool endOfScene) {
+  engGraphicsArea& g = m_Graphics;
+  if (!g.vertexArray) return;
+  g.vertexBuffer->Unlock();
+  if (g.primCount) {
+    const uint32_t count = uint32_t(g.primCount);
+    switch (g.primType) {
+      case ENG_PRIM_QUADS:
+        g.device->DrawIndexedPrimitive(gfxPrimitiveType::TriangleList, 0, 0, count * 4, 0,
+                                       count * 2);
+        break;
+      case ENG_PRIM_TRIPLES:
+        g.device->DrawPrimitive(gfxPrimitiveType::TriangleList, 0, count);
+        break;
+      default:
+        g.device->DrawPrimitive(gfxPrimitiveType::LineList, 0, count);
+    }
+    g.primCount = 0;
+  }
+  g.vertexArray = nullptr;
+  if (endOfScene) return;
+  void* data = nullptr;
+  if (g.vertexBuffer->Lock(0, 0, &data, 0)) g.vertexArray = static_cast<engVtx*>(data);
 }
 
-void Engine_Impl::Gfx_DrawTriangle(const engTrianglePrim*) {
+void Engine_Impl::Gfx_ApplyBlend(int blend) {
+  engGraphicsArea& g = m_Graphics;
+  const int changed = blend ^ g.blendMode;
+  if (changed & BLEND_COLORADD)
+    g.device->SetTextureStageState(0, gfxStageState::ColorOp,
+                                   (blend & BLEND_COLORADD) ? GFX_TOP_ADD : GFX_TOP_MODULATE);
+  if (changed & BLEND_ALPHABLEND)
+    g.device->SetRenderState(gfxRenderState::DestBlend,
+                             (blend & BLEND_ALPHABLEND) ? GFX_BLEND_INVSRCALPHA : GFX_BLEND_ONE);
+  if (changed & BLEND_ZWRITE)
+    g.device->SetRenderState(gfxRenderState::ZWriteEnable, (blend & BLEND_ZWRITE) ? 1 : 0);
+  g.blendMode = blend;
 }
 
-void Engine_Impl::Gfx_DrawQuad(const engQuadPrim*) {
+void Engine_Impl::Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t colour, float z) {
+  engGraphicsArea& g = m_Graphics;
+  if (!g.vertexArray) return;
+  if (g.primType != ENG_PRIM_LINES || g.primCount >= ENG_BATCH_VERTICES / ENG_PRIM_LINES ||
+      g.currentTexture || g.blendMode != BLEND_DEFAULT) {
+    Gfx_FlushBatch(false);
+    if (!g.vertexArray) return;
+    g.primType = ENG_PRIM_LINES;
+    if (g.blendMode != BLEND_DEFAULT) Gfx_ApplyBlend(BLEND_DEFAULT);
+    if (g.currentTexture) {
+      g.device->SetTexture(0, nullptr);
+      g.currentTexture = engTextureHandle();
+    }
+  }
+  engVtx* v = g.vertexArray + g.primCount * 2;
+  v[0] = engVtx{x1, y1, z, colour, 0.0f, 0.0f};
+  v[1] = engVtx{x2, y2, z, colour, 0.0f, 0.0f};
+  ++g.primCount;
 }
 
-engVtx* Engine_Impl::Gfx_StartBatch(int, const engTextureHandle&, int, int*) {
-  return nullptr;
+void Engine_Impl::Gfx_DrawTriangle(const engTrianglePrim* triangle) {
+  engGraphicsArea& g = m_Graphics;
+  if (!g.vertexArray || !triangle) return;
+  if (g.primType != ENG_PRIM_TRIPLES || g.primCount >= ENG_BATCH_VERTICES / ENG_PRIM_TRIPLES ||
+      triangle->tex.Texture() != g.currentTexture.Texture() || triangle->blend != g.blendMode) {
+    Gfx_FlushBatch(false);
+    if (!g.vertexArray) return;
+    g.primType = ENG_PRIM_TRIPLES;
+    if (triangle->blend != g.blendMode) Gfx_ApplyBlend(triangle->blend);
+    if (triangle->tex.Texture() != g.currentTexture.Texture()) {
+      g.device->SetTexture(0, triangle->tex.Texture());
+      g.currentTexture = triangle->tex;
+    }
+  }
+  std::memcpy(g.vertexArray + g.primCount * 3, triangle->v, sizeof triangle->v);
+  ++g.primCount;
 }
 
-void Engine_Impl::Gfx_FinishBatch(int) {
+void Engine_Impl::Gfx_DrawQuad(const engQuadPrim* quad) {
+  engGraphicsArea& g = m_Graphics;
+  if (!g.vertexArray || !quad) return;
+  if (g.primType != ENG_PRIM_QUADS || g.primCount >= ENG_BATCH_QUADS ||
+      quad->tex.Texture() != g.currentTexture.Texture() || quad->blend != g.blendMode) {
+    Gfx_FlushBatch(false);
+    if (!g.vertexArray) return;
+    g.primType = ENG_PRIM_QUADS;
+    if (quad->blend != g.blendMode) Gfx_ApplyBlend(quad->blend);
+    if (quad->tex.Texture() != g.currentTexture.Texture()) {
+      g.device->SetTexture(0, quad->tex.Texture());
+      g.currentTexture = quad->tex;
+    }
+  }
+  std::memcpy(g.vertexArray + g.primCount * 4, quad->v, sizeof quad->v);
+  ++g.primCount;
 }
 
-void Engine_Impl::Gfx_SetClipping(int, int, int, int) {
+engVtx* Engine_Impl::Gfx_StartBatch(int primType, const engTextureHandle& texture, int blend,
+                                    int* capacity) {
+  engGraphicsArea& g = m_Graphics;
+  if (!g.vertexArray) return nullptr;
+  // Only the three primitive types have a capacity (and a divisor).
+  if (primType != ENG_PRIM_LINES && primType != ENG_PRIM_TRIPLES && primType != ENG_PRIM_QUADS)
+    return nullptr;
+  Gfx_FlushBatch(false);
+  if (!g.vertexArray) return nullptr;
+  g.primType = primType;
+  if (blend != g.blendMode) Gfx_ApplyBlend(blend);
+  if (texture.Texture() != g.currentTexture.Texture()) {
+    g.device->SetTexture(0, texture.Texture());
+    g.currentTexture = texture;
+  }
+  if (capacity) *capacity = ENG_BATCH_VERTICES / primType;
+  return g.vertexArray;
 }
 
-void Engine_Impl::Gfx_SetTransform(float, float, float, float, float, float, float) {
+void Engine_Impl::Gfx_FinishBatch(int primCount) { m_Graphics.primCount = primCount; }
+
+void Engine_Impl::Gfx_SetClipping(int x, int y, int width, int height) {
+  engGraphicsArea& g = m_Graphics;
+  if (!g.device) return;
+  int fullWidth = m_System.screenWidth, fullHeight = m_System.screenHeight;
+  if (g.currentTarget) {
+    fullWidth = Texture_GetWidth(&g.currentTarget->texture);
+    fullHeight = Texture_GetHeight(&g.currentTarget->texture);
+  }
+  gfxViewport vp;
+  if (width == 0) {
+    vp.x = 0;
+    vp.y = 0;
+    vp.width = fullWidth;
+    vp.height = fullHeight;
+  } else {
+    if (x < 0) width += x, x = 0;
+    if (y < 0) height += y, y = 0;
+    if (x + width > fullWidth) width = fullWidth - x;
+    if (y + height > fullHeight) height = fullHeight - y;
+    vp.x = x;
+    vp.y = y;
+    vp.width = width;
+    vp.height = height;
+  }
+  vp.minZ = 0.0f;
+  vp.maxZ = 1.0f;
+  Gfx_FlushBatch(false);
+  g.device->SetViewport(vp);
+
+  gfxMatrix scale, shift, ortho;
+  gfxMatrixScaling(&scale, 1.0f, -1.0f, 1.0f);
+  gfxMatrixTranslation(&shift, -0.5f, 0.5f, 0.0f);
+  gfxMatrixOrthoOffCenterLH(&ortho, float(vp.x), float(vp.x + vp.width), -float(vp.y + vp.height),
+                            -float(vp.y), 0.0f, 1.0f);
+  gfxMatrixMultiply(&g.projection, &scale, &shift);
+  gfxMatrixMultiply(&g.projection, &g.projection, &ortho);
+  g.device->SetTransform(gfxTransformState::Projection, g.projection);
 }
 
-engRenderTarget* Engine_Impl::Target_Create(int, int, bool, bool) {
-  return nullptr;
+void Engine_Impl::Gfx_SetTransform(float x, float y, float dx, float dy, float rotation,
+                                   float hscale, float vscale) {
+  engGraphicsArea& g = m_Graphics;
+  if (vscale == 0.0f) {
+    gfxMatrixIdentity(&g.view);
+  } else {
+    gfxMatrix m;
+    gfxMatrixTranslation(&g.view, -x, -y, 0.0f);
+    gfxMatrixScaling(&m, hscale, vscale, 1.0f);
+    gfxMatrixMultiply(&g.view, &g.view, &m);
+    gfxMatrixRotationZ(&m, -rotation);
+    gfxMatrixMultiply(&g.view, &g.view, &m);
+    gfxMatrixTranslation(&m, x + dx, y + dy, 0.0f);
+    gfxMatrixMultiply(&g.view, &g.view, &m);
+  }
+  if (!g.device) return;
+  Gfx_FlushBatch(false);
+  g.device->SetTransform(gfxTransformState::View, g.view);
 }
 
-void Engine_Impl::Target_Free(engRenderTarget*) {
-}
+void Engine_Impl::Gfx_SetDevice(gfxDevice* device) { m_Graphics.device = device; }
 
-engTextureHandle Engine_Impl::Target_GetTexture(engRenderTarget*) {
-  return engTextureHandle();
-}
+gfxDevice* Engine_Impl::Gfx_GetDevice() { return m_Graphics.device; }
 
-void Engine_Impl::Gfx_SetDevice(gfxDevice*) {
-}
-
-engTextureHandle Engine_Impl::Texture_Create(int, int, bool) {
-  return engTextureHandle();
-}
-
-engTextureHandle Engine_Impl::Texture_Load(const char*, uint32_t, bool) {
-  return engTextureHandle();
-}
-
-void Engine_Impl::Texture_Free(engTextureHandle) {
-}
-
-int Engine_Impl::Texture_GetWidth(const engTextureHandle*, bool) {
-  return 0;
-}
-
-int Engine_Impl::Texture_GetHeight(const engTextureHandle*, bool) {
-  return 0;
-}
-
-uint32_t* Engine_Impl::Texture_Lock(const engTextureHandle*, bool, int, int, int, int) {
-  return nullptr;
-}
-
-void Engine_Impl::Texture_Unlock(const engTextureHandle*) {
-}
-
-gfxDevice* Engine_Impl::Gfx_GetDevice() {
-  return nullptr;
-}
-
-gfxDirect3D* Engine_Impl::Gfx_GetDirect3D() {
-  return nullptr;
-}
-
-bool Engine_Impl::Gfx_Startup() { return true; }
-
-void Engine_Impl::Gfx_Shutdown() {}
-
-bool Engine_Impl::Gfx_Restore() { return false; }
-
-void Engine_Impl::Gfx_SwitchMode(bool) {}
-
-void Engine_Impl::Gfx_ApplyTextureFilter() {}
-
-void Engine_Impl::Gfx_SetProjection(int, int) {}
-
-void Engine_Impl::Splash_Run() {}
+gfxDirect3D* Engine_Impl::Gfx_GetDirect3D() { return m_Graphics.direct3D.get(); }

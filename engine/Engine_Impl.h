@@ -194,6 +194,13 @@ class Engine_Impl {
   void Gfx_ApplyTextureFilter();
   void Gfx_SetProjection(int width, int height);
   void Splash_Run();
+  bool Gfx_DeviceResources();
+  void Gfx_FlushBatch(bool endOfScene);
+  void Gfx_ApplyBlend(int blend);
+  void Gfx_PlaceWindow();
+  void Gfx_SelectScreen();
+  void Gfx_ForgetTexture(gfxTexture* texture);
+  bool Splash_Frame();
 
   // -- sound (Engine_Sound.cpp)
   bool Sound_Startup();

@@ -17,6 +17,7 @@
 #include "platform/files/PathResolver.h"
 #include "platform/files/ProfileFile.h"
 #include "platform/files/ZipReader.h"
+#include "platform/text/AsciiCase.h"
 
 namespace {
 
@@ -38,8 +39,6 @@ struct FileCloser {
 
 bool IsAbsoluteName(const char* name) { return PathResolver::IsAbsoluteName(name); }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // '*' any run, '?' any one character; letters compare ignoring ASCII case.
 bool MatchWildcard(std::string_view pattern, std::string_view name) {
   size_t p = 0, n = 0;
@@ -49,7 +48,7 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
       starP = p++;
       starN = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
+               (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
       ++p;
       ++n;
     } else if (starP != std::string_view::npos) {
@@ -219,7 +218,7 @@ static void StartSearch(engResourceArea& area, const engSystemArea& system, cons
             [](const engSearchEntry& a, const engSearchEntry& b) {
               return std::lexicographical_compare(
                   a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                  [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
+                  [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
             });
   area.searchOpen = !area.searchEntries.empty();
 }

@@ -20,6 +20,7 @@
 #include "platform/window/PlatEvent.h"
 #include "platform/window/PlatKeyMap.h"
 #include "platform/window/PlatWindow.h"
+#include "platform/text/AsciiCase.h"
 
 extern char** environ;
 
@@ -42,16 +43,6 @@ std::string ExecutableFolder() {
 // An icon given as a small integer names a resource of the executable, of
 // which this platform has none.
 bool IsIconName(const char* icon) { return reinterpret_cast<uintptr_t>(icon) >= 0x10000; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    const char c = text[i];
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != prefix[i]) return false;
-  }
-  return true;
-}
 
 // A regular file inside the folder (after resolving links and "..").
 bool IsFileInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
@@ -346,7 +337,7 @@ bool Engine_Impl::System_ShellOpen(const char* target) {
 
   const std::string_view text(target);
   std::string argument;
-  if (StartsWithNoCase(text, "http://") || StartsWithNoCase(text, "https://")) {
+  if (StartsWithIgnoringAsciiCase(text, "http://") || StartsWithIgnoringAsciiCase(text, "https://")) {
     argument = text;
   } else {
     std::filesystem::path file(text);
@@ -363,7 +354,6 @@ bool Engine_Impl::System_ShellOpen(const char* target) {
   return true;
 }
 
-void Engine_Impl::System_SaveScreenshot(const char*) {}
 
 void Engine_Impl::System_SetStateBool(int state, bool value) {
   engSystemArea& s = m_System;
@@ -645,4 +635,4 @@ void Engine_Impl::System_ApplyScreenSize() {
 void Engine_Impl::RefreshPowerStatus() { m_System.powerStatus = platGetPowerStatus(); }
 
 // The graphics area answers this once its batcher exists.
-bool Engine_Impl::SceneIsOpen() { return false; }
+bool Engine_Impl::SceneIsOpen() { return m_Graphics.vertexArray != nullptr; }

@@ -1,22 +1,34 @@
 #include "xml/DataPath.h"
 
+#include <mutex>
+#include <optional>
+
+#include "platform/files/PathResolver.h"
+
+namespace {
+
+std::mutex g_RootMutex;
+std::filesystem::path g_Root;
+
+}  // namespace
+
+void SetDataRoot(const std::filesystem::path& root) {
+  std::lock_guard lock(g_RootMutex);
+  g_Root = root;
+}
+
+std::filesystem::path DataRoot() {
+  std::lock_guard lock(g_RootMutex);
+  return g_Root;
+}
+
 bool ResolveDataPath(std::string_view name, std::string& out) {
-  if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
-  if (name.size() >= 2 && name[1] == ':') return false;  // drive-qualified name
-  std::string resolved;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = name.size();
-    std::string_view part = name.substr(start, end - start);
-    if (part == "..") return false;
-    if (!part.empty() && part != ".") {
-      if (!resolved.empty()) resolved += '/';
-      resolved += part;
-    }
-    start = end + 1;
-  }
-  if (resolved.empty()) return false;
-  out = std::move(resolved);
+  std::filesystem::path root = DataRoot();
+  // "." rather than an empty root, so folders of the working folder can be
+  // listed for other-case matches.
+  if (root.empty()) root = ".";
+  std::optional<std::filesystem::path> path = PathResolver(root).ResolveForWriting(name);
+  if (!path) return false;
+  out = path->string();
   return true;
 }

@@ -1,10 +1,18 @@
 // Maps a data file name taken from code or data onto a path below the data
-// root (the working folder). Stands in until the shared resolver lands.
+// root, through the shared resolver: either separator, any letter case.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
-// Accepts '\' or '/' as separators; refuses empty, absolute and drive names
-// and any ".." component. out gets the relative path with '/' separators.
+// The folder description files are looked up in; empty (the default) means
+// the current working folder. Set it at start-up, before the first read.
+void SetDataRoot(const std::filesystem::path& root);
+std::filesystem::path DataRoot();
+
+// Refuses empty, absolute and drive names and any ".." component. Otherwise
+// out gets the file the name stands for below the data root: the real file
+// when one matches ignoring letter case, else the name as given under the
+// root (which then does not exist on disk).
 bool ResolveDataPath(std::string_view name, std::string& out);

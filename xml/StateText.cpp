@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/XmlText.h"
+
 std::unique_ptr<TiXmlDocument> NewStateDocument(TiXmlElement*& root) {
   auto document = std::make_unique<TiXmlDocument>();
   document->LinkEndChild(std::make_unique<TiXmlDeclaration>("1.0", "", "").release());
@@ -11,11 +13,9 @@ std::unique_ptr<TiXmlDocument> NewStateDocument(TiXmlElement*& root) {
 }
 
 std::string PrintStateDocument(const TiXmlDocument& document) {
-  TiXmlPrinter printer;
-  printer.SetIndent("    ");
-  printer.SetLineBreak("\n");
-  document.Accept(&printer);
-  return printer.Str();
+  std::unique_ptr<char[]> text;
+  XmlDocumentToText(document, text);
+  return text.get();
 }
 
 const TiXmlElement* ParseStateText(const char* text, TiXmlDocument& document) {

@@ -1,4 +1,5 @@
 #include "platform/files/PathResolver.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,17 +20,6 @@ void LogRefusal(std::string_view what, std::string_view name) {
   text += ": ";
   text += name;
   g_LogHook.load()(text.c_str());
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) {
-      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 // Splits on both separators, dropping empty and "." components.

@@ -218,6 +218,20 @@ TEST_F(BitmapFontTest, DestructionFreesTheTextureOnce) {
   EXPECT_EQ(engine->freedTextures.size(), 1u);
 }
 
+TEST_F(BitmapFontTest, EveryBitmapPageIsFreedWithTheFont) {
+  engine->AddTextureFile("Fonts\\second.png", 1, {256, 128, 256, 128});
+  engine->files["Fonts\\two.fnt"] = Lines({
+      "[ENGINEFONT]",
+      "Bitmap = glyphs.png",
+      "Char = 41, 0, 0, 10, 20, 1, 2",
+      "Bitmap = second.png",
+      "Char = 42, 16, 0, 12, 20, 0, 3",
+  });
+  { engBitmapFont font("Fonts\\two.fnt"); }
+  EXPECT_EQ(engine->freedTextures,
+            (std::vector{RecordingEngine::FakeTexture(1), RecordingEngine::FakeTexture(0)}));
+}
+
 TEST_F(BitmapFontTest, TextWidth) {
   WriteSmallFont();
   engBitmapFont font("Fonts\\small.fnt");

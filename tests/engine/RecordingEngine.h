@@ -1,8 +1,8 @@
 // A stand-in engine for the drawing classes' tests: records the quads drawn,
 // answers texture sizes and texture loads from fixtures, serves files and
 // sound handles from memory, makes fake render targets, records the sound and
-// target calls and draws chosen random numbers. Install() makes it the one
-// engine.
+// target calls, draws chosen random numbers and answers input from a scripted
+// state. Install() makes it the one engine.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -131,10 +132,35 @@ class RecordingEngine : public Engine_Impl {
   void Resource_Free(void* data) override { m_Loaded.erase(data); }
   size_t FilesHeld() const { return m_Loaded.size(); }
 
+  // Draws the next of randomFractions across the range, or the minimum when
+  // none is queued.
   float Random_FloatInRange(float min, float max) override {
     randomCalls.push_back({min, max});
-    return min;
+    if (randomFractions.empty()) return min;
+    const float f = randomFractions.front();
+    randomFractions.pop_front();
+    return min + (max - min) * f;
   }
+
+  // What the input operations answer; the test sets it before each frame.
+  struct InputState {
+    float mouseX = 0.0f, mouseY = 0.0f;
+    int wheel = 0;
+    bool mouseOver = false;
+    std::set<int> wentDown = {}, wentUp = {}, held = {};
+    int key = 0, chr = 0;
+  };
+  void Input_GetMousePos(float* x, float* y) override {
+    *x = input.mouseX;
+    *y = input.mouseY;
+  }
+  int Input_GetMouseWheel() override { return input.wheel; }
+  bool Input_IsMouseOver() override { return input.mouseOver; }
+  bool Input_KeyWentDown(int key) override { return input.wentDown.count(key) != 0; }
+  bool Input_KeyWentUp(int key) override { return input.wentUp.count(key) != 0; }
+  bool Input_IsKeyHeld(int key) override { return input.held.count(key) != 0; }
+  int Input_GetKey() override { return input.key; }
+  int Input_GetChar() override { return input.chr; }
 
   __attribute__((format(printf, 2, 3))) void System_Log(const char* format, ...) override {
     char text[1024];
@@ -152,6 +178,8 @@ class RecordingEngine : public Engine_Impl {
   std::vector<gfxTexture*> freedTextures;
   std::map<std::string, std::string> files;
   std::vector<std::pair<float, float>> randomCalls;
+  std::deque<float> randomFractions;
+  InputState input;
   std::vector<std::string> log;
   bool cacheTextures = false;  // loads share a counted handle as the engine's cache does
   std::map<std::string, uint32_t> soundFiles;

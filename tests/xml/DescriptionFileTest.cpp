@@ -147,27 +147,65 @@ TEST_F(DescriptionFile, NamesLeavingTheDataRootAreRefused) {
   EXPECT_EQ(FakeArchive::reads, 0);
 }
 
+// Points the data root at a folder for one test and back to the working folder after.
+class DataRootAt {
+ public:
+  explicit DataRootAt(const std::filesystem::path& root) { SetDataRoot(root); }
+  ~DataRootAt() { SetDataRoot({}); }
+  DataRootAt(const DataRootAt&) = delete;
+  DataRootAt& operator=(const DataRootAt&) = delete;
+};
+
 TEST(DataPath, Resolution) {
+  TempDir dir;
+  dir.Write("Data/Game_Param.xml", "<Game_Params/>");
+  dir.Write("Data/Scripts/A.xml", "<A/>");
+  DataRootAt root(dir.Path());
   const struct {
     const char* name;
-    bool ok;
-    const char* expected;
-  } cases[] = {{"Data/Game_Param.xml", true, "Data/Game_Param.xml"},
-               {"Data\\Scripts\\a.xml", true, "Data/Scripts/a.xml"},
-               {"./Data//b.xml", true, "Data/b.xml"},
-               {"a..b/c.xml", true, "a..b/c.xml"},
-               {"", false, ""},
-               {"/etc/passwd", false, ""},
-               {"\\x.xml", false, ""},
-               {"C:x.xml", false, ""},
-               {"Data/../../x", false, ""},
-               {"..", false, ""},
-               {"./", false, ""}};
+    const char* expected;  // below the root; null: refused
+  } cases[] = {{"Data/Game_Param.xml", "Data/Game_Param.xml"},
+               {"data\\SCRIPTS\\a.XML", "Data/Scripts/A.xml"},
+               {"./DATA//game_param.xml", "Data/Game_Param.xml"},
+               {"data/Missing.xml", "Data/Missing.xml"},  // the part that exists is matched
+               {"a..b/c.xml", "a..b/c.xml"},
+               {"", nullptr},
+               {"/etc/passwd", nullptr},
+               {"\\x.xml", nullptr},
+               {"C:x.xml", nullptr},
+               {"Data/../Data/Game_Param.xml", nullptr},
+               {"Data/../../x", nullptr},
+               {"..", nullptr},
+               {"./", nullptr}};
   for (const auto& c : cases) {
     std::string out = "unchanged";
-    EXPECT_EQ(ResolveDataPath(c.name, out), c.ok) << c.name;
-    EXPECT_EQ(out, c.ok ? c.expected : "unchanged") << c.name;
+    EXPECT_EQ(ResolveDataPath(c.name, out), c.expected != nullptr) << c.name;
+    EXPECT_EQ(out, c.expected ? (dir.Path() / c.expected).string() : "unchanged") << c.name;
   }
+}
+
+TEST_F(DescriptionFile, MixedCaseNamesReachTheDiskFile) {
+  WriteDisk("Data/Scripts/Mixed.xml", "<Mixed><middle>1</middle></Mixed>");
+  const char* name = "data\\SCRIPTS\\mixed.XML";
+  FakeArchive::files[name] = "<Mixed><middle>2</middle></Mixed>";
+  TMixed record;
+  EXPECT_TRUE(Read(name, "Mixed", &record));
+  EXPECT_EQ(record.middle, 1);
+  EXPECT_EQ(FakeArchive::reads, 0);
+}
+
+TEST_F(DescriptionFile, DataRootCanBeSetApartFromTheWorkingFolder) {
+  TempDir elsewhere;
+  elsewhere.Write("Data/m.xml", "<Mixed><middle>5</middle></Mixed>");
+  WriteDisk("Data/m.xml", "<Mixed><middle>1</middle></Mixed>");
+  TMixed record;
+  {
+    DataRootAt root(elsewhere.Path());
+    EXPECT_TRUE(Read("DATA/M.xml", "Mixed", &record));
+    EXPECT_EQ(record.middle, 5);
+  }
+  EXPECT_TRUE(Read("DATA/M.xml", "Mixed", &record));
+  EXPECT_EQ(record.middle, 1);
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         ThreeOptionalCase{"WrongOrder", "<r><C>c</C><A>5</A></r>", {}, {0, 0.0f, "c"}},
         // Two elements with one tag: the second is offered to B and C and
         // matches neither.
+        // An element naming no member, between members: every member after it
+        // is reset and every element after it ignored.
+        ThreeOptionalCase{"UnknownInMiddle", "<r><A>1</A><Z>2</Z><C>c</C></r>", {}, {1, 0.0f, ""}},
         ThreeOptionalCase{"DuplicateTag", "<r><A>1</A><A>2</A></r>", {}, {1, 0.0f, ""}},
         ThreeOptionalCase{"TagCaseIgnored", "<r><a>8</a><b>1</b><c>y</c></r>", {}, {8, 1.0f, "y"}},
         ThreeOptionalCase{"NonElementsSkipped",
@@ -130,11 +133,21 @@ TEST(VectorRead, DirectReadKeepsItemsUpToAndIncludingTheFailedOne) {
 }
 
 TEST(VectorRead, CountAttributeIsIgnoredAndItemNamesAreFree) {
-  std::vector<int> values{1, 2, 3, 4};
-  EXPECT_TRUE(ReadText("<v size='5'><x>10</x>junk<y>20</y></v>", &values));
-  EXPECT_EQ(values, (std::vector<int>{10, 20}));
-  EXPECT_TRUE(ReadText("<v><param>-1</param></v>", &values));
-  EXPECT_EQ(values, (std::vector<int>{-1}));
+  const struct {
+    const char* xml;
+    std::vector<int> expected;
+  } cases[] = {{"<v size='5'><x>10</x>junk<y>20</y></v>", {10, 20}},
+               {"<v size='1'><param>1</param><param>2</param><param>3</param></v>", {1, 2, 3}},
+               {"<v size='0'><param>4</param></v>", {4}},
+               {"<v size='-3'><param>5</param></v>", {5}},
+               {"<v size='many'><param>6</param></v>", {6}},
+               {"<v size='2'/>", {}},
+               {"<v><param>-1</param></v>", {-1}}};
+  for (const auto& c : cases) {
+    std::vector<int> values{1, 2, 3, 4};
+    EXPECT_TRUE(ReadText(c.xml, &values)) << c.xml;
+    EXPECT_EQ(values, c.expected) << c.xml;
+  }
 }
 
 TEST(VectorRead, EveryItemStartsFromZero) {

@@ -43,10 +43,14 @@ TEST(ScalarText, FloatParsing) {
   const struct {
     const char* text;
     float expected;
-  } cases[] = {{"1.5e2", 150.0f}, {" 0.25xyz", 0.25f}, {"-.5", -0.5f}, {"+3.", 3.0f},
-               {"2e", 2.0f},      {"1e+", 1.0f},       {"7E-1", 0.7f}, {"abc", 9.0f},
-               {".", 9.0f},       {"0x10", 0.0f},      {"inf", 9.0f},  {"nan", 9.0f},
-               {"1,5", 1.0f}};
+  } cases[] = {{"1.5e2", 150.0f}, {" 0.25xyz", 0.25f},
+               {"-.5", -0.5f},    {"+3.", 3.0f},
+               {"2e", 2.0f},      {"1e+", 1.0f},
+               {"7E-1", 0.7f},    {"abc", 9.0f},
+               {".", 9.0f},       {"0x10", 0.0f},
+               {"inf", 9.0f},     {"nan", 9.0f},
+               {"1,5", 1.0f},     {"2.5e+006", 2500000.0f},  // three exponent digits
+               {"1E-005", 1e-5f}, {"2.5e06", 2500000.0f}};
   for (const auto& c : cases) EXPECT_EQ(Parse<float>(c.text, 9.0f), c.expected) << c.text;
 }
 
@@ -75,6 +79,10 @@ TEST(ScalarText, WrittenForms) {
   EXPECT_EQ(ValueToString(0.1f), "0.1");
   EXPECT_EQ(ValueToString(2500000.0f), "2.5e+06");
   EXPECT_EQ(ValueToString(0.00001f), "1e-05");
+  EXPECT_EQ(ValueToString(0.0001f), "0.0001");  // exponent form starts below this
+  EXPECT_EQ(ValueToString(999999.0f), "999999");
+  EXPECT_EQ(ValueToString(1000000.0f), "1e+06");  // and from one million up
+  EXPECT_EQ(ValueToString(-3e38f), "-3e+38");
   EXPECT_EQ(ValueToString(123456.7f), "123457");
   EXPECT_EQ(ValueToString(-0.5f), "-0.5");
   EXPECT_EQ(ValueToString(-17), "-17");

@@ -26,6 +26,34 @@ TEST(StateText, PrintedForm) {
             "</Serialize>\n");
 }
 
+TEST(StateText, PrintedFormOfAWholeVectorOfRecords) {
+  std::vector<TExampleItem> items(2);
+  items[0].name = "a & b <c>\t";
+  items[0].count = 0;  // optional and zero: left out
+  items[0].position = {1.5f, 0.0f};
+  items[0].ids = {7};
+  items[1].scale = 0.0f;
+  EXPECT_EQ(WriteStateText(items),
+            "<?xml version=\"1.0\" ?>\n"
+            "<Serialize size=\"2\">\n"
+            "    <item>\n"
+            "        <name>a &amp; b &lt;c&gt;&#x09;</name>\n"
+            "        <scale>1</scale>\n"
+            "        <position>\n"
+            "            <x>1.5</x>\n"
+            "            <y>0</y>\n"
+            "        </position>\n"
+            "        <ids size=\"1\">\n"
+            "            <param>7</param>\n"
+            "        </ids>\n"
+            "    </item>\n"
+            "    <item>\n"
+            "        <name></name>\n"
+            "        <count>1</count>\n"
+            "    </item>\n"
+            "</Serialize>\n");
+}
+
 TEST(StateText, RoundTripOfRecordAndOfWholeVector) {
   TCellState state{{1, 2, 3}};
   TCellState back;
@@ -55,6 +83,17 @@ TEST(StateText, RejectedTextsLeaveTheStateUntouched) {
     EXPECT_FALSE(ReadStateText(text, &state)) << (text ? text : "null");
     EXPECT_EQ(state.cells, std::vector<int>{9});
   }
+}
+
+TEST(StateText, PartlyReadRecordIsNotApplied) {
+  // The read fills "first" and then fails at the required "middle".
+  TMixed state{1, 2, 3};
+  EXPECT_FALSE(ReadStateText("<Serialize><first>5</first><last>6</last></Serialize>", &state));
+  EXPECT_EQ(state, (TMixed{1, 2, 3}));
+  std::vector<TMixed> items{{1, 2, 3}};
+  EXPECT_FALSE(ReadStateText(
+      "<Serialize size=\"2\"><mixed><middle>8</middle></mixed><mixed/></Serialize>", &items));
+  EXPECT_EQ(items, (std::vector<TMixed>{{1, 2, 3}}));
 }
 
 TEST(StateText, FreshRecordIsFilled) {

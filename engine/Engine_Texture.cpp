@@ -1,0 +1,236 @@
+// Textures and render targets: the name cache with use counts, blank and
+// loaded textures, size queries, locks (decompressing DXT levels into lock
+// buffers) and render targets.
+#include <squish.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Engine_Impl.h"
+#include "platform/gfx/TextureLoader.h"
+
+namespace {
+
+bool IsPlain(gfxFormat f) { return f == gfxFormat::A8R8G8B8 || f == gfxFormat::X8R8G8B8; }
+
+int SquishFlags(gfxFormat f) {
+  return f == gfxFormat::Dxt1   ? squish::kDxt1
+         : f == gfxFormat::Dxt3 ? squish::kDxt3
+                                : squish::kDxt5;
+}
+
+}  // namespace
+
+void Engine_Impl::Gfx_ForgetTexture(gfxTexture* texture) {
+  engGraphicsArea& g = m_Graphics;
+  if (!texture) return;
+  // Pending primitives still use it: draw them before it goes.
+  if (g.currentTexture.Texture() == texture) {
+    Gfx_FlushBatch(false);
+    if (g.device) g.device->SetTexture(0, nullptr);
+    g.currentTexture = engTextureHandle();
+  }
+  g.lockBuffers.erase(engTextureHandle(texture));
+}
+
+engTextureHandle Engine_Impl::Texture_Create(int width, int height, bool dynamic) {
+  gfxTexture* texture = gfxCreateTexture(
+      m_Graphics.device, width, height, 1, dynamic ? GFX_USAGE_DYNAMIC : GFX_USAGE_NONE,
+      gfxFormat::A8R8G8B8, dynamic ? gfxPool::Default : gfxPool::Managed);
+  if (!texture) {
+    PostError("Can't create texture");
+    return engTextureHandle(static_cast<gfxTexture*>(nullptr));
+  }
+  return engTextureHandle(texture);
+}
+
+engTextureHandle Engine_Impl::Texture_Load(const char* nameOrData, uint32_t size, bool mipmaps) {
+  engGraphicsArea& g = m_Graphics;
+  if (!nameOrData) return engTextureHandle();
+  const void* data = nameOrData;
+  uint32_t bytes = size;
+  void* loaded = nullptr;
+  std::string name;
+  if (size == 0) {
+    for (engTextureEntry& entry : g.textures)
+      if (entry.name == nameOrData) {
+        ++entry.uses;
+        return entry.handle;
+      }
+    loaded = Resource_Load(nameOrData, &bytes);
+    if (!loaded) return engTextureHandle();
+    data = loaded;
+    name = nameOrData;
+  }
+
+  const bool dds = bytes >= 4 && std::memcmp(data, "DDS ", 4) == 0;
+  const gfxFormat first = dds ? gfxFormat::Unknown : gfxFormat::A8R8G8B8;
+  const gfxFormat second = dds ? gfxFormat::A8R8G8B8 : gfxFormat::Unknown;
+  const int levels = mipmaps ? 0 : 1;
+  gfxImageInfo info;
+  gfxTexture* texture =
+      gfxCreateTextureFromMemory(g.device, data, bytes, levels, first, gfxPool::Managed, &info);
+  if (!texture)
+    texture =
+        gfxCreateTextureFromMemory(g.device, data, bytes, levels, second, gfxPool::Managed, &info);
+  if (loaded) Resource_Free(loaded);
+  if (!texture) {
+    PostError("Can't create texture");
+    return engTextureHandle();
+  }
+  engTextureEntry entry;
+  entry.name = std::move(name);
+  entry.handle = texture;
+  entry.uses = 1;
+  entry.imageWidth = info.width;
+  entry.imageHeight = info.height;
+  g.textures.push_front(std::move(entry));
+  return g.textures.front().handle;
+}
+
+void Engine_Impl::Texture_Free(engTextureHandle texture) {
+  engGraphicsArea& g = m_Graphics;
+  gfxTexture* t = texture.Texture();
+  if (!t) return;
+  const auto it = std::find_if(g.textures.begin(), g.textures.end(),
+                               [t](const engTextureEntry& e) { return e.handle.Texture() == t; });
+  if (it != g.textures.end()) {
+    if (--it->uses > 0) return;
+    g.textures.erase(it);
+  }
+  Gfx_ForgetTexture(t);
+  t->Release();
+}
+
+int Engine_Impl::Texture_GetWidth(const engTextureHandle* texture, bool imageSize) {
+  if (!texture || !texture->Texture()) return 0;
+  if (imageSize) {
+    for (const engTextureEntry& e : m_Graphics.textures)
+      if (e.handle.Texture() == texture->Texture()) return e.imageWidth;
+    return 0;
+  }
+  gfxSurfaceDesc desc;
+  return texture->Texture()->GetLevelDesc(0, &desc) ? desc.width : 0;
+}
+
+int Engine_Impl::Texture_GetHeight(const engTextureHandle* texture, bool imageSize) {
+  if (!texture || !texture->Texture()) return 0;
+  if (imageSize) {
+    for (const engTextureEntry& e : m_Graphics.textures)
+      if (e.handle.Texture() == texture->Texture()) return e.imageHeight;
+    return 0;
+  }
+  gfxSurfaceDesc desc;
+  return texture->Texture()->GetLevelDesc(0, &desc) ? desc.height : 0;
+}
+
+uint32_t* Engine_Impl::Texture_Lock(const engTextureHandle* texture, bool readOnly, int left,
+                                    int top, int width, int height) {
+  if (!texture || !texture->Texture()) return nullptr;
+  gfxTexture* t = texture->Texture();
+  const bool region = width != 0 && height != 0;
+  gfxSurfaceDesc desc;
+  if (!t->GetLevelDesc(0, &desc)) return nullptr;
+  const uint32_t flags = readOnly ? GFX_LOCK_READONLY : GFX_LOCK_NONE;
+  gfxLockedRect locked;
+
+  if (IsPlain(desc.format)) {
+    const gfxRect rect{left, top, left + width, top + height};
+    if (!t->LockRect(0, &locked, region ? &rect : nullptr, flags)) {
+      PostError("Can't lock texture");
+      return nullptr;
+    }
+    return static_cast<uint32_t*>(locked.bits);
+  }
+  if (!gfxIsCompressed(desc.format)) return nullptr;
+
+  if (!t->LockRect(0, &locked, nullptr, flags)) {
+    PostError("Can't lock texture");
+    return nullptr;
+  }
+  const int w = desc.width, h = desc.height;
+  // libsquish's layout: bytes red, green, blue, alpha; rows one width apart.
+  std::vector<uint32_t> buffer(size_t(w) * h);
+  squish::DecompressImage(reinterpret_cast<squish::u8*>(buffer.data()), w, h, locked.bits,
+                          SquishFlags(desc.format));
+  t->UnlockRect(0);
+  if (region && !(width + 1 == w && height + 1 == h)) {
+    // Inclusive extents, kept inside the image: nothing outside it is read.
+    const int l = std::clamp(left, 0, w - 1), tp = std::clamp(top, 0, h - 1);
+    const int r = std::clamp(left + width, l, w - 1), b = std::clamp(top + height, tp, h - 1);
+    if (!(l == 0 && tp == 0 && r == w - 1 && b == h - 1)) {
+      const int cw = r - l + 1, ch = b - tp + 1;
+      std::vector<uint32_t> part(size_t(cw) * ch);
+      for (int y = 0; y < ch; ++y)
+        std::memcpy(part.data() + size_t(y) * cw, buffer.data() + size_t(tp + y) * w + l,
+                    size_t(cw) * 4);
+      buffer = std::move(part);
+    }
+  }
+  std::vector<uint32_t>& kept = m_Graphics.lockBuffers[*texture];
+  kept = std::move(buffer);
+  return kept.data();
+}
+
+void Engine_Impl::Texture_Unlock(const engTextureHandle* texture) {
+  if (!texture || !texture->Texture()) return;
+  gfxSurfaceDesc desc;
+  if (!texture->Texture()->GetLevelDesc(0, &desc)) return;
+  if (IsPlain(desc.format)) {
+    texture->Texture()->UnlockRect(0);
+    return;
+  }
+  m_Graphics.lockBuffers.erase(*texture);
+}
+
+engRenderTarget* Engine_Impl::Target_Create(int width, int height, bool depthBuffer,
+                                            bool backBufferFormat) {
+  engGraphicsArea& g = m_Graphics;
+  const gfxFormat format =
+      backBufferFormat && g.presentParams ? g.presentParams->backBufferFormat : gfxFormat::A8R8G8B8;
+  gfxTexture* texture = gfxCreateTexture(g.device, width, height, 1, GFX_USAGE_RENDERTARGET, format,
+                                         gfxPool::Default);
+  if (!texture) {
+    PostError("Can't create render target texture");
+    return nullptr;
+  }
+  engRenderTarget target;
+  gfxSurfaceDesc desc;
+  texture->GetLevelDesc(0, &desc);
+  target.width = desc.width;
+  target.height = desc.height;
+  target.texture = texture;
+  if (depthBuffer) {
+    target.depthSurface =
+        g.device->CreateDepthStencilSurface(width, height, gfxFormat::D16, 0, 0, false);
+    if (!target.depthSurface) {
+      texture->Release();
+      PostError("Can't create render target depth buffer");
+      return nullptr;
+    }
+    target.hasDepth = true;
+  }
+  g.targets.push_front(std::move(target));
+  return &g.targets.front();
+}
+
+void Engine_Impl::Target_Free(engRenderTarget* target) {
+  engGraphicsArea& g = m_Graphics;
+  const auto it = std::find_if(g.targets.begin(), g.targets.end(),
+                               [target](const engRenderTarget& t) { return &t == target; });
+  if (it == g.targets.end()) return;
+  // A freed current target must not stay selected: a later target could
+  // take its address and be taken for the one already set.
+  if (g.currentTarget == target) Gfx_SelectScreen();
+  if (gfxTexture* texture = it->texture.Texture()) {
+    Gfx_ForgetTexture(texture);
+    texture->Release();
+  }
+  if (it->depthSurface) it->depthSurface->Release();
+  g.targets.erase(it);
+}
+
+engTextureHandle Engine_Impl::Target_GetTexture(engRenderTarget* target) {
+  if (!target) return engTextureHandle(static_cast<gfxTexture*>(nullptr));
+  return target->texture;
+}

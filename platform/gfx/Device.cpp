@@ -1,0 +1,368 @@
+#include "platform/gfx/Device.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/gfx/Presenter.h"
+#include "platform/gfx/Rasterizer.h"
+
+namespace {
+
+constexpr uint32_t kFvf = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
+
+}  // namespace
+
+gfxDevice::gfxDevice(SDL_Window* window, const gfxPresentParameters& params)
+    : m_Window(window), m_Params(params), m_Presenter(std::make_unique<gfxPresenter>(window)) {
+  CreateSwapChain();
+  SetDefaultStates();
+}
+
+gfxDevice::~gfxDevice() = default;
+
+void gfxDevice::CreateSwapChain() {
+  if (m_Params.backBufferFormat == gfxFormat::Unknown)
+    m_Params.backBufferFormat = gfxFormat::X8R8G8B8;
+  const int w = std::max(1, m_Params.backBufferWidth), h = std::max(1, m_Params.backBufferHeight);
+  m_BackBuffer = std::make_unique<gfxSurface>(this, gfxPool::Default, m_Params.backBufferFormat, w,
+                                              h, GFX_USAGE_RENDERTARGET);
+  m_AutoDepth.reset();
+  if (m_Params.enableAutoDepthStencil)
+    m_AutoDepth = std::make_unique<gfxSurface>(this, gfxPool::Default, gfxFormat::D16, w, h,
+                                               GFX_USAGE_DEPTHSTENCIL);
+}
+
+void gfxDevice::SetDefaultStates() {
+  auto rs = [this](gfxRenderState s, uint32_t v) { m_RenderStates[size_t(s)] = v; };
+  rs(gfxRenderState::CullMode, GFX_CULL_CCW);
+  rs(gfxRenderState::Lighting, 1);
+  rs(gfxRenderState::AlphaBlendEnable, 0);
+  rs(gfxRenderState::SrcBlend, GFX_BLEND_ONE);
+  rs(gfxRenderState::DestBlend, GFX_BLEND_ZERO);
+  rs(gfxRenderState::AlphaTestEnable, 0);
+  rs(gfxRenderState::AlphaRef, 0);
+  rs(gfxRenderState::AlphaFunc, GFX_CMP_ALWAYS);
+  rs(gfxRenderState::ZEnable, m_Params.enableAutoDepthStencil ? 1 : 0);
+  rs(gfxRenderState::ZWriteEnable, 1);
+  rs(gfxRenderState::ZFunc, GFX_CMP_LESSEQUAL);
+  m_StageStates[size_t(gfxStageState::ColorOp)] = GFX_TOP_MODULATE;
+  m_StageStates[size_t(gfxStageState::ColorArg1)] = GFX_TA_TEXTURE;
+  m_StageStates[size_t(gfxStageState::ColorArg2)] = GFX_TA_CURRENT;
+  m_StageStates[size_t(gfxStageState::AlphaOp)] = GFX_TOP_SELECTARG1;
+  m_StageStates[size_t(gfxStageState::AlphaArg1)] = GFX_TA_TEXTURE;
+  m_StageStates[size_t(gfxStageState::AlphaArg2)] = GFX_TA_CURRENT;
+  m_SamplerStates[size_t(gfxSamplerState::AddressU)] = GFX_ADDRESS_WRAP;
+  m_SamplerStates[size_t(gfxSamplerState::AddressV)] = GFX_ADDRESS_WRAP;
+  m_SamplerStates[size_t(gfxSamplerState::MagFilter)] = GFX_FILTER_POINT;
+  m_SamplerStates[size_t(gfxSamplerState::MinFilter)] = GFX_FILTER_POINT;
+  m_SamplerStates[size_t(gfxSamplerState::MipFilter)] = GFX_FILTER_NONE;
+  m_Transforms = {};
+  m_RenderTarget = m_BackBuffer.get();
+  m_DepthStencil = m_AutoDepth.get();
+  m_Fvf = 0;
+  m_Stream = nullptr;
+  m_StreamOffset = m_StreamStride = 0;
+  m_Indices = nullptr;
+  m_Texture = nullptr;
+  m_Viewport = gfxViewport{0, 0, m_BackBuffer->Width(), m_BackBuffer->Height(), 0.0f, 1.0f};
+  m_InScene = false;
+}
+
+bool gfxDevice::Reset(const gfxPresentParameters& params) {
+  if (m_Level == gfxCooperativeLevel::Lost) return false;
+  if (LiveResources(gfxPool::Default) > 0) {
+    m_Level = gfxCooperativeLevel::NotReset;
+    return false;
+  }
+  m_Params = params;
+  CreateSwapChain();
+  SetDefaultStates();
+  m_Level = gfxCooperativeLevel::Ok;
+  return true;
+}
+
+gfxTexture* gfxDevice::CreateTexture(int width, int height, int levels, uint32_t usage,
+                                     gfxFormat format, gfxPool pool) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || levels < 0) return nullptr;
+  if (format == gfxFormat::Unknown || gfxIsDepth(format)) return nullptr;
+  if ((usage & (GFX_USAGE_RENDERTARGET | GFX_USAGE_DYNAMIC)) && pool != gfxPool::Default)
+    return nullptr;
+  if ((usage & GFX_USAGE_RENDERTARGET) && gfxIsCompressed(format)) return nullptr;
+  auto texture = std::make_unique<gfxTexture>(this, width, height, levels, usage, format, pool);
+  gfxTexture* raw = texture.get();
+  std::lock_guard lock(m_ResourceLock);
+  m_Resources.emplace(raw, std::move(texture));
+  return raw;
+}
+
+gfxSurface* gfxDevice::CreateDepthStencilSurface(int width, int height, gfxFormat format, int, int,
+                                                 bool) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || !gfxIsDepth(format))
+    return nullptr;
+  auto surface = std::make_unique<gfxSurface>(this, gfxPool::Default, format, width, height,
+                                              GFX_USAGE_DEPTHSTENCIL);
+  gfxSurface* raw = surface.get();
+  std::lock_guard lock(m_ResourceLock);
+  m_Resources.emplace(raw, std::move(surface));
+  return raw;
+}
+
+gfxVertexBuffer* gfxDevice::CreateVertexBuffer(uint32_t length, uint32_t, uint32_t fvf,
+                                               gfxPool pool) {
+  if (length == 0) return nullptr;
+  auto buffer = std::make_unique<gfxVertexBuffer>(this, pool, length, fvf);
+  gfxVertexBuffer* raw = buffer.get();
+  std::lock_guard lock(m_ResourceLock);
+  m_Resources.emplace(raw, std::move(buffer));
+  return raw;
+}
+
+gfxIndexBuffer* gfxDevice::CreateIndexBuffer(uint32_t length, uint32_t, gfxPool pool) {
+  if (length < 2) return nullptr;
+  auto buffer = std::make_unique<gfxIndexBuffer>(this, pool, length);
+  gfxIndexBuffer* raw = buffer.get();
+  std::lock_guard lock(m_ResourceLock);
+  m_Resources.emplace(raw, std::move(buffer));
+  return raw;
+}
+
+void gfxDevice::Destroy(gfxResource* resource) {
+  std::unique_ptr<gfxResource> doomed;
+  {
+    std::lock_guard lock(m_ResourceLock);
+    auto it = m_Resources.find(resource);
+    if (it == m_Resources.end()) return;  // a view owned elsewhere
+    doomed = std::move(it->second);
+    m_Resources.erase(it);
+  }
+  // A destroyed resource is unbound wherever it was bound.
+  if (m_Texture == resource) m_Texture = nullptr;
+  if (m_Stream == resource) m_Stream = nullptr;
+  if (m_Indices == resource) m_Indices = nullptr;
+  if (m_DepthStencil == resource) m_DepthStencil = nullptr;
+  if (m_RenderTarget && (m_RenderTarget == resource || m_RenderTarget->Container() == resource))
+    m_RenderTarget = m_BackBuffer.get();
+}
+
+int gfxDevice::LiveResources(gfxPool pool) const {
+  std::lock_guard lock(m_ResourceLock);
+  return int(std::count_if(m_Resources.begin(), m_Resources.end(),
+                           [pool](const auto& entry) { return entry.second->Pool() == pool; }));
+}
+
+bool gfxDevice::SetRenderTarget(int index, gfxSurface* surface) {
+  if (index != 0 || !surface || gfxIsDepth(surface->Format()) || gfxIsCompressed(surface->Format()))
+    return false;
+  if (surface != m_BackBuffer.get()) {
+    gfxTexture* texture = surface->Container();
+    if (!texture || !(texture->Usage() & GFX_USAGE_RENDERTARGET)) return false;
+  }
+  m_RenderTarget = surface;
+  m_Viewport = gfxViewport{0, 0, surface->Width(), surface->Height(), 0.0f, 1.0f};
+  return true;
+}
+
+void gfxDevice::SetStreamSource(int stream, gfxVertexBuffer* buffer, uint32_t offset,
+                                uint32_t stride) {
+  if (stream != 0) return;
+  m_Stream = buffer;
+  m_StreamOffset = offset;
+  m_StreamStride = stride;
+}
+
+void gfxDevice::SetRenderState(gfxRenderState state, uint32_t value) {
+  if (int(state) >= 0 && state < gfxRenderState::Count) m_RenderStates[size_t(state)] = value;
+}
+
+void gfxDevice::SetTextureStageState(int stage, gfxStageState state, uint32_t value) {
+  if (stage == 0 && int(state) >= 0 && state < gfxStageState::Count)
+    m_StageStates[size_t(state)] = value;
+}
+
+uint32_t gfxDevice::GetTextureStageState(int stage, gfxStageState state) const {
+  return stage == 0 ? m_StageStates[size_t(state)] : 0;
+}
+
+void gfxDevice::SetSamplerState(int sampler, gfxSamplerState state, uint32_t value) {
+  if (sampler == 0 && int(state) >= 0 && state < gfxSamplerState::Count)
+    m_SamplerStates[size_t(state)] = value;
+}
+
+uint32_t gfxDevice::GetSamplerState(int sampler, gfxSamplerState state) const {
+  return sampler == 0 ? m_SamplerStates[size_t(state)] : 0;
+}
+
+void gfxDevice::SetTexture(int stage, gfxTexture* texture) {
+  if (stage == 0) m_Texture = texture;
+}
+
+void gfxDevice::SetTransform(gfxTransformState state, const gfxMatrix& matrix) {
+  m_Transforms[size_t(state)] = matrix;
+}
+
+void gfxDevice::SetViewport(const gfxViewport& viewport) {
+  gfxViewport v = viewport;
+  const int w = m_RenderTarget->Width(), h = m_RenderTarget->Height();
+  v.x = std::clamp(v.x, 0, w);
+  v.y = std::clamp(v.y, 0, h);
+  v.width = std::clamp(v.width, 0, w - v.x);
+  v.height = std::clamp(v.height, 0, h - v.y);
+  m_Viewport = v;
+}
+
+bool gfxDevice::BeginScene() {
+  if (m_InScene) return false;
+  m_InScene = true;
+  return true;
+}
+
+bool gfxDevice::EndScene() {
+  if (!m_InScene) return false;
+  m_InScene = false;
+  return true;
+}
+
+bool gfxDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t) {
+  if (m_Level != gfxCooperativeLevel::Ok) return false;
+  const gfxViewport& v = m_Viewport;
+  if (flags & GFX_CLEAR_TARGET) {
+    uint32_t* pixels = m_RenderTarget->Pixels();
+    const int pitch = m_RenderTarget->Width();
+    for (int y = v.y; y < v.y + v.height; ++y)
+      std::fill_n(pixels + size_t(y) * pitch + v.x, v.width, colour);
+    if (gfxTexture* t = m_RenderTarget->Container()) t->Invalidate();
+  }
+  if ((flags & GFX_CLEAR_ZBUFFER) && m_DepthStencil) {
+    const uint16_t value = uint16_t(std::clamp(z, 0.0f, 1.0f) * 65535.0f + 0.5f);
+    const int w = m_DepthStencil->Width();
+    const int right = std::min(v.x + v.width, w);
+    const int bottom = std::min(v.y + v.height, m_DepthStencil->Height());
+    for (int y = v.y; y < bottom; ++y)
+      if (right > v.x)
+        std::fill_n(m_DepthStencil->DepthValues() + size_t(y) * w + v.x, right - v.x, value);
+  }
+  return true;
+}
+
+bool gfxDevice::DrawPrimitive(gfxPrimitiveType type, uint32_t startVertex,
+                              uint32_t primitiveCount) {
+  const uint32_t perPrim = type == gfxPrimitiveType::LineList ? 2 : 3;
+  return Draw(type, nullptr, 0, startVertex, primitiveCount * perPrim, primitiveCount);
+}
+
+bool gfxDevice::DrawIndexedPrimitive(gfxPrimitiveType type, int baseVertex, uint32_t minIndex,
+                                     uint32_t numVertices, uint32_t startIndex,
+                                     uint32_t primitiveCount) {
+  if (!m_Indices) return false;
+  const uint32_t perPrim = type == gfxPrimitiveType::LineList ? 2 : 3;
+  const uint64_t needed = uint64_t(startIndex) + uint64_t(primitiveCount) * perPrim;
+  if (needed > m_Indices->Count()) return false;
+  const uint16_t* indices = m_Indices->Indices() + startIndex;
+  for (uint64_t i = 0; i < uint64_t(primitiveCount) * perPrim; ++i)
+    if (indices[i] < minIndex || indices[i] >= uint64_t(minIndex) + numVertices) return false;
+  return Draw(type, indices, baseVertex, minIndex, numVertices, primitiveCount);
+}
+
+bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVertex,
+                     uint32_t firstVertex, uint32_t vertexCount, uint32_t primitiveCount) {
+  if (m_Level != gfxCooperativeLevel::Ok) return true;  // a lost device drops draws silently
+  if (!m_Stream || m_Fvf != kFvf || m_StreamStride != sizeof(gfxVertex)) return false;
+  if (primitiveCount == 0) return true;
+  const int64_t first = int64_t(baseVertex) + firstVertex;
+  const uint64_t end = uint64_t(m_StreamOffset) + uint64_t(first + vertexCount) * m_StreamStride;
+  if (first < 0 || end > m_Stream->Length()) return false;
+
+  ++m_Stats.drawCalls;
+  m_Stats.primitives += int(primitiveCount);
+  m_Stats.lastPrimitiveCount = int(primitiveCount);
+
+  // Transform the used vertices to the screen once.
+  gfxMatrix m;
+  gfxMatrixMultiply(&m, &m_Transforms[size_t(gfxTransformState::World)],
+                    &m_Transforms[size_t(gfxTransformState::View)]);
+  gfxMatrixMultiply(&m, &m, &m_Transforms[size_t(gfxTransformState::Projection)]);
+  const gfxViewport& vp = m_Viewport;
+  thread_local std::vector<gfxRasterVertex> screen;
+  thread_local std::vector<uint8_t> outside;  // beyond the near or far plane
+  screen.resize(vertexCount);
+  outside.resize(vertexCount);
+  const uint8_t* data = m_Stream->Data() + m_StreamOffset + size_t(first) * m_StreamStride;
+  for (uint32_t i = 0; i < vertexCount; ++i) {
+    gfxVertex v;
+    std::memcpy(&v, data + size_t(i) * m_StreamStride, sizeof v);
+    const float cx = v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + m.m[3][0];
+    const float cy = v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + m.m[3][1];
+    const float cz = v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2] + m.m[3][2];
+    float cw = v.x * m.m[0][3] + v.y * m.m[1][3] + v.z * m.m[2][3] + m.m[3][3];
+    outside[i] = (cw <= 0.0f) ? 3 : (cz < 0.0f ? 1 : (cz > cw ? 2 : 0));
+    if (cw <= 0.0f) cw = 1.0f;
+    gfxRasterVertex& s = screen[i];
+    s.x = float(vp.x) + (cx / cw + 1.0f) * float(vp.width) * 0.5f;
+    s.y = float(vp.y) + (1.0f - cy / cw) * float(vp.height) * 0.5f;
+    s.z = vp.minZ + (cz / cw) * (vp.maxZ - vp.minZ);
+    s.colour = v.diffuse;
+    s.u = v.u;
+    s.v = v.v;
+  }
+
+  gfxRasterState st;
+  gfxSurface* target = m_RenderTarget;
+  st.target = target->Pixels();
+  st.targetPitch = target->Width();
+  st.clipLeft = vp.x;
+  st.clipTop = vp.y;
+  st.clipRight = vp.x + vp.width;
+  st.clipBottom = vp.y + vp.height;
+  if (m_DepthStencil && m_DepthStencil->Width() >= target->Width() &&
+      m_DepthStencil->Height() >= target->Height()) {
+    st.depth = m_DepthStencil->DepthValues();
+    st.depthPitch = m_DepthStencil->Width();
+    st.zEnable = GetRenderState(gfxRenderState::ZEnable) != 0;
+    st.zWrite = GetRenderState(gfxRenderState::ZWriteEnable) != 0;
+    st.zFunc = GetRenderState(gfxRenderState::ZFunc);
+  }
+  if (m_Texture && m_Texture != target->Container()) {
+    st.texture = m_Texture->SamplePixels();
+    st.texWidth = m_Texture->Width();
+    st.texHeight = m_Texture->Height();
+    st.texOpaque = m_Texture->Opaque();
+  }
+  st.magLinear = GetSamplerState(0, gfxSamplerState::MagFilter) == GFX_FILTER_LINEAR;
+  st.minLinear = GetSamplerState(0, gfxSamplerState::MinFilter) == GFX_FILTER_LINEAR;
+  st.clampU = GetSamplerState(0, gfxSamplerState::AddressU) == GFX_ADDRESS_CLAMP;
+  st.clampV = GetSamplerState(0, gfxSamplerState::AddressV) == GFX_ADDRESS_CLAMP;
+  st.colorOp = m_StageStates[size_t(gfxStageState::ColorOp)];
+  st.alphaOp = m_StageStates[size_t(gfxStageState::AlphaOp)];
+  st.alphaTest = GetRenderState(gfxRenderState::AlphaTestEnable) != 0;
+  st.alphaRef = GetRenderState(gfxRenderState::AlphaRef) & 0xFF;
+  st.alphaFunc = GetRenderState(gfxRenderState::AlphaFunc);
+  st.blend = GetRenderState(gfxRenderState::AlphaBlendEnable) != 0;
+  st.srcBlend = GetRenderState(gfxRenderState::SrcBlend);
+  st.dstBlend = GetRenderState(gfxRenderState::DestBlend);
+  st.cull = GetRenderState(gfxRenderState::CullMode);
+
+  const uint32_t perPrim = type == gfxPrimitiveType::LineList ? 2 : 3;
+  for (uint32_t p = 0; p < primitiveCount; ++p) {
+    uint32_t k[3];
+    for (uint32_t j = 0; j < perPrim; ++j)
+      k[j] = indices ? uint32_t(indices[p * perPrim + j] - firstVertex) : p * perPrim + j;
+    if (type == gfxPrimitiveType::LineList) {
+      if (outside[k[0]] & outside[k[1]]) continue;
+      gfxRasterLine(st, screen[k[0]], screen[k[1]]);
+    } else {
+      if (outside[k[0]] & outside[k[1]] & outside[k[2]]) continue;
+      gfxRasterTriangle(st, screen[k[0]], screen[k[1]], screen[k[2]]);
+    }
+  }
+  if (gfxTexture* t = target->Container()) t->Invalidate();
+  return true;
+}
+
+bool gfxDevice::Present() {
+  if (m_Level != gfxCooperativeLevel::Ok) return false;
+  ++m_Stats.presents;
+  m_Presenter->Present(m_BackBuffer->Pixels(), m_BackBuffer->Width(), m_BackBuffer->Height(),
+                       m_Params.presentationInterval == GFX_PRESENT_INTERVAL_ONE);
+  return true;
+}

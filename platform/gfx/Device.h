@@ -1,0 +1,122 @@
+// The software device: resources, render states, transforms, viewport, scene
+// bracket, draw calls, clear and present, reset, and a test hook that
+// simulates device loss (loss never happens by itself).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/gfx/Buffers.h"
+#include "platform/gfx/GfxMatrix.h"
+#include "platform/gfx/GfxTypes.h"
+#include "platform/gfx/Surface.h"
+#include "platform/gfx/Texture.h"
+
+class gfxPresenter;
+
+// Counts of what the device drew, for tests and measurements.
+struct gfxDeviceStats {
+  int drawCalls = 0;
+  int primitives = 0;
+  int lastPrimitiveCount = 0;
+  int presents = 0;
+};
+
+class gfxDevice {
+ public:
+  gfxDevice(SDL_Window* window, const gfxPresentParameters& params);
+  ~gfxDevice();
+  gfxDevice(const gfxDevice&) = delete;
+  gfxDevice& operator=(const gfxDevice&) = delete;
+
+  gfxCooperativeLevel TestCooperativeLevel() const { return m_Level; }
+  // Fails while default-pool resources are alive or the device is lost.
+  bool Reset(const gfxPresentParameters& params);
+  const gfxPresentParameters& PresentParameters() const { return m_Params; }
+  void SimulateDeviceLoss() { m_Level = gfxCooperativeLevel::Lost; }
+  // After a loss: the device may be reset now.
+  void SimulateDeviceRegain() {
+    if (m_Level == gfxCooperativeLevel::Lost) m_Level = gfxCooperativeLevel::NotReset;
+  }
+
+  // Resources belong to the device; each is destroyed by its Release().
+  gfxTexture* CreateTexture(int width, int height, int levels, uint32_t usage, gfxFormat format,
+                            gfxPool pool);
+  gfxSurface* CreateDepthStencilSurface(int width, int height, gfxFormat format, int multiSample,
+                                        int quality, bool discard);
+  gfxVertexBuffer* CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, gfxPool pool);
+  gfxIndexBuffer* CreateIndexBuffer(uint32_t length, uint32_t usage, gfxPool pool);
+  void Destroy(gfxResource* resource);
+  int LiveResources(gfxPool pool) const;
+
+  gfxSurface* GetBackBuffer() { return m_BackBuffer.get(); }
+  gfxSurface* GetRenderTarget(int index) { return index == 0 ? m_RenderTarget : nullptr; }
+  gfxSurface* GetDepthStencilSurface() { return m_DepthStencil; }
+  bool SetRenderTarget(int index, gfxSurface* surface);
+  void SetDepthStencilSurface(gfxSurface* surface) { m_DepthStencil = surface; }
+
+  void SetFVF(uint32_t fvf) { m_Fvf = fvf; }
+  void SetStreamSource(int stream, gfxVertexBuffer* buffer, uint32_t offset, uint32_t stride);
+  void SetIndices(gfxIndexBuffer* buffer) { m_Indices = buffer; }
+
+  void SetRenderState(gfxRenderState state, uint32_t value);
+  uint32_t GetRenderState(gfxRenderState state) const { return m_RenderStates[int(state)]; }
+  void SetTextureStageState(int stage, gfxStageState state, uint32_t value);
+  uint32_t GetTextureStageState(int stage, gfxStageState state) const;
+  void SetSamplerState(int sampler, gfxSamplerState state, uint32_t value);
+  uint32_t GetSamplerState(int sampler, gfxSamplerState state) const;
+  void SetTexture(int stage, gfxTexture* texture);
+  gfxTexture* GetTexture(int stage) const { return stage == 0 ? m_Texture : nullptr; }
+  void SetTransform(gfxTransformState state, const gfxMatrix& matrix);
+  const gfxMatrix& GetTransform(gfxTransformState state) const { return m_Transforms[int(state)]; }
+  void SetViewport(const gfxViewport& viewport);
+  const gfxViewport& GetViewport() const { return m_Viewport; }
+
+  bool BeginScene();
+  bool EndScene();
+  bool InScene() const { return m_InScene; }
+  // Clears the viewport of the render target and/or the depth buffer.
+  bool Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil);
+  bool DrawPrimitive(gfxPrimitiveType type, uint32_t startVertex, uint32_t primitiveCount);
+  bool DrawIndexedPrimitive(gfxPrimitiveType type, int baseVertex, uint32_t minIndex,
+                            uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount);
+  bool Present();
+
+  const gfxDeviceStats& Stats() const { return m_Stats; }
+  void ResetStats() { m_Stats = {}; }
+
+ private:
+  void CreateSwapChain();
+  void SetDefaultStates();
+  bool Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVertex, uint32_t firstVertex,
+            uint32_t vertexCount, uint32_t primitiveCount);
+
+  SDL_Window* m_Window;
+  gfxPresentParameters m_Params;
+  gfxCooperativeLevel m_Level = gfxCooperativeLevel::Ok;
+  std::unique_ptr<gfxPresenter> m_Presenter;
+
+  mutable std::mutex m_ResourceLock;  // loader threads create textures
+  std::unordered_map<gfxResource*, std::unique_ptr<gfxResource>> m_Resources;
+
+  std::unique_ptr<gfxSurface> m_BackBuffer;
+  std::unique_ptr<gfxSurface> m_AutoDepth;
+  gfxSurface* m_RenderTarget = nullptr;
+  gfxSurface* m_DepthStencil = nullptr;
+
+  uint32_t m_Fvf = 0;
+  gfxVertexBuffer* m_Stream = nullptr;
+  uint32_t m_StreamOffset = 0, m_StreamStride = 0;
+  gfxIndexBuffer* m_Indices = nullptr;
+  gfxTexture* m_Texture = nullptr;
+
+  std::array<uint32_t, size_t(gfxRenderState::Count)> m_RenderStates{};
+  std::array<uint32_t, size_t(gfxStageState::Count)> m_StageStates{};
+  std::array<uint32_t, size_t(gfxSamplerState::Count)> m_SamplerStates{};
+  std::array<gfxMatrix, 3> m_Transforms{};
+  gfxViewport m_Viewport;
+  bool m_InScene = false;
+  gfxDeviceStats m_Stats;
+};

@@ -1,0 +1,204 @@
+#include "platform/gfx/PixelSpans.h"
+
+#include <algorithm>
+
+#include "platform/gfx/GfxTypes.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+uint32_t Channel(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
+
+uint32_t Factor(uint32_t blend, uint32_t srcAlpha) {
+  switch (blend) {
+    case GFX_BLEND_ZERO:
+      return 0;
+    case GFX_BLEND_SRCALPHA:
+      return srcAlpha;
+    case GFX_BLEND_INVSRCALPHA:
+      return 255 - srcAlpha;
+    default:
+      return 255;
+  }
+}
+
+#if defined(__SSE2__)
+// Rounded division by 255 of eight 16-bit lanes.
+inline __m128i Div255(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i AlphaLanes(__m128i p16) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p16, 0xFF), 0xFF);
+}
+#endif
+
+}  // namespace
+
+uint32_t gfxCombinePixel(uint32_t texel, uint32_t diffuse, uint32_t colorOp, uint32_t alphaOp) {
+  uint32_t rgb;
+  switch (colorOp) {
+    case GFX_TOP_DISABLE:
+    case GFX_TOP_SELECTARG2:
+      rgb = diffuse & 0x00FFFFFF;
+      break;
+    case GFX_TOP_SELECTARG1:
+      rgb = texel & 0x00FFFFFF;
+      break;
+    case GFX_TOP_ADD:
+      rgb = 0;
+      for (int shift = 0; shift < 24; shift += 8)
+        rgb |= std::min<uint32_t>(255, Channel(texel, shift) + Channel(diffuse, shift)) << shift;
+      break;
+    default:
+      rgb = 0;
+      for (int shift = 0; shift < 24; shift += 8)
+        rgb |= gfxDiv255(Channel(texel, shift) * Channel(diffuse, shift)) << shift;
+  }
+  uint32_t a;
+  const uint32_t op = colorOp == GFX_TOP_DISABLE ? GFX_TOP_SELECTARG2 : alphaOp;
+  switch (op) {
+    case GFX_TOP_DISABLE:
+    case GFX_TOP_SELECTARG2:
+      a = diffuse >> 24;
+      break;
+    case GFX_TOP_SELECTARG1:
+      a = texel >> 24;
+      break;
+    case GFX_TOP_ADD:
+      a = std::min<uint32_t>(255, (texel >> 24) + (diffuse >> 24));
+      break;
+    default:
+      a = gfxDiv255((texel >> 24) * (diffuse >> 24));
+  }
+  return (a << 24) | rgb;
+}
+
+uint32_t gfxBlendPixel(uint32_t dst, uint32_t src, uint32_t srcBlend, uint32_t dstBlend) {
+  const uint32_t sa = src >> 24;
+  const uint32_t fs = Factor(srcBlend, sa), fd = Factor(dstBlend, sa);
+  const bool lerp = fs + fd == 255 && srcBlend == GFX_BLEND_SRCALPHA;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t s = Channel(src, shift), d = Channel(dst, shift);
+    const uint32_t v = lerp ? gfxDiv255(s * fs + d * fd) : gfxDiv255(s * fs) + gfxDiv255(d * fd);
+    out |= std::min<uint32_t>(255, v) << shift;
+  }
+  return out;
+}
+
+bool gfxCompare(uint32_t func, uint32_t a, uint32_t b) {
+  switch (func) {
+    case GFX_CMP_NEVER:
+      return false;
+    case GFX_CMP_LESS:
+      return a < b;
+    case GFX_CMP_EQUAL:
+      return a == b;
+    case GFX_CMP_LESSEQUAL:
+      return a <= b;
+    case GFX_CMP_GREATER:
+      return a > b;
+    case GFX_CMP_NOTEQUAL:
+      return a != b;
+    case GFX_CMP_GREATEREQUAL:
+      return a >= b;
+    default:
+      return true;
+  }
+}
+
+void gfxModulateSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
+    const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) out[i] = gfxCombinePixel(src[i], colour, GFX_TOP_MODULATE, GFX_TOP_MODULATE);
+}
+
+void gfxAddColourSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaOnly = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i rgb = _mm_set1_epi32(int(colour & 0x00FFFFFF));
+  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour | 0x00FFFFFF)), zero);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
+    const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
+    const __m128i alpha = _mm_and_si128(_mm_packus_epi16(lo, hi), alphaOnly);
+    const __m128i sum = _mm_andnot_si128(alphaOnly, _mm_adds_epu8(s, rgb));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(alpha, sum));
+  }
+#endif
+  for (; i < n; ++i) out[i] = gfxCombinePixel(src[i], colour, GFX_TOP_ADD, GFX_TOP_MODULATE);
+}
+
+void gfxOpaqueSpan(uint32_t* out, const uint32_t* src, int n) {
+  for (int i = 0; i < n; ++i) out[i] = src[i] | 0xFF000000u;
+}
+
+void gfxBlendAlphaSpan(uint32_t* dst, const uint32_t* src, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i c255 = _mm_set1_epi16(255);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i a = _mm_and_si128(s, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+    __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF) {
+      _mm_storeu_si128(d, s);
+      continue;
+    }
+    const __m128i dv = _mm_loadu_si128(d);
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i dLo = _mm_unpacklo_epi8(dv, zero), dHi = _mm_unpackhi_epi8(dv, zero);
+    const __m128i aLo = AlphaLanes(sLo), aHi = AlphaLanes(sHi);
+    const __m128i lo = Div255(
+        _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(c255, aLo))));
+    const __m128i hi = Div255(
+        _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(c255, aHi))));
+    _mm_storeu_si128(d, _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t a = src[i] >> 24;
+    if (a == 0) continue;
+    dst[i] = a == 255 ? src[i]
+                      : gfxBlendPixel(dst[i], src[i], GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
+  }
+}
+
+void gfxBlendAddSpan(uint32_t* dst, const uint32_t* src, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xFFFF) continue;
+    __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i lo = Div255(_mm_mullo_epi16(sLo, AlphaLanes(sLo)));
+    const __m128i hi = Div255(_mm_mullo_epi16(sHi, AlphaLanes(sHi)));
+    _mm_storeu_si128(d, _mm_adds_epu8(_mm_loadu_si128(d), _mm_packus_epi16(lo, hi)));
+  }
+#endif
+  for (; i < n; ++i)
+    if (src[i] >> 24) dst[i] = gfxBlendPixel(dst[i], src[i], GFX_BLEND_SRCALPHA, GFX_BLEND_ONE);
+}

@@ -1,0 +1,30 @@
+// Per-pixel colour arithmetic of the software device on runs of 32-bit ARGB
+// pixels: texture stage combine, alpha blending, comparisons. The span forms
+// and the single-pixel forms round the same way.
+#pragma once
+
+#include <cstdint>
+
+// x / 255 rounded to nearest, exact for x up to 65535.
+inline uint32_t gfxDiv255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// Texture stage: colour and alpha operations on (texel, diffuse).
+uint32_t gfxCombinePixel(uint32_t texel, uint32_t diffuse, uint32_t colorOp, uint32_t alphaOp);
+// Frame-buffer blend of one pixel with the given source and destination factors.
+uint32_t gfxBlendPixel(uint32_t dst, uint32_t src, uint32_t srcBlend, uint32_t dstBlend);
+// a <func> b with the device's comparison functions.
+bool gfxCompare(uint32_t func, uint32_t a, uint32_t b);
+
+// out = src * colour per channel (MODULATE for colour and alpha).
+void gfxModulateSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n);
+// out.rgb = saturate(src.rgb + colour.rgb), out.a = src.a * colour.a.
+void gfxAddColourSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n);
+// out = src with alpha forced to 255.
+void gfxOpaqueSpan(uint32_t* out, const uint32_t* src, int n);
+// dst = src * srcAlpha + dst * (1 - srcAlpha).
+void gfxBlendAlphaSpan(uint32_t* dst, const uint32_t* src, int n);
+// dst = saturate(src * srcAlpha + dst).
+void gfxBlendAddSpan(uint32_t* dst, const uint32_t* src, int n);

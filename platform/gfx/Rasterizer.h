@@ -1,0 +1,41 @@
+// The software device's rasterizer: screen-space triangles and lines with
+// Direct3D 9's rules (pixel centres at integer coordinates, top-left fill),
+// one texture stage, alpha test, blending and a 16-bit depth buffer.
+#pragma once
+
+#include <cstdint>
+
+struct gfxRasterVertex {
+  float x = 0, y = 0, z = 0;  // screen pixels and depth 0..1
+  uint32_t colour = 0;
+  float u = 0, v = 0;
+};
+
+struct gfxRasterState {
+  uint32_t* target = nullptr;
+  int targetPitch = 0;  // pixels
+  // Pixels outside left..right-1, top..bottom-1 are never touched.
+  int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+
+  uint16_t* depth = nullptr;  // null: no depth buffer
+  int depthPitch = 0;         // values
+  bool zEnable = false, zWrite = false;
+  uint32_t zFunc = 0;
+
+  const uint32_t* texture = nullptr;  // null samples as opaque white
+  int texWidth = 0, texHeight = 0;
+  bool texOpaque = false;
+  bool magLinear = false, minLinear = false;
+  bool clampU = true, clampV = true;
+
+  uint32_t colorOp = 0, alphaOp = 0;
+  bool alphaTest = false;
+  uint32_t alphaRef = 0, alphaFunc = 0;
+  bool blend = false;
+  uint32_t srcBlend = 0, dstBlend = 0;
+  uint32_t cull = 0;
+};
+
+void gfxRasterTriangle(const gfxRasterState& state, const gfxRasterVertex& a,
+                       const gfxRasterVertex& b, const gfxRasterVertex& c);
+void gfxRasterLine(const gfxRasterState& state, const gfxRasterVertex& a, const gfxRasterVertex& b);

@@ -1,0 +1,41 @@
+// A texture of the software device: a chain of level surfaces, level 0 of
+// which is what the rasterizer samples.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/Surface.h"
+
+class gfxTexture : public gfxResource {
+ public:
+  // levels 0 makes the full chain down to 1x1.
+  gfxTexture(gfxDevice* device, int width, int height, int levels, uint32_t usage, gfxFormat format,
+             gfxPool pool);
+
+  int GetLevelCount() const { return int(m_Levels.size()); }
+  bool GetLevelDesc(int level, gfxSurfaceDesc* desc) const;
+  bool LockRect(int level, gfxLockedRect* locked, const gfxRect* rect, uint32_t flags);
+  bool UnlockRect(int level);
+  // The level's surface; it belongs to the texture, so releasing it does nothing.
+  gfxSurface* GetSurfaceLevel(int level);
+
+  gfxFormat Format() const { return m_Format; }
+  uint32_t Usage() const { return m_Usage; }
+  int Width() const { return m_Levels[0]->Width(); }
+  int Height() const { return m_Levels[0]->Height(); }
+
+  // Level 0 as ARGB pixels for sampling (decoded once for DXT after each change).
+  const uint32_t* SamplePixels();
+  // Formats without alpha sample as opaque.
+  bool Opaque() const;
+  // Level contents changed: decoded copies are stale.
+  void Invalidate() { m_DecodedValid = false; }
+
+ private:
+  gfxFormat m_Format;
+  uint32_t m_Usage;
+  std::vector<std::unique_ptr<gfxSurface>> m_Levels;
+  std::vector<uint32_t> m_Decoded;
+  bool m_DecodedValid = false;
+};

@@ -1,0 +1,36 @@
+// Decoded pictures: every image file the game ships becomes 32-bit ARGB pixels
+// (alpha in the top byte), rows top to bottom, one width apart.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct imgImage {
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = false;  // false: every pixel is opaque by nature of the file
+  std::vector<uint32_t> pixels;
+};
+
+enum class imgKind { Unknown, Png, Jpeg, Bmp, Tga, Dds };
+
+// Largest side accepted from a file; larger headers are treated as damaged.
+constexpr int IMG_MAX_SIDE = 16384;
+
+// Tells the file kind from its first bytes (TGA has no signature: it is the
+// fallback when the header is plausible).
+imgKind imgDetect(std::span<const uint8_t> data);
+
+// Decodes any supported file from memory; false for unknown or damaged data.
+bool imgDecode(std::span<const uint8_t> data, imgImage& out);
+
+bool imgDecodePng(std::span<const uint8_t> data, imgImage& out);
+bool imgDecodeJpeg(std::span<const uint8_t> data, imgImage& out);
+bool imgDecodeBmp(std::span<const uint8_t> data, imgImage& out);
+bool imgDecodeTga(std::span<const uint8_t> data, imgImage& out);
+bool imgDecodeDds(std::span<const uint8_t> data, imgImage& out);
+
+// Writes ARGB pixels (rows pitchPixels apart) as a JPEG file.
+bool imgSaveJpeg(const char* path, const uint32_t* pixels, int width, int height, int pitchPixels,
+                 int quality = 90);

@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "GfxTestEngine.h"
+#include "engine/SplashImage.h"
+#include "platform/image/Image.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class EngineGfx : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine.Start()) << engine.System_GetErrorText();
+    engine.files["a.png"] = MakeTestPng(4, 4, 0xFFFF0000u);
+    engine.files["b.png"] = MakeTestPng(4, 4, 0xFF0000FFu);
+  }
+  GfxTestEngine engine;
+};
+
+}  // namespace
+
+TEST(EngineGfxStartup, ModeSearchAndBitDepth) {
+  // The headless desktop offers its own size only.
+  gfxDisplayMode desktop;
+  {
+    auto d3d = gfxDirect3D::Create();
+    ASSERT_TRUE(d3d && d3d->GetAdapterDisplayMode(&desktop));
+  }
+  {
+    GfxTestEngine e;
+    EXPECT_TRUE(e.Start(desktop.width, desktop.height, false));
+    EXPECT_EQ(e.m_System.bpp, 32);
+  }
+  {
+    GfxTestEngine e;
+    EXPECT_FALSE(e.Start(desktop.width - 10, desktop.height, false));
+    EXPECT_STREQ(e.System_GetErrorText(), "Can't find appropriate full screen video mode");
+  }
+  {
+    GfxTestEngine e;
+    EXPECT_TRUE(e.Start(desktop.width - 10, desktop.height, true));
+    EXPECT_STREQ(e.System_GetErrorText(), "Can't find appropriate full screen video mode");
+  }
+  {
+    GfxTestEngine e;
+    e.m_System.bpp = 16;  // a 32-bit desktop has no 16-bit mode
+    EXPECT_FALSE(e.Start(desktop.width, desktop.height, false));
+  }
+}
+
+TEST_F(EngineGfx, SceneBracketAndProjection) {
+  engQuadPrim quad = MakeQuad(0, 0, 2, 2, engTextureHandle());
+  engine.Gfx_DrawQuad(&quad);  // no scene: nothing pending
+  EXPECT_EQ(engine.m_Graphics.primCount, 0);
+  int capacity = -1;
+  EXPECT_EQ(engine.Gfx_StartBatch(ENG_PRIM_QUADS, engTextureHandle(), BLEND_DEFAULT, &capacity),
+            nullptr);
+
+  ASSERT_TRUE(engine.Gfx_BeginScene());
+  EXPECT_FALSE(engine.Gfx_BeginScene());
+  EXPECT_STREQ(engine.System_GetErrorText(), "Gfx_BeginScene: Scene is already being rendered");
+  engine.Gfx_Clear(0xFF000000u);
+  engine.Gfx_DrawQuad(&quad);
+  engine.Gfx_EndScene();
+  EXPECT_EQ(engine.Device().Stats().presents, 1);
+  EXPECT_EQ(engine.Pixel(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(engine.Pixel(1, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(engine.Pixel(2, 1), 0xFF000000u);
+  EXPECT_EQ(engine.Pixel(1, 2), 0xFF000000u);
+
+  // The view transform shifts the next quads; vertical scale 0 resets it.
+  ASSERT_TRUE(engine.Gfx_BeginScene());
+  engine.Gfx_Clear(0xFF000000u);
+  engine.Gfx_SetTransform(0, 0, 10, 5, 0, 1, 1);
+  engine.Gfx_DrawQuad(&quad);
+  engine.Gfx_SetTransform(3, 4, 10, 5, 1.0f, 2, 0);
+  engine.Gfx_DrawQuad(&quad);
+  engine.Gfx_EndScene();
+  EXPECT_EQ(engine.Pixel(10, 5), 0xFFFFFFFFu);
+  EXPECT_EQ(engine.Pixel(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(engine.Pixel(5, 5), 0xFF000000u);
+}
+
+TEST_F(EngineGfx, BatchFlushRules) {
+  engTextureHandle a = engine.Texture_Load("a.png");
+  engTextureHandle b = engine.Texture_Load("b.png");
+  gfxDevice& d = engine.Device();
+  engQuadPrim qa = MakeQuad(0, 0, 1, 1, a), qb = MakeQuad(0, 0, 1, 1, b);
+
+  ASSERT_TRUE(engine.Gfx_BeginScene());
+  d.ResetStats();
+  for (int i = 0; i < 1001; ++i) engine.Gfx_DrawQuad(&qa);
+  EXPECT_EQ(d.Stats().drawCalls, 1);  // the full buffer went out
+  EXPECT_EQ(d.Stats().lastPrimitiveCount, 2000);
+  engine.Gfx_EndScene();
+  EXPECT_EQ(d.Stats().drawCalls, 2);
+  EXPECT_EQ(d.Stats().lastPrimitiveCount, 2);
+
+  ASSERT_TRUE(engine.Gfx_BeginScene());
+  d.ResetStats();
+  for (int i = 0; i < 4; ++i) engine.Gfx_DrawQuad(i % 2 ? &qb : &qa);
+  engine.Gfx_EndScene();
+  EXPECT_EQ(d.Stats().drawCalls, 4);
+
+  // A blend change flushes; a line after textured quads flushes, unbinds the
+  // texture and goes back to blend mode 2.
+  ASSERT_TRUE(engine.Gfx_BeginScene());
+  d.ResetStats();
+  engQuadPrim additive = MakeQuad(0, 0, 1, 1, a, 0xFFFFFFFFu, BLEND_COLORADD);
+  engine.Gfx_DrawQuad(&qa);
+  engine.Gfx_DrawQuad(&additive);
+  EXPECT_EQ(d.Stats().drawCalls, 1);
+  EXPECT_EQ(d.GetTextureStageState(0, gfxStageState::ColorOp), uint32_t(GFX_TOP_ADD));
+  EXPECT_EQ(d.GetRenderState(gfxRenderState::DestBlend), uint32_t(GFX_BLEND_ONE));
+  engine.Gfx_DrawLine(0, 0, 5, 5);
+  EXPECT_EQ(d.Stats().drawCalls, 2);
+  EXPECT_EQ(d.GetTexture(0), nullptr);
+  EXPECT_EQ(engine.m_Graphics.blendMode, BLEND_DEFAULT);
+  EXPECT_EQ(d.GetRenderState(gfxRenderState::DestBlend), uint32_t(GFX_BLEND_INVSRCALPHA));
+  for (int i = 0; i < 2000; ++i) engine.Gfx_DrawLine(0, 0, 5, 5);
+  EXPECT_EQ(d.Stats().drawCalls, 3);  // 2000 lines fill the buffer
+  engTrianglePrim tri;
+  tri.tex = a;
+  engine.Gfx_DrawTriangle(&tri);
+  EXPECT_EQ(d.Stats().drawCalls, 4);
+  engine.Gfx_EndScene();
+  EXPECT_EQ(d.Stats().drawCalls, 5);
+
+  // A caller-filled batch: capacity by type, drawn at the next flush.
+  ASSERT_TRUE(engine.Gfx_BeginScene());
+  d.ResetStats();
+  int capacity = 0;
+  engVtx* v = engine.Gfx_StartBatch(ENG_PRIM_TRIPLES, b, BLEND_DEFAULT | BLEND_ZWRITE, &capacity);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(capacity, 1333);
+  EXPECT_EQ(d.GetRenderState(gfxRenderState::ZWriteEnable), 1u);
+  for (int i = 0; i < 6; ++i) v[i] = {float(i), 0, 0.5f, 0xFFFFFFFFu, 0, 0};
+  engine.Gfx_FinishBatch(2);
+  EXPECT_EQ(engine.Gfx_StartBatch(0, b, BLEND_DEFAULT, &capacity), nullptr);
+  engine.Gfx_EndScene();
+  EXPECT_EQ(d.Stats().drawCalls, 1);
+  EXPECT_EQ(d.Stats().lastPrimitiveCount, 2);
+  engine.Texture_Free(a);
+  engine.Texture_Free(b);
+}
+
+TEST_F(EngineGfx, ClippingViewports) {
+  GfxTestEngine e;
+  ASSERT_TRUE(e.Start(800, 600));
+  struct Case {
+    int x, y, w, h;
+    gfxViewport expected;
+  };
+  const Case cases[] = {{0, 0, 0, 0, {0, 0, 800, 600}},
+                        {-10, -10, 100, 100, {0, 0, 90, 90}},
+                        {700, 500, 200, 200, {700, 500, 100, 100}},
+                        {10, 20, 30, 40, {10, 20, 30, 40}}};
+  for (const Case& c : cases) {
+    e.Gfx_SetClipping(c.x, c.y, c.w, c.h);
+    const gfxViewport& v = e.Device().GetViewport();
+    EXPECT_EQ(v.x, c.expected.x);
+    EXPECT_EQ(v.y, c.expected.y);
+    EXPECT_EQ(v.width, c.expected.width);
+    EXPECT_EQ(v.height, c.expected.height);
+  }
+  // Screen coordinates stay put inside a clip rectangle.
+  ASSERT_TRUE(e.Gfx_BeginScene());
+  e.Gfx_SetClipping(0, 0, 0, 0);
+  e.Gfx_Clear(0xFF000000u);
+  e.Gfx_SetClipping(100, 50, 20, 20);
+  engQuadPrim q = MakeQuad(90, 40, 130, 80, engTextureHandle());
+  e.Gfx_DrawQuad(&q);
+  e.Gfx_EndScene();
+  EXPECT_EQ(e.Pixel(100, 50), 0xFFFFFFFFu);
+  EXPECT_EQ(e.Pixel(119, 69), 0xFFFFFFFFu);
+  EXPECT_EQ(e.Pixel(99, 50), 0xFF000000u);
+  EXPECT_EQ(e.Pixel(120, 69), 0xFF000000u);
+}
+
+TEST_F(EngineGfx, TextureCacheSharesByNameAndCountsUses) {
+  engTextureHandle first = engine.Texture_Load("a.png");
+  engTextureHandle second = engine.Texture_Load("a.png");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first.Texture(), second.Texture());
+  EXPECT_EQ(engine.loads, 1);
+  EXPECT_EQ(engine.frees, 1);      // the file bytes went back
+  EXPECT_EQ(first.UseCount(), 3);  // cache + two callers
+  engine.Texture_Free(first);
+  EXPECT_EQ(engine.Texture_GetWidth(&second, true), 4);  // still cached and usable
+  engine.Texture_Free(second);
+  EXPECT_EQ(engine.Texture_GetWidth(&second, true), 0);  // entry gone
+  EXPECT_TRUE(engine.m_Graphics.textures.empty());
+
+  engine.files["A.png"] = engine.files["a.png"];
+  engTextureHandle lower = engine.Texture_Load("a.png"), upper = engine.Texture_Load("A.png");
+  EXPECT_NE(lower.Texture(), upper.Texture());
+  const std::vector<uint8_t>& bytes = engine.files["b.png"];
+  engTextureHandle m1 =
+      engine.Texture_Load(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()));
+  engTextureHandle m2 =
+      engine.Texture_Load(reinterpret_cast<const char*>(bytes.data()), uint32_t(bytes.size()));
+  EXPECT_NE(m1.Texture(), m2.Texture());
+
+  engTextureHandle missing = engine.Texture_Load("none.png");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(engine.Texture_GetWidth(&missing), 0);
+
+  engTextureHandle created = engine.Texture_Create(30, 20);
+  EXPECT_EQ(engine.Texture_GetWidth(&created), 30);
+  EXPECT_EQ(engine.Texture_GetHeight(&created, true), 0);  // not cached
+  engine.Texture_Free(created);
+
+  engine.files["broken.png"] = {1, 2, 3};
+  EXPECT_FALSE(engine.Texture_Load("broken.png"));
+  EXPECT_STREQ(engine.System_GetErrorText(), "Can't create texture");
+}
+
+TEST_F(EngineGfx, DdsLoadsInItsOwnFormatOthersAsArgb) {
+  engine.files["c.dds"] = MakeTestDxt5(8, 8);
+  engTextureHandle dds = engine.Texture_Load("c.dds");
+  engTextureHandle png = engine.Texture_Load("a.png");
+  gfxSurfaceDesc desc;
+  ASSERT_TRUE(dds.Texture()->GetLevelDesc(0, &desc));
+  EXPECT_EQ(desc.format, gfxFormat::Dxt5);
+  ASSERT_TRUE(png.Texture()->GetLevelDesc(0, &desc));
+  EXPECT_EQ(desc.format, gfxFormat::A8R8G8B8);
+}
+
+TEST_F(EngineGfx, TextureLockWithPitchAndDecompressedBuffers) {
+  engTextureHandle tex = engine.Texture_Create(8, 6);
+  uint32_t* p = engine.Texture_Lock(&tex, false, 2, 1, 3, 2);
+  ASSERT_NE(p, nullptr);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) p[y * 8 + x] = 0xFF00FF00u;  // rows a texture width apart
+  engine.Texture_Unlock(&tex);
+  const uint32_t* all = engine.Texture_Lock(&tex, true);
+  EXPECT_EQ(all[1 * 8 + 2], 0xFF00FF00u);
+  EXPECT_EQ(all[2 * 8 + 4], 0xFF00FF00u);
+  EXPECT_EQ(all[2 * 8 + 5], 0u);
+  EXPECT_EQ(all[0], 0u);
+  engine.Texture_Unlock(&tex);
+  engine.Texture_Free(tex);
+
+  engine.files["d.dds"] = MakeTestDxt5(8, 8);
+  engTextureHandle dxt = engine.Texture_Load("d.dds");
+  engine.Texture_Unlock(&dxt);        // not locked: nothing happens
+  const uint32_t kRed = 0xFF0000FFu;  // bytes red, green, blue, alpha
+  struct Case {
+    int left, top, width, height;
+    size_t pixels;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 64}, {0, 0, 7, 7, 64}, {0, 0, 8, 8, 64}, {2, 2, 3, 1, 8}, {6, 6, 5, 5, 4}};
+  for (const Case& c : cases) {
+    const uint32_t* px = engine.Texture_Lock(&dxt, true, c.left, c.top, c.width, c.height);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(engine.m_Graphics.lockBuffers.begin()->second.size(), c.pixels) << c.width;
+    EXPECT_EQ(px[0], kRed);
+    EXPECT_EQ(px[c.pixels - 1], kRed);
+    engine.Texture_Unlock(&dxt);
+    EXPECT_TRUE(engine.m_Graphics.lockBuffers.empty());
+  }
+  EXPECT_EQ(engine.Texture_Lock(nullptr), nullptr);
+  engTextureHandle empty;
+  EXPECT_EQ(engine.Texture_Lock(&empty), nullptr);
+}
+
+namespace {
+std::vector<std::string> g_Calls;
+bool g_RestoreResult = true;
+GfxTestEngine* g_Engine = nullptr;
+engTextureHandle g_Dynamic;
+bool OnDeviceLost() {
+  g_Calls.push_back("lost");
+  // Owners give their default-pool textures back here.
+  g_Engine->Texture_Free(g_Dynamic);
+  g_Dynamic = engTextureHandle();
+  return true;
+}
+bool OnRestored() {
+  g_Calls.push_back("restored");
+  return g_RestoreResult;
+}
+}  // namespace
+
+TEST_F(EngineGfx, RenderTargetsAcrossASimulatedDeviceLoss) {
+  g_Engine = &engine;
+  g_Calls.clear();
+  engine.m_System.deviceLostFunc = OnDeviceLost;
+  engine.m_System.gfxRestoreFunc = OnRestored;
+  engRenderTarget* target = engine.Target_Create(16, 16, true, false);
+  ASSERT_NE(target, nullptr);
+  g_Dynamic = engine.Texture_Create(8, 8, true);
+
+  ASSERT_TRUE(engine.Gfx_BeginScene(target));
+  engine.Gfx_Clear(0xFF00FF00u);
+  engine.Gfx_EndScene();
+  EXPECT_EQ(engine.Device().Stats().presents, 0);  // targets are not presented
+  engTextureHandle tt = engine.Target_GetTexture(target);
+  EXPECT_EQ(tt.Texture()->GetSurfaceLevel(0)->Pixels()[0], 0xFF00FF00u);
+  tt = engTextureHandle();
+
+  engine.Device().SimulateDeviceLoss();
+  EXPECT_FALSE(engine.Gfx_BeginScene(target));
+  EXPECT_TRUE(g_Calls.empty());
+  engine.Device().SimulateDeviceRegain();
+  g_RestoreResult = false;
+  EXPECT_FALSE(engine.Gfx_BeginScene(target));
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"lost", "restored"}));
+  EXPECT_EQ(engine.Device().TestCooperativeLevel(), gfxCooperativeLevel::Ok);
+  EXPECT_FALSE(engine.Target_GetTexture(target));  // owners make targets again
+  EXPECT_NE(target->depthSurface, nullptr);
+
+  // A restore that succeeds draws the frame to the screen.
+  g_RestoreResult = true;
+  engine.Device().SimulateDeviceLoss();
+  engine.Device().SimulateDeviceRegain();
+  ASSERT_TRUE(engine.Gfx_BeginScene(target));
+  EXPECT_EQ(engine.m_Graphics.currentTarget, nullptr);
+  engine.Gfx_EndScene();
+  EXPECT_EQ(engine.Device().Stats().presents, 1);
+
+  engine.Target_Free(target);
+  engine.Target_Free(target);  // not a target any more: nothing happens
+  EXPECT_TRUE(engine.m_Graphics.targets.empty());
+  EXPECT_FALSE(engine.Target_GetTexture(nullptr));
+  EXPECT_EQ(engine.Target_GetTexture(nullptr).UseCount(), 1);
+  g_Engine = nullptr;
+}
+
+TEST_F(EngineGfx, FreeingTheCurrentTargetSelectsTheScreen) {
+  engRenderTarget* first = engine.Target_Create(8, 8, false, true);
+  ASSERT_TRUE(engine.Gfx_BeginScene(first));
+  engine.Gfx_EndScene();
+  engine.Target_Free(first);
+  EXPECT_EQ(engine.Device().GetRenderTarget(0), engine.Device().GetBackBuffer());
+  engRenderTarget* second = engine.Target_Create(8, 8, false, true);
+  ASSERT_TRUE(engine.Gfx_BeginScene(second));
+  EXPECT_EQ(engine.Device().GetRenderTarget(0), second->texture.Texture()->GetSurfaceLevel(0));
+  engine.Gfx_EndScene();
+}
+
+TEST_F(EngineGfx, SplashFadesInHoldsAndFadesOut) {
+  engine.m_System.screenWidth = 64;
+  engine.m_Graphics.splashTexture =
+      engine.Texture_Load(reinterpret_cast<const char*>(kSplashImage), kSplashImageSize);
+  ASSERT_TRUE(engine.m_Graphics.splashTexture);
+  EXPECT_EQ(engine.Texture_GetWidth(&engine.m_Graphics.splashTexture, true), 128);
+  struct Step {
+    float delta;
+    uint32_t alpha;
+    bool done;
+  };
+  const Step steps[] = {
+      {0.125f, 127, false}, {0.375f, 255, false}, {0.625f, 127, false}, {0.125f, 0, true}};
+  for (const Step& s : steps) {
+    engine.delta = s.delta;
+    EXPECT_EQ(engine.Splash_Frame(), s.done);
+    if (!s.done) {
+      EXPECT_EQ(engine.m_Graphics.splashQuad.v[0].colour, (s.alpha << 24) | 0xFFFFFFu);
+    }
+  }
+  engine.Texture_Free(engine.m_Graphics.splashTexture);
+  engine.m_Graphics.splashTexture = engTextureHandle();
+}
+
+TEST_F(EngineGfx, ScreenshotWritesTheBackBufferAsJpeg) {
+  TempDir dir;
+  ASSERT_TRUE(engine.Gfx_BeginScene());
+  engine.Gfx_Clear(0xFF3060C0u);
+  engine.Gfx_EndScene();
+  const std::string path = (dir.Path() / "shot.jpg").string();
+  engine.System_SaveScreenshot(path.c_str());
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  imgImage image;
+  ASSERT_TRUE(imgDecode(bytes, image));
+  EXPECT_EQ(image.width, 64);
+  EXPECT_EQ(image.height, 48);
+  EXPECT_NEAR(int(image.pixels[0] & 0xFF), 0xC0, 4);
+}
+
+TEST_F(EngineGfx, SetDeviceReplacesOnlyThePointer) {
+  gfxDevice* own = engine.Gfx_GetDevice();
+  engine.Gfx_SetDevice(nullptr);
+  EXPECT_EQ(engine.Gfx_GetDevice(), nullptr);
+  EXPECT_NE(engine.m_Graphics.ownedDevice, nullptr);
+  engine.Gfx_SetDevice(own);
+  EXPECT_NE(engine.Gfx_GetDirect3D(), nullptr);
+}

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
+
+#include "platform/image/Image.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A 3x2 picture with distinct colours and alphas.
+const std::vector<uint32_t> kPicture = {0xFFFF0000u, 0x8000FF00u, 0x000000FFu,
+                                        0xFF102030u, 0xFFFFFFFFu, 0x40808080u};
+
+Bytes MakePng(const std::vector<uint32_t>& argb, int width, int height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(width);
+  image.height = png_uint_32(height);
+  image.format = PNG_FORMAT_BGRA;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, argb.data(), 0, nullptr);
+  Bytes out(size);
+  png_image_write_to_memory(&image, out.data(), &size, 0, argb.data(), 0, nullptr);
+  out.resize(size);
+  return out;
+}
+
+Bytes MakeJpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr err;
+  info.err = jpeg_std_error(&err);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = JDIMENSION(width);
+  info.image_height = JDIMENSION(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(size_t(width) * 3);
+  for (int x = 0; x < width; ++x)
+    row[size_t(x) * 3] = r, row[size_t(x) * 3 + 1] = g, row[size_t(x) * 3 + 2] = b;
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&info, &p, 1);
+  }
+  jpeg_finish_compress(&info);
+  Bytes out(buffer, buffer + size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return out;
+}
+
+void Put32(Bytes& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+void ExpectNear(uint32_t actual, uint32_t expected, int tolerance) {
+  for (int shift = 0; shift < 32; shift += 8)
+    EXPECT_NEAR(int((actual >> shift) & 0xFF), int((expected >> shift) & 0xFF), tolerance)
+        << std::hex << actual << " vs " << expected;
+}
+
+}  // namespace
+
+TEST(ImageDecoders, PngKeepsColoursAndAlpha) {
+  imgImage image;
+  ASSERT_TRUE(imgDecode(MakePng(kPicture, 3, 2), image));
+  EXPECT_EQ(image.width, 3);
+  EXPECT_EQ(image.height, 2);
+  EXPECT_TRUE(image.hasAlpha);
+  // Fully transparent pixels may lose their colour; the others are exact.
+  for (size_t i = 0; i < kPicture.size(); ++i) {
+    if (kPicture[i] >> 24 == 0xFF) {
+      EXPECT_EQ(image.pixels[i], kPicture[i]);
+    }
+  }
+  EXPECT_EQ(image.pixels[2] >> 24, 0u);
+}
+
+TEST(ImageDecoders, JpegDecodesOpaque) {
+  imgImage image;
+  ASSERT_TRUE(imgDecode(MakeJpeg(16, 8, 200, 100, 50), image));
+  EXPECT_EQ(image.width, 16);
+  EXPECT_EQ(image.height, 8);
+  EXPECT_FALSE(image.hasAlpha);
+  ExpectNear(image.pixels[0], 0xFFC86432u, 3);
+}
+
+TEST(ImageDecoders, BmpTwentyFourAndEightBitsBothRowOrders) {
+  // 24-bit, 2x2, bottom-up: rows are stored last first, padded to 4 bytes.
+  Bytes bmp(54 + 16, 0);
+  bmp[0] = 'B', bmp[1] = 'M';
+  Put32(bmp, 10, 54);
+  Put32(bmp, 14, 40);
+  Put32(bmp, 18, 2);
+  Put32(bmp, 22, 2);
+  bmp[26] = 1, bmp[28] = 24;
+  const uint8_t rows[16] = {0,   0, 255, 0,   255, 0,   0, 0,   // bottom: red, green
+                            255, 0, 0,   255, 255, 255, 0, 0};  // top: blue, white
+  std::memcpy(bmp.data() + 54, rows, 16);
+  imgImage image;
+  ASSERT_TRUE(imgDecode(bmp, image));
+  EXPECT_EQ(image.pixels,
+            (std::vector<uint32_t>{0xFF0000FFu, 0xFFFFFFFFu, 0xFFFF0000u, 0xFF00FF00u}));
+
+  // 8-bit palette, 3x1, top-down (negative height).
+  Bytes pal(54 + 8 + 4, 0);
+  pal[0] = 'B', pal[1] = 'M';
+  Put32(pal, 10, 62);
+  Put32(pal, 14, 40);
+  Put32(pal, 18, 3);
+  Put32(pal, 22, uint32_t(-1));
+  pal[26] = 1, pal[28] = 8;
+  Put32(pal, 46, 2);
+  Put32(pal, 54, 0x00112233);
+  Put32(pal, 58, 0x00445566);
+  pal[62] = 1, pal[63] = 0, pal[64] = 1;
+  ASSERT_TRUE(imgDecode(pal, image));
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFF445566u, 0xFF112233u, 0xFF445566u}));
+}
+
+TEST(ImageDecoders, TgaRawAndRunLength) {
+  // 32-bit raw, 2x1, top-left origin with 8 alpha bits.
+  Bytes raw(18 + 8, 0);
+  raw[2] = 2, raw[12] = 2, raw[14] = 1, raw[16] = 32, raw[17] = 0x28;
+  const uint8_t px[8] = {0x30, 0x20, 0x10, 0x80, 0xFF, 0x00, 0x00, 0xFF};
+  std::memcpy(raw.data() + 18, px, 8);
+  imgImage image;
+  ASSERT_TRUE(imgDecode(raw, image));
+  EXPECT_TRUE(image.hasAlpha);
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0x80102030u, 0xFF0000FFu}));
+
+  // 24-bit run-length, 3x2, bottom-left origin: one run of 3, then 3 literals.
+  Bytes rle = {0,    0,   10, 0, 0, 0,   0, 0,    0,   0,  0,
+               0,    3,   0,  2, 0, 24,  0, 0x82, 0,   0,  255,  // 3 x red (bottom row)
+               0x02, 255, 0,  0, 0, 255, 0, 255,  255, 255};     // blue, green, white
+  ASSERT_TRUE(imgDecode(rle, image));
+  EXPECT_FALSE(image.hasAlpha);
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFF0000FFu, 0xFF00FF00u, 0xFFFFFFFFu, 0xFFFF0000u,
+                                                 0xFFFF0000u, 0xFFFF0000u}));
+}
+
+TEST(ImageDecoders, DdsUncompressedAndDxt) {
+  auto header = [](int w, int h) {
+    Bytes d(128, 0);
+    std::memcpy(d.data(), "DDS ", 4);
+    Put32(d, 4, 124);
+    Put32(d, 12, uint32_t(h));
+    Put32(d, 16, uint32_t(w));
+    Put32(d, 76, 32);
+    return d;
+  };
+  Bytes argb = header(2, 1);
+  Put32(argb, 80, 0x41);
+  Put32(argb, 88, 32);
+  Put32(argb, 92, 0x00FF0000);
+  Put32(argb, 96, 0x0000FF00);
+  Put32(argb, 100, 0x000000FF);
+  Put32(argb, 104, 0xFF000000);
+  argb.resize(136);
+  Put32(argb, 128, 0x80112233);
+  Put32(argb, 132, 0xFF445566);
+  imgImage image;
+  ASSERT_TRUE(imgDecode(argb, image));
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0x80112233u, 0xFF445566u}));
+
+  // DXT5 4x4: alpha endpoints 255/0 with every alpha index 1 (alpha 0), colour
+  // endpoint 0 pure blue with every colour index 0.
+  Bytes dxt5 = header(4, 4);
+  Put32(dxt5, 80, 0x4);
+  std::memcpy(dxt5.data() + 84, "DXT5", 4);
+  const uint8_t block[16] = {255,  0,    0x49, 0x92, 0x24, 0x49, 0x92, 0x24,
+                             0x1F, 0x00, 0,    0,    0,    0,    0,    0};
+  dxt5.insert(dxt5.end(), block, block + 16);
+  ASSERT_TRUE(imgDecode(dxt5, image));
+  ASSERT_EQ(image.pixels.size(), 16u);
+  EXPECT_EQ(image.pixels[7], 0x000000FFu);
+}
+
+TEST(ImageDecoders, DamagedInputIsRefused) {
+  const Bytes png = MakePng(kPicture, 3, 2);
+  const Bytes jpeg = MakeJpeg(8, 8, 1, 2, 3);
+  imgImage image;
+  for (const Bytes* file : {&png, &jpeg}) {
+    for (const size_t keep : {size_t(0), size_t(4), file->size() / 2}) {
+      const Bytes cut(file->begin(), file->begin() + std::ptrdiff_t(keep));
+      EXPECT_FALSE(imgDecode(cut, image)) << keep;
+    }
+  }
+  Bytes bmp(54, 0);
+  bmp[0] = 'B', bmp[1] = 'M';
+  Put32(bmp, 10, 54);
+  Put32(bmp, 14, 40);
+  Put32(bmp, 18, 100);
+  Put32(bmp, 22, 100);
+  bmp[28] = 24;
+  EXPECT_FALSE(imgDecode(bmp, image));  // pixel rows missing
+  Bytes tga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0, 0xFF, 1, 2, 3};
+  EXPECT_FALSE(imgDecode(tga, image));  // a run longer than the picture
+  EXPECT_FALSE(imgDecode(Bytes{'D', 'D', 'S', ' ', 1, 2}, image));
+  EXPECT_FALSE(imgDecode(Bytes{}, image));
+}
+
+TEST(ImageDecoders, JpegSaveRoundTrip) {
+  TempDir dir;
+  std::vector<uint32_t> pixels(20 * 10, 0xFF3366CCu);
+  pixels[0] = 0x00000000u;  // alpha is ignored in a JPEG
+  const std::string path = (dir.Path() / "shot.jpg").string();
+  ASSERT_TRUE(imgSaveJpeg(path.c_str(), pixels.data(), 20, 10, 20));
+  std::ifstream in(path, std::ios::binary);
+  const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  imgImage image;
+  ASSERT_TRUE(imgDecode(bytes, image));
+  EXPECT_EQ(image.width, 20);
+  EXPECT_EQ(image.height, 10);
+  ExpectNear(image.pixels[10 * 20 - 1], 0xFF3366CCu, 4);
+  EXPECT_FALSE(
+      imgSaveJpeg((dir.Path() / "missing" / "x.jpg").string().c_str(), pixels.data(), 20, 10, 20));
+}

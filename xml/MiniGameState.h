@@ -1,0 +1,38 @@
+// Restoring a mini-game's state text from the player's saved progress. Save
+// files are outside input: before the record is read, the text's element
+// nesting and the item count of every list are bounded, so no text can
+// exhaust the stack or hand a game an oversized list. Games still check
+// counts and ranges against their own boards before applying a state.
+// Saving uses WriteStateText (xml/StateText.h) unchanged.
+#pragma once
+
+#include <cstddef>
+
+#include "xml/StateText.h"
+
+// Deeper than any state record nests (a state's items are three levels
+// below the root at most).
+inline constexpr int kMaxStateNesting = 32;
+// More items than any board or list of a mini-game holds.
+inline constexpr std::size_t kMaxStateListItems = 4096;
+
+// True when no element of the text opens more than maxDepth levels deep in
+// the parser. Leans towards refusing: texts with comments, CDATA, document
+// types, a '<' inside a tag or an unfinished tag are refused.
+bool StateTextNestingWithin(const char* text, int maxDepth);
+// True when no element below root has more than maxItems child elements.
+bool StateListsWithin(const TiXmlElement& root, std::size_t maxItems);
+
+// Replaces *state only when the whole text was read within the bounds;
+// otherwise *state is left untouched and false returned.
+template <class T>
+bool ReadMiniGameState(const char* text, T* state) {
+  if (!text || !StateTextNestingWithin(text, kMaxStateNesting)) return false;
+  TiXmlDocument document;
+  const TiXmlElement* root = ParseStateText(text, document);
+  if (!root || !StateListsWithin(*root, kMaxStateListItems)) return false;
+  T fresh{};
+  if (!ReadFromElement(*root, &fresh)) return false;
+  *state = std::move(fresh);
+  return true;
+}
