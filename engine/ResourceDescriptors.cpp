@@ -7,8 +7,11 @@
 #include "engine/FrameAnimation.h"
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
+#include "engine/SpriteParticles.h"
 #include "engine/TextTable.h"
+#include "engine/WarpMesh.h"
 #include "platform/files/PathResolver.h"
+#include "platform/text/AsciiCase.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ std::optional<std::string> ResourceNameKey(std::string_view name) {
     if (part.empty() || part == ".") continue;
     if (part == "..") return std::nullopt;
     if (!key.empty()) key += '/';
-    for (char c : part) key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    for (char c : part) key += AsciiLower(c);
   }
   return key;
 }
@@ -280,12 +283,18 @@ void RFont::InheritFrom(const ResDesc& base) {
 RParticle::RParticle() = default;
 RParticle::~RParticle() = default;
 
-// The sprite particle system is not part of the engine yet: nothing is made.
 ResHandle RParticle::Get(engResourceSet& manager) { return AsHandle(GetParticleSystem(manager)); }
 
-engSpriteParticles* RParticle::GetParticleSystem(engResourceSet&) { return nullptr; }
+engSpriteParticles* RParticle::GetParticleSystem(engResourceSet& manager) {
+  if (!handle && ResourceNameAllowed(*m_Engine, fileName)) {
+    handle = std::make_unique<engSpriteParticles>(fileName.c_str(), manager.GetSprite(sprite));
+    // A refused particle file has logged why; the next request tries again.
+    if (!handle->IsLoaded()) handle.reset();
+  }
+  return handle.get();
+}
 
-void RParticle::Free() {}
+void RParticle::Free() { handle.reset(); }
 
 void RParticle::InheritFrom(const ResDesc& base) {
   ResDesc::InheritFrom(base);
@@ -297,12 +306,25 @@ void RParticle::InheritFrom(const ResDesc& base) {
 RDistort::RDistort() = default;
 RDistort::~RDistort() = default;
 
-// The warp mesh is not part of the engine yet: nothing is made.
 ResHandle RDistort::Get(engResourceSet& manager) { return AsHandle(GetDistortionMesh(manager)); }
 
-engWarpMesh* RDistort::GetDistortionMesh(engResourceSet&) { return nullptr; }
+engWarpMesh* RDistort::GetDistortionMesh(engResourceSet& manager) {
+  if (!handle) {
+    // A grid needs two nodes each way to hold one cell.
+    if (columns < 2 || rows < 2) {
+      m_Engine->PostError("Distortion %s has incorrect mesh size.", name.c_str());
+      return nullptr;
+    }
+    handle = std::make_unique<engWarpMesh>(columns, rows);
+    handle->SetTexture(manager.GetTexture(texture, resgroup));
+    handle->SetTextureRect(rectX, rectY, rectWidth, rectHeight);
+    handle->SetBlendMode(blend);
+    handle->Clear(colour, z);
+  }
+  return handle.get();
+}
 
-void RDistort::Free() {}
+void RDistort::Free() { handle.reset(); }
 
 void RDistort::InheritFrom(const ResDesc& base) {
   ResDesc::InheritFrom(base);

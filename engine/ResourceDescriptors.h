@@ -243,6 +243,8 @@ class RParticle : public ResDesc, public RParticleFields {
   void Free() override;
   void InheritFrom(const ResDesc& base) override;
   engSpriteParticles* GetParticleSystem(engResourceSet& manager);
+
+  std::unique_ptr<engSpriteParticles> handle;
 };
 
 class RDistort : public ResDesc, public RDistortFields {
@@ -253,6 +255,8 @@ class RDistort : public ResDesc, public RDistortFields {
   void Free() override;
   void InheritFrom(const ResDesc& base) override;
   engWarpMesh* GetDistortionMesh(engResourceSet& manager);
+
+  std::unique_ptr<engWarpMesh> handle;
 };
 
 class RStringTable : public ResDesc, public RFileFields {

@@ -7,7 +7,9 @@
 #include "engine/FrameAnimation.h"
 #include "engine/RecordingEngine.h"
 #include "engine/ResourceSet.h"
+#include "engine/SpriteParticles.h"
 #include "engine/TextTable.h"
+#include "engine/WarpMesh.h"
 
 namespace {
 
@@ -322,4 +324,42 @@ TEST_F(ResourceSetTest, StringTablesDeclaredOrOnRequest) {
   EXPECT_EQ(set.GetStringTable("none.txt"), none);
   EXPECT_EQ(set.Find(RES_STRINGTABLE, "none.txt")->resgroup, 2);
   EXPECT_EQ(set.GetStringTable("texts.txt")->GetString("title"), std::string("Hello"));
+}
+
+TEST_F(ResourceSetTest, ParticleSystemsAndDistortionMeshes) {
+  std::string record(128, '\0');
+  // Particle life 10 s at both ends (bytes 12 and 16, little-endian float).
+  for (size_t at : {14u, 18u}) record[at] = '\x20', record[at + 1] = '\x41';
+  engine->files["fx.psi"] = record;
+  engine->files["short.psi"] = record.substr(0, 100);
+  engine->files["main.res"] =
+      "Sprite spark { texture = \"Data/b.png\" rect = 0,0,8,8 }\n"
+      "Particle p { filename = fx.psi sprite = spark }\n"
+      "Particle bad { filename = short.psi sprite = spark }\n"
+      "Distortion d { texture = \"Data/a.png\" rect = 0,0,64,32 mesh = 4, 3 color = 80FFFFFF\n"
+      "  zorder = 0.25 blendmode = COLORADD }\n"
+      "Distortion thin { mesh = 1, 5 }\n";
+  engResourceSet set("main.res");
+
+  engSpriteParticles* p = set.GetParticleSystem("p");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(set.GetParticleSystem("p"), p);
+  EXPECT_EQ(p->info.sprite, set.GetSprite("spark"));
+  EXPECT_EQ(p->info.particleLifeMax, 10.0f);
+  EXPECT_EQ(set.GetParticleSystem("bad"), nullptr);
+
+  engWarpMesh* d = set.GetDistortionMesh("d");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(set.GetDistortionMesh("d"), d);
+  EXPECT_EQ(d->columns, 4);
+  EXPECT_EQ(d->rows, 3);
+  EXPECT_EQ(d->quad.tex.Texture(), RecordingEngine::FakeTexture(0));
+  EXPECT_EQ(d->quad.blend, 3);
+  EXPECT_EQ(d->texWidth, 64.0f);
+  EXPECT_EQ(d->GetColor(3, 2), 0x80FFFFFFu);
+  EXPECT_EQ(d->GetZ(1, 1), 0.25f);
+  EXPECT_EQ(set.GetDistortionMesh("thin"), nullptr);
+
+  EXPECT_EQ(engine->log, (Strings{"Particle system short.psi has incorrect format.",
+                                  "Distortion thin has incorrect mesh size."}));
 }
