@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/GamePath.h"
 #include "engine/XmlText.h"
 #include "games/BaseGame.h"
 #include "world/WorldObject.h"
@@ -14,15 +15,6 @@
 #include "xml/HidingObjectDesc.h"
 
 namespace {
-
-// The per-user data folder. Stands in until the game's own per-user path
-// (with its publisher and game folders) is available.
-std::filesystem::path UserDataFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return xdg;
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share";
-  return {};
-}
 
 TiXmlDocument NewSceneDocument() {
   TiXmlDocument document;
@@ -167,7 +159,7 @@ std::string UserSceneFilePath(std::string_view fileName) {
   if (fileName.empty() || fileName == "." || fileName == ".." ||
       fileName.find_first_of("/\\") != std::string_view::npos)
     return {};
-  const std::filesystem::path folder = UserDataFolder();
+  const std::filesystem::path folder(GetGamePath());
   if (folder.empty()) return {};
   return (folder / fileName).string();
 }

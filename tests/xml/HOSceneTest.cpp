@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/GamePath.h"
 #include "media/LayeredMovieLibrary.h"
 #include "support/SoundEngineDouble.h"
 #include "support/TempDir.h"
@@ -381,11 +382,14 @@ TEST_F(SceneDocument, MiniGameCopyLivesInThePerUserFolder) {
   const char* old = std::getenv("XDG_DATA_HOME");
   const std::string saved = old ? old : "";
   setenv("XDG_DATA_HOME", user.c_str(), 1);
+  g_GamePath.clear();
+  const std::filesystem::path gameFolder(GetGamePath());
+  ASSERT_EQ(gameFolder.string().rfind(user.string(), 0), 0u);
 
   Make(AddField(nullptr), "vase", CWorldObject::kSprite);
-  EXPECT_EQ(UserSceneFilePath(kMiniGameSceneCopy), (user / "game.xml").string());
+  EXPECT_EQ(UserSceneFilePath(kMiniGameSceneCopy), (gameFolder / "game.xml").string());
   ASSERT_TRUE(SaveUserSceneFile(kMiniGameSceneCopy));
-  EXPECT_TRUE(std::filesystem::exists(user / "game.xml"));
+  EXPECT_TRUE(std::filesystem::exists(gameFolder / "game.xml"));
   EXPECT_FALSE(std::filesystem::exists("game.xml"));
   Registry().DeleteAllFields();
   ASSERT_TRUE(LoadUserSceneFile(kMiniGameSceneCopy, nullptr));
@@ -399,6 +403,7 @@ TEST_F(SceneDocument, MiniGameCopyLivesInThePerUserFolder) {
     setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else
     unsetenv("XDG_DATA_HOME");
+  g_GamePath.clear();
 }
 
 }  // namespace
