@@ -1,8 +1,10 @@
-// One player's record: name, rank, options block and score.
+// One player's record: name, rank, options block, progress and score.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "app/Progress.h"
 
 // The options block, exchanged as a whole by the settings dialog.
 struct TProfileOptions {
@@ -34,5 +36,10 @@ struct TProfile {
   std::u16string name;
   std::string rank_name;
   TProfileOptions options;
+  TProgress progress;
   int32_t score = 0;
+
+  // Volumes, screen and cursor choices of a new or re-read profile: those of
+  // the current profile, or the game parameters' defaults when none is current.
+  void InitOptions();
 };

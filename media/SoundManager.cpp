@@ -1,0 +1,53 @@
+#include "media/SoundManager.h"
+
+#include "app/EngineGlobal.h"
+#include "app/ProfileManager.h"
+#include "engine/Engine_Impl.h"
+#include "media/MutexGuard.h"
+
+CSoundManager g_SoundManager;
+// Exists from static construction so a play before Init is still guarded.
+std::unique_ptr<CMutex> g_SoundLock = CreateMutexObject();
+
+void CSoundManager::Init() { g_SoundLock->Init(); }
+
+void CSoundManager::AddSoundSetting(const std::string& name, const std::string& file) {
+  CMutexGuard guard(g_SoundLock.get());
+  m_LoadedSounds.try_emplace(name, 0);
+  m_Files[name] = file;
+}
+
+int CSoundManager::Play(const char* name, bool loop, int volume, bool freshChannel) {
+  CMutexGuard guard(g_SoundLock.get());
+  if (!name) return -1;
+  auto sound = m_LoadedSounds.find(name);
+  if (sound == m_LoadedSounds.end()) return -1;
+  if (sound->second == 0) sound->second = g_Engine->Effect_LoadResource(m_Files[name].c_str());
+  int channel =
+      static_cast<int>(g_Engine->Effect_PlayLooped(sound->second, loop, volume, freshChannel));
+  if (channel == 0 && freshChannel)
+    channel = static_cast<int>(g_Engine->Effect_PlayLooped(sound->second, loop, volume, false));
+  if (channel == 0) return 0;
+  if (!loop) m_OneShots[name].push_back(channel);
+  m_Channels.insert(channel);
+  return channel;
+}
+
+void CSoundManager::SetChannelVolume(int channel, int volume) {
+  g_Engine->Channel_SetVolume(static_cast<engChannel>(channel), volume);
+}
+
+void CSoundManager::StopChannel(int channel) {
+  m_Channels.erase(channel);
+  g_Engine->Channel_Stop(static_cast<engChannel>(channel));
+}
+
+void CSoundManager::FadeOutChannel(int channel) {
+  const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  if (!profile) return;
+  m_FadeOut[channel] = static_cast<float>(profile->options.sound_volume);
+}
+
+bool CSoundManager::IsChannelPlaying(int channel) {
+  return g_Engine->Channel_IsPlaying(static_cast<engChannel>(channel));
+}

@@ -1,0 +1,29 @@
+// A world object that shows one layered movie found by name; it has no
+// description of its own and answers an empty one.
+#pragma once
+
+#include <string>
+
+#include "world/WorldObject.h"
+#include "xml/HidingObjectDesc.h"
+
+class CLayeredMovie;
+
+class CMovieWorldObject : public CWorldObject {
+ public:
+  ~CMovieWorldObject() override;
+
+  // False for null or a name the movie library does not declare.
+  bool LoadByName(const char* name) override;
+  bool LoadFromDescription(THidingObjectDesc*) override { return false; }
+  void Render() override {}
+  bool HitTest(float, float) override { return false; }
+  THidingObjectDesc* GetDescription() override { return &own_description; }
+  void GetMovieName(std::string& out) const override { out = movie_name; }
+
+  CLayeredMovie* movie = nullptr;
+  THidingObjectDesc own_description;
+  std::string movie_name;
+  // Set from the scene's loop flag before loading: the movie keeps going after its end.
+  bool keep_playing = false;
+};

@@ -1,0 +1,12 @@
+// A world object shown by the images of its current state. So far it takes
+// its description; drawing and the pixel hit test come with its images.
+#pragma once
+
+#include "world/WorldObject.h"
+
+class CSpriteWorldObject : public CWorldObject {
+ public:
+  bool LoadFromDescription(THidingObjectDesc* desc) override;
+  void Render() override {}
+  bool HitTest(float, float) override { return false; }
+};

@@ -1,0 +1,95 @@
+#include "world/WorldObjectRegistry.h"
+
+#include "match3/Match3WorldObject.h"
+#include "world/AnimWorldObject.h"
+#include "world/MovieWorldObject.h"
+#include "world/SpriteWorldObject.h"
+#include "xml/HOScene.h"
+
+CWorldObjectRegistry g_WorldObjectRegistry;
+TGameRef g_SceneHandoverGame;
+TGameRef g_SceneHandoverTarget;
+
+CWorldObjectRegistry::~CWorldObjectRegistry() {
+  for (auto& [id, field] : fields) {
+    while (!field.objects.empty())
+      static_cast<void>(field.objects.extract(field.objects.begin()).value().release());
+  }
+  for (auto& [name, desc] : descriptions_by_name) static_cast<void>(desc.release());
+}
+
+THidingObjectDesc* CWorldObjectRegistry::AddDescription(const THidingObjectDesc& desc) {
+  auto& slot = descriptions_by_name[desc.name];
+  slot = std::make_unique<THidingObjectDesc>(desc);
+  return slot.get();
+}
+
+THidingObjectDesc* CWorldObjectRegistry::FindDescription(const char* name) const {
+  if (!name) return nullptr;
+  auto it = descriptions_by_name.find(name);
+  return it == descriptions_by_name.end() ? nullptr : it->second.get();
+}
+
+TWorldFieldGroup* CWorldObjectRegistry::AddField(const TWorldField& field, CBaseGame* owner) {
+  const int id = ++field_id_counter;
+  TWorldFieldGroup& group = fields[id];
+  group.rect = field.rect;
+  group.id = id;
+  group.owner = TGameRef(owner);
+  return &group;
+}
+
+CWorldObject* CWorldObjectRegistry::CreateObject(const char* name, int kind,
+                                                 TWorldFieldGroup* field, int layer, bool loop) {
+  if (!name || !field) return nullptr;
+  THidingObjectDesc* desc = FindDescription(name);
+  if (!desc && kind != CWorldObject::kMovie) return nullptr;
+  std::unique_ptr<CWorldObject> object;
+  bool loaded = false;
+  switch (kind) {
+    case CWorldObject::kSprite:
+      object = std::make_unique<CSpriteWorldObject>();
+      break;
+    case CWorldObject::kAnimation:
+      object = std::make_unique<CAnimWorldObject>();
+      break;
+    case CWorldObject::kMatch3:
+      object = std::make_unique<CMatch3WorldObject>();
+      break;
+    case CWorldObject::kMovie: {
+      auto movie = std::make_unique<CMovieWorldObject>();
+      movie->keep_playing = loop;
+      object = std::move(movie);
+      break;
+    }
+    default:
+      return nullptr;
+  }
+  loaded =
+      kind == CWorldObject::kMovie ? object->LoadByName(name) : object->LoadFromDescription(desc);
+  if (!loaded) return nullptr;
+  CWorldObject* created = object.get();
+  field->objects.insert(std::move(object));
+  created->type = kind;
+  created->layer = created->base_layer = kind == CWorldObject::kMovie ? layer : desc->layer;
+  return created;
+}
+
+bool CWorldObjectRegistry::SetFieldOwner(const TGameRef& from, CBaseGame* to) {
+  if (!from.IsSet() || !to) return false;
+  for (auto& [id, field] : fields)
+    if (field.owner == from) field.owner = TGameRef(to);
+  return true;
+}
+
+void CWorldObjectRegistry::DeleteGameFields(const TGameRef& game) {
+  if (game == g_SceneHandoverGame || game == g_SceneHandoverTarget) return;
+  std::erase_if(fields, [&](const auto& entry) { return entry.second.owner == game; });
+}
+
+void CWorldObjectRegistry::DeleteAllFields() {
+  fields.clear();
+  field_id_counter = 0;
+}
+
+void CWorldObjectRegistry::Clear() { descriptions_by_name.clear(); }

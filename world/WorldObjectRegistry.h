@@ -1,0 +1,82 @@
+// The one store of a location's scene content: object descriptions by name
+// and the scene fields with the world objects they own. So far descriptions
+// are added one by one; loading, picking, drawing and the per-frame update
+// come with the full body.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "games/BaseGame.h"
+#include "world/WorldObject.h"
+#include "xml/HidingObjectDesc.h"
+#include "xml/TRECT.h"
+
+struct TWorldField;
+
+// Owned objects ordered by address, found by their raw pointer.
+struct WorldObjectOrder {
+  using is_transparent = void;
+  static const CWorldObject* Key(const std::unique_ptr<CWorldObject>& p) { return p.get(); }
+  static const CWorldObject* Key(const CWorldObject* p) { return p; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return std::less<const CWorldObject*>()(Key(a), Key(b));
+  }
+};
+using WorldObjectSet = std::set<std::unique_ptr<CWorldObject>, WorldObjectOrder>;
+
+// One scene field: its area, id, objects and the game it belongs to.
+struct TWorldFieldGroup {
+  TRECT rect;
+  int id = 0;
+  WorldObjectSet objects;
+  // Compared by game identity, so a field never passes to a later game that
+  // happens to get a freed game's address. Unset for fields without a game.
+  TGameRef owner;
+};
+
+class CWorldObjectRegistry {
+ public:
+  CWorldObjectRegistry() = default;
+  // At exit the containers let go of their objects without destroying them:
+  // object destructors reach services that may already be gone.
+  ~CWorldObjectRegistry();
+  CWorldObjectRegistry(const CWorldObjectRegistry&) = delete;
+  CWorldObjectRegistry& operator=(const CWorldObjectRegistry&) = delete;
+
+  // Stores a copy of the description under its name (replacing one).
+  THidingObjectDesc* AddDescription(const THidingObjectDesc& desc);
+  THidingObjectDesc* FindDescription(const char* name) const;
+
+  // A new field with the next id, field.rect and the owner; field.index and
+  // field.objects are not read.
+  TWorldFieldGroup* AddField(const TWorldField& field, CBaseGame* owner);
+  // Creates, loads and files one object; null when nothing could be made.
+  CWorldObject* CreateObject(const char* name, int kind, TWorldFieldGroup* field, int layer,
+                             bool loop);
+  // Every field of `from` passes to `to`; false when either is missing.
+  bool SetFieldOwner(const TGameRef& from, CBaseGame* to);
+  // Removes every field of the game with its objects, unless the game takes
+  // part in the pending scene hand-over.
+  void DeleteGameFields(const TGameRef& game);
+  // Removes every field and object and numbers fields from 1 again.
+  void DeleteAllFields();
+  // Drops the descriptions; fields and objects stay.
+  void Clear();
+
+  std::map<std::string, std::unique_ptr<THidingObjectDesc>> descriptions_by_name;
+  // By id, walked in ascending id.
+  std::map<int, TWorldFieldGroup> fields;
+  int field_id_counter = 0;
+};
+
+extern CWorldObjectRegistry g_WorldObjectRegistry;
+
+// The pending scene hand-over: the outgoing game (already destroyed, kept by
+// identity) whose fields the incoming game takes over instead of building
+// its scene anew. Set and cleared by the in-game controller.
+extern TGameRef g_SceneHandoverGame;
+extern TGameRef g_SceneHandoverTarget;
