@@ -13,6 +13,7 @@ struct engInputArea {
   int lastKey = 0;
   int lastChar = 0;
   int wheel = 0;
+  int wheelRest = 0;  // wheel motion short of a whole notch, kept for the next message
   float mouseX = 0.0f, mouseY = 0.0f;
   float cursorFactor = 1.0f;
   bool mouseOver = false;

@@ -336,6 +336,7 @@ bool Engine_Impl::Gfx_BeginScene(engRenderTarget* target) {
   if (!g.device) return false;
   const gfxCooperativeLevel level = g.device->TestCooperativeLevel();
   if (level == gfxCooperativeLevel::Lost) return false;
+  bool skipFrame = false;
   if (level == gfxCooperativeLevel::NotReset) {
     if (s.windowed) {
       gfxDisplayMode desktop;
@@ -348,6 +349,9 @@ bool Engine_Impl::Gfx_BeginScene(engRenderTarget* target) {
       s.bpp = BitsOf(g.windowedParams);
     }
     if (!Gfx_Restore()) return false;
+    // A target's texture goes with the restore: its scene would reach the
+    // screen, so that frame is skipped once the screen is selected again.
+    skipFrame = target != nullptr;
     target = nullptr;
   }
   if (g.vertexArray) {
@@ -376,6 +380,7 @@ bool Engine_Impl::Gfx_BeginScene(engRenderTarget* target) {
     g.device->SetTransform(gfxTransformState::View, g.view);
     g.currentTarget = target;
   }
+  if (skipFrame) return false;
   g.device->BeginScene();
   void* data = nullptr;
   if (!g.vertexBuffer || !g.vertexBuffer->Lock(0, 0, &data, 0)) {

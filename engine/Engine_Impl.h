@@ -185,6 +185,11 @@ class Engine_Impl {
   // chr: the UTF-16 unit the key typed, as the window layer reports it.
   void Input_BuildEvent(int type, int key, int scan, int flags, int x, int y, int chr = 0);
   void Input_UpdateMouseOver();
+  // Whole notches of a wheel message, keeping the part short of a notch.
+  int Input_WheelNotches(int delta);
+  // Focus went away: capture and held buttons end, since their release may
+  // never reach the window.
+  void Input_ReleaseButtons();
 
   // -- graphics (Engine_Gfx.cpp, Engine_Texture.cpp, Engine_Splash.cpp)
   bool Gfx_Startup();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/Engine_Impl.h"
+#include "platform/window/PlatEvent.h"
 #include "platform/window/PlatKeyMap.h"
 #include "platform/window/PlatKeyboard.h"
 #include "platform/window/PlatWindow.h"
@@ -215,6 +216,25 @@ void Engine_Impl::Input_BuildEvent(int type, int key, int scan, int flags, int x
     in.mouseY += (event.y - in.mouseY) * in.cursorFactor;
   } else if (type == INPUT_MOUSEWHEEL) {
     in.wheel += event.wheel;
+  }
+}
+
+int Engine_Impl::Input_WheelNotches(int delta) {
+  m_Input.wheelRest += delta;
+  const int notches = m_Input.wheelRest / PLAT_WHEEL_DELTA;
+  m_Input.wheelRest -= notches * PLAT_WHEEL_DELTA;
+  return notches;
+}
+
+void Engine_Impl::Input_ReleaseButtons() {
+  if (m_Input.captured) platReleaseCapture();
+  m_Input.captured = false;
+  m_Input.wheelRest = 0;
+  for (int button : {1, 2, 4}) {
+    platEvent up;
+    up.type = platEventType::ButtonUp;
+    up.key = button;
+    platKeyboardNoteEvent(up);
   }
 }
 

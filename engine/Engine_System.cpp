@@ -15,12 +15,12 @@
 #include <system_error>
 
 #include "engine/Engine_Impl.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/window/PlatClock.h"
 #include "platform/window/PlatDisplay.h"
 #include "platform/window/PlatEvent.h"
 #include "platform/window/PlatKeyMap.h"
 #include "platform/window/PlatWindow.h"
-#include "platform/text/AsciiCase.h"
 
 extern char** environ;
 
@@ -277,6 +277,7 @@ void Engine_Impl::WindowProc(const platEvent& event) {
       const bool active = event.active && !event.minimized;
       if (Gfx_GetDirect3D() && active != m_System.active) {
         m_System.active = active;
+        if (!active) Input_ReleaseButtons();
         engCallback callback = active ? m_System.focusGainFunc : m_System.focusLostFunc;
         if (callback) callback();
       }
@@ -321,8 +322,9 @@ void Engine_Impl::WindowProc(const platEvent& event) {
       Input_BuildEvent(INPUT_MBUTTONUP, event.key, 0, 0, event.x, event.y);
       break;
     case platEventType::MouseWheel:
-      Input_BuildEvent(INPUT_MOUSEWHEEL, event.wheelDelta / PLAT_WHEEL_DELTA, 0, 0, event.x,
-                       event.y);
+      if (m_System.active)
+        Input_BuildEvent(INPUT_MOUSEWHEEL, Input_WheelNotches(event.wheelDelta), 0, 0, event.x,
+                         event.y);
       break;
     case platEventType::Quit:
       break;
@@ -337,7 +339,8 @@ bool Engine_Impl::System_ShellOpen(const char* target) {
 
   const std::string_view text(target);
   std::string argument;
-  if (StartsWithIgnoringAsciiCase(text, "http://") || StartsWithIgnoringAsciiCase(text, "https://")) {
+  if (StartsWithIgnoringAsciiCase(text, "http://") ||
+      StartsWithIgnoringAsciiCase(text, "https://")) {
     argument = text;
   } else {
     std::filesystem::path file(text);
@@ -353,7 +356,6 @@ bool Engine_Impl::System_ShellOpen(const char* target) {
   m_System.shellChildren.push_back(pid);
   return true;
 }
-
 
 void Engine_Impl::System_SetStateBool(int state, bool value) {
   engSystemArea& s = m_System;

@@ -149,11 +149,14 @@ uint32_t* Engine_Impl::Texture_Lock(const engTextureHandle* texture, bool readOn
     return nullptr;
   }
   const int w = desc.width, h = desc.height;
-  // libsquish's layout: bytes red, green, blue, alpha; rows one width apart.
+  // Rows one width apart. libsquish writes bytes red, green, blue, alpha;
+  // callers get ARGB like every other texture.
   std::vector<uint32_t> buffer(size_t(w) * h);
   squish::DecompressImage(reinterpret_cast<squish::u8*>(buffer.data()), w, h, locked.bits,
                           SquishFlags(desc.format));
   t->UnlockRect(0);
+  for (uint32_t& p : buffer)
+    p = (p & 0xFF00FF00u) | ((p & 0x000000FFu) << 16) | ((p >> 16) & 0x000000FFu);
   if (region && !(width + 1 == w && height + 1 == h)) {
     // Inclusive extents, kept inside the image: nothing outside it is read.
     const int l = std::clamp(left, 0, w - 1), tp = std::clamp(top, 0, h - 1);

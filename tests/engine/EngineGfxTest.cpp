@@ -1,15 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "GfxTestEngine.h"
 #include "engine/SplashImage.h"
 #include "platform/image/Image.h"
+#include "support/DxtFixture.h"
 #include "support/TempDir.h"
 
 namespace {
+
+// How many pixels of the surface hold the value; the mask picks the channels.
+int CountPixels(const gfxSurface* s, uint32_t value, uint32_t mask = 0xFFFFFFFFu) {
+  int n = 0;
+  for (int i = 0; i < s->Width() * s->Height(); ++i) n += (s->Pixels()[i] & mask) == value;
+  return n;
+}
+
+// A texture of the given texels, written through the lock.
+engTextureHandle MakeTexture(Engine_Impl& e, int width, int height,
+                             const std::vector<uint32_t>& texels) {
+  engTextureHandle t = e.Texture_Create(width, height);
+  uint32_t* p = e.Texture_Lock(&t, false);
+  for (int i = 0; i < width * height; ++i) p[i] = texels[size_t(i)];
+  e.Texture_Unlock(&t);
+  return t;
+}
 
 class EngineGfx : public ::testing::Test {
  protected:
@@ -148,6 +168,84 @@ TEST_F(EngineGfx, BatchFlushRules) {
   engine.Texture_Free(b);
 }
 
+TEST_F(EngineGfx, BlendModeTableOnAnEightByEightTarget) {
+  // Texel 0x80C08040 with the colour 0xFF808080 over 0xFF204060. Multiply:
+  // source 0x80604020; add: 0x80FFFFC0 (saturated). Alpha blend mixes 128/255
+  // of the source with 127/255 of the target, additive adds 128/255 of it.
+  const uint32_t expected[4] = {0xFF506070u, 0xFFA0C0C0u, 0xBF404040u, 0xBF90A090u};
+  engTextureHandle tex = MakeTexture(engine, 1, 1, {0x80C08040u});
+  engRenderTarget* target = engine.Target_Create(8, 8, false, false);
+  ASSERT_NE(target, nullptr);
+  const gfxSurface* pixels = target->texture.Texture()->GetSurfaceLevel(0);
+  for (int mode = 0; mode < 8; ++mode) {
+    ASSERT_TRUE(engine.Gfx_BeginScene(target));
+    engine.Gfx_Clear(0xFF204060u);
+    const engQuadPrim q = MakeQuad(0, 0, 8, 8, tex, 0xFF808080u, mode);
+    engine.Gfx_DrawQuad(&q);
+    engine.Gfx_EndScene();
+    EXPECT_EQ(CountPixels(pixels, expected[mode & 3]), 64)
+        << "mode " << mode << std::hex << " got " << pixels->Pixels()[0];
+  }
+  engine.Target_Free(target);
+  engine.Texture_Free(tex);
+}
+
+TEST(EngineGfxDepth, BlendBitFourWritesDepth) {
+  // A textured quad near the viewer, then an opaque red one behind it: the red
+  // one shows only where the first left no depth. Transparent texels never
+  // write depth.
+  GfxTestEngine e;
+  e.m_System.zBuffer = true;
+  ASSERT_TRUE(e.Start(8, 8));
+  engTextureHandle tex = MakeTexture(e, 2, 1, {0x00FFFFFFu, 0x80FFFFFFu});
+  e.System_SetStateBool(STATE_TEXTURE_FILTER, false);
+  const gfxSurface* screen = e.Device().GetBackBuffer();
+  for (int mode = 0; mode < 8; ++mode) {
+    ASSERT_TRUE(e.Gfx_BeginScene());
+    e.Gfx_Clear(0xFF000000u);
+    engQuadPrim nearQuad = MakeQuad(0, 0, 8, 8, tex, 0xFFFFFFFFu, mode);
+    engQuadPrim farQuad = MakeQuad(0, 0, 8, 8, engTextureHandle(), 0xFFFF0000u);
+    for (engVtx& v : nearQuad.v) v.z = 0.2f;
+    for (engVtx& v : farQuad.v) v.z = 0.6f;
+    e.Gfx_DrawQuad(&nearQuad);
+    e.Gfx_DrawQuad(&farQuad);
+    e.Gfx_EndScene();
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(e.Pixel(1, 3) & 0xFFFFFFu, 0xFF0000u);  // transparent half
+    EXPECT_EQ((e.Pixel(6, 3) & 0xFFFFFFu) == 0xFF0000u, !(mode & BLEND_ZWRITE));
+    EXPECT_EQ(CountPixels(screen, 0xFF0000u, 0xFFFFFFu), mode & BLEND_ZWRITE ? 32 : 64);
+  }
+  e.Texture_Free(tex);
+}
+
+TEST(EngineGfxFilter, TextureFilterStatePicksPointOrBilinear) {
+  // Two texels, red and blue, stretched over eight pixels: the centres of
+  // pixels 2 to 5 fall at texel positions 0.125, 0.375, 0.625 and 0.875.
+  // The outer pixels depend on the addressing mode, which the engine leaves at
+  // the device's default.
+  GfxTestEngine e;
+  ASSERT_TRUE(e.Start(8, 8));
+  engTextureHandle tex = MakeTexture(e, 2, 1, {0xFFFF0000u, 0xFF0000FFu});
+  const int blueEighths[8] = {0, 0, 1, 3, 5, 7, 8, 8};
+  for (const bool bilinear : {false, true}) {
+    SCOPED_TRACE(bilinear ? "bilinear" : "point");
+    e.System_SetStateBool(STATE_TEXTURE_FILTER, bilinear);
+    ASSERT_TRUE(e.Gfx_BeginScene());
+    const engQuadPrim q = MakeQuad(0, 0, 8, 8, tex);
+    e.Gfx_DrawQuad(&q);
+    e.Gfx_EndScene();
+    for (int x = bilinear ? 2 : 0; x < (bilinear ? 6 : 8); ++x) {
+      const uint32_t p = e.Pixel(x, 4);
+      const int blue = bilinear ? blueEighths[x] * 255 / 8 : (x < 4 ? 0 : 255);
+      EXPECT_EQ(p >> 24, 0xFFu) << x;
+      EXPECT_EQ((p >> 8) & 0xFF, 0u) << x;
+      EXPECT_NEAR(int(p & 0xFF), blue, 1) << x;
+      EXPECT_NEAR(int((p >> 16) & 0xFF), 255 - blue, 1) << x;
+    }
+  }
+  e.Texture_Free(tex);
+}
+
 TEST_F(EngineGfx, ClippingViewports) {
   GfxTestEngine e;
   ASSERT_TRUE(e.Start(800, 600));
@@ -179,6 +277,42 @@ TEST_F(EngineGfx, ClippingViewports) {
   EXPECT_EQ(e.Pixel(119, 69), 0xFFFFFFFFu);
   EXPECT_EQ(e.Pixel(99, 50), 0xFF000000u);
   EXPECT_EQ(e.Pixel(120, 69), 0xFF000000u);
+}
+
+TEST(EngineGfxClipping, EmptyClipRectanglesDrawNothing) {
+  GfxTestEngine e;
+  ASSERT_TRUE(e.Start(80, 60));
+  struct Case {
+    int x, y, w, h;
+  };
+  // Wholly right of, below, left of and above the screen, or empty after
+  // clamping.
+  const Case cases[] = {{90, 10, 20, 20},  {10, 70, 20, 20}, {-50, 10, 20, 20},
+                        {10, -50, 20, 20}, {80, 0, 10, 10},  {0, 60, 10, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+    ASSERT_TRUE(e.Gfx_BeginScene());
+    e.Gfx_SetClipping(0, 0, 0, 0);
+    e.Gfx_Clear(0xFF000000u);
+    e.Gfx_SetClipping(c.x, c.y, c.w, c.h);
+    const gfxViewport& v = e.Device().GetViewport();
+    EXPECT_EQ(v.width * v.height, 0);
+    const engQuadPrim q = MakeQuad(-10, -10, 100, 100, engTextureHandle());
+    e.Gfx_DrawQuad(&q);
+    e.Gfx_EndScene();
+    EXPECT_EQ(CountPixels(e.Device().GetBackBuffer(), 0xFF000000u), 80 * 60);
+  }
+  // On a render target the target's own size bounds the rectangle.
+  engRenderTarget* target = e.Target_Create(16, 16, false, false);
+  ASSERT_TRUE(e.Gfx_BeginScene(target));
+  e.Gfx_SetClipping(10, 12, 20, 20);
+  const gfxViewport& v = e.Device().GetViewport();
+  EXPECT_EQ(v.x, 10);
+  EXPECT_EQ(v.y, 12);
+  EXPECT_EQ(v.width, 6);
+  EXPECT_EQ(v.height, 4);
+  e.Gfx_EndScene();
+  e.Target_Free(target);
 }
 
 TEST_F(EngineGfx, TextureCacheSharesByNameAndCountsUses) {
@@ -230,6 +364,40 @@ TEST_F(EngineGfx, DdsLoadsInItsOwnFormatOthersAsArgb) {
   EXPECT_EQ(desc.format, gfxFormat::A8R8G8B8);
 }
 
+TEST_F(EngineGfx, DxtTexturesLockAsArgbPixels) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    std::vector<uint32_t> pixels;
+    gfxFormat format;
+  };
+  const Case cases[] = {{"a.dds", MakeDxt1Picture(), Dxt1PicturePixels(), gfxFormat::Dxt1},
+                        {"b.dds", MakeDxt5Picture(), Dxt5PicturePixels(), gfxFormat::Dxt5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.files[c.name] = c.file;
+    engTextureHandle tex = engine.Texture_Load(c.name);
+    ASSERT_TRUE(tex);
+    gfxSurfaceDesc desc;
+    ASSERT_TRUE(tex.Texture()->GetLevelDesc(0, &desc));
+    EXPECT_EQ(desc.format, c.format);
+    const uint32_t* px = engine.Texture_Lock(&tex);
+    ASSERT_NE(px, nullptr);
+    for (size_t i = 0; i < 64; ++i)
+      EXPECT_EQ(px[i], c.pixels[i])
+          << "pixel " << i % 8 << "," << i / 8 << std::hex << " got " << px[i];
+    engine.Texture_Unlock(&tex);
+    // A region starting inside the lower right block.
+    px = engine.Texture_Lock(&tex, true, 4, 4, 3, 3);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(px[0], c.pixels[4 * 8 + 4]);
+    EXPECT_EQ(px[1], c.pixels[4 * 8 + 5]);
+    EXPECT_EQ(px[2], c.pixels[4 * 8 + 6]);
+    engine.Texture_Unlock(&tex);
+    engine.Texture_Free(tex);
+  }
+}
+
 TEST_F(EngineGfx, TextureLockWithPitchAndDecompressedBuffers) {
   engTextureHandle tex = engine.Texture_Create(8, 6);
   uint32_t* p = engine.Texture_Lock(&tex, false, 2, 1, 3, 2);
@@ -247,8 +415,8 @@ TEST_F(EngineGfx, TextureLockWithPitchAndDecompressedBuffers) {
 
   engine.files["d.dds"] = MakeTestDxt5(8, 8);
   engTextureHandle dxt = engine.Texture_Load("d.dds");
-  engine.Texture_Unlock(&dxt);        // not locked: nothing happens
-  const uint32_t kRed = 0xFF0000FFu;  // bytes red, green, blue, alpha
+  engine.Texture_Unlock(&dxt);  // not locked: nothing happens
+  const uint32_t kRed = 0xFFFF0000u;
   struct Case {
     int left, top, width, height;
     size_t pixels;
@@ -315,14 +483,30 @@ TEST_F(EngineGfx, RenderTargetsAcrossASimulatedDeviceLoss) {
   EXPECT_FALSE(engine.Target_GetTexture(target));  // owners make targets again
   EXPECT_NE(target->depthSurface, nullptr);
 
-  // A restore that succeeds draws the frame to the screen.
+  // A restore that succeeds for a target's scene skips that frame instead of
+  // showing the target's drawing on the screen; the owner then makes the
+  // target again and draws into it.
   g_RestoreResult = true;
   engine.Device().SimulateDeviceLoss();
   engine.Device().SimulateDeviceRegain();
-  ASSERT_TRUE(engine.Gfx_BeginScene(target));
+  const int presents = engine.Device().Stats().presents;
+  EXPECT_FALSE(engine.Gfx_BeginScene(target));
   EXPECT_EQ(engine.m_Graphics.currentTarget, nullptr);
+  EXPECT_EQ(engine.Device().GetRenderTarget(0), engine.Device().GetBackBuffer());
+  EXPECT_EQ(engine.m_Graphics.vertexArray, nullptr);  // no scene was opened
+  EXPECT_EQ(engine.Device().Stats().presents, presents);
+  engine.Target_Free(target);
+  target = engine.Target_Create(16, 16, true, false);
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(engine.Gfx_BeginScene(target));
+  engine.Gfx_Clear(0xFF0000FFu);
   engine.Gfx_EndScene();
-  EXPECT_EQ(engine.Device().Stats().presents, 1);
+  tt = engine.Target_GetTexture(target);
+  EXPECT_EQ(tt.Texture()->GetSurfaceLevel(0)->Pixels()[0], 0xFF0000FFu);
+  tt = engTextureHandle();
+  ASSERT_TRUE(engine.Gfx_BeginScene());
+  engine.Gfx_EndScene();
+  EXPECT_EQ(engine.Device().Stats().presents, presents + 1);
 
   engine.Target_Free(target);
   engine.Target_Free(target);  // not a target any more: nothing happens
@@ -383,6 +567,30 @@ TEST_F(EngineGfx, ScreenshotWritesTheBackBufferAsJpeg) {
   EXPECT_EQ(image.width, 64);
   EXPECT_EQ(image.height, 48);
   EXPECT_NEAR(int(image.pixels[0] & 0xFF), 0xC0, 4);
+}
+
+TEST_F(EngineGfx, ScreenshotsTakeTheFirstFreeNumberAndKeepOldShots) {
+  TempDir dir;
+  engine.m_System.appFolder = dir.Path().string() + "/";
+  auto write = [&](const char* name) { std::ofstream(dir.Path() / name) << "old"; };
+  auto read = [&](const char* name) {
+    std::ifstream in(dir.Path() / name, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+  };
+  write("shot000.jpg");
+  write("shot002.jpg");
+  ASSERT_TRUE(engine.Gfx_BeginScene());
+  engine.Gfx_Clear(0xFF808080u);
+  engine.Gfx_EndScene();
+  engine.System_SaveScreenshot(nullptr);
+  engine.System_SaveScreenshot(nullptr);
+  imgImage image;
+  for (const char* name : {"shot001.jpg", "shot003.jpg"})
+    EXPECT_TRUE(imgDecode(read(name), image)) << name;
+  for (const char* name : {"shot000.jpg", "shot002.jpg"})
+    EXPECT_EQ(read(name), (std::vector<uint8_t>{'o', 'l', 'd'})) << name;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "shot004.jpg"));
 }
 
 TEST_F(EngineGfx, SetDeviceReplacesOnlyThePointer) {

@@ -2,6 +2,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -253,6 +254,100 @@ TEST_F(EngineSoundTest, ChannelOperations) {
   EXPECT_NE(Pull(1)[0], 0.0f);
 }
 
+TEST_F(EngineSoundTest, OneShotsEndAndLoopsGoOnForWavAndOgg) {
+  StartWithDevice();
+  constexpr int kFrames = 4410;  // 0.1 s of a 441 Hz tone
+  std::vector<float> tone(kFrames);
+  for (int i = 0; i < kFrames; ++i) tone[size_t(i)] = 0.5f * std::sin(6.2831853f * i / 100.0f);
+  std::vector<int16_t> pcm(kFrames);
+  for (int i = 0; i < kFrames; ++i) pcm[size_t(i)] = int16_t(tone[size_t(i)] * 32767.0f);
+  struct Case {
+    const char* name;
+    Bytes file;
+  };
+  const Case cases[] = {{"wav", MakeWav16(pcm, 1, kRate)},
+                        {"ogg", EncodeSound(tone, 1, kRate, SF_FORMAT_OGG | SF_FORMAT_VORBIS)}};
+  auto peak = [](const std::vector<float>& out) {
+    float p = 0.0f;
+    for (float v : out) p = std::max(p, std::abs(v));
+    return p;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const engEffect effect = engine->Effect_Load(c.file.data(), Size(c.file));
+    ASSERT_GT(effect, 1u);
+    const engChannel once = engine->Effect_Play(effect);
+    EXPECT_TRUE(engine->Channel_IsPlaying(once));
+    EXPECT_GT(peak(Pull(kFrames - 1)), 0.4f);
+    EXPECT_TRUE(engine->Channel_IsPlaying(once));
+    Pull(1);
+    EXPECT_FALSE(engine->Channel_IsPlaying(once));
+    EXPECT_EQ(peak(Pull(500)), 0.0f);
+
+    const engChannel looped = engine->Effect_PlayWithParams(effect, 100, 0, 1.0f, true);
+    Pull(3 * kFrames);
+    EXPECT_TRUE(engine->Channel_IsPlaying(looped));
+    EXPECT_GT(peak(Pull(200)), 0.4f);
+    engine->Channel_Stop(looped);
+    EXPECT_FALSE(engine->Channel_IsPlaying(looped));
+    EXPECT_EQ(peak(Pull(200)), 0.0f);
+    engine->Effect_Free(effect);
+  }
+}
+
+TEST_F(EngineSoundTest, VolumeAndPanShapeTheMixedSamples) {
+  StartWithDevice();
+  const engEffect effect = engine->Effect_Load(wav.data(), Size(wav));  // a constant 0.5
+  struct Case {
+    int volume, pan;
+    float left, right;
+  };
+  const Case cases[] = {{100, 0, 0.5f, 0.5f},
+                        {50, -100, 0.25f, 0.0f},
+                        {50, 100, 0.0f, 0.25f},
+                        {20, 50, 0.05f, 0.1f},
+                        {0, 0, 0.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "volume " << c.volume << " pan " << c.pan);
+    const engChannel channel = engine->Effect_PlayWithParams(effect, c.volume, c.pan, 1.0f, false);
+    auto out = Pull(2);
+    EXPECT_NEAR(out[2], c.left, 1e-6f);
+    EXPECT_NEAR(out[3], c.right, 1e-6f);
+    // The channel operations change the next samples.
+    engine->Channel_SetVolume(channel, 100);
+    engine->Channel_SetPanning(channel, -50);
+    out = Pull(1);
+    EXPECT_NEAR(out[0], 0.5f, 1e-6f);
+    EXPECT_NEAR(out[1], 0.25f, 1e-6f);
+    engine->Channel_Stop(channel);
+  }
+}
+
+TEST_F(EngineSoundTest, HalfSecondSlideLastsHalfASecondOfMixedAudio) {
+  StartWithDevice();
+  const Bytes second = MakeWav16(std::vector<int16_t>(kRate, 16384), 1, kRate);
+  const engEffect effect = engine->Effect_Load(second.data(), Size(second));
+  const engChannel channel = engine->Effect_PlayWithParams(effect, 100, 0, 1.0f, true);
+  engine->Channel_SlideTo(channel, 0.5f, 0, -101, -1.0f);
+  const auto out = Pull(kRate / 2);  // 22050 frames: 500 ms
+  EXPECT_FLOAT_EQ(out[0], 0.5f);
+  EXPECT_NEAR(out[2 * 11025], 0.25f, 0.007f);
+  EXPECT_NEAR(out[2 * 5512], 0.375f, 0.007f);
+  EXPECT_LT(out[2 * (kRate / 2 - 1)], 0.007f);
+  for (int i = 1; i < kRate / 2; ++i) ASSERT_LE(out[2 * i], out[2 * (i - 1)]) << i;
+  EXPECT_FALSE(engine->Channel_IsSliding(channel));
+  EXPECT_EQ(engine->Channel_GetVolume(channel), 0);
+  EXPECT_EQ(Pull(1)[0], 0.0f);
+  EXPECT_TRUE(engine->Channel_IsPlaying(channel));
+
+  // Not over a moment before the half second.
+  engine->Channel_SetVolume(channel, 100);
+  engine->Channel_SlideTo(channel, 0.5f, 0, -101, -1.0f);
+  Pull(kRate / 2 - 300);
+  EXPECT_TRUE(engine->Channel_IsSliding(channel));
+  EXPECT_GT(Pull(1)[0], 0.0f);
+}
+
 TEST_F(EngineSoundTest, MusicLoadsFromMemoryAndPlaysFromAnOrder) {
   StartWithDevice();
   const engMusic music = engine->Music_Load(mod.data(), Size(mod));
@@ -368,6 +463,39 @@ TEST_F(EngineSoundResourceTest, StreamBuffersLiveUntilFreedOrShutdown) {
   ASSERT_EQ(engine->m_Sound.streams.size(), 1u);
   EXPECT_EQ(engine->m_Sound.streams.front().stream, b);
   engine->Sound_Shutdown();
+  EXPECT_EQ(g_Freed, 2);
+  EXPECT_TRUE(g_Lent.empty());
+}
+
+TEST_F(EngineSoundResourceTest, StreamFreeGivesBackOnlyTheBuffersItRead) {
+  StartWithDevice();
+  const engStream fromMemory = engine->Stream_Load(wav.data(), Size(wav));
+  const engStream byName = engine->Stream_Load("a.wav");
+  const engStream kept = engine->Stream_Load("b.wav");
+  ASSERT_NE(fromMemory, 0u);
+  ASSERT_NE(byName, 0u);
+  engine->Stream_Play(fromMemory, true, 100);
+  engine->Stream_Free(fromMemory);  // the caller's bytes: nothing to give back
+  EXPECT_EQ(g_Freed, 0);
+  EXPECT_FALSE(engine->Channel_IsPlaying(fromMemory));
+  engine->Stream_Free(byName);
+  EXPECT_EQ(g_Freed, 1);
+  engine->Stream_Free(byName);  // already gone
+  engine->Stream_Free(0);
+  engine->Stream_Free(12345);
+  EXPECT_EQ(g_Freed, 1);
+  EXPECT_EQ(g_Lent.size(), 1u);  // b.wav still plays from its buffer
+  EXPECT_EQ(engine->Stream_Play(kept, false, 100), kept);
+  EXPECT_NE(Pull(1)[0], 0.0f);
+  engine->Stream_Free(kept);
+  EXPECT_TRUE(g_Lent.empty());
+
+  // A silent engine's dummy stream owns no buffer either.
+  engine->Sound_Shutdown();
+  ASSERT_TRUE(engine->Sound_Startup());
+  ASSERT_TRUE(engine->m_Sound.silent);
+  EXPECT_EQ(engine->Stream_Load("a.wav"), 1u);
+  engine->Stream_Free(1);
   EXPECT_EQ(g_Freed, 2);
   EXPECT_TRUE(g_Lent.empty());
 }

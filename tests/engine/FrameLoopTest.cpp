@@ -258,6 +258,35 @@ TEST_F(FrameLoop, EventsLastOneFrame) {
   EXPECT_EQ(wentDown, (std::vector<bool>{true, false}));
 }
 
+TEST(FrameLoopHeadless, RealClockRunsOneHundredTwentyFramesAndFinishesCleanly) {
+  static TestEngine* engine = nullptr;
+  static int frames = 0, drawn = 0;
+  frames = drawn = 0;
+  TestEngine e;
+  engine = &e;
+  e.System_SetStateBool(STATE_SHOW_SPLASH, false);
+  e.System_SetStateBool(STATE_WINDOWED, true);
+  e.System_SetStateFunc(STATE_FRAME_FUNC, [] { return ++frames == 120; });
+  e.System_SetStateFunc(STATE_RENDER_FUNC, [] {
+    if (!engine->Gfx_BeginScene()) return false;
+    engine->Gfx_Clear(0xFF000000u | uint32_t(drawn));
+    engine->Gfx_DrawLine(0, 0, 10, 10);
+    engine->Gfx_EndScene();
+    ++drawn;
+    return false;
+  });
+  ASSERT_TRUE(e.System_Initiate()) << e.System_GetErrorText();
+  ASSERT_NE(e.Gfx_GetDevice(), nullptr);
+  EXPECT_TRUE(e.System_Start());
+  EXPECT_EQ(frames, 120);
+  EXPECT_EQ(drawn, 119);  // the last frame ended the loop before rendering
+  EXPECT_GT(e.Timer_GetTotalTime(), 0.0f);
+  e.System_Finish();
+  EXPECT_EQ(e.System_GetStateHwnd(STATE_HWND), nullptr);
+  EXPECT_EQ(e.Gfx_GetDevice(), nullptr);
+  engine = nullptr;
+}
+
 TEST(FrameLoopParent, WithAParentWindowOneFramePerCallAndNoPump) {
   FakeClock clock;
   ASSERT_TRUE(platStartVideo());

@@ -110,6 +110,7 @@ TEST_F(Input, MessagesBecomeEvents) {
     SCOPED_TRACE(c.name);
     engine.m_Input.mouseX = 100.0f;
     engine.m_Input.mouseY = 200.0f;
+    engine.m_Input.wheelRest = 0;
     platEvent event;
     event.type = c.type;
     event.key = c.key;
@@ -223,6 +224,65 @@ TEST_F(Input, WheelSumsOverTheFrame) {
   EXPECT_EQ(engine.Input_GetMouseWheel(), 2);
   engine.Input_ClearEvents();
   EXPECT_EQ(engine.Input_GetMouseWheel(), 0);
+}
+
+TEST_F(Input, PartNotchesAddUpToWholeOnes) {
+  // A fine-grained wheel sends quarter notches; turning back takes from what
+  // was kept first.
+  struct Step {
+    int delta, notches;
+  };
+  const Step steps[] = {{30, 0},  {30, 0},   {30, 0},  {30, 1},  {90, 0},   {-60, 0},
+                        {-60, 0}, {-90, -1}, {250, 2}, {-10, 0}, {-120, -1}};
+  platEvent wheel;
+  wheel.type = platEventType::MouseWheel;
+  int sum = 0;
+  for (const Step& step : steps) {
+    wheel.wheelDelta = step.delta;
+    engine.WindowProc(wheel);
+    const auto records = Drain();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].wheel, step.notches) << "after " << step.delta;
+    sum += step.notches;
+  }
+  EXPECT_EQ(engine.Input_GetMouseWheel(), sum);
+  // Nothing is kept from messages of an inactive window.
+  engine.m_System.active = false;
+  wheel.wheelDelta = 100;
+  engine.WindowProc(wheel);
+  engine.m_System.active = true;
+  wheel.wheelDelta = 60;
+  engine.WindowProc(wheel);
+  EXPECT_EQ(Drain().back().wheel, 0);
+}
+
+TEST_F(Input, LosingFocusEndsCaptureAndHeldButtons) {
+  auto button = [&](platEventType type, int key) {
+    platEvent event;
+    event.type = type;
+    event.key = key;
+    event.x = event.y = 10;
+    platKeyboardNoteEvent(event);
+    engine.WindowProc(event);
+  };
+  auto activate = [&](bool active) {
+    platEvent event;
+    event.type = platEventType::Activate;
+    event.active = active;
+    engine.WindowProc(event);
+  };
+  button(platEventType::ButtonDown, 1);
+  button(platEventType::ButtonDown, 2);
+  ASSERT_TRUE(engine.m_Input.captured);
+  EXPECT_TRUE(engine.Input_IsKeyHeld(1));
+  activate(false);
+  // The releases happen elsewhere and never reach the window.
+  activate(true);
+  EXPECT_FALSE(engine.m_Input.captured);
+  EXPECT_FALSE(engine.Input_IsKeyHeld(1));
+  EXPECT_FALSE(engine.Input_IsKeyHeld(2));
+  engine.Input_UpdateMouseOver();
+  EXPECT_FALSE(engine.Input_IsMouseOver());  // no window under a headless cursor
 }
 
 TEST_F(Input, GateMutesOnlyTheKeyQuestions) {

@@ -13,6 +13,7 @@
 // clang-format on
 
 #include "platform/image/Image.h"
+#include "support/DxtFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -192,6 +193,30 @@ TEST(ImageDecoders, DdsUncompressedAndDxt) {
   ASSERT_TRUE(imgDecode(dxt5, image));
   ASSERT_EQ(image.pixels.size(), 16u);
   EXPECT_EQ(image.pixels[7], 0x000000FFu);
+}
+
+TEST(ImageDecoders, DxtEightByEightBlocksDecodeExactly) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    std::vector<uint32_t> pixels;
+  };
+  const Case cases[] = {{"DXT1", MakeDxt1Picture(), Dxt1PicturePixels()},
+                        {"DXT5", MakeDxt5Picture(), Dxt5PicturePixels()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    imgImage image;
+    ASSERT_TRUE(imgDecode(c.file, image));
+    EXPECT_EQ(image.width, 8);
+    EXPECT_EQ(image.height, 8);
+    ASSERT_EQ(image.pixels.size(), 64u);
+    for (size_t i = 0; i < 64; ++i)
+      EXPECT_EQ(image.pixels[i], c.pixels[i])
+          << "pixel " << i % 8 << "," << i / 8 << std::hex << " got " << image.pixels[i];
+    // One block short of the picture.
+    const Bytes cut(c.file.begin(), c.file.end() - 8);
+    EXPECT_FALSE(imgDecode(cut, image));
+  }
 }
 
 TEST(ImageDecoders, DamagedInputIsRefused) {
