@@ -29,9 +29,8 @@ engTextureHandle LoadTextureFromMemory(const void* data, uint32_t size, gfxImage
 bool TestBitMaskBits(const uint8_t* bits, size_t byteCount, float width, float height,
                      const engVector& point);
 
-// The hit mask of an object state: its mask_bits (a byte array, vector or
-// owning pointer; mask_byte_count gives the size of a pointer),
-// mask_width and mask_height.
+// The hit mask of an object state: its mask_bits (a vector, or a pointer
+// whose size is mask_byte_count), mask_width and mask_height.
 template <class TState>
 bool TestBitMask(const TState* state, const engVector& point) {
   if (!state) return false;
