@@ -1,0 +1,3 @@
+#include "app/SceneState.h"
+
+uint8_t g_SceneReady = 0;

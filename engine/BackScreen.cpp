@@ -1,0 +1,9 @@
+#include "engine/BackScreen.h"
+
+#include "media/AnimationLibrary.h"
+
+CBackScreen g_BackScreen;
+
+void CBackScreen::Render() { g_AnimationLibrary.RenderAutoPlay(); }
+
+void CBackScreen::UpdateParticles(float /*dt*/) {}

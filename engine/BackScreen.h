@@ -1,0 +1,17 @@
+// The scene back screen: the back layer of the current location scene and
+// the auto-play animations drawn with it. One object for the whole run.
+#pragma once
+
+#include "engine/BackLayer.h"
+
+class CBackScreen {
+ public:
+  // Draws the animation library's auto-play animations.
+  void Render();
+  // Called every frame; the back screen has nothing of its own to advance.
+  void UpdateParticles(float dt);
+
+  CBackLayer backLayer;
+};
+
+extern CBackScreen g_BackScreen;

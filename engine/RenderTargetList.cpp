@@ -1,0 +1,98 @@
+#include "engine/RenderTargetList.h"
+
+#include <tinyxml.h>
+
+#include "app/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
+#include "engine/XmlText.h"
+
+CRenderTargetList g_RenderTargets;
+
+namespace {
+
+int IntAttribute(const TiXmlElement* element, const char* name) {
+  int value = 0;
+  if (element->QueryIntAttribute(name, &value) != TIXML_SUCCESS) value = 0;
+  return value;
+}
+
+std::unique_ptr<engQuadSprite> TargetSprite(engRenderTarget* target, int width, int height) {
+  return std::make_unique<engQuadSprite>(g_Engine->Target_GetTexture(target), 0.0f, 0.0f,
+                                         static_cast<float>(width), static_cast<float>(height));
+}
+
+}  // namespace
+
+void CRenderTargetList::Release(TRenderTargetEntry& entry) {
+  if (entry.target) g_Engine->Target_Free(entry.target);
+  entry.target = nullptr;
+  entry.sprite.reset();
+}
+
+bool CRenderTargetList::Load() {
+  TiXmlDocument document;
+  if (!LoadXmlFromPack("Data/Scripts/System/RenderTargets/RTList.xml", document)) return false;
+  return Load(document);
+}
+
+bool CRenderTargetList::Load(const TiXmlDocument& document) {
+  const TiXmlElement* root = document.FirstChildElement("Targets");
+  if (!root) return false;
+  const std::lock_guard guard(m_Lock);
+  for (const TiXmlElement* item = root->FirstChildElement("Item"); item;
+       item = item->NextSiblingElement("Item")) {
+    const char* name = item->Attribute("name");
+    if (!name) continue;
+    const int width = IntAttribute(item, "Width");
+    const int height = IntAttribute(item, "Height");
+    const bool original = IntAttribute(item, "Original") != 0;
+    if (width == 0 || height == 0) continue;
+    engRenderTarget* target = g_Engine->Target_Create(width, height, true, original);
+    if (!target) continue;
+    // A later item of the same name replaces the earlier one in place.
+    TRenderTargetEntry& entry = m_Entries[name];
+    Release(entry);
+    entry.width = width;
+    entry.height = height;
+    entry.target = target;
+    entry.sprite = TargetSprite(target, width, height);
+    entry.displayFormat = original;
+  }
+  return true;
+}
+
+bool CRenderTargetList::Create(const char* name, int32_t width, int32_t height) {
+  if (!name) return false;
+  const std::lock_guard guard(m_Lock);
+  if (m_Entries.count(name)) return false;
+  engRenderTarget* target = g_Engine->Target_Create(width, height, false, true);
+  if (!target) return false;
+  TRenderTargetEntry& entry = m_Entries[name];
+  entry.width = width;
+  entry.height = height;
+  entry.target = target;
+  entry.sprite = TargetSprite(target, width, height);
+  entry.displayFormat = true;
+  return true;
+}
+
+TRenderTargetEntry* CRenderTargetList::Find(const char* name) {
+  if (!name) return nullptr;
+  const std::lock_guard guard(m_Lock);
+  const auto it = m_Entries.find(name);
+  return it == m_Entries.end() ? nullptr : &it->second;
+}
+
+void CRenderTargetList::FreeAll() {
+  const std::lock_guard guard(m_Lock);
+  for (auto& [name, entry] : m_Entries) Release(entry);
+}
+
+void CRenderTargetList::Restore() {
+  const std::lock_guard guard(m_Lock);
+  for (auto& [name, entry] : m_Entries) Release(entry);
+  for (auto& [name, entry] : m_Entries) {
+    entry.target = g_Engine->Target_Create(entry.width, entry.height, true, entry.displayFormat);
+    entry.sprite = TargetSprite(entry.target, entry.width, entry.height);
+  }
+}

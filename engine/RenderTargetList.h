@@ -1,0 +1,50 @@
+// The program's off-screen render targets by name, each with a sprite of the
+// target's size; declared in "Data/Scripts/System/RenderTargets/RTList.xml",
+// re-created after the device comes back, freed at exit. The loader thread
+// and the main thread share it, so every operation holds the list's lock.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/QuadSprite.h"
+
+class TiXmlDocument;
+struct engRenderTarget;
+
+struct TRenderTargetEntry {
+  int32_t width = 0;
+  int32_t height = 0;
+  engRenderTarget* target = nullptr;      // null when freed
+  std::unique_ptr<engQuadSprite> sprite;  // the target's texture, (0, 0, width, height)
+  bool displayFormat = false;             // else 32-bit ARGB
+};
+
+class CRenderTargetList {
+ public:
+  // Reads the list file; true when its root was found.
+  bool Load();
+  bool Load(const TiXmlDocument& document);
+  // A new target without a depth buffer in the display format; false when
+  // the name is taken or no target could be made.
+  bool Create(const char* name, int32_t width, int32_t height);
+  // The entry of that name (entries never move), or null. Read its target
+  // and sprite at the point of use: a restore replaces both.
+  TRenderTargetEntry* Find(const char* name);
+  // Frees every target and sprite; the entries stay.
+  void FreeAll();
+  // After the device came back: every target is made again, with a depth
+  // buffer, and given a new sprite.
+  void Restore();
+
+ private:
+  // Frees the target and sprite of an entry.
+  static void Release(TRenderTargetEntry& entry);
+
+  std::mutex m_Lock;
+  std::map<std::string, TRenderTargetEntry> m_Entries;
+};
+
+extern CRenderTargetList g_RenderTargets;

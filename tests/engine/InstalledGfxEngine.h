@@ -1,0 +1,68 @@
+// A started software-device engine installed as the process engine (for
+// g_Engine and for the sprites' GetEngineInterface), with helpers that build
+// small ARGB textures and image files texel by texel.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GfxTestEngine.h"
+#include "app/EngineGlobal.h"
+
+class CountingGfxEngine : public GfxTestEngine {
+ public:
+  int locks = 0;
+  uint32_t* Texture_Lock(const engTextureHandle* texture, bool readOnly = true, int left = 0,
+                         int top = 0, int width = 0, int height = 0) override {
+    ++locks;
+    return GfxTestEngine::Texture_Lock(texture, readOnly, left, top, width, height);
+  }
+};
+
+class InstalledGfxEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine = new CountingGfxEngine();
+    m_SavedInstance = g_EngineInstance;
+    m_SavedCount = g_EngineRefCount;
+    g_EngineInstance = engine;
+    g_EngineRefCount = 1;
+    g_Engine = engine;
+    ASSERT_TRUE(engine->Start()) << engine->System_GetErrorText();
+  }
+  void TearDown() override {
+    EXPECT_EQ(g_EngineRefCount, 1) << "an object kept its engine reference";
+    g_Engine = nullptr;
+    g_EngineInstance = m_SavedInstance;
+    g_EngineRefCount = m_SavedCount;
+    delete engine;
+  }
+
+  // A managed texture holding the texels, row after row.
+  engTextureHandle MakeTexture(int width, int height, const std::vector<uint32_t>& texels) {
+    engTextureHandle texture = engine->Texture_Create(width, height, false);
+    uint32_t* bits = engine->Texture_Lock(&texture, false);
+    EXPECT_NE(bits, nullptr);
+    for (size_t i = 0; bits && i < texels.size(); ++i) bits[i] = texels[i];
+    engine->Texture_Unlock(&texture);
+    return texture;
+  }
+  std::vector<uint32_t> Texels(const engTextureHandle& texture) {
+    const int w = engine->Texture_GetWidth(&texture), h = engine->Texture_GetHeight(&texture);
+    const uint32_t* bits = engine->Texture_Lock(&texture, true);
+    std::vector<uint32_t> out(bits, bits + size_t(w) * h);
+    engine->Texture_Unlock(&texture);
+    return out;
+  }
+  int LiveTextures() { return engine->Device().LiveResources(gfxPool::Managed); }
+
+  CountingGfxEngine* engine = nullptr;
+
+ private:
+  Engine_Impl* m_SavedInstance = nullptr;
+  int m_SavedCount = 0;
+};
+
+// PNG bytes of the texels (ARGB), row after row.
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint32_t>& texels);
