@@ -7,6 +7,8 @@
 
 #include "xml/DescriptionFile.h"
 #include "xml/Game.h"
+#include "xml/GlobalMapDesc.h"
+#include "xml/PersDialogs.h"
 #include "xml/XmlBinding.h"
 
 // A prompt a game shows once per profile, asked for by its token.
@@ -42,8 +44,12 @@ struct TPlayerBlockDesc {
   int Default_Game = 0;
   int start_game = 0;
 
-  // Read from the file named by Promts when the location loads; not part of
-  // the location file.
+  // Not part of the location file: the block's two conversation sets and the
+  // rooms of its global map, kept by the world, and the prompts read from the
+  // file named by Promts when the location loads.
+  TPersDialogs dialogs;
+  TPersDialogs dialogs_end;
+  std::vector<TGlobalMapDesc> global_map_rooms;
   std::vector<TPromt> promts;
 
   bool operator==(const TPlayerBlockDesc&) const = default;
