@@ -1,13 +1,18 @@
-// Program entry. Until the game's start-up lands it starts the engine object
-// and reports that the foundation is in place.
-#include <cstdio>
+// Program entry. Until the game's start-up lands it runs the engine with a
+// small animated scene. "--frames N" stops after N frames and "--screenshot
+// NAME" saves the last one, for checks of a real window.
+#include <cstdlib>
+#include <cstring>
 
-#include "engine/Engine_Impl.h"
+#include "app/DemoProgram.h"
 
-int main() {
-  Engine_Impl* engine = GetEngineInterface(ENGINE_VERSION);
-  if (!engine) return 1;
-  std::printf("Engine object ready.\n");
-  engine->Interface_Release();
-  return 0;
+int main(int argc, char** argv) {
+  DemoProgramOptions options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--frames") == 0)
+      options.frameLimit = std::atoi(argv[i + 1]);
+    else if (std::strcmp(argv[i], "--screenshot") == 0)
+      options.screenshot = argv[i + 1];
+  }
+  return RunDemoProgram(options);
 }

@@ -1,8 +1,13 @@
 // A busy frame of the software device: 2000 textured, alpha-blended 64x64
-// quads on a 1024x768 back buffer, unscaled (the common sprite case) and
-// rotated and scaled with bilinear filtering.
+// quads on a 1024x768 back buffer, unscaled (the common sprite case), tinted,
+// and rotated and scaled with bilinear filtering. Each scene is also drawn
+// with pixman (OVER of a premultiplied a8r8g8b8 source with the same
+// placement and filter) as a reference: the counters give pixman's time per
+// frame and our time divided by it.
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -14,6 +19,39 @@
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768, kQuads = 2000, kSide = 64;
+
+// The texture both renderers draw: opaque middle, soft edge, transparent corners.
+uint32_t SpriteTexel(int x, int y) {
+  const float r = std::hypot(x - 31.5f, y - 31.5f) / 32.0f;
+  const uint32_t a = r >= 1 ? 0 : r < 0.8f ? 255 : uint32_t((1 - r) * 5 * 255);
+  return (a << 24) | uint32_t(x * 4 << 16) | uint32_t(y * 4 << 8) | 0x80;
+}
+
+struct QuadPlacement {
+  float cx, cy, angle, scale;
+};
+
+// The same pseudo-random placements for every renderer.
+class QuadPlacer {
+ public:
+  explicit QuadPlacer(bool transformed) : m_Transformed(transformed) {}
+  QuadPlacement Next() {
+    QuadPlacement p;
+    p.cx = std::floor(Random() * (kWidth - kSide)) + kSide / 2;
+    p.cy = std::floor(Random() * (kHeight - kSide)) + kSide / 2;
+    p.angle = m_Transformed ? Random() * 6.28f : 0.0f;
+    p.scale = m_Transformed ? 0.8f + Random() * 0.4f : 1.0f;
+    return p;
+  }
+
+ private:
+  float Random() {
+    m_Seed = m_Seed * 214013u + 2531011u;
+    return float((m_Seed >> 16) & 0x7FFF) / 32767.0f;
+  }
+  bool m_Transformed;
+  uint32_t m_Seed = 1;
+};
 
 struct Frame {
   std::unique_ptr<gfxDevice> device;
@@ -66,17 +104,11 @@ struct Frame {
     gfxMatrixMultiply(&m, &m, &o);
     d.SetTransform(gfxTransformState::Projection, m);
 
-    // A round sprite: opaque middle, soft edge, transparent corners.
     gfxTexture* tex =
         d.CreateTexture(kSide, kSide, 1, GFX_USAGE_NONE, gfxFormat::A8R8G8B8, gfxPool::Managed);
     gfxSurface* level = tex->GetSurfaceLevel(0);
     for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x) {
-        const float r = std::hypot(x - 31.5f, y - 31.5f) / 32.0f;
-        const uint32_t a = r >= 1 ? 0 : r < 0.8f ? 255 : uint32_t((1 - r) * 5 * 255);
-        level->Pixels()[y * kSide + x] =
-            (a << 24) | uint32_t(x * 4 << 16) | uint32_t(y * 4 << 8) | 0x80;
-      }
+      for (int x = 0; x < kSide; ++x) level->Pixels()[y * kSide + x] = SpriteTexel(x, y);
     d.SetTexture(0, tex);
   }
 
@@ -84,29 +116,21 @@ struct Frame {
   void Draw(bool transformed, uint32_t colour) {
     gfxDevice& d = *device;
     d.Clear(GFX_CLEAR_TARGET, 0xFF000000u, 1, 0);
-    uint32_t seed = 1;
-    auto rnd = [&seed] {
-      seed = seed * 214013u + 2531011u;
-      return float((seed >> 16) & 0x7FFF) / 32767.0f;
-    };
+    QuadPlacer placer(transformed);
     for (int batch = 0; batch < kQuads / 1000; ++batch) {
       void* data = nullptr;
       vertices->Lock(0, 0, &data, 0);
       auto* v = static_cast<gfxVertex*>(data);
       for (int q = 0; q < 1000; ++q) {
-        const float cx = std::floor(rnd() * (kWidth - kSide)) + kSide / 2;
-        const float cy = std::floor(rnd() * (kHeight - kSide)) + kSide / 2;
-        const float angle = transformed ? rnd() * 6.28f : 0.0f;
-        const float scale = transformed ? 0.8f + rnd() * 0.4f : 1.0f;
+        const QuadPlacement p = placer.Next();
+        const float c = std::cos(p.angle), s = std::sin(p.angle);
         const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (int i = 0; i < 4; ++i) {
-          const float x = corner[i][0] * kSide / 2 * scale, y = corner[i][1] * kSide / 2 * scale;
-          v[q * 4 + i] = {cx + x * std::cos(angle) - y * std::sin(angle),
-                          cy + x * std::sin(angle) + y * std::cos(angle),
-                          0.5f,
-                          colour,
-                          corner[i][0] > 0 ? 1.0f : 0.0f,
-                          corner[i][1] > 0 ? 1.0f : 0.0f};
+          const float x = corner[i][0] * kSide / 2 * p.scale,
+                      y = corner[i][1] * kSide / 2 * p.scale;
+          v[q * 4 + i] = {
+              p.cx + x * c - y * s,           p.cy + x * s + y * c,          0.5f, colour,
+              corner[i][0] > 0 ? 1.0f : 0.0f, corner[i][1] > 0 ? 1.0f : 0.0f};
         }
       }
       vertices->Unlock();
@@ -115,22 +139,116 @@ struct Frame {
   }
 };
 
-void BM_BusyFrameSprites(benchmark::State& state) {
-  Frame frame;
-  for (auto _ : state) frame.Draw(false, 0xFFFFFFFFu);
-}
-BENCHMARK(BM_BusyFrameSprites)->Unit(benchmark::kMillisecond);
+// The same scenes through pixman: one composite per quad over its bounding
+// box, the source transformed from destination to texture coordinates.
+struct PixmanFrame {
+  std::vector<uint32_t> targetPixels = std::vector<uint32_t>(size_t(kWidth) * kHeight);
+  std::vector<uint32_t> spritePixels = std::vector<uint32_t>(size_t(kSide) * kSide);
+  pixman_image_t* target = nullptr;
+  pixman_image_t* sprite = nullptr;
+  pixman_image_t* tint = nullptr;
 
-void BM_BusyFrameTintedSprites(benchmark::State& state) {
-  Frame frame;
-  for (auto _ : state) frame.Draw(false, 0xC0FFC080u);
-}
-BENCHMARK(BM_BusyFrameTintedSprites)->Unit(benchmark::kMillisecond);
+  PixmanFrame() {
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const uint32_t t = SpriteTexel(x, y), a = t >> 24;
+        auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+        spritePixels[size_t(y * kSide + x)] =
+            a << 24 | pre(t >> 16 & 0xFF) << 16 | pre(t >> 8 & 0xFF) << 8 | pre(t & 0xFF);
+      }
+    target =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, targetPixels.data(), kWidth * 4);
+    sprite =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, spritePixels.data(), kSide * 4);
+    pixman_image_set_filter(sprite, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  }
+  ~PixmanFrame() {
+    if (tint) pixman_image_unref(tint);
+    pixman_image_unref(sprite);
+    pixman_image_unref(target);
+  }
+  PixmanFrame(const PixmanFrame&) = delete;
+  PixmanFrame& operator=(const PixmanFrame&) = delete;
 
-void BM_BusyFrameRotatedBilinear(benchmark::State& state) {
+  // A tint multiplies each channel: a solid mask with component alpha, the
+  // same work as our modulate (pixman's blend of it differs per channel).
+  void SetTint(uint32_t colour) {
+    if (tint) pixman_image_unref(tint);
+    tint = nullptr;
+    if (colour == 0xFFFFFFFFu) return;
+    auto wide = [colour](int shift) { return uint16_t(((colour >> shift) & 0xFF) * 0x101); };
+    const pixman_color_t c = {wide(16), wide(8), wide(0), wide(24)};
+    tint = pixman_image_create_solid_fill(&c);
+    pixman_image_set_component_alpha(tint, 1);
+  }
+
+  void Draw(bool transformed) {
+    const pixman_box32_t all = {0, 0, kWidth, kHeight};
+    const pixman_color_t black = {0, 0, 0, 0xFFFF};
+    pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &black, 1, &all);
+    QuadPlacer placer(transformed);
+    for (int q = 0; q < kQuads; ++q) {
+      const QuadPlacement p = placer.Next();
+      if (!transformed) {
+        pixman_image_set_transform(sprite, nullptr);
+        const int x = int(p.cx) - kSide / 2, y = int(p.cy) - kSide / 2;
+        pixman_image_composite32(PIXMAN_OP_OVER, sprite, tint, target, 0, 0, 0, 0, x, y, kSide,
+                                 kSide);
+        continue;
+      }
+      // Destination pixel centres to texel coordinates.
+      const double c = std::cos(p.angle) / p.scale, s = std::sin(p.angle) / p.scale;
+      const double half = kSide / 2.0;
+      pixman_transform_t m;
+      pixman_transform_init_identity(&m);
+      m.matrix[0][0] = pixman_double_to_fixed(c);
+      m.matrix[0][1] = pixman_double_to_fixed(s);
+      m.matrix[0][2] = pixman_double_to_fixed(half - (c * p.cx + s * p.cy));
+      m.matrix[1][0] = pixman_double_to_fixed(-s);
+      m.matrix[1][1] = pixman_double_to_fixed(c);
+      m.matrix[1][2] = pixman_double_to_fixed(half - (-s * p.cx + c * p.cy));
+      pixman_image_set_transform(sprite, &m);
+      const double reach =
+          half * p.scale * (std::abs(std::cos(p.angle)) + std::abs(std::sin(p.angle)));
+      const int x0 = int(std::floor(p.cx - reach)), y0 = int(std::floor(p.cy - reach));
+      const int x1 = int(std::ceil(p.cx + reach)), y1 = int(std::ceil(p.cy + reach));
+      pixman_image_composite32(PIXMAN_OP_OVER, sprite, tint, target, x0, y0, 0, 0, x0, y0, x1 - x0,
+                               y1 - y0);
+    }
+  }
+};
+
+// Our frame is the measured time; pixman's frame runs alternately with it so
+// both see the same machine load.
+void RunScene(benchmark::State& state, bool transformed, uint32_t colour) {
   Frame frame;
-  for (auto _ : state) frame.Draw(true, 0xFFFFFFFFu);
+  PixmanFrame reference;
+  reference.SetTint(colour);
+  using Clock = std::chrono::steady_clock;
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    frame.Draw(transformed, colour);
+    const auto t1 = Clock::now();
+    reference.Draw(transformed);
+    const auto t2 = Clock::now();
+    const double own = std::chrono::duration<double>(t1 - t0).count();
+    ours += own;
+    theirs += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(own);
+  }
+  const double n = double(state.iterations());
+  state.counters["pixman_ms"] = theirs / n * 1000;
+  state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
 }
-BENCHMARK(BM_BusyFrameRotatedBilinear)->Unit(benchmark::kMillisecond);
+
+void BM_BusyFrameSprites(benchmark::State& state) { RunScene(state, false, 0xFFFFFFFFu); }
+BENCHMARK(BM_BusyFrameSprites)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BusyFrameTintedSprites(benchmark::State& state) { RunScene(state, false, 0xC0FFC080u); }
+BENCHMARK(BM_BusyFrameTintedSprites)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BusyFrameRotatedBilinear(benchmark::State& state) { RunScene(state, true, 0xFFFFFFFFu); }
+BENCHMARK(BM_BusyFrameRotatedBilinear)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libtinyxml-dev libminizip-dev zlib1g-dev
-  libpng-dev libjpeg-dev libsquish-dev
+  libpng-dev libjpeg-dev libsquish-dev libpixman-1-dev
   libsndfile1-dev libopenmpt-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   locales

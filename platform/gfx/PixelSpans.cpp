@@ -26,10 +26,10 @@ uint32_t Factor(uint32_t blend, uint32_t srcAlpha) {
 }
 
 #if defined(__SSE2__)
-// Rounded division by 255 of eight 16-bit lanes.
+// Rounded division by 255 of eight 16-bit lanes holding at most 255 * 255:
+// ((x + 128) * 257) >> 16 equals gfxDiv255 for every such x.
 inline __m128i Div255(__m128i x) {
-  x = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 inline __m128i AlphaLanes(__m128i p16) {
@@ -112,38 +112,57 @@ bool gfxCompare(uint32_t func, uint32_t a, uint32_t b) {
   }
 }
 
-void gfxModulateSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
-  int i = 0;
 #if defined(__SSE2__)
+namespace {
+
+inline __m128i Load(const uint32_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// Runs a kernel over n pixels four at a time, kernel(src, dst) reading src
+// and reading or writing dst; the last one to three pixels go through a
+// small buffer, so they take the same arithmetic and nothing outside the runs
+// is touched.
+template <class Kernel>
+inline void ForEachQuad(uint32_t* dst, const uint32_t* src, int n, Kernel kernel) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) kernel(src + i, dst + i);
+  if (i < n) {
+    uint32_t s[4] = {}, d[4] = {};
+    const int rest = n - i;
+    for (int k = 0; k < rest; ++k) s[k] = src[i + k], d[k] = dst[i + k];
+    kernel(s, d);
+    for (int k = 0; k < rest; ++k) dst[i + k] = d[k];
+  }
+}
+
+}  // namespace
+
+void gfxModulateSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
-  for (; i + 4 <= n; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+  ForEachQuad(out, src, n, [&](const uint32_t* sp, uint32_t* dp) {
+    const __m128i s = Load(sp);
     const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
     const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
-  }
-#endif
-  for (; i < n; ++i) out[i] = gfxCombinePixel(src[i], colour, GFX_TOP_MODULATE, GFX_TOP_MODULATE);
+    Store(dp, _mm_packus_epi16(lo, hi));
+  });
 }
 
 void gfxAddColourSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
-  int i = 0;
-#if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i alphaOnly = _mm_set1_epi32(int(0xFF000000u));
   const __m128i rgb = _mm_set1_epi32(int(colour & 0x00FFFFFF));
   const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour | 0x00FFFFFF)), zero);
-  for (; i + 4 <= n; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+  ForEachQuad(out, src, n, [&](const uint32_t* sp, uint32_t* dp) {
+    const __m128i s = Load(sp);
     const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
     const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
     const __m128i alpha = _mm_and_si128(_mm_packus_epi16(lo, hi), alphaOnly);
     const __m128i sum = _mm_andnot_si128(alphaOnly, _mm_adds_epu8(s, rgb));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(alpha, sum));
-  }
-#endif
-  for (; i < n; ++i) out[i] = gfxCombinePixel(src[i], colour, GFX_TOP_ADD, GFX_TOP_MODULATE);
+    Store(dp, _mm_or_si128(alpha, sum));
+  });
 }
 
 void gfxOpaqueSpan(uint32_t* out, const uint32_t* src, int n) {
@@ -151,21 +170,15 @@ void gfxOpaqueSpan(uint32_t* out, const uint32_t* src, int n) {
 }
 
 void gfxBlendAlphaSpan(uint32_t* dst, const uint32_t* src, int n) {
-  int i = 0;
-#if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
   const __m128i c255 = _mm_set1_epi16(255);
-  for (; i + 4 <= n; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+  ForEachQuad(dst, src, n, [&](const uint32_t* sp, uint32_t* dp) {
+    const __m128i s = Load(sp);
     const __m128i a = _mm_and_si128(s, alphaMask);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
-    __m128i* d = reinterpret_cast<__m128i*>(dst + i);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF) {
-      _mm_storeu_si128(d, s);
-      continue;
-    }
-    const __m128i dv = _mm_loadu_si128(d);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF) return Store(dp, s);
+    const __m128i dv = Load(dp);
     const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
     const __m128i dLo = _mm_unpacklo_epi8(dv, zero), dHi = _mm_unpackhi_epi8(dv, zero);
     const __m128i aLo = AlphaLanes(sLo), aHi = AlphaLanes(sHi);
@@ -173,10 +186,41 @@ void gfxBlendAlphaSpan(uint32_t* dst, const uint32_t* src, int n) {
         _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(c255, aLo))));
     const __m128i hi = Div255(
         _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(c255, aHi))));
-    _mm_storeu_si128(d, _mm_packus_epi16(lo, hi));
-  }
-#endif
-  for (; i < n; ++i) {
+    Store(dp, _mm_packus_epi16(lo, hi));
+  });
+}
+
+void gfxBlendAddSpan(uint32_t* dst, const uint32_t* src, int n) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+  ForEachQuad(dst, src, n, [&](const uint32_t* sp, uint32_t* dp) {
+    const __m128i s = Load(sp);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xFFFF) return;
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i lo = Div255(_mm_mullo_epi16(sLo, AlphaLanes(sLo)));
+    const __m128i hi = Div255(_mm_mullo_epi16(sHi, AlphaLanes(sHi)));
+    Store(dp, _mm_adds_epu8(Load(dp), _mm_packus_epi16(lo, hi)));
+  });
+}
+
+#else
+
+void gfxModulateSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
+  for (int i = 0; i < n; ++i)
+    out[i] = gfxCombinePixel(src[i], colour, GFX_TOP_MODULATE, GFX_TOP_MODULATE);
+}
+
+void gfxAddColourSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
+  for (int i = 0; i < n; ++i)
+    out[i] = gfxCombinePixel(src[i], colour, GFX_TOP_ADD, GFX_TOP_MODULATE);
+}
+
+void gfxOpaqueSpan(uint32_t* out, const uint32_t* src, int n) {
+  for (int i = 0; i < n; ++i) out[i] = src[i] | 0xFF000000u;
+}
+
+void gfxBlendAlphaSpan(uint32_t* dst, const uint32_t* src, int n) {
+  for (int i = 0; i < n; ++i) {
     const uint32_t a = src[i] >> 24;
     if (a == 0) continue;
     dst[i] = a == 255 ? src[i]
@@ -185,20 +229,8 @@ void gfxBlendAlphaSpan(uint32_t* dst, const uint32_t* src, int n) {
 }
 
 void gfxBlendAddSpan(uint32_t* dst, const uint32_t* src, int n) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
-  for (; i + 4 <= n; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xFFFF) continue;
-    __m128i* d = reinterpret_cast<__m128i*>(dst + i);
-    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-    const __m128i lo = Div255(_mm_mullo_epi16(sLo, AlphaLanes(sLo)));
-    const __m128i hi = Div255(_mm_mullo_epi16(sHi, AlphaLanes(sHi)));
-    _mm_storeu_si128(d, _mm_adds_epu8(_mm_loadu_si128(d), _mm_packus_epi16(lo, hi)));
-  }
-#endif
-  for (; i < n; ++i)
+  for (int i = 0; i < n; ++i)
     if (src[i] >> 24) dst[i] = gfxBlendPixel(dst[i], src[i], GFX_BLEND_SRCALPHA, GFX_BLEND_ONE);
 }
+
+#endif

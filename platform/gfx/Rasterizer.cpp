@@ -8,10 +8,7 @@
 
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/PixelSpans.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/gfx/TextureSampler.h"
 
 namespace {
 
@@ -22,7 +19,7 @@ constexpr float kMaxCoord = 4.0e6f;
 int64_t Snap(float f) {
   if (!(f > -kMaxCoord)) f = -kMaxCoord;  // also catches NaN
   if (f > kMaxCoord) f = kMaxCoord;
-  return std::llround(double(f) * kSub);
+  return gfxRound(double(f) * kSub);
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
@@ -45,99 +42,38 @@ struct Scratch {
 };
 thread_local Scratch t_Scratch;
 
-int Address(int i, int size, bool clamp) {
-  if (clamp) return std::clamp(i, 0, size - 1);
-  i %= size;
-  return i < 0 ? i + size : i;
-}
+// How a triangle's spans reach the target, chosen once per triangle.
+enum class WriteMode { AlphaBlend, AddBlend, Copy, General };
 
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {  // f 0..255 of 256
-  const uint32_t g = 256 - f;
-  const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-  const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
-  return rb | ag;
-}
-
-#if defined(__SSE2__)
-// Bilinear texel from the 2x2 block at row0[x], row1[x] with 8-bit weights.
-inline uint32_t Bilinear(const uint32_t* row0, const uint32_t* row1, int fx, int fy) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i r0 =
-      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero);
-  const __m128i r1 =
-      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
-  const __m128i v =
-      _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(r0, _mm_set1_epi16(short(256 - fy))),
-                                   _mm_mullo_epi16(r1, _mm_set1_epi16(short(fy)))),
-                     8);
-  const short gx = short(256 - fx), hx = short(fx);
-  __m128i h = _mm_mullo_epi16(v, _mm_set_epi16(hx, hx, hx, hx, gx, gx, gx, gx));
-  h = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
-  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
-}
-#else
-inline uint32_t Bilinear(const uint32_t* row0, const uint32_t* row1, int fx, int fy) {
-  return Lerp(Lerp(row0[0], row0[1], uint32_t(fx)), Lerp(row1[0], row1[1], uint32_t(fx)),
-              uint32_t(fy));
-}
-#endif
-
-// Texels for n pixels; u, v and their steps in texel units.
-void SampleSpan(const gfxRasterState& s, bool linear, double u, double v, double du, double dv,
-                int n, uint32_t* out) {
-  const uint32_t* tex = s.texture;
-  const int w = s.texWidth, h = s.texHeight;
-  const double shift = linear ? 0.5 : 0.0;
-  int64_t fu = std::llround((u - shift) * 65536.0), fv = std::llround((v - shift) * 65536.0);
-  const int64_t su = std::llround(du * 65536.0), sv = std::llround(dv * 65536.0);
-  // Pixels whose taps all lie inside the texture skip the addressing mode;
-  // only those near the texture's border take the slow way.
-  const int reach = linear ? 1 : 0;
-  const uint64_t limitU = uint64_t(w - reach) << 16, limitV = uint64_t(h - reach) << 16;
-  if (!linear) {
-    for (int i = 0; i < n; ++i, fu += su, fv += sv) {
-      if (uint64_t(fu) < limitU && uint64_t(fv) < limitV) {
-        out[i] = tex[size_t(fv >> 16) * w + size_t(fu >> 16)];
-        continue;
-      }
-      const int x = Address(int(fu >> 16), w, s.clampU);
-      const int y = Address(int(fv >> 16), h, s.clampV);
-      out[i] = tex[size_t(y) * w + x];
-    }
-  } else {
-    for (int i = 0; i < n; ++i, fu += su, fv += sv) {
-      const uint32_t fx = uint32_t(fu >> 8) & 0xFF, fy = uint32_t(fv >> 8) & 0xFF;
-      if (uint64_t(fu) < limitU && uint64_t(fv) < limitV) {
-        const uint32_t* r0 = tex + size_t(fv >> 16) * w + size_t(fu >> 16);
-        out[i] = Bilinear(r0, r0 + w, int(fx), int(fy));
-        continue;
-      }
-      const int ix = int(fu >> 16), iy = int(fv >> 16);
-      const int x0 = Address(ix, w, s.clampU), x1 = Address(ix + 1, w, s.clampU);
-      const uint32_t* r0 = tex + size_t(Address(iy, h, s.clampV)) * w;
-      const uint32_t* r1 = tex + size_t(Address(iy + 1, h, s.clampV)) * w;
-      out[i] = Lerp(Lerp(r0[x0], r0[x1], fx), Lerp(r1[x0], r1[x1], fx), fy);
-    }
-  }
-  if (s.texOpaque) gfxOpaqueSpan(out, out, n);
-}
-
-// Writes n combined source pixels into the target at (x, y), with alpha test,
-// blending and depth.
-void WriteSpan(const gfxRasterState& s, int x, int y, int n, const uint32_t* src, float z,
-               float dzdx) {
-  uint32_t* dst = s.target + size_t(y) * s.targetPitch + x;
+WriteMode ChooseWriteMode(const gfxRasterState& s) {
   const bool depth = s.depth && (s.zEnable || s.zWrite);
   const bool standardTest = !s.alphaTest || s.alphaFunc == GFX_CMP_ALWAYS ||
                             (s.alphaFunc == GFX_CMP_GREATEREQUAL && s.alphaRef <= 1);
   if (!depth && standardTest && s.blend && s.srcBlend == GFX_BLEND_SRCALPHA) {
-    if (s.dstBlend == GFX_BLEND_INVSRCALPHA) return gfxBlendAlphaSpan(dst, src, n);
-    if (s.dstBlend == GFX_BLEND_ONE) return gfxBlendAddSpan(dst, src, n);
+    if (s.dstBlend == GFX_BLEND_INVSRCALPHA) return WriteMode::AlphaBlend;
+    if (s.dstBlend == GFX_BLEND_ONE) return WriteMode::AddBlend;
   }
-  if (!depth && !s.alphaTest && !s.blend) {
-    std::memcpy(dst, src, size_t(n) * 4);
-    return;
+  if (!depth && !s.alphaTest && !s.blend) return WriteMode::Copy;
+  return WriteMode::General;
+}
+
+// Writes n combined source pixels into the target at (x, y), with alpha test,
+// blending and depth.
+void WriteSpan(const gfxRasterState& s, WriteMode mode, int x, int y, int n, const uint32_t* src,
+               float z, float dzdx) {
+  uint32_t* dst = s.target + size_t(y) * s.targetPitch + x;
+  switch (mode) {
+    case WriteMode::AlphaBlend:
+      return gfxBlendAlphaSpan(dst, src, n);
+    case WriteMode::AddBlend:
+      return gfxBlendAddSpan(dst, src, n);
+    case WriteMode::Copy:
+      std::memcpy(dst, src, size_t(n) * 4);
+      return;
+    case WriteMode::General:
+      break;
   }
+  const bool depth = s.depth && (s.zEnable || s.zWrite);
   uint16_t* zrow = depth ? s.depth + size_t(y) * s.depthPitch + x : nullptr;
   for (int i = 0; i < n; ++i, z += dzdx) {
     const uint32_t p = src[i];
@@ -150,6 +86,13 @@ void WriteSpan(const gfxRasterState& s, int x, int y, int n, const uint32_t* src
     }
     dst[i] = s.blend ? gfxBlendPixel(dst[i], p, s.srcBlend, s.dstBlend) : p;
   }
+}
+
+// std::floor without the library call for the usual magnitudes.
+double Floor(double x) {
+  if (!(x > -4.0e15 && x < 4.0e15)) return std::floor(x);
+  const double t = double(int64_t(x));
+  return t > x ? t - 1 : t;
 }
 
 uint32_t PackColour(float a, float r, float g, float b) {
@@ -191,6 +134,17 @@ struct EdgeStep {
     if (r >= divisor) r -= divisor, ++q;
   }
 };
+
+gfxSampleSource SourceOf(const gfxRasterState& s) {
+  gfxSampleSource source;
+  source.texels = s.texture;
+  source.width = s.texWidth;
+  source.height = s.texHeight;
+  source.clampU = s.clampU;
+  source.clampV = s.clampV;
+  source.opaque = s.texOpaque;
+  return source;
+}
 
 struct Plane {
   double dx = 0, dy = 0, at0 = 0;  // value at pixel (0, 0)
@@ -247,6 +201,7 @@ void gfxRasterTriangle(const gfxRasterState& s, const gfxRasterVertex& a, const 
     return p;
   };
   const bool textured = s.texture != nullptr;
+  const gfxSampleSource source = SourceOf(s);
   Plane pu, pv;
   if (textured) {
     pu = plane(double(v[0]->u) * s.texWidth, double(v[1]->u) * s.texWidth,
@@ -276,6 +231,7 @@ void gfxRasterTriangle(const gfxRasterState& s, const gfxRasterVertex& a, const 
   const bool modulate = s.colorOp == GFX_TOP_MODULATE && s.alphaOp == GFX_TOP_MODULATE;
   const bool addColour = s.colorOp == GFX_TOP_ADD && s.alphaOp == GFX_TOP_MODULATE;
 
+  const WriteMode mode = ChooseWriteMode(s);
   Scratch& scratch = t_Scratch;
   scratch.Reserve(x1 - x0 + 1);
   uint32_t* sampled = scratch.sampled.data();
@@ -303,7 +259,7 @@ void gfxRasterTriangle(const gfxRasterState& s, const gfxRasterVertex& a, const 
       const double u = pu.At(xs, y), vv = pv.At(xs, y);
       bool direct = false;
       if (oneToOne) {
-        const double cu = std::floor(u), cv = std::floor(vv);
+        const double cu = Floor(u), cv = Floor(vv);
         const double ru = u - cu, rv = vv - cv;
         const bool centred =
             linear ? (std::abs(ru - 0.5) < 1.0 / 512 && std::abs(rv - 0.5) < 1.0 / 512)
@@ -318,7 +274,7 @@ void gfxRasterTriangle(const gfxRasterState& s, const gfxRasterVertex& a, const 
         }
       }
       if (!direct) {
-        SampleSpan(s, linear, u, vv, pu.dx, pv.dx, n, sampled);
+        gfxSampleSpan(source, linear, u, vv, pu.dx, pv.dx, n, sampled);
         tex = sampled;
       }
     }
@@ -354,7 +310,7 @@ void gfxRasterTriangle(const gfxRasterState& s, const gfxRasterVertex& a, const 
       src = combined;
     }
 
-    WriteSpan(s, xs, y, n, src, float(pz.At(xs, y)), float(pz.dx));
+    WriteSpan(s, mode, xs, y, n, src, float(pz.At(xs, y)), float(pz.dx));
   }
 }
 
@@ -362,6 +318,7 @@ void gfxRasterLine(const gfxRasterState& s, const gfxRasterVertex& a, const gfxR
   const float dx = b.x - a.x, dy = b.y - a.y;
   if (dx == 0 && dy == 0) return;
   const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const WriteMode mode = ChooseWriteMode(s);
   const float major0 = xMajor ? a.x : a.y, major1 = xMajor ? b.x : b.y;
   const float lenMajor = major1 - major0;
   // Pixel centres from the start up to, not including, the end.
@@ -383,9 +340,9 @@ void gfxRasterLine(const gfxRasterState& s, const gfxRasterVertex& a, const gfxR
     if (s.texture) {
       const double u = (a.u + (b.u - a.u) * t) * double(s.texWidth);
       const double v = (a.v + (b.v - a.v) * t) * double(s.texHeight);
-      SampleSpan(s, false, u, v, 0, 0, 1, &texel);
+      gfxSampleSpan(SourceOf(s), false, u, v, 0, 0, 1, &texel);
     }
     const uint32_t p = gfxCombinePixel(texel, colour, s.colorOp, s.alphaOp);
-    WriteSpan(s, px, py, 1, &p, a.z + (b.z - a.z) * t, 0.0f);
+    WriteSpan(s, mode, px, py, 1, &p, a.z + (b.z - a.z) * t, 0.0f);
   }
 }

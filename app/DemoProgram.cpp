@@ -1,0 +1,169 @@
+#include "app/DemoProgram.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/EngineGlobal.h"
+#include "app/VfsModule.h"
+#include "engine/Engine_Impl.h"
+#include "engine/Primitives.h"
+#include "platform/files/ExecutableFolder.h"
+
+namespace {
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+constexpr int kEscape = 27;
+constexpr int kTileSide = 64;
+
+// The frame and render callbacks take no arguments: the running scene.
+struct DemoScene {
+  DemoProgramOptions options;
+  engTextureHandle tile;
+  int frames = 0;
+  bool screenshotTaken = false;
+};
+DemoScene* s_Scene = nullptr;
+
+// A tile of our own: a checker with a soft round edge.
+engTextureHandle MakeTile() {
+  engTextureHandle tile = g_Engine->Texture_Create(kTileSide, kTileSide);
+  uint32_t* pixels = g_Engine->Texture_Lock(&tile, false);
+  if (!pixels) return tile;
+  for (int y = 0; y < kTileSide; ++y)
+    for (int x = 0; x < kTileSide; ++x) {
+      const float r = std::hypot(x - 31.5f, y - 31.5f) / 32.0f;
+      const uint32_t a = r >= 1 ? 0 : r < 0.85f ? 255 : uint32_t((1 - r) / 0.15f * 255);
+      const bool light = ((x / 8) + (y / 8)) % 2 == 0;
+      pixels[y * kTileSide + x] = a << 24 | (light ? 0xF0D070u : 0x804020u);
+    }
+  g_Engine->Texture_Unlock(&tile);
+  return tile;
+}
+
+engQuadPrim RotatedQuad(float cx, float cy, float half, float angle, uint32_t colour,
+                        const engTextureHandle& texture, int blend) {
+  engQuadPrim quad;
+  const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  const float c = std::cos(angle), s = std::sin(angle);
+  for (int i = 0; i < 4; ++i) {
+    const float x = corner[i][0] * half, y = corner[i][1] * half;
+    quad.v[i] = {cx + x * c - y * s,
+                 cy + x * s + y * c,
+                 0.5f,
+                 colour,
+                 corner[i][0] > 0 ? 1.0f : 0.0f,
+                 corner[i][1] > 0 ? 1.0f : 0.0f};
+  }
+  quad.tex = texture;
+  quad.blend = blend;
+  return quad;
+}
+
+bool DemoFrame() {
+  DemoScene& scene = *s_Scene;
+  if (g_Engine->Input_KeyWentDown(kEscape)) return true;
+  if (scene.options.frameLimit > 0 && scene.frames >= scene.options.frameLimit) {
+    // The back buffer still holds the last frame drawn.
+    if (!scene.options.screenshot.empty() && !scene.screenshotTaken) {
+      g_Engine->System_SaveScreenshot(scene.options.screenshot.c_str());
+      scene.screenshotTaken = true;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool DemoRender() {
+  DemoScene& scene = *s_Scene;
+  if (!g_Engine->Gfx_BeginScene()) return false;
+  ++scene.frames;
+  const float t = g_Engine->Timer_GetTotalTime();
+  const float w = kScreenWidth, h = kScreenHeight;
+  g_Engine->Gfx_Clear(0xFF101828u);
+
+  // Background: an untextured quad shading from blue to dusk.
+  engQuadPrim sky;
+  const uint32_t top = 0xFF203A68u, bottom = 0xFF6A3A50u;
+  const float corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  for (int i = 0; i < 4; ++i)
+    sky.v[i] = {corners[i][0], corners[i][1], 0.5f, i < 2 ? top : bottom, 0, 0};
+  g_Engine->Gfx_DrawQuad(&sky);
+
+  // A ring of tiles turning around the centre, tinted in turn.
+  for (int k = 0; k < 12; ++k) {
+    const float a = t * 0.6f + float(k) * 6.2831853f / 12;
+    const float cx = w / 2 + std::cos(a) * 260, cy = h / 2 + std::sin(a) * 220;
+    const uint32_t tint = k % 3 == 0 ? 0xFFFFFFFFu : k % 3 == 1 ? 0xFFFFC080u : 0xFF80C0FFu;
+    const engQuadPrim tile = RotatedQuad(cx, cy, 40 + 8 * std::sin(t * 2 + float(k)), -a * 2, tint,
+                                         scene.tile, BLEND_DEFAULT);
+    g_Engine->Gfx_DrawQuad(&tile);
+  }
+  // Glowing additive squares pulsing in the middle.
+  for (int k = 0; k < 3; ++k) {
+    const uint32_t alpha = uint32_t(120 + 100 * std::sin(t * 3 + float(k) * 2.1f));
+    const uint32_t colour = alpha << 24 | (k == 0 ? 0xFF4020u : k == 1 ? 0x20FF40u : 0x4060FFu);
+    const engQuadPrim glow = RotatedQuad(w / 2, h / 2, 70 - 15 * float(k), t * float(k + 1), colour,
+                                         engTextureHandle(), BLEND_ALPHAADD);
+    g_Engine->Gfx_DrawQuad(&glow);
+  }
+  // A star of lines and a crosshair at the mouse.
+  for (int k = 0; k < 24; ++k) {
+    const float a = -t * 0.3f + float(k) * 6.2831853f / 24;
+    g_Engine->Gfx_DrawLine(w / 2 + std::cos(a) * 90, h / 2 + std::sin(a) * 90,
+                           w / 2 + std::cos(a) * 150, h / 2 + std::sin(a) * 150, 0xC0FFFFFFu);
+  }
+  float mx = 0, my = 0;
+  g_Engine->Input_GetMousePos(&mx, &my);
+  g_Engine->Gfx_DrawLine(mx - 10, my, mx + 11, my, 0xFFFFFF00u);
+  g_Engine->Gfx_DrawLine(mx, my - 10, mx, my + 11, 0xFFFFFF00u);
+  g_Engine->Gfx_EndScene();
+  return false;
+}
+
+}  // namespace
+
+int RunDemoProgram(const DemoProgramOptions& options) {
+  // The file system module sits in the build's modules folder when present.
+  const bool ownModule =
+      !g_VfsModule && LoadVfsModule((ExecutableFolder() + "modules/libvfs.so").c_str());
+
+  g_Engine = GetEngineInterface(ENGINE_VERSION);
+  if (!g_Engine) {
+    if (ownModule) UnloadVfsModule();
+    return 1;
+  }
+  if (g_VfsModule) {
+    g_Engine->System_SetLoadHook(STATE_RESOURCE_LOAD_FUNC, VfsReadFile);
+    g_Engine->System_SetFreeHook(STATE_RESOURCE_FREE_FUNC, VfsFreeFile);
+  }
+  DemoScene scene;
+  scene.options = options;
+  s_Scene = &scene;
+  g_Engine->System_SetStateFunc(STATE_FRAME_FUNC, DemoFrame);
+  g_Engine->System_SetStateFunc(STATE_RENDER_FUNC, DemoRender);
+  g_Engine->System_SetStateBool(STATE_WINDOWED, true);
+  g_Engine->System_SetStateBool(STATE_SHOW_SPLASH, options.showSplash);
+  g_Engine->System_SetStateBool(STATE_USE_SOUND, false);
+  g_Engine->System_SetStateInt(STATE_SCREEN_WIDTH, kScreenWidth);
+  g_Engine->System_SetStateInt(STATE_SCREEN_HEIGHT, kScreenHeight);
+  g_Engine->System_SetStateInt(STATE_FPS, options.framesPerSecond);
+  g_Engine->System_SetStateWString(STATE_TITLE, u"Adventure");
+
+  int result = 0;
+  if (g_Engine->System_Initiate()) {
+    scene.tile = MakeTile();
+    if (!g_Engine->System_Start()) result = 1;
+    g_Engine->Texture_Free(scene.tile);
+    scene.tile = engTextureHandle();
+  } else {
+    std::fprintf(stderr, "%s\n", g_Engine->System_GetErrorText());
+    result = 1;
+  }
+  g_Engine->System_Finish();
+  s_Scene = nullptr;
+  g_Engine->Interface_Release();
+  g_Engine = nullptr;
+  if (ownModule) UnloadVfsModule();
+  return result;
+}

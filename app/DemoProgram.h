@@ -1,0 +1,16 @@
+// The program's run until the game's start-up lands: the engine in a
+// 1024x768 window titled "Adventure", the start-up splash, then a small
+// animated scene of engine primitives until the window closes or Escape.
+#pragma once
+
+#include <string>
+
+struct DemoProgramOptions {
+  int frameLimit = 0;  // frames after the splash; 0 runs until closed
+  int framesPerSecond = 60;
+  bool showSplash = true;
+  std::string screenshot;  // saved after the last frame when not empty
+};
+
+// Starts the engine into g_Engine, runs the loop and finishes; 0 on success.
+int RunDemoProgram(const DemoProgramOptions& options);

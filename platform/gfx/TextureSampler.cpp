@@ -1,0 +1,167 @@
+#include "platform/gfx/TextureSampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gfx/PixelSpans.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+int Address(int i, int size, bool clamp) {
+  if (clamp) return std::clamp(i, 0, size - 1);
+  i %= size;
+  return i < 0 ? i + size : i;
+}
+
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {  // f 0..255 of 256
+  const uint32_t g = 256 - f;
+  const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+  const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// Pixels near or past the texture's border, with the addressing mode.
+void SampleAddressed(const gfxSampleSource& s, bool linear, int64_t fu, int64_t fv, int64_t su,
+                     int64_t sv, int from, int to, uint32_t* out) {
+  const uint32_t* tex = s.texels;
+  const int w = s.width, h = s.height;
+  fu += su * from;
+  fv += sv * from;
+  for (int i = from; i < to; ++i, fu += su, fv += sv) {
+    const int ix = int(fu >> 16), iy = int(fv >> 16);
+    if (!linear) {
+      out[i] = tex[size_t(Address(iy, h, s.clampV)) * w + Address(ix, w, s.clampU)];
+      continue;
+    }
+    const uint32_t fx = uint32_t(fu >> 8) & 0xFF, fy = uint32_t(fv >> 8) & 0xFF;
+    const int x0 = Address(ix, w, s.clampU), x1 = Address(ix + 1, w, s.clampU);
+    const uint32_t* r0 = tex + size_t(Address(iy, h, s.clampV)) * w;
+    const uint32_t* r1 = tex + size_t(Address(iy + 1, h, s.clampV)) * w;
+    out[i] = Lerp(Lerp(r0[x0], r0[x1], fx), Lerp(r1[x0], r1[x1], fx), fy);
+  }
+}
+
+#if defined(__SSE2__)
+// a + (b - a) * f / 256 rounded down, on 16-bit lanes holding 0..255, with
+// f << 7 in the weight lanes; the same as (a * (256 - f) + b * f) >> 8.
+inline __m128i LerpLanes(__m128i a, __m128i b, __m128i weight) {
+  const __m128i d = _mm_sub_epi16(b, a);
+  return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_add_epi16(d, d), weight));
+}
+
+// Fractions (f << 7 in 32-bit lanes) of four pixels spread over the channel
+// lanes of pixels 0-1 and 2-3.
+inline void SpreadWeights(__m128i f, __m128i& lo, __m128i& hi) {
+  const __m128i w16 = _mm_packs_epi32(f, f);
+  const __m128i pairs = _mm_unpacklo_epi16(w16, w16);
+  lo = _mm_unpacklo_epi32(pairs, pairs);
+  hi = _mm_unpackhi_epi32(pairs, pairs);
+}
+
+inline __m128i Load2(const uint32_t* p) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+#endif
+
+// Bilinear texels; groups of four pixels whose taps all lie inside the texture
+// (true when the first and the last do) take the vector path.
+void SampleBilinear(const gfxSampleSource& s, int64_t fu, int64_t fv, int64_t su, int64_t sv, int n,
+                    uint32_t* out) {
+  const uint32_t* tex = s.texels;
+  const size_t w = size_t(s.width);
+  const uint64_t limitU = uint64_t(s.width - 1) << 16, limitV = uint64_t(s.height - 1) << 16;
+  auto inside = [&](int64_t u, int64_t v) { return uint64_t(u) < limitU && uint64_t(v) < limitV; };
+  auto one = [&](int64_t u, int64_t v, uint32_t& texel) {
+    if (!inside(u, v)) return SampleAddressed(s, true, u, v, 0, 0, 0, 1, &texel);
+    const uint32_t* r0 = tex + size_t(v >> 16) * w + size_t(u >> 16);
+    const uint32_t fx = uint32_t(u >> 8) & 0xFF, fy = uint32_t(v >> 8) & 0xFF;
+    texel = Lerp(Lerp(r0[0], r0[w], fy), Lerp(r0[1], r0[w + 1], fy), fx);
+  };
+  int i = 0;
+#if defined(__SSE2__)
+  // 16.16 coordinates inside a texture below 32768 texels fit 32-bit lanes,
+  // and texel offsets iy * w + ix come from one multiply-add of 16-bit halves.
+  if (n >= 4 && s.width < 32768 && s.height < 32768) {
+    auto lanes = [](int64_t f, int64_t step) {
+      return _mm_setr_epi32(int32_t(uint32_t(f)), int32_t(uint32_t(f + step)),
+                            int32_t(uint32_t(f + 2 * step)), int32_t(uint32_t(f + 3 * step)));
+    };
+    __m128i vu = lanes(fu, su), vv = lanes(fv, sv);
+    const __m128i stepU = _mm_set1_epi32(int32_t(uint32_t(su * 4)));
+    const __m128i stepV = _mm_set1_epi32(int32_t(uint32_t(sv * 4)));
+    const __m128i fracMask = _mm_set1_epi32(0xFF << 7);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rowStep = _mm_set1_epi32(int32_t(uint32_t(w) << 16 | 1u));
+    const __m128i highHalf = _mm_set1_epi32(int32_t(0xFFFF0000u));
+    alignas(16) int32_t offsets[4];
+    for (; i + 4 <= n; i += 4, fu += 4 * su, fv += 4 * sv) {
+      const __m128i u4 = vu, v4 = vv;
+      vu = _mm_add_epi32(vu, stepU);
+      vv = _mm_add_epi32(vv, stepV);
+      if (!inside(fu, fv) || !inside(fu + 3 * su, fv + 3 * sv)) {
+        for (int k = 0; k < 4; ++k) one(fu + k * su, fv + k * sv, out[i + k]);
+        continue;
+      }
+      const __m128i xy = _mm_or_si128(_mm_srli_epi32(u4, 16), _mm_and_si128(v4, highHalf));
+      _mm_store_si128(reinterpret_cast<__m128i*>(offsets), _mm_madd_epi16(xy, rowStep));
+      const uint32_t* p[4] = {tex + offsets[0], tex + offsets[1], tex + offsets[2],
+                              tex + offsets[3]};
+      const __m128i top01 = _mm_unpacklo_epi32(Load2(p[0]), Load2(p[1]));
+      const __m128i top23 = _mm_unpacklo_epi32(Load2(p[2]), Load2(p[3]));
+      const __m128i bot01 = _mm_unpacklo_epi32(Load2(p[0] + w), Load2(p[1] + w));
+      const __m128i bot23 = _mm_unpacklo_epi32(Load2(p[2] + w), Load2(p[3] + w));
+      const __m128i tl = _mm_unpacklo_epi64(top01, top23), tr = _mm_unpackhi_epi64(top01, top23);
+      const __m128i bl = _mm_unpacklo_epi64(bot01, bot23), br = _mm_unpackhi_epi64(bot01, bot23);
+
+      __m128i wxLo, wxHi, wyLo, wyHi;
+      SpreadWeights(_mm_and_si128(_mm_srli_epi32(u4, 1), fracMask), wxLo, wxHi);
+      SpreadWeights(_mm_and_si128(_mm_srli_epi32(v4, 1), fracMask), wyLo, wyHi);
+
+      const __m128i leftLo =
+          LerpLanes(_mm_unpacklo_epi8(tl, zero), _mm_unpacklo_epi8(bl, zero), wyLo);
+      const __m128i leftHi =
+          LerpLanes(_mm_unpackhi_epi8(tl, zero), _mm_unpackhi_epi8(bl, zero), wyHi);
+      const __m128i rightLo =
+          LerpLanes(_mm_unpacklo_epi8(tr, zero), _mm_unpacklo_epi8(br, zero), wyLo);
+      const __m128i rightHi =
+          LerpLanes(_mm_unpackhi_epi8(tr, zero), _mm_unpackhi_epi8(br, zero), wyHi);
+      const __m128i lo = LerpLanes(leftLo, rightLo, wxLo);
+      const __m128i hi = LerpLanes(leftHi, rightHi, wxHi);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+  }
+#endif
+  for (; i < n; ++i, fu += su, fv += sv) one(fu, fv, out[i]);
+}
+
+void SamplePoint(const gfxSampleSource& s, int64_t fu, int64_t fv, int64_t su, int64_t sv, int n,
+                 uint32_t* out) {
+  const uint32_t* tex = s.texels;
+  const size_t w = size_t(s.width);
+  const uint64_t limitU = uint64_t(s.width) << 16, limitV = uint64_t(s.height) << 16;
+  for (int i = 0; i < n; ++i, fu += su, fv += sv) {
+    if (uint64_t(fu) < limitU && uint64_t(fv) < limitV)
+      out[i] = tex[size_t(fv >> 16) * w + size_t(fu >> 16)];
+    else
+      SampleAddressed(s, false, fu, fv, su, sv, 0, 1, out + i);
+  }
+}
+
+}  // namespace
+
+void gfxSampleSpan(const gfxSampleSource& s, bool linear, double u, double v, double du, double dv,
+                   int n, uint32_t* out) {
+  if (n <= 0) return;
+  const double shift = linear ? 0.5 : 0.0;
+  const int64_t fu = gfxRound((u - shift) * 65536.0), fv = gfxRound((v - shift) * 65536.0);
+  const int64_t su = gfxRound(du * 65536.0), sv = gfxRound(dv * 65536.0);
+  if (linear)
+    SampleBilinear(s, fu, fv, su, sv, n, out);
+  else
+    SamplePoint(s, fu, fv, su, sv, n, out);
+  if (s.opaque) gfxOpaqueSpan(out, out, n);
+}

@@ -1,0 +1,52 @@
+// The program's run headless: splash, 120 frames of the scene, a clean finish
+// and a screenshot of the last frame.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "app/DemoProgram.h"
+#include "app/EngineGlobal.h"
+#include "app/VfsModule.h"
+#include "platform/image/Image.h"
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(DemoProgram, RunsFramesHeadlessAndFinishesCleanly) {
+  TempDir dir;
+  DemoProgramOptions options;
+  options.frameLimit = 120;
+  options.framesPerSecond = 0;
+  options.screenshot = (dir.Path() / "last.jpg").string();
+  ASSERT_EQ(RunDemoProgram(options), 0);
+  EXPECT_EQ(g_Engine, nullptr);
+  EXPECT_EQ(g_VfsModule, nullptr);
+
+  std::ifstream file(options.screenshot, std::ios::binary);
+  ASSERT_TRUE(file) << "no screenshot";
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  imgImage image;
+  ASSERT_TRUE(imgDecodeJpeg(bytes, image));
+  EXPECT_EQ(image.width, 1024);
+  EXPECT_EQ(image.height, 768);
+  // The frame is drawn: the sky shades from top to bottom, and the additive
+  // squares in the centre brighten the sky at the side of the same row.
+  auto at = [&](int x, int y) { return image.pixels[size_t(y) * size_t(image.width) + size_t(x)]; };
+  auto red = [](uint32_t p) { return int((p >> 16) & 0xFF); };
+  EXPECT_GT(red(at(10, 765)), red(at(10, 2)) + 40);
+  EXPECT_GT(red(at(512, 384)), red(at(5, 384)) + 8);
+}
+
+// A second run in the same process starts a fresh engine.
+TEST(DemoProgram, RunsAgainAfterFinishing) {
+  DemoProgramOptions options;
+  options.frameLimit = 3;
+  options.framesPerSecond = 0;
+  options.showSplash = false;
+  EXPECT_EQ(RunDemoProgram(options), 0);
+  EXPECT_EQ(g_Engine, nullptr);
+}
+
+}  // namespace
