@@ -1,8 +1,11 @@
 #include "app/DemoProgram.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/EngineGlobal.h"
 #include "app/VfsModule.h"
@@ -15,11 +18,13 @@ namespace {
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 constexpr int kEscape = 27;
 constexpr int kTileSide = 64;
+constexpr int kLeftButton = 1;
 
 // The frame and render callbacks take no arguments: the running scene.
 struct DemoScene {
   DemoProgramOptions options;
   engTextureHandle tile;
+  engEffect chime = 0;
   int frames = 0;
   bool screenshotTaken = false;
 };
@@ -39,6 +44,36 @@ engTextureHandle MakeTile() {
     }
   g_Engine->Texture_Unlock(&tile);
   return tile;
+}
+
+// A chime of our own as a 16-bit mono WAV: two partials with a soft decay.
+std::vector<uint8_t> MakeChime() {
+  constexpr int kRate = 22050, kSamples = kRate * 7 / 10;
+  std::vector<uint8_t> wav;
+  const auto put = [&wav](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) wav.push_back(uint8_t(value >> (8 * i)));
+  };
+  const auto tag = [&wav](const char* text) { wav.insert(wav.end(), text, text + 4); };
+  tag("RIFF");
+  put(36 + kSamples * 2, 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(1, 2);  // mono
+  put(kRate, 4);
+  put(kRate * 2, 4);
+  put(2, 2);
+  put(16, 2);
+  tag("data");
+  put(kSamples * 2, 4);
+  for (int i = 0; i < kSamples; ++i) {
+    const float t = float(i) / kRate;
+    const float v = (std::sin(6.2831853f * 880 * t) + 0.5f * std::sin(6.2831853f * 1320 * t)) *
+                    std::exp(-5 * t) * std::min(1.0f, t * 200) * 0.4f;
+    put(uint16_t(int16_t(v * 32767)), 2);
+  }
+  return wav;
 }
 
 engQuadPrim RotatedQuad(float cx, float cy, float half, float angle, uint32_t colour,
@@ -63,6 +98,8 @@ engQuadPrim RotatedQuad(float cx, float cy, float half, float angle, uint32_t co
 bool DemoFrame() {
   DemoScene& scene = *s_Scene;
   if (g_Engine->Input_KeyWentDown(kEscape)) return true;
+  if (scene.chime && (scene.frames == 1 || g_Engine->Input_KeyWentDown(kLeftButton)))
+    g_Engine->Effect_PlayWithParams(scene.chime, 60);
   if (scene.options.frameLimit > 0 && scene.frames >= scene.options.frameLimit) {
     // The back buffer still holds the last frame drawn.
     if (!scene.options.screenshot.empty() && !scene.screenshotTaken) {
@@ -144,7 +181,8 @@ int RunDemoProgram(const DemoProgramOptions& options) {
   g_Engine->System_SetStateFunc(STATE_RENDER_FUNC, DemoRender);
   g_Engine->System_SetStateBool(STATE_WINDOWED, true);
   g_Engine->System_SetStateBool(STATE_SHOW_SPLASH, options.showSplash);
-  g_Engine->System_SetStateBool(STATE_USE_SOUND, false);
+  // Without an audio device the engine runs silent.
+  g_Engine->System_SetStateBool(STATE_USE_SOUND, true);
   g_Engine->System_SetStateInt(STATE_SCREEN_WIDTH, kScreenWidth);
   g_Engine->System_SetStateInt(STATE_SCREEN_HEIGHT, kScreenHeight);
   g_Engine->System_SetStateInt(STATE_FPS, options.framesPerSecond);
@@ -153,7 +191,10 @@ int RunDemoProgram(const DemoProgramOptions& options) {
   int result = 0;
   if (g_Engine->System_Initiate()) {
     scene.tile = MakeTile();
+    const std::vector<uint8_t> chime = MakeChime();
+    scene.chime = g_Engine->Effect_Load(chime.data(), uint32_t(chime.size()));
     if (!g_Engine->System_Start()) result = 1;
+    g_Engine->Effect_Free(scene.chime);
     g_Engine->Texture_Free(scene.tile);
     scene.tile = engTextureHandle();
   } else {
