@@ -7,6 +7,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -63,11 +64,16 @@ struct engGraphicsArea {
   int primType = ENG_PRIM_QUADS;
   int blendMode = BLEND_DEFAULT;
   engTextureHandle currentTexture;
+  // The clip rectangle is empty: pending primitives are dropped, not drawn.
+  bool clipEmpty = false;
 
   int backBufferWidth = 800, backBufferHeight = 600;
 
   std::list<engRenderTarget> targets;  // newest first; addresses stay put
   engRenderTarget* currentTarget = nullptr;
+  // Guards the texture cache and the lock buffers: loader threads load, free
+  // and lock textures while the main thread may use them too.
+  std::recursive_mutex textureLock;
   std::list<engTextureEntry> textures;  // newest first
   std::map<engTextureHandle, std::vector<uint32_t>> lockBuffers;
 

@@ -1,6 +1,7 @@
 // Drawing: device start-up and shutdown, presentation parameters and the
 // full-screen mode search, mode switch, device restore, the scene bracket,
 // the batcher, projection, clipping and the view transform.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/Engine_Impl.h"
@@ -203,6 +204,7 @@ bool Engine_Impl::Gfx_DeviceResources() {
   g.primType = ENG_PRIM_QUADS;
   g.blendMode = BLEND_DEFAULT;
   g.currentTexture = engTextureHandle();
+  g.clipEmpty = false;
 
   d->SetTransform(gfxTransformState::View, g.view);
   d->SetTransform(gfxTransformState::Projection, g.projection);
@@ -251,7 +253,11 @@ bool Engine_Impl::Gfx_Restore() {
 
 void Engine_Impl::Gfx_Shutdown() {
   engGraphicsArea& g = m_Graphics;
-  while (!g.textures.empty()) Texture_Free(g.textures.front().handle);
+  {
+    std::lock_guard lock(g.textureLock);
+    while (!g.textures.empty()) Texture_Free(g.textures.front().handle);
+    g.lockBuffers.clear();
+  }
   g.screenSurface = nullptr;
   g.screenDepth = nullptr;
   for (engRenderTarget& t : g.targets) {
@@ -260,7 +266,6 @@ void Engine_Impl::Gfx_Shutdown() {
   }
   g.targets.clear();
   g.currentTarget = nullptr;
-  g.lockBuffers.clear();
   g.currentTexture = engTextureHandle();
   if (g.device) g.device->SetIndices(nullptr);
   if (g.indexBuffer) g.indexBuffer->Release();
@@ -322,6 +327,7 @@ void Engine_Impl::Gfx_SelectScreen() {
   engGraphicsArea& g = m_Graphics;
   if (!g.device || !g.screenSurface) return;
   g.device->SetRenderTarget(0, g.screenSurface);
+  g.clipEmpty = false;  // a new render target has a whole-surface viewport
   g.device->SetRenderState(gfxRenderState::ZEnable, m_System.zBuffer ? 1 : 0);
   Gfx_SetProjection(g.backBufferWidth, g.backBufferHeight);
   g.device->SetTransform(gfxTransformState::Projection, g.projection);
@@ -368,6 +374,7 @@ bool Engine_Impl::Gfx_BeginScene(engRenderTarget* target) {
       PostError("Gfx_BeginScene: Can't set render target");
       return false;
     }
+    g.clipEmpty = false;  // a new render target has a whole-surface viewport
     if (target) {
       g.device->SetRenderState(gfxRenderState::ZEnable, target->depthSurface ? 1 : 0);
       Gfx_SetProjection(target->width, target->height);
@@ -411,7 +418,7 @@ void Engine_Impl::Gfx_FlushBatch(bool endOfScene) {
   engGraphicsArea& g = m_Graphics;
   if (!g.vertexArray) return;
   g.vertexBuffer->Unlock();
-  if (g.primCount) {
+  if (g.primCount && !g.clipEmpty) {
     const uint32_t count = uint32_t(g.primCount);
     switch (g.primType) {
       case ENG_PRIM_QUADS:
@@ -424,8 +431,8 @@ void Engine_Impl::Gfx_FlushBatch(bool endOfScene) {
       default:
         g.device->DrawPrimitive(gfxPrimitiveType::LineList, 0, count);
     }
-    g.primCount = 0;
   }
+  g.primCount = 0;
   g.vertexArray = nullptr;
   if (endOfScene) return;
   void* data = nullptr;
@@ -538,19 +545,23 @@ void Engine_Impl::Gfx_SetClipping(int x, int y, int width, int height) {
     vp.width = fullWidth;
     vp.height = fullHeight;
   } else {
-    if (x < 0) width += x, x = 0;
-    if (y < 0) height += y, y = 0;
-    if (x + width > fullWidth) width = fullWidth - x;
-    if (y + height > fullHeight) height = fullHeight - y;
-    vp.x = x;
-    vp.y = y;
-    vp.width = width;
-    vp.height = height;
+    // Clamped to the target edge by edge (in 64 bits, so x + width cannot
+    // wrap); a rectangle outside the target or with a negative size is empty.
+    const int64_t left = std::clamp<int64_t>(x, 0, fullWidth);
+    const int64_t top = std::clamp<int64_t>(y, 0, fullHeight);
+    vp.x = int(left);
+    vp.y = int(top);
+    vp.width = int(std::clamp<int64_t>(int64_t(x) + width, left, fullWidth) - left);
+    vp.height = int(std::clamp<int64_t>(int64_t(y) + height, top, fullHeight) - top);
   }
   vp.minZ = 0.0f;
   vp.maxZ = 1.0f;
   Gfx_FlushBatch(false);
   g.device->SetViewport(vp);
+  g.clipEmpty = vp.width <= 0 || vp.height <= 0;
+  // An empty rectangle has no projection; nothing is drawn until the next clip
+  // or target change, so the last one stays.
+  if (g.clipEmpty) return;
 
   gfxMatrix scale, shift, ortho;
   gfxMatrixScaling(&scale, 1.0f, -1.0f, 1.0f);

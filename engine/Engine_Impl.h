@@ -157,8 +157,10 @@ class Engine_Impl {
   virtual void Texture_Free(engTextureHandle texture);
   virtual int Texture_GetWidth(const engTextureHandle* texture, bool imageSize = false);
   virtual int Texture_GetHeight(const engTextureHandle* texture, bool imageSize = false);
+  // pitch, when given, receives the distance between rows in texels.
   virtual uint32_t* Texture_Lock(const engTextureHandle* texture, bool readOnly = true,
-                                 int left = 0, int top = 0, int width = 0, int height = 0);
+                                 int left = 0, int top = 0, int width = 0, int height = 0,
+                                 int* pitch = nullptr);
   virtual void Texture_Unlock(const engTextureHandle* texture);
   virtual gfxDevice* Gfx_GetDevice();
   virtual gfxDirect3D* Gfx_GetDirect3D();

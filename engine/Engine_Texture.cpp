@@ -30,6 +30,7 @@ void Engine_Impl::Gfx_ForgetTexture(gfxTexture* texture) {
     if (g.device) g.device->SetTexture(0, nullptr);
     g.currentTexture = engTextureHandle();
   }
+  std::lock_guard lock(g.textureLock);
   g.lockBuffers.erase(engTextureHandle(texture));
 }
 
@@ -47,16 +48,27 @@ engTextureHandle Engine_Impl::Texture_Create(int width, int height, bool dynamic
 engTextureHandle Engine_Impl::Texture_Load(const char* nameOrData, uint32_t size, bool mipmaps) {
   engGraphicsArea& g = m_Graphics;
   if (!nameOrData) return engTextureHandle();
+  // The cached entry of the name with one more use, or null. Called with the
+  // texture lock held.
+  const auto takeCached = [&g](const char* name) -> engTextureEntry* {
+    for (engTextureEntry& entry : g.textures)
+      if (entry.name == name) {
+        ++entry.uses;
+        return &entry;
+      }
+    return nullptr;
+  };
   const void* data = nameOrData;
   uint32_t bytes = size;
   void* loaded = nullptr;
   std::string name;
   if (size == 0) {
-    for (engTextureEntry& entry : g.textures)
-      if (entry.name == nameOrData) {
-        ++entry.uses;
-        return entry.handle;
-      }
+    {
+      std::lock_guard lock(g.textureLock);
+      if (const engTextureEntry* hit = takeCached(nameOrData)) return hit->handle;
+    }
+    // The file is read and decoded without the lock, so other threads are
+    // not held up by it.
     loaded = Resource_Load(nameOrData, &bytes);
     if (!loaded) return engTextureHandle();
     data = loaded;
@@ -78,6 +90,13 @@ engTextureHandle Engine_Impl::Texture_Load(const char* nameOrData, uint32_t size
     PostError("Can't create texture");
     return engTextureHandle();
   }
+  std::lock_guard lock(g.textureLock);
+  // Another thread may have loaded the same name meanwhile: keep one entry.
+  if (size == 0)
+    if (const engTextureEntry* hit = takeCached(name.c_str())) {
+      texture->Release();
+      return hit->handle;
+    }
   engTextureEntry entry;
   entry.name = std::move(name);
   entry.handle = texture;
@@ -92,11 +111,16 @@ void Engine_Impl::Texture_Free(engTextureHandle texture) {
   engGraphicsArea& g = m_Graphics;
   gfxTexture* t = texture.Texture();
   if (!t) return;
+  std::lock_guard lock(g.textureLock);
   const auto it = std::find_if(g.textures.begin(), g.textures.end(),
                                [t](const engTextureEntry& e) { return e.handle.Texture() == t; });
   if (it != g.textures.end()) {
     if (--it->uses > 0) return;
     g.textures.erase(it);
+  } else if (t->Usage() & GFX_USAGE_RENDERTARGET) {
+    // A render target's texture goes with its target (Target_Free, device
+    // restore, shutdown); releasing it here too would release it twice.
+    return;
   }
   Gfx_ForgetTexture(t);
   t->Release();
@@ -105,6 +129,7 @@ void Engine_Impl::Texture_Free(engTextureHandle texture) {
 int Engine_Impl::Texture_GetWidth(const engTextureHandle* texture, bool imageSize) {
   if (!texture || !texture->Texture()) return 0;
   if (imageSize) {
+    std::lock_guard lock(m_Graphics.textureLock);
     for (const engTextureEntry& e : m_Graphics.textures)
       if (e.handle.Texture() == texture->Texture()) return e.imageWidth;
     return 0;
@@ -116,6 +141,7 @@ int Engine_Impl::Texture_GetWidth(const engTextureHandle* texture, bool imageSiz
 int Engine_Impl::Texture_GetHeight(const engTextureHandle* texture, bool imageSize) {
   if (!texture || !texture->Texture()) return 0;
   if (imageSize) {
+    std::lock_guard lock(m_Graphics.textureLock);
     for (const engTextureEntry& e : m_Graphics.textures)
       if (e.handle.Texture() == texture->Texture()) return e.imageHeight;
     return 0;
@@ -125,7 +151,7 @@ int Engine_Impl::Texture_GetHeight(const engTextureHandle* texture, bool imageSi
 }
 
 uint32_t* Engine_Impl::Texture_Lock(const engTextureHandle* texture, bool readOnly, int left,
-                                    int top, int width, int height) {
+                                    int top, int width, int height, int* pitch) {
   if (!texture || !texture->Texture()) return nullptr;
   gfxTexture* t = texture->Texture();
   const bool region = width != 0 && height != 0;
@@ -140,36 +166,43 @@ uint32_t* Engine_Impl::Texture_Lock(const engTextureHandle* texture, bool readOn
       PostError("Can't lock texture");
       return nullptr;
     }
+    if (pitch) *pitch = locked.pitch / 4;
     return static_cast<uint32_t*>(locked.bits);
   }
   if (!gfxIsCompressed(desc.format)) return nullptr;
 
-  if (!t->LockRect(0, &locked, nullptr, flags)) {
+  // The region, width x height texels from (left, top), kept inside the
+  // image so nothing outside it is read.
+  const int w = desc.width, h = desc.height;
+  int64_t l = 0, tp = 0, r = w, b = h;
+  if (region) {
+    l = std::clamp<int64_t>(left, 0, w);
+    tp = std::clamp<int64_t>(top, 0, h);
+    r = std::clamp<int64_t>(int64_t(left) + width, l, w);
+    b = std::clamp<int64_t>(int64_t(top) + height, tp, h);
+  }
+  if (r == l || b == tp || !t->LockRect(0, &locked, nullptr, flags)) {
     PostError("Can't lock texture");
     return nullptr;
   }
-  const int w = desc.width, h = desc.height;
-  // Rows one width apart. libsquish writes bytes red, green, blue, alpha;
-  // callers get ARGB like every other texture.
+  // libsquish writes bytes red, green, blue, alpha; callers get ARGB like
+  // every other texture.
   std::vector<uint32_t> buffer(size_t(w) * h);
   squish::DecompressImage(reinterpret_cast<squish::u8*>(buffer.data()), w, h, locked.bits,
                           SquishFlags(desc.format));
   t->UnlockRect(0);
   for (uint32_t& p : buffer)
     p = (p & 0xFF00FF00u) | ((p & 0x000000FFu) << 16) | ((p >> 16) & 0x000000FFu);
-  if (region && !(width + 1 == w && height + 1 == h)) {
-    // Inclusive extents, kept inside the image: nothing outside it is read.
-    const int l = std::clamp(left, 0, w - 1), tp = std::clamp(top, 0, h - 1);
-    const int r = std::clamp(left + width, l, w - 1), b = std::clamp(top + height, tp, h - 1);
-    if (!(l == 0 && tp == 0 && r == w - 1 && b == h - 1)) {
-      const int cw = r - l + 1, ch = b - tp + 1;
-      std::vector<uint32_t> part(size_t(cw) * ch);
-      for (int y = 0; y < ch; ++y)
-        std::memcpy(part.data() + size_t(y) * cw, buffer.data() + size_t(tp + y) * w + l,
-                    size_t(cw) * 4);
-      buffer = std::move(part);
-    }
+  const int cw = int(r - l), ch = int(b - tp);
+  if (cw != w || ch != h) {
+    std::vector<uint32_t> part(size_t(cw) * ch);
+    for (int y = 0; y < ch; ++y)
+      std::memcpy(part.data() + size_t(y) * cw, buffer.data() + size_t(tp + y) * w + l,
+                  size_t(cw) * 4);
+    buffer = std::move(part);
   }
+  if (pitch) *pitch = cw;
+  std::lock_guard lock(m_Graphics.textureLock);
   std::vector<uint32_t>& kept = m_Graphics.lockBuffers[*texture];
   kept = std::move(buffer);
   return kept.data();
@@ -183,6 +216,7 @@ void Engine_Impl::Texture_Unlock(const engTextureHandle* texture) {
     texture->Texture()->UnlockRect(0);
     return;
   }
+  std::lock_guard lock(m_Graphics.textureLock);
   m_Graphics.lockBuffers.erase(*texture);
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
-#include "platform/gfx/Surface.h"
 #include "platform/gfx/Texture.h"
 
 engTexelLock::engTexelLock(const engTextureHandle& texture, bool readOnly) : m_Texture(texture) {
@@ -10,12 +9,10 @@ engTexelLock::engTexelLock(const engTextureHandle& texture, bool readOnly) : m_T
   if (!t || !g_Engine) return;
   gfxSurfaceDesc desc;
   if (!t->GetLevelDesc(0, &desc)) return;
-  m_Bits = g_Engine->Texture_Lock(&m_Texture, readOnly);
+  m_Bits = g_Engine->Texture_Lock(&m_Texture, readOnly, 0, 0, 0, 0, &m_Pitch);
   if (!m_Bits) return;
   m_Width = desc.width;
   m_Height = desc.height;
-  // Compressed levels are handed out as a decoded copy one width per row.
-  m_Pitch = gfxIsCompressed(desc.format) ? desc.width : t->GetSurfaceLevel(0)->Pitch() / 4;
 }
 
 engTexelLock::~engTexelLock() {

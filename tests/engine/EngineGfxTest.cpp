@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GfxTestEngine.h"
@@ -25,8 +29,9 @@ int CountPixels(const gfxSurface* s, uint32_t value, uint32_t mask = 0xFFFFFFFFu
 engTextureHandle MakeTexture(Engine_Impl& e, int width, int height,
                              const std::vector<uint32_t>& texels) {
   engTextureHandle t = e.Texture_Create(width, height);
-  uint32_t* p = e.Texture_Lock(&t, false);
-  for (int i = 0; i < width * height; ++i) p[i] = texels[size_t(i)];
+  int pitch = 0;
+  uint32_t* p = e.Texture_Lock(&t, false, 0, 0, 0, 0, &pitch);
+  for (int i = 0; i < width * height; ++i) p[i / width * pitch + i % width] = texels[size_t(i)];
   e.Texture_Unlock(&t);
   return t;
 }
@@ -256,7 +261,8 @@ TEST_F(EngineGfx, ClippingViewports) {
   const Case cases[] = {{0, 0, 0, 0, {0, 0, 800, 600}},
                         {-10, -10, 100, 100, {0, 0, 90, 90}},
                         {700, 500, 200, 200, {700, 500, 100, 100}},
-                        {10, 20, 30, 40, {10, 20, 30, 40}}};
+                        {10, 20, 30, 40, {10, 20, 30, 40}},
+                        {10, 20, INT_MAX, INT_MAX, {10, 20, 790, 580}}};
   for (const Case& c : cases) {
     e.Gfx_SetClipping(c.x, c.y, c.w, c.h);
     const gfxViewport& v = e.Device().GetViewport();
@@ -285,26 +291,48 @@ TEST(EngineGfxClipping, EmptyClipRectanglesDrawNothing) {
   struct Case {
     int x, y, w, h;
   };
-  // Wholly right of, below, left of and above the screen, or empty after
-  // clamping.
+  // Wholly right of, below, left of and above the screen, empty after
+  // clamping, or of a negative size.
   const Case cases[] = {{90, 10, 20, 20},  {10, 70, 20, 20}, {-50, 10, 20, 20},
-                        {10, -50, 20, 20}, {80, 0, 10, 10},  {0, 60, 10, 10}};
+                        {10, -50, 20, 20}, {80, 0, 10, 10},  {0, 60, 10, 10},
+                        {10, 10, -5, 20},  {10, 10, 20, -5}, {-5, 10, 3, 20}};
+  const engQuadPrim q = MakeQuad(-10, -10, 100, 100, engTextureHandle());
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
     ASSERT_TRUE(e.Gfx_BeginScene());
     e.Gfx_SetClipping(0, 0, 0, 0);
     e.Gfx_Clear(0xFF000000u);
+    const int draws = e.Device().Stats().drawCalls;
     e.Gfx_SetClipping(c.x, c.y, c.w, c.h);
-    const gfxViewport& v = e.Device().GetViewport();
-    EXPECT_EQ(v.width * v.height, 0);
-    const engQuadPrim q = MakeQuad(-10, -10, 100, 100, engTextureHandle());
+    e.Gfx_Clear(0xFFFFFFFFu);
     e.Gfx_DrawQuad(&q);
+    int capacity = 0;
+    if (engVtx* v =
+            e.Gfx_StartBatch(ENG_PRIM_QUADS, engTextureHandle(), BLEND_DEFAULT, &capacity)) {
+      std::memcpy(v, q.v, sizeof q.v);
+      e.Gfx_FinishBatch(1);
+    }
     e.Gfx_EndScene();
+    // The engine itself keeps the primitives from the device.
+    EXPECT_EQ(e.Device().Stats().drawCalls, draws);
     EXPECT_EQ(CountPixels(e.Device().GetBackBuffer(), 0xFF000000u), 80 * 60);
   }
-  // On a render target the target's own size bounds the rectangle.
+  // A whole-screen clip draws again.
+  ASSERT_TRUE(e.Gfx_BeginScene());
+  e.Gfx_SetClipping(90, 10, 20, 20);
+  e.Gfx_SetClipping();
+  e.Gfx_DrawQuad(&q);
+  e.Gfx_EndScene();
+  EXPECT_EQ(CountPixels(e.Device().GetBackBuffer(), 0xFFFFFFFFu), 80 * 60);
+
+  // On a render target the target's own size bounds the rectangle; selecting
+  // the target ends an empty clip, as the viewport becomes the whole target.
   engRenderTarget* target = e.Target_Create(16, 16, false, false);
+  ASSERT_TRUE(e.Gfx_BeginScene());
+  e.Gfx_SetClipping(90, 10, 20, 20);
+  e.Gfx_EndScene();
   ASSERT_TRUE(e.Gfx_BeginScene(target));
+  e.Gfx_DrawQuad(&q);
   e.Gfx_SetClipping(10, 12, 20, 20);
   const gfxViewport& v = e.Device().GetViewport();
   EXPECT_EQ(v.x, 10);
@@ -312,6 +340,8 @@ TEST(EngineGfxClipping, EmptyClipRectanglesDrawNothing) {
   EXPECT_EQ(v.width, 6);
   EXPECT_EQ(v.height, 4);
   e.Gfx_EndScene();
+  engTextureHandle drawn = e.Target_GetTexture(target);
+  EXPECT_EQ(CountPixels(drawn.Texture()->GetSurfaceLevel(0), 0xFFFFFFFFu), 16 * 16);
   e.Target_Free(target);
 }
 
@@ -353,6 +383,78 @@ TEST_F(EngineGfx, TextureCacheSharesByNameAndCountsUses) {
   EXPECT_STREQ(engine.System_GetErrorText(), "Can't create texture");
 }
 
+TEST_F(EngineGfx, TextureFreeReleasesOnlyWhatItOwns) {
+  engRenderTarget* target = engine.Target_Create(8, 8, false, false);
+  ASSERT_NE(target, nullptr);
+  const int targets = engine.Device().LiveResources(gfxPool::Default);
+  // A target's texture stays with its target.
+  engine.Texture_Free(engine.Target_GetTexture(target));
+  EXPECT_EQ(engine.Device().LiveResources(gfxPool::Default), targets);
+  ASSERT_TRUE(engine.Gfx_BeginScene(target));
+  engine.Gfx_Clear(0xFF00FF00u);
+  engine.Gfx_EndScene();
+  const engTextureHandle drawn = engine.Target_GetTexture(target);
+  EXPECT_EQ(drawn.Texture()->GetSurfaceLevel(0)->Pixels()[0], 0xFF00FF00u);
+  engine.Target_Free(target);
+  EXPECT_EQ(engine.Device().LiveResources(gfxPool::Default), targets - 1);
+
+  // A created texture is not cached: its owner frees it here.
+  const int managed = engine.Device().LiveResources(gfxPool::Managed);
+  engine.Texture_Free(engine.Texture_Create(4, 4));
+  EXPECT_EQ(engine.Device().LiveResources(gfxPool::Managed), managed);
+}
+
+// Files served from memory without counting, for several threads at once.
+class SharedFilesEngine : public GfxTestEngine {
+ public:
+  void* Resource_Load(const char* name, uint32_t* size) override {
+    const auto it = files.find(name);
+    if (it == files.end()) return nullptr;
+    void* data = std::malloc(it->second.size());
+    std::memcpy(data, it->second.data(), it->second.size());
+    if (size) *size = uint32_t(it->second.size());
+    return data;
+  }
+  void Resource_Free(void* data) override { std::free(data); }
+};
+
+TEST(EngineGfxThreads, LoadersShareTheCacheWhileHandlesAreCopied) {
+  SharedFilesEngine e;
+  ASSERT_TRUE(e.Start());
+  e.files["a.png"] = MakeTestPng(4, 4, 0xFFFF0000u);
+  e.files["b.png"] = MakeTestPng(8, 4, 0xFF0000FFu);
+  const engTextureHandle held = e.Texture_Load("a.png");
+  std::atomic<bool> stop{false};
+  std::thread copier([&] {
+    while (!stop) {
+      engTextureHandle copy = held;
+      engTextureHandle other(copy);
+      copy = engTextureHandle();
+    }
+  });
+  std::atomic<int> wrong{0};
+  const auto loader = [&] {
+    for (int i = 0; i < 200; ++i)
+      for (const char* name : {"a.png", "b.png"}) {
+        const engTextureHandle h = e.Texture_Load(name);
+        if (e.Texture_GetWidth(&h, true) != (name[0] == 'a' ? 4 : 8)) ++wrong;
+        e.Texture_Free(h);
+      }
+  };
+  std::thread first(loader), second(loader);
+  first.join();
+  second.join();
+  stop = true;
+  copier.join();
+  EXPECT_EQ(wrong, 0);
+  // Only the held name stays, with the cache's and the holder's count.
+  ASSERT_EQ(e.m_Graphics.textures.size(), 1u);
+  EXPECT_EQ(e.m_Graphics.textures.front().uses, 1);
+  EXPECT_EQ(held.UseCount(), 2);
+  e.Texture_Free(held);
+  EXPECT_TRUE(e.m_Graphics.textures.empty());
+}
+
 TEST_F(EngineGfx, DdsLoadsInItsOwnFormatOthersAsArgb) {
   engine.files["c.dds"] = MakeTestDxt5(8, 8);
   engTextureHandle dds = engine.Texture_Load("c.dds");
@@ -387,23 +489,39 @@ TEST_F(EngineGfx, DxtTexturesLockAsArgbPixels) {
       EXPECT_EQ(px[i], c.pixels[i])
           << "pixel " << i % 8 << "," << i / 8 << std::hex << " got " << px[i];
     engine.Texture_Unlock(&tex);
-    // A region starting inside the lower right block.
-    px = engine.Texture_Lock(&tex, true, 4, 4, 3, 3);
-    ASSERT_NE(px, nullptr);
-    EXPECT_EQ(px[0], c.pixels[4 * 8 + 4]);
-    EXPECT_EQ(px[1], c.pixels[4 * 8 + 5]);
-    EXPECT_EQ(px[2], c.pixels[4 * 8 + 6]);
-    engine.Texture_Unlock(&tex);
+    // A region of width x height texels, rows one pitch apart; regions
+    // reaching past the image are cut at its edge.
+    struct Region {
+      int left, top, width, height, pitch, rows;
+    };
+    const Region regions[] = {
+        {4, 4, 3, 3, 3, 3}, {5, 6, 3, 2, 3, 2}, {6, 6, 5, 5, 2, 2}, {0, 0, 8, 8, 8, 8}};
+    for (const Region& r : regions) {
+      SCOPED_TRACE(testing::Message()
+                   << r.left << "," << r.top << " " << r.width << "x" << r.height);
+      int pitch = -1;
+      px = engine.Texture_Lock(&tex, true, r.left, r.top, r.width, r.height, &pitch);
+      ASSERT_NE(px, nullptr);
+      EXPECT_EQ(pitch, r.pitch);
+      ASSERT_EQ(engine.m_Graphics.lockBuffers.begin()->second.size(), size_t(r.pitch * r.rows));
+      for (int y = 0; y < r.rows; ++y)
+        for (int x = 0; x < r.pitch; ++x)
+          EXPECT_EQ(px[y * pitch + x], c.pixels[size_t((r.top + y) * 8 + r.left + x)])
+              << x << "," << y;
+      engine.Texture_Unlock(&tex);
+    }
     engine.Texture_Free(tex);
   }
 }
 
 TEST_F(EngineGfx, TextureLockWithPitchAndDecompressedBuffers) {
   engTextureHandle tex = engine.Texture_Create(8, 6);
-  uint32_t* p = engine.Texture_Lock(&tex, false, 2, 1, 3, 2);
+  int pitch = 0;
+  uint32_t* p = engine.Texture_Lock(&tex, false, 2, 1, 3, 2, &pitch);
   ASSERT_NE(p, nullptr);
+  EXPECT_EQ(pitch, 8);  // rows of a plain texture's region lie a texture row apart
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) p[y * 8 + x] = 0xFF00FF00u;  // rows a texture width apart
+    for (int x = 0; x < 3; ++x) p[y * pitch + x] = 0xFF00FF00u;
   engine.Texture_Unlock(&tex);
   const uint32_t* all = engine.Texture_Lock(&tex, true);
   EXPECT_EQ(all[1 * 8 + 2], 0xFF00FF00u);
@@ -421,8 +539,9 @@ TEST_F(EngineGfx, TextureLockWithPitchAndDecompressedBuffers) {
     int left, top, width, height;
     size_t pixels;
   };
+  // Extents are exclusive: a lock of 7 x 7 covers 49 texels, not 64.
   const Case cases[] = {
-      {0, 0, 0, 0, 64}, {0, 0, 7, 7, 64}, {0, 0, 8, 8, 64}, {2, 2, 3, 1, 8}, {6, 6, 5, 5, 4}};
+      {0, 0, 0, 0, 64}, {0, 0, 7, 7, 49}, {0, 0, 8, 8, 64}, {2, 2, 3, 1, 3}, {6, 6, 5, 5, 4}};
   for (const Case& c : cases) {
     const uint32_t* px = engine.Texture_Lock(&dxt, true, c.left, c.top, c.width, c.height);
     ASSERT_NE(px, nullptr);
@@ -432,6 +551,10 @@ TEST_F(EngineGfx, TextureLockWithPitchAndDecompressedBuffers) {
     engine.Texture_Unlock(&dxt);
     EXPECT_TRUE(engine.m_Graphics.lockBuffers.empty());
   }
+  // A region wholly outside the image has nothing to give.
+  EXPECT_EQ(engine.Texture_Lock(&dxt, true, 8, 0, 2, 2), nullptr);
+  EXPECT_EQ(engine.Texture_Lock(&dxt, true, 2, 2, -3, 2), nullptr);
+  EXPECT_TRUE(engine.m_Graphics.lockBuffers.empty());
   EXPECT_EQ(engine.Texture_Lock(nullptr), nullptr);
   engTextureHandle empty;
   EXPECT_EQ(engine.Texture_Lock(&empty), nullptr);

@@ -14,9 +14,10 @@ class CountingGfxEngine : public GfxTestEngine {
  public:
   int locks = 0;
   uint32_t* Texture_Lock(const engTextureHandle* texture, bool readOnly = true, int left = 0,
-                         int top = 0, int width = 0, int height = 0) override {
+                         int top = 0, int width = 0, int height = 0,
+                         int* pitch = nullptr) override {
     ++locks;
-    return GfxTestEngine::Texture_Lock(texture, readOnly, left, top, width, height);
+    return GfxTestEngine::Texture_Lock(texture, readOnly, left, top, width, height, pitch);
   }
 };
 
@@ -42,16 +43,21 @@ class InstalledGfxEngineTest : public ::testing::Test {
   // A managed texture holding the texels, row after row.
   engTextureHandle MakeTexture(int width, int height, const std::vector<uint32_t>& texels) {
     engTextureHandle texture = engine->Texture_Create(width, height, false);
-    uint32_t* bits = engine->Texture_Lock(&texture, false);
+    int pitch = 0;
+    uint32_t* bits = engine->Texture_Lock(&texture, false, 0, 0, 0, 0, &pitch);
     EXPECT_NE(bits, nullptr);
-    for (size_t i = 0; bits && i < texels.size(); ++i) bits[i] = texels[i];
+    for (size_t i = 0; bits && i < texels.size(); ++i)
+      bits[i / size_t(width) * size_t(pitch) + i % size_t(width)] = texels[i];
     engine->Texture_Unlock(&texture);
     return texture;
   }
   std::vector<uint32_t> Texels(const engTextureHandle& texture) {
     const int w = engine->Texture_GetWidth(&texture), h = engine->Texture_GetHeight(&texture);
-    const uint32_t* bits = engine->Texture_Lock(&texture, true);
-    std::vector<uint32_t> out(bits, bits + size_t(w) * h);
+    int pitch = 0;
+    const uint32_t* bits = engine->Texture_Lock(&texture, true, 0, 0, 0, 0, &pitch);
+    std::vector<uint32_t> out;
+    for (int y = 0; bits && y < h; ++y)
+      out.insert(out.end(), bits + size_t(y) * pitch, bits + size_t(y) * pitch + w);
     engine->Texture_Unlock(&texture);
     return out;
   }
