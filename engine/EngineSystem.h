@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,10 @@
 struct engSystemArea {
   engHwnd window = nullptr;
   bool active = false;
-  std::string lastError;
+  // Fixed storage written under errorLock: loader threads report texture
+  // errors too, and the text handed out must stay valid while one does.
+  char lastError[256] = {};
+  std::mutex errorLock;
   std::string appFolder;  // executable's folder with its trailing separator
 
   engCallback frameFunc = nullptr;

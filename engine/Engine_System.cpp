@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string_view>
@@ -81,7 +82,7 @@ void Engine_Impl::Interface_Release() {
 
 void Engine_Impl::System_Reserved() {}
 
-const char* Engine_Impl::System_GetErrorText() { return m_System.lastError.c_str(); }
+const char* Engine_Impl::System_GetErrorText() { return m_System.lastError; }
 
 void Engine_Impl::System_Log(const char* format, ...) {
   if (m_System.logFile.empty()) return;
@@ -101,8 +102,9 @@ void Engine_Impl::PostError(const char* format, ...) {
   char text[256];
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
+  std::lock_guard lock(m_System.errorLock);
   System_Log("%s", text);
-  m_System.lastError = text;
+  std::memcpy(m_System.lastError, text, sizeof text);
 }
 
 bool Engine_Impl::System_Initiate() {
