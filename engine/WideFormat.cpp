@@ -16,7 +16,7 @@ namespace {
 
 enum class Length { None, Char, Short, Long, LongLong, Size, Max, PtrDiff, LongDouble };
 
-struct Spec {
+struct Directive {
   std::string flags;
   int width = -1;
   int precision = -1;
@@ -63,56 +63,56 @@ class Formatter {
         ++p;
         continue;
       }
-      Spec spec;
-      if (!Parse(p, spec)) {
+      Directive directive;
+      if (!Parse(p, directive)) {
         m_Out.append(start, p);  // unknown or unfinished: copied as written
         continue;
       }
-      Convert(spec);
+      Convert(directive);
     }
     return std::move(m_Out);
   }
 
  private:
-  bool Parse(const char16_t*& p, Spec& spec) {
+  bool Parse(const char16_t*& p, Directive& directive) {
     for (; *p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0'; ++p) {
-      spec.flags.push_back(static_cast<char>(*p));
+      directive.flags.push_back(static_cast<char>(*p));
     }
     if (*p == u'*') {
       ++p;
       const int width = va_arg(m_Args, int);
       if (width < 0) {
-        spec.flags.push_back('-');
-        spec.width = width == INT_MIN ? INT_MAX : -width;
+        directive.flags.push_back('-');
+        directive.width = width == INT_MIN ? INT_MAX : -width;
       } else {
-        spec.width = width;
+        directive.width = width;
       }
     } else if (IsDigit(*p)) {
-      spec.width = ReadNumber(p);
+      directive.width = ReadNumber(p);
     }
     if (*p == u'.') {
       ++p;
       if (*p == u'*') {
         ++p;
         const int precision = va_arg(m_Args, int);
-        spec.precision = precision < 0 ? -1 : precision;
+        directive.precision = precision < 0 ? -1 : precision;
       } else {
-        spec.precision = ReadNumber(p);
+        directive.precision = ReadNumber(p);
       }
     }
-    ParseLength(p, spec);
+    ParseLength(p, directive);
     if (*p && std::u16string_view(u"diuoxXeEfFgGcCsS").find(*p) != std::u16string_view::npos) {
-      spec.conversion = *p++;
+      directive.conversion = *p++;
       return true;
     }
     if (*p) ++p;
     return false;
   }
 
-  static void ParseLength(const char16_t*& p, Spec& spec) {
+  static void ParseLength(const char16_t*& p, Directive& directive) {
     auto take = [&](Length length, const char* text) {
-      spec.length = length;
-      spec.lengthText = text;
+      directive.length = length;
+      directive.lengthText = text;
       p += std::char_traits<char>::length(text);
     };
     if (p[0] == u'h' && p[1] == u'h') {
@@ -134,44 +134,44 @@ class Formatter {
     }
   }
 
-  void Convert(const Spec& spec) {
-    switch (spec.conversion) {
+  void Convert(const Directive& directive) {
+    switch (directive.conversion) {
       case u'd':
       case u'i':
-        return Signed(spec);
+        return Signed(directive);
       case u'u':
       case u'o':
       case u'x':
       case u'X':
-        return Unsigned(spec);
+        return Unsigned(directive);
       case u'e':
       case u'E':
       case u'f':
       case u'F':
       case u'g':
       case u'G':
-        return Floating(spec);
+        return Floating(directive);
       case u'c':
       case u'C':
-        return Character(spec);
+        return Character(directive);
       default:
-        return String(spec);
+        return String(directive);
     }
   }
 
   // Numbers are printed by the C library from the same specification, which is
   // plain ASCII, then widened.
   template <typename T>
-  void Number(const Spec& spec, T value) {
+  void Number(const Directive& directive, T value) {
     std::string format(1, '%');
-    format.append(spec.flags);
-    if (spec.width >= 0) format.append(std::to_string(spec.width));
-    if (spec.precision >= 0) {
+    format.append(directive.flags);
+    if (directive.width >= 0) format.append(std::to_string(directive.width));
+    if (directive.precision >= 0) {
       format.push_back('.');
-      format.append(std::to_string(spec.precision));
+      format.append(std::to_string(directive.precision));
     }
-    format.append(spec.lengthText);
-    format.push_back(static_cast<char>(spec.conversion));
+    format.append(directive.lengthText);
+    format.push_back(static_cast<char>(directive.conversion));
     std::array<char, 128> small{};
     int n = std::snprintf(small.data(), small.size(), format.c_str(), value);
     if (n < 0) return;
@@ -184,72 +184,72 @@ class Formatter {
     if (n > 0) m_Out.append(large.data(), large.data() + n);
   }
 
-  void Signed(Spec spec) {
-    switch (spec.length) {
+  void Signed(Directive directive) {
+    switch (directive.length) {
       case Length::Long:
-        return Number(spec, va_arg(m_Args, long));
+        return Number(directive, va_arg(m_Args, long));
       case Length::LongLong:
       case Length::LongDouble:
-        spec.lengthText = "ll";
-        return Number(spec, va_arg(m_Args, long long));
+        directive.lengthText = "ll";
+        return Number(directive, va_arg(m_Args, long long));
       case Length::Size:
-        return Number(spec, va_arg(m_Args, std::make_signed_t<size_t>));
+        return Number(directive, va_arg(m_Args, std::make_signed_t<size_t>));
       case Length::Max:
-        return Number(spec, va_arg(m_Args, intmax_t));
+        return Number(directive, va_arg(m_Args, intmax_t));
       case Length::PtrDiff:
-        return Number(spec, va_arg(m_Args, ptrdiff_t));
+        return Number(directive, va_arg(m_Args, ptrdiff_t));
       default:
-        return Number(spec, va_arg(m_Args, int));
+        return Number(directive, va_arg(m_Args, int));
     }
   }
 
-  void Unsigned(Spec spec) {
-    switch (spec.length) {
+  void Unsigned(Directive directive) {
+    switch (directive.length) {
       case Length::Long:
-        return Number(spec, va_arg(m_Args, unsigned long));
+        return Number(directive, va_arg(m_Args, unsigned long));
       case Length::LongLong:
       case Length::LongDouble:
-        spec.lengthText = "ll";
-        return Number(spec, va_arg(m_Args, unsigned long long));
+        directive.lengthText = "ll";
+        return Number(directive, va_arg(m_Args, unsigned long long));
       case Length::Size:
-        return Number(spec, va_arg(m_Args, size_t));
+        return Number(directive, va_arg(m_Args, size_t));
       case Length::Max:
-        return Number(spec, va_arg(m_Args, uintmax_t));
+        return Number(directive, va_arg(m_Args, uintmax_t));
       case Length::PtrDiff:
-        return Number(spec, va_arg(m_Args, std::make_unsigned_t<ptrdiff_t>));
+        return Number(directive, va_arg(m_Args, std::make_unsigned_t<ptrdiff_t>));
       default:
-        return Number(spec, va_arg(m_Args, unsigned int));
+        return Number(directive, va_arg(m_Args, unsigned int));
     }
   }
 
-  void Floating(Spec spec) {
+  void Floating(Directive directive) {
     const locale_t previous = uselocale(CLocale());
-    if (spec.length == Length::LongDouble) {
-      Number(spec, va_arg(m_Args, long double));
+    if (directive.length == Length::LongDouble) {
+      Number(directive, va_arg(m_Args, long double));
     } else {
-      spec.lengthText = "";  // %lf is the same as %f
-      Number(spec, va_arg(m_Args, double));
+      directive.lengthText = "";  // %lf is the same as %f
+      Number(directive, va_arg(m_Args, double));
     }
     uselocale(previous);
   }
 
   // %c and %lc take a UTF-16 unit, %C and %hc a narrow character.
-  void Character(const Spec& spec) {
-    const bool narrow =
-        spec.length == Length::Short || (spec.conversion == u'C' && spec.length != Length::Long);
+  void Character(const Directive& directive) {
+    const bool narrow = directive.length == Length::Short ||
+                        (directive.conversion == u'C' && directive.length != Length::Long);
     const int value = va_arg(m_Args, int);
     char16_t unit = static_cast<char16_t>(value);
     if (narrow) {
       const auto byte = static_cast<unsigned char>(value);
       unit = byte < 0x80 ? byte : u'\uFFFD';
     }
-    Pad(spec, std::u16string_view(&unit, 1));
+    Pad(directive, std::u16string_view(&unit, 1));
   }
 
   // %s, %ls and %lS take UTF-16 text; %S and %hs take UTF-8 text.
-  void String(const Spec& spec) {
-    const bool narrow =
-        spec.length == Length::Short || (spec.conversion == u'S' && spec.length != Length::Long);
+  void String(const Directive& directive) {
+    const bool narrow = directive.length == Length::Short ||
+                        (directive.conversion == u'S' && directive.length != Length::Long);
     std::u16string text;
     if (narrow) {
       const char* value = va_arg(m_Args, const char*);
@@ -263,19 +263,19 @@ class Formatter {
       text = value ? value : u"(null)";
     }
     std::u16string_view shown = text;
-    if (spec.precision >= 0 && static_cast<size_t>(spec.precision) < shown.size()) {
-      size_t cut = static_cast<size_t>(spec.precision);
+    if (directive.precision >= 0 && static_cast<size_t>(directive.precision) < shown.size()) {
+      size_t cut = static_cast<size_t>(directive.precision);
       // never leave half of a surrogate pair
       if (cut > 0 && shown[cut - 1] >= 0xD800 && shown[cut - 1] <= 0xDBFF) --cut;
       shown = shown.substr(0, cut);
     }
-    Pad(spec, shown);
+    Pad(directive, shown);
   }
 
-  void Pad(const Spec& spec, std::u16string_view text) {
-    const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+  void Pad(const Directive& directive, std::u16string_view text) {
+    const size_t width = directive.width > 0 ? static_cast<size_t>(directive.width) : 0;
     const size_t fill = width > text.size() ? width - text.size() : 0;
-    const bool left = spec.flags.find('-') != std::string::npos;
+    const bool left = directive.flags.find('-') != std::string::npos;
     if (!left) m_Out.append(fill, u' ');
     m_Out.append(text);
     if (left) m_Out.append(fill, u' ');
