@@ -38,7 +38,9 @@ TEST(TextureSampler, RunsGiveTheSameTexelsAsSinglePixels) {
     };
     for (int run = 0; run < 400; ++run) {
       const double u = grid(c.width * 1.5), v = grid(c.height * 1.5);
-      const double du = grid(2.0), dv = grid(2.0);
+      // Every other run moves along a texel row by at most a texel per pixel.
+      const bool alongRow = run % 2 == 1;
+      const double du = grid(alongRow ? 1.0 : 2.0), dv = alongRow ? 0.0 : grid(2.0);
       const int n = 1 + int(random() % 40);
       std::vector<uint32_t> whole(static_cast<size_t>(n));
       uint32_t single[1] = {};
