@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -309,10 +310,10 @@ struct Placement {
   float x, y;
 };
 
-// Sprites on whole pixels, particles anywhere (they move continuously).
+// Sprites and particles on whole pixels; moving particles anywhere between.
 struct ReferenceScene {
   std::vector<Placement> sprites, particles;
-  ReferenceScene(int width, int height) {
+  ReferenceScene(int width, int height, bool moving) {
     ScenePlacer p;
     for (int i = 0; i < kSprites; ++i)
       sprites.push_back({std::floor(p.Next() * float(width - kSpriteSide)),
@@ -320,6 +321,8 @@ struct ReferenceScene {
     for (int i = 0; i < kParticles; ++i)
       particles.push_back({p.Next() * float(width - kParticleSide - 1),
                            p.Next() * float(height - kParticleSide - 1)});
+    if (!moving)
+      for (Placement& q : particles) q = {std::floor(q.x), std::floor(q.y)};
   }
 };
 
@@ -369,7 +372,7 @@ struct EngineFrame {
   int width, height;
   ReferenceScene scene;
 
-  EngineFrame(int w, int h) : width(w), height(h), scene(w, h) {
+  EngineFrame(int w, int h, bool moving) : width(w), height(h), scene(w, h, moving) {
     if (!engine.Start(w, h)) return;
     background = engine.MakeTexture(
         kBackWidth, kBackHeight, [](int x, int y, int) { return BackgroundTexel(x, y); }, 0);
@@ -420,10 +423,10 @@ struct PixmanReferenceFrame {
   pixman_image_t *target, *back, *sprite, *particle;
   std::vector<pixman_image_t*> tints;
 
-  PixmanReferenceFrame(int w, int h)
+  PixmanReferenceFrame(int w, int h, bool moving)
       : width(w),
         height(h),
-        scene(w, h),
+        scene(w, h, moving),
         targetPixels(size_t(w) * h),
         backPixels(Premultiplied(
             kBackWidth, kBackHeight, [](int x, int y, int) { return BackgroundTexel(x, y); }, 0)),
@@ -468,13 +471,13 @@ struct PixmanReferenceFrame {
     for (const Placement& p : scene.sprites)
       pixman_image_composite32(PIXMAN_OP_OVER, sprite, nullptr, target, 0, 0, 0, 0, int(p.x),
                                int(p.y), kSpriteSide, kSpriteSide);
-    // Particles sit between pixels: the source is shifted by the fraction.
+    // Moving particles sit between pixels: the source is shifted by the fraction.
     int i = 0;
     for (const Placement& p : scene.particles) {
       const int x = int(std::ceil(p.x)), y = int(std::ceil(p.y));
       pixman_transform_init_translate(&m, pixman_double_to_fixed(x - p.x),
                                       pixman_double_to_fixed(y - p.y));
-      pixman_image_set_transform(particle, &m);
+      pixman_image_set_transform(particle, x == p.x && y == p.y ? nullptr : &m);
       pixman_image_composite32(PIXMAN_OP_ADD, particle, tints[size_t(i++ % kColours)], target, 0, 0,
                                0, 0, x, y, kParticleSide, kParticleSide);
     }
@@ -483,11 +486,11 @@ struct PixmanReferenceFrame {
 
 // Our frame is the measured time; pixman's frame runs alternately with it so
 // both see the same machine load.
-void RunReferenceFrame(benchmark::State& state, int width, int height) {
-  EngineFrame frame(width, height);
-  PixmanReferenceFrame reference(width, height);
+void RunReferenceFrame(benchmark::State& state, int width, int height, bool moving = false) {
+  EngineFrame frame(width, height, moving);
+  PixmanReferenceFrame reference(width, height, moving);
   using Clock = std::chrono::steady_clock;
-  double ours = 0, theirs = 0;
+  double ours = 0, theirs = 0, oursBest = 1e9, theirsBest = 1e9;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     if (!frame.Draw()) {
@@ -498,14 +501,19 @@ void RunReferenceFrame(benchmark::State& state, int width, int height) {
     reference.Draw();
     const auto t2 = Clock::now();
     const double own = std::chrono::duration<double>(t1 - t0).count();
+    const double other = std::chrono::duration<double>(t2 - t1).count();
     ours += own;
-    theirs += std::chrono::duration<double>(t2 - t1).count();
+    theirs += other;
+    oursBest = std::min(oursBest, own);
+    theirsBest = std::min(theirsBest, other);
     state.SetIterationTime(own);
   }
   const double n = double(std::max<int64_t>(1, state.iterations()));
   state.counters["ours_ms"] = ours / n * 1000;
   state.counters["pixman_ms"] = theirs / n * 1000;
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+  // Best frames: the least disturbed by other work on the machine.
+  state.counters["best_ratio"] = theirsBest < 1e9 ? oursBest / theirsBest : 0;
 }
 
 void BM_ReferenceFrame1024x768(benchmark::State& state) { RunReferenceFrame(state, 1024, 768); }
@@ -513,5 +521,11 @@ BENCHMARK(BM_ReferenceFrame1024x768)->UseManualTime()->Unit(benchmark::kMillisec
 
 void BM_ReferenceFrame1920x1080(benchmark::State& state) { RunReferenceFrame(state, 1920, 1080); }
 BENCHMARK(BM_ReferenceFrame1920x1080)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same with the particles between pixels, so both sides filter them.
+void BM_ReferenceFrameMovingParticles1024x768(benchmark::State& state) {
+  RunReferenceFrame(state, 1024, 768, true);
+}
+BENCHMARK(BM_ReferenceFrameMovingParticles1024x768)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

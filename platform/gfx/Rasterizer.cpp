@@ -283,6 +283,16 @@ struct RowSetup {
       }
     }
 
+    if (flat && textured && modulate && colour != kWhite &&
+        (mode == WriteMode::AlphaBlend || mode == WriteMode::AddBlend)) {
+      uint32_t* dst = s->target + size_t(y) * s->targetPitch + xs;
+      if (mode == WriteMode::AlphaBlend)
+        gfxBlendAlphaModulateSpan(dst, tex, colour, n);
+      else
+        gfxBlendAddModulateSpan(dst, tex, colour, n);
+      return;
+    }
+
     const uint32_t* src;
     if (flat) {
       if (!textured) {

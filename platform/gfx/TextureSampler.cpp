@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/PixelSpans.h"
+#include "platform/gfx/PixelSpansAvx2.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -185,7 +186,7 @@ void SampleBilinearRow(const gfxSampleSource& s, int64_t fu, int64_t fv, int64_t
     uint32_t* blended = t_Columns.data();
     const uint32_t* top = r0 + cmin;
     const uint32_t* bottom = top + w;
-    int c = 0;
+    int c = gfxHasAvx2() ? gfxLerpSpanAvx2(blended, top, bottom, fy, count) : 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i weight = _mm_set1_epi16(int16_t(fy << 7));
@@ -209,6 +210,11 @@ void SampleBilinearRow(const gfxSampleSource& s, int64_t fu, int64_t fv, int64_t
     // Whole texel steps: one weight, neighbouring columns in order.
     const __m128i weight = _mm_set1_epi16(int16_t((uint32_t(u >> 8) & 0xFF) << 7));
     const uint32_t* left = column + (u >> 16);
+    if (gfxHasAvx2()) {
+      const int done =
+          gfxLerpSpanAvx2(out + i, left, left + 1, uint32_t(u >> 8) & 0xFF, int(to) - i);
+      i += done, left += done, u += done * su;
+    }
     for (; i + 4 <= to; i += 4, left += 4, u += 4 * su) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left));
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left + 1));
@@ -218,6 +224,10 @@ void SampleBilinearRow(const gfxSampleSource& s, int64_t fu, int64_t fv, int64_t
     }
   } else {
     // u lanes hold at most 32 bits here: inside, 0 <= u < 2^31.
+    if (gfxHasAvx2()) {
+      const int done = gfxLerpColumnsAvx2(out + i, column, u, su, int(to) - i);
+      i += done, u += done * su;
+    }
     __m128i vu =
         _mm_setr_epi32(int32_t(u), int32_t(u + su), int32_t(u + 2 * su), int32_t(u + 3 * su));
     const __m128i step = _mm_set1_epi32(int32_t(su * 4));

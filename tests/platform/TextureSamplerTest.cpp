@@ -76,11 +76,17 @@ TEST(TextureSampler, BilinearWeighsNeighboursByEighths) {
 }
 
 // Every pair of channel values through the vector spans and the single-pixel
-// forms: modulate, colour add, alpha blend and additive blend.
+// forms: modulate, colour add, alpha blend and additive blend, and the
+// one-pass modulated blends against two passes.
 TEST(PixelSpans, SpanFormsRoundLikeSinglePixels) {
   std::vector<uint32_t> src(256), dst(256), out(256);
   for (uint32_t c = 0; c < 256; ++c) {
-    for (uint32_t i = 0; i < 256; ++i) src[i] = i << 24 | (255 - i) << 16 | i << 8 | (i ^ 0x5A);
+    // Alpha rising pixel by pixel, or in runs of 16 (whole vector groups
+    // transparent or opaque) every other colour.
+    for (uint32_t i = 0; i < 256; ++i) {
+      const uint32_t a = c % 2 ? i : (i / 16 % 3 == 0 ? 0 : i / 16 % 3 == 1 ? 255 : i);
+      src[i] = a << 24 | (255 - i) << 16 | i << 8 | (i ^ 0x5A);
+    }
     const uint32_t colour = c << 24 | (c ^ 0x33) << 16 | (255 - c) << 8 | c;
     gfxModulateSpan(out.data(), src.data(), colour, 256);
     for (uint32_t i = 0; i < 256; ++i)
@@ -106,6 +112,18 @@ TEST(PixelSpans, SpanFormsRoundLikeSinglePixels) {
                             : gfxBlendPixel(dst[i], src[i], GFX_BLEND_SRCALPHA, GFX_BLEND_ONE);
       ASSERT_EQ(blended[i], expected) << c << " " << i;
     }
+    // Modulate and blend in one pass, as in two.
+    std::vector<uint32_t> twoPasses = dst;
+    blended = dst;
+    gfxModulateSpan(out.data(), src.data(), colour, 256);
+    gfxBlendAlphaSpan(twoPasses.data(), out.data(), 256);
+    gfxBlendAlphaModulateSpan(blended.data(), src.data(), colour, 256);
+    ASSERT_EQ(blended, twoPasses) << c;
+    twoPasses = dst;
+    blended = dst;
+    gfxBlendAddSpan(twoPasses.data(), out.data(), 256);
+    gfxBlendAddModulateSpan(blended.data(), src.data(), colour, 256);
+    ASSERT_EQ(blended, twoPasses) << c;
   }
 }
 
