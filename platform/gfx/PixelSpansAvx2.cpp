@@ -1,6 +1,22 @@
 #include "platform/gfx/PixelSpansAvx2.h"
 
+#include <atomic>
+
 #if defined(__x86_64__) && defined(__GNUC__)
+
+namespace {
+// Chosen before any AVX2 code runs; the code above the target switch below
+// runs on any CPU.
+bool Avx2Supported() {
+  __builtin_cpu_init();  // static initialisers may run before the library's own
+  return __builtin_cpu_supports("avx2");
+}
+std::atomic<bool> g_UseAvx2{Avx2Supported()};
+}  // namespace
+
+bool gfxHasAvx2() { return g_UseAvx2.load(std::memory_order_relaxed); }
+
+void gfxAllowAvx2(bool allow) { g_UseAvx2 = allow && Avx2Supported(); }
 
 // Only this file's own code is built for AVX2: standard headers come first,
 // and everything below stays in this file.
@@ -77,11 +93,6 @@ inline void BlendAdd(__m256i s, uint32_t* dp) {
 }
 
 }  // namespace
-
-bool gfxHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 
 int gfxModulateSpanAvx2(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
   const __m256i c = ColourLanes(colour);
@@ -176,6 +187,7 @@ int gfxLerpColumnsAvx2(uint32_t* out, const uint32_t* column, int64_t u, int64_t
 #else
 
 bool gfxHasAvx2() { return false; }
+void gfxAllowAvx2(bool) {}
 int gfxModulateSpanAvx2(uint32_t*, const uint32_t*, uint32_t, int) { return 0; }
 int gfxBlendAlphaSpanAvx2(uint32_t*, const uint32_t*, int) { return 0; }
 int gfxBlendAddSpanAvx2(uint32_t*, const uint32_t*, int) { return 0; }

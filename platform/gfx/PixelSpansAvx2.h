@@ -6,6 +6,8 @@
 #include <cstdint>
 
 bool gfxHasAvx2();
+// Tests turn the AVX2 forms off to run the SSE2 ones on any CPU.
+void gfxAllowAvx2(bool allow);
 int gfxModulateSpanAvx2(uint32_t* out, const uint32_t* src, uint32_t colour, int n);
 int gfxBlendAlphaSpanAvx2(uint32_t* dst, const uint32_t* src, int n);
 int gfxBlendAddSpanAvx2(uint32_t* dst, const uint32_t* src, int n);

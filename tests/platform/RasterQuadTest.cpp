@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/GfxTypes.h"
+#include "platform/gfx/PixelSpansAvx2.h"
 #include "platform/gfx/Rasterizer.h"
 
 namespace {
@@ -149,6 +150,7 @@ TEST(RasterQuad, RectangleFillMatchesTheTwoTrianglesOverRandomQuads) {
   std::vector<uint32_t> fast(background.size()), general(background.size());
   int filled = 0;
   for (int run = 0; run < 20000; ++run) {
+    gfxAllowAvx2(run % 2 == 0);  // with and without the AVX2 forms
     for (uint32_t& p : background) p = m.Chance(50) ? m.Bits() : 0xFF204060u;
     fast = background;
     general = background;
@@ -165,6 +167,7 @@ TEST(RasterQuad, RectangleFillMatchesTheTwoTrianglesOverRandomQuads) {
           << v[0].v << ") (" << v[2].u << "," << v[2].v << ") texture " << c.state.texWidth << "x"
           << c.state.texHeight;
   }
+  gfxAllowAvx2(true);
   // Nearly every quad is a rectangle here (the rest have no area).
   EXPECT_GT(filled, 19000);
 }
