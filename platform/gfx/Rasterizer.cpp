@@ -463,7 +463,20 @@ bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxR
   row.colour = a.colour;
   row.flat = true;
   const int n = x1 - x0 + 1;
-  for (int y = y0; y <= y1; ++y, row.NextRow()) row.Row(y, x0, n);
+  // Short rows of small quads land anywhere in the target: fetch the target
+  // a few rows ahead so blending does not wait for memory.
+  constexpr int kAhead = 4;
+  const bool prefetch = n <= 256;
+  auto fetch = [&](int y) {
+    const char* p = reinterpret_cast<const char*>(s.target + size_t(y) * s.targetPitch + x0);
+    for (int b = 0; b < n * 4 + 63; b += 64) __builtin_prefetch(p + b, 1);
+  };
+  if (prefetch)
+    for (int y = y0; y < y0 + kAhead && y <= y1; ++y) fetch(y);
+  for (int y = y0; y <= y1; ++y, row.NextRow()) {
+    if (prefetch && y + kAhead <= y1) fetch(y + kAhead);
+    row.Row(y, x0, n);
+  }
   return true;
 }
 
