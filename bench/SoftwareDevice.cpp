@@ -1,20 +1,28 @@
-// A busy frame of the software device: 2000 textured, alpha-blended 64x64
-// quads on a 1024x768 back buffer, unscaled (the common sprite case), tinted,
-// and rotated and scaled with bilinear filtering. Each scene is also drawn
-// with pixman (OVER of a premultiplied a8r8g8b8 source with the same
-// placement and filter) as a reference: the counters give pixman's time per
-// frame and our time divided by it.
+// The software device against pixman.
+// The reference frame is drawn through the engine: a full-screen opaque
+// background from a 1024x768 texture, 200 alpha-blended 128x128 sprites and
+// 2000 additive 32x32 particles in varied colours, bilinear filtering, at
+// 1024x768 and at 1920x1080 (the background scaled); pixman composes the same
+// frame (scaled bilinear SRC, OVER, ADD). Presentation is headless.
+// The busy frames go to the device directly: 2000 textured, alpha-blended
+// 64x64 quads on a 1024x768 back buffer, unscaled, tinted, and rotated and
+// scaled with bilinear filtering, against pixman's OVER of the same placement.
+// The counters give pixman's time per frame and our time divided by it.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "engine/Engine_Impl.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/GfxMatrix.h"
+#include "platform/gfx/Texture.h"
 
 namespace {
 
@@ -250,5 +258,274 @@ BENCHMARK(BM_BusyFrameTintedSprites)->UseManualTime()->Unit(benchmark::kMillisec
 
 void BM_BusyFrameRotatedBilinear(benchmark::State& state) { RunScene(state, true, 0xFFFFFFFFu); }
 BENCHMARK(BM_BusyFrameRotatedBilinear)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- The reference frame through the engine.
+
+constexpr int kBackWidth = 1024, kBackHeight = 768;
+constexpr int kSprites = 200, kSpriteSide = 128;
+constexpr int kParticles = 2000, kParticleSide = 32;
+
+uint32_t BackgroundTexel(int x, int y) {
+  return 0xFF000000u | uint32_t((x * 255 / kBackWidth) << 16) | uint32_t(((x ^ y) & 0xFF) << 8) |
+         uint32_t(y * 255 / kBackHeight);
+}
+
+// A round shape: opaque middle, soft edge, transparent corners.
+uint32_t RoundTexel(int x, int y, int side) {
+  const float half = side / 2.0f;
+  const float r = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
+  const uint32_t a = r >= 1 ? 0 : r < 0.7f ? 255 : uint32_t((1 - r) / 0.3f * 255);
+  return (a << 24) | uint32_t((x * 255 / side) << 16) | uint32_t((y * 255 / side) << 8) | 0xA0;
+}
+
+uint32_t ParticleTexel(int x, int y) {
+  const float half = kParticleSide / 2.0f;
+  const float r = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
+  const uint32_t a = r >= 1 ? 0 : uint32_t((1 - r) * 255);
+  return (a << 24) | 0x00FFE0C0u;
+}
+
+// The same pseudo-random placements for both renderers of the reference frame.
+class ScenePlacer {
+ public:
+  float Next() {
+    m_Seed = m_Seed * 214013u + 2531011u;
+    return float((m_Seed >> 16) & 0x7FFF) / 32768.0f;
+  }
+
+ private:
+  uint32_t m_Seed = 7;
+};
+
+constexpr int kColours = 16;
+uint32_t ParticleColour(int i) {
+  static const uint32_t colours[kColours] = {0xFFFF8040u, 0xC0FFFF80u, 0xFF40C0FFu, 0x80FFFFFFu,
+                                             0xFFFF4040u, 0xE080FF80u, 0xFFC080FFu, 0xA0FFFF00u,
+                                             0xFF00FFFFu, 0xD0FF8000u, 0xFFFFFFFFu, 0x90A0A0FFu,
+                                             0xFF80FF40u, 0xB0FF60A0u, 0xFF6060FFu, 0xC0FFD0A0u};
+  return colours[i % kColours];
+}
+
+struct Placement {
+  float x, y;
+};
+
+// Sprites and particles on whole pixels; moving particles anywhere between.
+struct ReferenceScene {
+  std::vector<Placement> sprites, particles;
+  ReferenceScene(int width, int height, bool moving) {
+    ScenePlacer p;
+    for (int i = 0; i < kSprites; ++i)
+      sprites.push_back({std::floor(p.Next() * float(width - kSpriteSide)),
+                         std::floor(p.Next() * float(height - kSpriteSide))});
+    for (int i = 0; i < kParticles; ++i)
+      particles.push_back({p.Next() * float(width - kParticleSide - 1),
+                           p.Next() * float(height - kParticleSide - 1)});
+    if (!moving)
+      for (Placement& q : particles) q = {std::floor(q.x), std::floor(q.y)};
+  }
+};
+
+class BenchEngine : public Engine_Impl {
+ public:
+  bool Start(int width, int height) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    m_System.screenWidth = width;
+    m_System.screenHeight = height;
+    m_System.windowed = true;
+    m_System.textureFilter = true;
+    return Gfx_Startup();
+  }
+  ~BenchEngine() override { Gfx_Shutdown(); }
+
+  engTextureHandle MakeTexture(int width, int height, uint32_t (*texel)(int, int, int), int arg) {
+    engTextureHandle handle = Texture_Create(width, height, false);
+    gfxTexture* texture = handle.Texture();
+    gfxLockedRect locked;
+    if (texture && texture->LockRect(0, &locked, nullptr, 0)) {
+      for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) +
+                                                size_t(y) * size_t(locked.pitch));
+        for (int x = 0; x < width; ++x) row[x] = texel(x, y, arg);
+      }
+      texture->UnlockRect(0);
+    }
+    return handle;
+  }
+};
+
+engQuadPrim Quad(float x0, float y0, float x1, float y1, const engTextureHandle& tex,
+                 uint32_t colour, int blend) {
+  engQuadPrim q;
+  q.v[0] = {x0, y0, 0.5f, colour, 0, 0};
+  q.v[1] = {x1, y0, 0.5f, colour, 1, 0};
+  q.v[2] = {x1, y1, 0.5f, colour, 1, 1};
+  q.v[3] = {x0, y1, 0.5f, colour, 0, 1};
+  q.tex = tex;
+  q.blend = blend;
+  return q;
+}
+
+struct EngineFrame {
+  BenchEngine engine;
+  engTextureHandle background, sprite, particle;
+  int width, height;
+  ReferenceScene scene;
+
+  EngineFrame(int w, int h, bool moving) : width(w), height(h), scene(w, h, moving) {
+    if (!engine.Start(w, h)) return;
+    background = engine.MakeTexture(
+        kBackWidth, kBackHeight, [](int x, int y, int) { return BackgroundTexel(x, y); }, 0);
+    sprite = engine.MakeTexture(kSpriteSide, kSpriteSide, RoundTexel, kSpriteSide);
+    particle = engine.MakeTexture(
+        kParticleSide, kParticleSide, [](int x, int y, int) { return ParticleTexel(x, y); }, 0);
+  }
+
+  bool Draw() {
+    if (!engine.Gfx_BeginScene(nullptr)) return false;
+    const engQuadPrim back =
+        Quad(0, 0, float(width), float(height), background, 0xFFFFFFFFu, BLEND_DEFAULT);
+    engine.Gfx_DrawQuad(&back);
+    for (const Placement& p : scene.sprites) {
+      const engQuadPrim q =
+          Quad(p.x, p.y, p.x + kSpriteSide, p.y + kSpriteSide, sprite, 0xFFFFFFFFu, BLEND_DEFAULT);
+      engine.Gfx_DrawQuad(&q);
+    }
+    int i = 0;
+    for (const Placement& p : scene.particles) {
+      const engQuadPrim q = Quad(p.x, p.y, p.x + kParticleSide, p.y + kParticleSide, particle,
+                                 ParticleColour(i++), BLEND_COLORMUL | BLEND_ALPHAADD);
+      engine.Gfx_DrawQuad(&q);
+    }
+    engine.Gfx_EndScene();
+    return true;
+  }
+};
+
+// Premultiplied copy of ARGB texels, as pixman composites them.
+std::vector<uint32_t> Premultiplied(int width, int height, uint32_t (*texel)(int, int, int),
+                                    int arg) {
+  std::vector<uint32_t> out(size_t(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t t = texel(x, y, arg), a = t >> 24;
+      auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+      out[size_t(y) * width + x] =
+          a << 24 | pre(t >> 16 & 0xFF) << 16 | pre(t >> 8 & 0xFF) << 8 | pre(t & 0xFF);
+    }
+  return out;
+}
+
+struct PixmanReferenceFrame {
+  int width, height;
+  ReferenceScene scene;
+  std::vector<uint32_t> targetPixels, backPixels, spritePixels, particlePixels;
+  pixman_image_t *target, *back, *sprite, *particle;
+  std::vector<pixman_image_t*> tints;
+
+  PixmanReferenceFrame(int w, int h, bool moving)
+      : width(w),
+        height(h),
+        scene(w, h, moving),
+        targetPixels(size_t(w) * h),
+        backPixels(Premultiplied(
+            kBackWidth, kBackHeight, [](int x, int y, int) { return BackgroundTexel(x, y); }, 0)),
+        spritePixels(Premultiplied(kSpriteSide, kSpriteSide, RoundTexel, kSpriteSide)),
+        particlePixels(Premultiplied(
+            kParticleSide, kParticleSide, [](int x, int y, int) { return ParticleTexel(x, y); },
+            0)) {
+    target = pixman_image_create_bits(PIXMAN_x8r8g8b8, w, h, targetPixels.data(), w * 4);
+    back = pixman_image_create_bits(PIXMAN_x8r8g8b8, kBackWidth, kBackHeight, backPixels.data(),
+                                    kBackWidth * 4);
+    sprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSpriteSide, kSpriteSide,
+                                      spritePixels.data(), kSpriteSide * 4);
+    particle = pixman_image_create_bits(PIXMAN_a8r8g8b8, kParticleSide, kParticleSide,
+                                        particlePixels.data(), kParticleSide * 4);
+    for (pixman_image_t* image : {back, sprite, particle})
+      pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(back, PIXMAN_REPEAT_PAD);
+    // A vertex colour multiplies every channel: a solid mask with component
+    // alpha (colour premultiplied by its alpha), the same work as our modulate.
+    for (int i = 0; i < kColours; ++i) {
+      const uint32_t c = ParticleColour(i), a = c >> 24;
+      auto wide = [&](int shift) { return uint16_t(((c >> shift) & 0xFF) * a * 0x101 / 255); };
+      const pixman_color_t colour = {wide(16), wide(8), wide(0), uint16_t(a * 0x101)};
+      pixman_image_t* tint = pixman_image_create_solid_fill(&colour);
+      pixman_image_set_component_alpha(tint, 1);
+      tints.push_back(tint);
+    }
+  }
+  ~PixmanReferenceFrame() {
+    for (pixman_image_t* tint : tints) pixman_image_unref(tint);
+    for (pixman_image_t* image : {target, back, sprite, particle}) pixman_image_unref(image);
+  }
+  PixmanReferenceFrame(const PixmanReferenceFrame&) = delete;
+  PixmanReferenceFrame& operator=(const PixmanReferenceFrame&) = delete;
+
+  void Draw() {
+    pixman_transform_t m;
+    pixman_transform_init_scale(&m, pixman_double_to_fixed(double(kBackWidth) / width),
+                                pixman_double_to_fixed(double(kBackHeight) / height));
+    pixman_image_set_transform(back, &m);
+    pixman_image_composite32(PIXMAN_OP_SRC, back, nullptr, target, 0, 0, 0, 0, 0, 0, width, height);
+    for (const Placement& p : scene.sprites)
+      pixman_image_composite32(PIXMAN_OP_OVER, sprite, nullptr, target, 0, 0, 0, 0, int(p.x),
+                               int(p.y), kSpriteSide, kSpriteSide);
+    // Moving particles sit between pixels: the source is shifted by the fraction.
+    int i = 0;
+    for (const Placement& p : scene.particles) {
+      const int x = int(std::ceil(p.x)), y = int(std::ceil(p.y));
+      pixman_transform_init_translate(&m, pixman_double_to_fixed(x - p.x),
+                                      pixman_double_to_fixed(y - p.y));
+      pixman_image_set_transform(particle, x == p.x && y == p.y ? nullptr : &m);
+      pixman_image_composite32(PIXMAN_OP_ADD, particle, tints[size_t(i++ % kColours)], target, 0, 0,
+                               0, 0, x, y, kParticleSide, kParticleSide);
+    }
+  }
+};
+
+// Our frame is the measured time; pixman's frame runs alternately with it so
+// both see the same machine load.
+void RunReferenceFrame(benchmark::State& state, int width, int height, bool moving = false) {
+  EngineFrame frame(width, height, moving);
+  PixmanReferenceFrame reference(width, height, moving);
+  using Clock = std::chrono::steady_clock;
+  double ours = 0, theirs = 0, oursBest = 1e9, theirsBest = 1e9;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    if (!frame.Draw()) {
+      state.SkipWithError("the engine could not draw");
+      break;
+    }
+    const auto t1 = Clock::now();
+    reference.Draw();
+    const auto t2 = Clock::now();
+    const double own = std::chrono::duration<double>(t1 - t0).count();
+    const double other = std::chrono::duration<double>(t2 - t1).count();
+    ours += own;
+    theirs += other;
+    oursBest = std::min(oursBest, own);
+    theirsBest = std::min(theirsBest, other);
+    state.SetIterationTime(own);
+  }
+  const double n = double(std::max<int64_t>(1, state.iterations()));
+  state.counters["ours_ms"] = ours / n * 1000;
+  state.counters["pixman_ms"] = theirs / n * 1000;
+  state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+  // Best frames: the least disturbed by other work on the machine.
+  state.counters["best_ratio"] = theirsBest < 1e9 ? oursBest / theirsBest : 0;
+}
+
+void BM_ReferenceFrame1024x768(benchmark::State& state) { RunReferenceFrame(state, 1024, 768); }
+BENCHMARK(BM_ReferenceFrame1024x768)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceFrame1920x1080(benchmark::State& state) { RunReferenceFrame(state, 1920, 1080); }
+BENCHMARK(BM_ReferenceFrame1920x1080)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same with the particles between pixels, so both sides filter them.
+void BM_ReferenceFrameMovingParticles1024x768(benchmark::State& state) {
+  RunReferenceFrame(state, 1024, 768, true);
+}
+BENCHMARK(BM_ReferenceFrameMovingParticles1024x768)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

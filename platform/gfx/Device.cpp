@@ -344,6 +344,19 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
 
   const uint32_t perPrim = type == gfxPrimitiveType::LineList ? 2 : 3;
   for (uint32_t p = 0; p < primitiveCount; ++p) {
+    // Quads come as indexed triangle pairs a-b-c, c-d-a.
+    if (indices && type == gfxPrimitiveType::TriangleList && p + 1 < primitiveCount) {
+      const uint16_t* q = indices + p * 3;
+      if (q[3] == q[2] && q[5] == q[0]) {
+        const uint32_t k[4] = {q[0] - firstVertex, q[1] - firstVertex, q[2] - firstVertex,
+                               q[4] - firstVertex};
+        if ((outside[k[0]] | outside[k[1]] | outside[k[2]] | outside[k[3]]) == 0) {
+          gfxRasterQuad(st, screen[k[0]], screen[k[1]], screen[k[2]], screen[k[3]]);
+          ++p;
+          continue;
+        }
+      }
+    }
     uint32_t k[3];
     for (uint32_t j = 0; j < perPrim; ++j)
       k[j] = indices ? uint32_t(indices[p * perPrim + j] - firstVertex) : p * perPrim + j;

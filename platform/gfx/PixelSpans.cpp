@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gfx/GfxTypes.h"
+#include "platform/gfx/PixelSpansAvx2.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -137,17 +138,58 @@ inline void ForEachQuad(uint32_t* dst, const uint32_t* src, int n, Kernel kernel
   }
 }
 
+// Kernels on four pixels.
+inline __m128i ColourLanes(uint32_t colour) {
+  return _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), _mm_setzero_si128());
+}
+
+inline __m128i Modulate(__m128i s, __m128i c) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
+  const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
+  return _mm_packus_epi16(lo, hi);
+}
+
+inline bool AllAlphaZero(__m128i s) {
+  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), _mm_setzero_si128())) ==
+         0xFFFF;
+}
+
+inline void BlendAlpha(__m128i s, uint32_t* dp) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i c255 = _mm_set1_epi16(255);
+  const __m128i a = _mm_and_si128(s, alphaMask);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF) return Store(dp, s);
+  const __m128i dv = Load(dp);
+  const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+  const __m128i dLo = _mm_unpacklo_epi8(dv, zero), dHi = _mm_unpackhi_epi8(dv, zero);
+  const __m128i aLo = AlphaLanes(sLo), aHi = AlphaLanes(sHi);
+  const __m128i lo = Div255(
+      _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(c255, aLo))));
+  const __m128i hi = Div255(
+      _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(c255, aHi))));
+  Store(dp, _mm_packus_epi16(lo, hi));
+}
+
+inline void BlendAdd(__m128i s, uint32_t* dp) {
+  if (AllAlphaZero(s)) return;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+  const __m128i lo = Div255(_mm_mullo_epi16(sLo, AlphaLanes(sLo)));
+  const __m128i hi = Div255(_mm_mullo_epi16(sHi, AlphaLanes(sHi)));
+  Store(dp, _mm_adds_epu8(Load(dp), _mm_packus_epi16(lo, hi)));
+}
+
 }  // namespace
 
 void gfxModulateSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
-  ForEachQuad(out, src, n, [&](const uint32_t* sp, uint32_t* dp) {
-    const __m128i s = Load(sp);
-    const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
-    const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
-    Store(dp, _mm_packus_epi16(lo, hi));
-  });
+  const int done = gfxHasAvx2() ? gfxModulateSpanAvx2(out, src, colour, n) : 0;
+  const __m128i c = ColourLanes(colour);
+  ForEachQuad(out + done, src + done, n - done,
+              [&](const uint32_t* sp, uint32_t* dp) { Store(dp, Modulate(Load(sp), c)); });
 }
 
 void gfxAddColourSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
@@ -170,36 +212,32 @@ void gfxOpaqueSpan(uint32_t* out, const uint32_t* src, int n) {
 }
 
 void gfxBlendAlphaSpan(uint32_t* dst, const uint32_t* src, int n) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
-  const __m128i c255 = _mm_set1_epi16(255);
-  ForEachQuad(dst, src, n, [&](const uint32_t* sp, uint32_t* dp) {
-    const __m128i s = Load(sp);
-    const __m128i a = _mm_and_si128(s, alphaMask);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF) return Store(dp, s);
-    const __m128i dv = Load(dp);
-    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-    const __m128i dLo = _mm_unpacklo_epi8(dv, zero), dHi = _mm_unpackhi_epi8(dv, zero);
-    const __m128i aLo = AlphaLanes(sLo), aHi = AlphaLanes(sHi);
-    const __m128i lo = Div255(
-        _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(c255, aLo))));
-    const __m128i hi = Div255(
-        _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(c255, aHi))));
-    Store(dp, _mm_packus_epi16(lo, hi));
-  });
+  const int done = gfxHasAvx2() ? gfxBlendAlphaSpanAvx2(dst, src, n) : 0;
+  ForEachQuad(dst + done, src + done, n - done,
+              [](const uint32_t* sp, uint32_t* dp) { BlendAlpha(Load(sp), dp); });
 }
 
 void gfxBlendAddSpan(uint32_t* dst, const uint32_t* src, int n) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
-  ForEachQuad(dst, src, n, [&](const uint32_t* sp, uint32_t* dp) {
+  const int done = gfxHasAvx2() ? gfxBlendAddSpanAvx2(dst, src, n) : 0;
+  ForEachQuad(dst + done, src + done, n - done,
+              [](const uint32_t* sp, uint32_t* dp) { BlendAdd(Load(sp), dp); });
+}
+
+void gfxBlendAlphaModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
+  const int done = gfxHasAvx2() ? gfxBlendAlphaModulateSpanAvx2(dst, src, colour, n) : 0;
+  const __m128i c = ColourLanes(colour);
+  ForEachQuad(dst + done, src + done, n - done, [&](const uint32_t* sp, uint32_t* dp) {
     const __m128i s = Load(sp);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xFFFF) return;
-    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-    const __m128i lo = Div255(_mm_mullo_epi16(sLo, AlphaLanes(sLo)));
-    const __m128i hi = Div255(_mm_mullo_epi16(sHi, AlphaLanes(sHi)));
-    Store(dp, _mm_adds_epu8(Load(dp), _mm_packus_epi16(lo, hi)));
+    if (!AllAlphaZero(s)) BlendAlpha(Modulate(s, c), dp);
+  });
+}
+
+void gfxBlendAddModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
+  const int done = gfxHasAvx2() ? gfxBlendAddModulateSpanAvx2(dst, src, colour, n) : 0;
+  const __m128i c = ColourLanes(colour);
+  ForEachQuad(dst + done, src + done, n - done, [&](const uint32_t* sp, uint32_t* dp) {
+    const __m128i s = Load(sp);
+    if (!AllAlphaZero(s)) BlendAdd(Modulate(s, c), dp);
   });
 }
 
@@ -231,6 +269,20 @@ void gfxBlendAlphaSpan(uint32_t* dst, const uint32_t* src, int n) {
 void gfxBlendAddSpan(uint32_t* dst, const uint32_t* src, int n) {
   for (int i = 0; i < n; ++i)
     if (src[i] >> 24) dst[i] = gfxBlendPixel(dst[i], src[i], GFX_BLEND_SRCALPHA, GFX_BLEND_ONE);
+}
+
+void gfxBlendAlphaModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t p = gfxCombinePixel(src[i], colour, GFX_TOP_MODULATE, GFX_TOP_MODULATE);
+    gfxBlendAlphaSpan(dst + i, &p, 1);
+  }
+}
+
+void gfxBlendAddModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t p = gfxCombinePixel(src[i], colour, GFX_TOP_MODULATE, GFX_TOP_MODULATE);
+    gfxBlendAddSpan(dst + i, &p, 1);
+  }
 }
 
 #endif

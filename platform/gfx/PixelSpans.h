@@ -28,3 +28,6 @@ void gfxOpaqueSpan(uint32_t* out, const uint32_t* src, int n);
 void gfxBlendAlphaSpan(uint32_t* dst, const uint32_t* src, int n);
 // dst = saturate(src * srcAlpha + dst).
 void gfxBlendAddSpan(uint32_t* dst, const uint32_t* src, int n);
+// The two blends of src modulated by colour, in one pass.
+void gfxBlendAlphaModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n);
+void gfxBlendAddModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n);

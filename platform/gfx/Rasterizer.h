@@ -38,4 +38,10 @@ struct gfxRasterState {
 
 void gfxRasterTriangle(const gfxRasterState& state, const gfxRasterVertex& a,
                        const gfxRasterVertex& b, const gfxRasterVertex& c);
+// Four corners in order along the edge, as triangles a-b-c and c-d-a. An
+// axis-aligned rectangle with one colour and planar texture coordinates is
+// filled row by row with exactly the triangles' pixels (returns true); any
+// other quad is drawn as the two triangles.
+bool gfxRasterQuad(const gfxRasterState& state, const gfxRasterVertex& a, const gfxRasterVertex& b,
+                   const gfxRasterVertex& c, const gfxRasterVertex& d);
 void gfxRasterLine(const gfxRasterState& state, const gfxRasterVertex& a, const gfxRasterVertex& b);

@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/gfx/PixelSpans.h"
+#include "platform/gfx/PixelSpansAvx2.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace {
+
+int64_t FloorDivide(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  if ((a % b != 0) && (a < 0)) --q;
+  return q;
+}
 
 int Address(int i, int size, bool clamp) {
   if (clamp) return std::clamp(i, 0, size - 1);
@@ -138,6 +146,112 @@ void SampleBilinear(const gfxSampleSource& s, int64_t fu, int64_t fv, int64_t su
   for (; i < n; ++i, fu += su, fv += sv) one(fu, fv, out[i]);
 }
 
+// Bilinear texels of a run along one texel row (v fixed) moving at most one
+// texel per pixel: each texel column is blended vertically once, then the
+// pixels blend neighbouring columns. SampleBilinear also blends vertically
+// first, so the values are the same; pixels with taps outside the texture go
+// through it.
+void SampleBilinearRow(const gfxSampleSource& s, int64_t fu, int64_t fv, int64_t su, int n,
+                       uint32_t* out) {
+  const int64_t limitU = int64_t(s.width - 1) << 16, limitV = int64_t(s.height - 1) << 16;
+  if (fv < 0 || fv >= limitV) return SampleBilinear(s, fu, fv, su, 0, n, out);
+  // The pixels with 0 <= u < limitU, a single run as u moves one way.
+  int64_t from = 0, to = n;
+  if (su > 0) {
+    from = -FloorDivide(fu, su);  // ceil(-fu / su)
+    to = -FloorDivide(fu - limitU, su);
+  } else if (su < 0) {
+    from = FloorDivide(fu - limitU, -su) + 1;
+    to = FloorDivide(fu, -su) + 1;
+  } else if (fu < 0 || fu >= limitU) {
+    to = 0;
+  }
+  from = std::clamp<int64_t>(from, 0, n);
+  to = std::clamp<int64_t>(to, from, n);
+  if (from == to) return SampleBilinear(s, fu, fv, su, 0, n, out);
+  if (from > 0) SampleBilinear(s, fu, fv, su, 0, int(from), out);
+  if (to < n) SampleBilinear(s, fu + to * su, fv, su, 0, int(n - to), out + to);
+
+  const size_t w = size_t(s.width);
+  const uint32_t* r0 = s.texels + size_t(fv >> 16) * w;
+  const uint32_t fy = uint32_t(fv >> 8) & 0xFF;
+  const int64_t first = fu + from * su, last = fu + (to - 1) * su;
+  const int cmin = int(std::min(first, last) >> 16), cmax = int(std::max(first, last) >> 16) + 1;
+  // Columns cmin..cmax blended between rows iy and iy + 1 (row iy itself when fy is 0).
+  const uint32_t* column = r0;
+  if (fy != 0) {
+    thread_local std::vector<uint32_t> t_Columns;
+    const int count = cmax - cmin + 1;
+    if (int(t_Columns.size()) < count) t_Columns.resize(size_t(count));
+    uint32_t* blended = t_Columns.data();
+    const uint32_t* top = r0 + cmin;
+    const uint32_t* bottom = top + w;
+    int c = gfxHasAvx2() ? gfxLerpSpanAvx2(blended, top, bottom, fy, count) : 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weight = _mm_set1_epi16(int16_t(fy << 7));
+    for (; c + 4 <= count; c += 4) {
+      const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + c));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + c));
+      const __m128i lo = LerpLanes(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero), weight);
+      const __m128i hi = LerpLanes(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero), weight);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(blended + c), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; c < count; ++c) blended[c] = Lerp(top[c], bottom[c], fy);
+    column = blended - cmin;
+  }
+
+  int i = int(from);
+  int64_t u = first;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  if (su == 65536) {
+    // Whole texel steps: one weight, neighbouring columns in order.
+    const __m128i weight = _mm_set1_epi16(int16_t((uint32_t(u >> 8) & 0xFF) << 7));
+    const uint32_t* left = column + (u >> 16);
+    if (gfxHasAvx2()) {
+      const int done =
+          gfxLerpSpanAvx2(out + i, left, left + 1, uint32_t(u >> 8) & 0xFF, int(to) - i);
+      i += done, left += done, u += done * su;
+    }
+    for (; i + 4 <= to; i += 4, left += 4, u += 4 * su) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left + 1));
+      const __m128i lo = LerpLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), weight);
+      const __m128i hi = LerpLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), weight);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+  } else {
+    // u lanes hold at most 32 bits here: inside, 0 <= u < 2^31.
+    if (gfxHasAvx2()) {
+      const int done = gfxLerpColumnsAvx2(out + i, column, u, su, int(to) - i);
+      i += done, u += done * su;
+    }
+    __m128i vu =
+        _mm_setr_epi32(int32_t(u), int32_t(u + su), int32_t(u + 2 * su), int32_t(u + 3 * su));
+    const __m128i step = _mm_set1_epi32(int32_t(su * 4));
+    const __m128i fracMask = _mm_set1_epi32(0xFF << 7);
+    alignas(16) int32_t index[4];
+    for (; i + 4 <= to; i += 4, u += 4 * su, vu = _mm_add_epi32(vu, step)) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_srli_epi32(vu, 16));
+      const __m128i p01 = _mm_unpacklo_epi32(Load2(column + index[0]), Load2(column + index[1]));
+      const __m128i p23 = _mm_unpacklo_epi32(Load2(column + index[2]), Load2(column + index[3]));
+      const __m128i a = _mm_unpacklo_epi64(p01, p23), b = _mm_unpackhi_epi64(p01, p23);
+      __m128i wLo, wHi;
+      SpreadWeights(_mm_and_si128(_mm_srli_epi32(vu, 1), fracMask), wLo, wHi);
+      const __m128i lo = LerpLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wLo);
+      const __m128i hi = LerpLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wHi);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+  }
+#endif
+  for (; i < to; ++i, u += su) {
+    const uint32_t* p = column + (u >> 16);
+    out[i] = Lerp(p[0], p[1], uint32_t(u >> 8) & 0xFF);
+  }
+}
+
 void SamplePoint(const gfxSampleSource& s, int64_t fu, int64_t fv, int64_t su, int64_t sv, int n,
                  uint32_t* out) {
   const uint32_t* tex = s.texels;
@@ -155,13 +269,21 @@ void SamplePoint(const gfxSampleSource& s, int64_t fu, int64_t fv, int64_t su, i
 
 void gfxSampleSpan(const gfxSampleSource& s, bool linear, double u, double v, double du, double dv,
                    int n, uint32_t* out) {
-  if (n <= 0) return;
   const double shift = linear ? 0.5 : 0.0;
-  const int64_t fu = gfxRound((u - shift) * 65536.0), fv = gfxRound((v - shift) * 65536.0);
-  const int64_t su = gfxRound(du * 65536.0), sv = gfxRound(dv * 65536.0);
-  if (linear)
-    SampleBilinear(s, fu, fv, su, sv, n, out);
-  else
+  gfxSampleSpanFixed(s, linear, gfxRound((u - shift) * 65536.0), gfxRound((v - shift) * 65536.0),
+                     gfxRound(du * 65536.0), gfxRound(dv * 65536.0), n, out);
+}
+
+void gfxSampleSpanFixed(const gfxSampleSource& s, bool linear, int64_t fu, int64_t fv, int64_t su,
+                        int64_t sv, int n, uint32_t* out) {
+  if (n <= 0) return;
+  if (linear) {
+    if (sv == 0 && su >= -65536 && su <= 65536 && n >= 8 && s.width < 32768)
+      SampleBilinearRow(s, fu, fv, su, n, out);
+    else
+      SampleBilinear(s, fu, fv, su, sv, n, out);
+  } else {
     SamplePoint(s, fu, fv, su, sv, n, out);
+  }
   if (s.opaque) gfxOpaqueSpan(out, out, n);
 }

@@ -25,3 +25,8 @@ inline int64_t gfxRound(double x) {
 // fractions; both filters give the same values whatever the run's length.
 void gfxSampleSpan(const gfxSampleSource& source, bool linear, double u, double v, double du,
                    double dv, int n, uint32_t* out);
+// The same from 16.16 texel coordinates; for bilinear sampling fu and fv are
+// already shifted by half a texel. Pixel i's texel depends on fu + i * su and
+// fv + i * sv only.
+void gfxSampleSpanFixed(const gfxSampleSource& source, bool linear, int64_t fu, int64_t fv,
+                        int64_t su, int64_t sv, int n, uint32_t* out);

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/PixelSpans.h"
+#include "platform/gfx/PixelSpansAvx2.h"
 #include "platform/gfx/TextureSampler.h"
 
 namespace {
@@ -24,34 +25,40 @@ TEST(TextureSampler, RunsGiveTheSameTexelsAsSinglePixels) {
                                {7, 5, false, false}, {1, 9, true, true},    {2, 2, true, false},
                                {33, 3, true, true},  {64, 64, true, true}};
   std::mt19937 random(12345);
-  for (const SamplerCase& c : cases) {
-    std::vector<uint32_t> texels(size_t(c.width * c.height));
-    for (uint32_t& t : texels) t = random();
-    gfxSampleSource source;
-    source.texels = texels.data();
-    source.width = c.width;
-    source.height = c.height;
-    source.clampU = source.clampV = c.clamp;
-    auto grid = [&](double range) {
-      return double(int64_t(random() % uint32_t(range * 2 * 65536)) - int64_t(range * 65536)) /
-             65536.0;
-    };
-    for (int run = 0; run < 400; ++run) {
-      const double u = grid(c.width * 1.5), v = grid(c.height * 1.5);
-      const double du = grid(2.0), dv = grid(2.0);
-      const int n = 1 + int(random() % 40);
-      std::vector<uint32_t> whole(static_cast<size_t>(n));
-      uint32_t single[1] = {};
-      gfxSampleSpan(source, c.linear, u, v, du, dv, n, whole.data());
-      for (int i = 0; i < n; ++i) {
-        gfxSampleSpan(source, c.linear, u + i * du, v + i * dv, 0, 0, 1, single);
-        ASSERT_EQ(whole[size_t(i)], single[0])
-            << c.width << "x" << c.height << " linear " << c.linear << " clamp " << c.clamp
-            << " pixel " << i << " of " << n << " from " << u << "," << v << " step " << du << ","
-            << dv;
+  for (int pass = 0; pass < 2; ++pass) {
+    gfxAllowAvx2(pass == 0);  // with and without the AVX2 forms
+    for (const SamplerCase& c : cases) {
+      std::vector<uint32_t> texels(size_t(c.width * c.height));
+      for (uint32_t& t : texels) t = random();
+      gfxSampleSource source;
+      source.texels = texels.data();
+      source.width = c.width;
+      source.height = c.height;
+      source.clampU = source.clampV = c.clamp;
+      auto grid = [&](double range) {
+        return double(int64_t(random() % uint32_t(range * 2 * 65536)) - int64_t(range * 65536)) /
+               65536.0;
+      };
+      for (int run = 0; run < 400; ++run) {
+        const double u = grid(c.width * 1.5), v = grid(c.height * 1.5);
+        // Every other run moves along a texel row by at most a texel per pixel.
+        const bool alongRow = run % 2 == 1;
+        const double du = grid(alongRow ? 1.0 : 2.0), dv = alongRow ? 0.0 : grid(2.0);
+        const int n = 1 + int(random() % 40);
+        std::vector<uint32_t> whole(static_cast<size_t>(n));
+        uint32_t single[1] = {};
+        gfxSampleSpan(source, c.linear, u, v, du, dv, n, whole.data());
+        for (int i = 0; i < n; ++i) {
+          gfxSampleSpan(source, c.linear, u + i * du, v + i * dv, 0, 0, 1, single);
+          ASSERT_EQ(whole[size_t(i)], single[0])
+              << c.width << "x" << c.height << " linear " << c.linear << " clamp " << c.clamp
+              << " pixel " << i << " of " << n << " from " << u << "," << v << " step " << du << ","
+              << dv;
+        }
       }
     }
   }
+  gfxAllowAvx2(true);
 }
 
 TEST(TextureSampler, BilinearWeighsNeighboursByEighths) {
@@ -74,11 +81,19 @@ TEST(TextureSampler, BilinearWeighsNeighboursByEighths) {
 }
 
 // Every pair of channel values through the vector spans and the single-pixel
-// forms: modulate, colour add, alpha blend and additive blend.
+// forms: modulate, colour add, alpha blend and additive blend, and the
+// one-pass modulated blends against two passes.
 TEST(PixelSpans, SpanFormsRoundLikeSinglePixels) {
   std::vector<uint32_t> src(256), dst(256), out(256);
-  for (uint32_t c = 0; c < 256; ++c) {
-    for (uint32_t i = 0; i < 256; ++i) src[i] = i << 24 | (255 - i) << 16 | i << 8 | (i ^ 0x5A);
+  for (uint32_t k = 0; k < 512; ++k) {
+    gfxAllowAvx2(k < 256);  // with and without the AVX2 forms
+    const uint32_t c = k % 256;
+    // Alpha rising pixel by pixel, or in runs of 16 (whole vector groups
+    // transparent or opaque) every other colour.
+    for (uint32_t i = 0; i < 256; ++i) {
+      const uint32_t a = c % 2 ? i : (i / 16 % 3 == 0 ? 0 : i / 16 % 3 == 1 ? 255 : i);
+      src[i] = a << 24 | (255 - i) << 16 | i << 8 | (i ^ 0x5A);
+    }
     const uint32_t colour = c << 24 | (c ^ 0x33) << 16 | (255 - c) << 8 | c;
     gfxModulateSpan(out.data(), src.data(), colour, 256);
     for (uint32_t i = 0; i < 256; ++i)
@@ -104,7 +119,20 @@ TEST(PixelSpans, SpanFormsRoundLikeSinglePixels) {
                             : gfxBlendPixel(dst[i], src[i], GFX_BLEND_SRCALPHA, GFX_BLEND_ONE);
       ASSERT_EQ(blended[i], expected) << c << " " << i;
     }
+    // Modulate and blend in one pass, as in two.
+    std::vector<uint32_t> twoPasses = dst;
+    blended = dst;
+    gfxModulateSpan(out.data(), src.data(), colour, 256);
+    gfxBlendAlphaSpan(twoPasses.data(), out.data(), 256);
+    gfxBlendAlphaModulateSpan(blended.data(), src.data(), colour, 256);
+    ASSERT_EQ(blended, twoPasses) << c;
+    twoPasses = dst;
+    blended = dst;
+    gfxBlendAddSpan(twoPasses.data(), out.data(), 256);
+    gfxBlendAddModulateSpan(blended.data(), src.data(), colour, 256);
+    ASSERT_EQ(blended, twoPasses) << c;
   }
+  gfxAllowAvx2(true);
 }
 
 }  // namespace

@@ -1,0 +1,199 @@
+#include "platform/gfx/PixelSpansAvx2.h"
+
+#include <atomic>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+namespace {
+// Chosen before any AVX2 code runs; the code above the target switch below
+// runs on any CPU.
+bool Avx2Supported() {
+  __builtin_cpu_init();  // static initialisers may run before the library's own
+  return __builtin_cpu_supports("avx2");
+}
+std::atomic<bool> g_UseAvx2{Avx2Supported()};
+}  // namespace
+
+bool gfxHasAvx2() { return g_UseAvx2.load(std::memory_order_relaxed); }
+
+void gfxAllowAvx2(bool allow) { g_UseAvx2 = allow && Avx2Supported(); }
+
+// Only this file's own code is built for AVX2: standard headers come first,
+// and everything below stays in this file.
+#pragma GCC target("avx2")
+#include <immintrin.h>
+
+namespace {
+
+inline __m256i Load(const uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+inline void Store(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// Rounded division by 255 of 16-bit lanes holding at most 255 * 255.
+inline __m256i Div255(__m256i x) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// x + (y - x) * f / 256 rounded down on 16-bit lanes of 0..255, f << 7 in w.
+inline __m256i LerpLanes(__m256i x, __m256i y, __m256i w) {
+  const __m256i d = _mm256_sub_epi16(y, x);
+  return _mm256_add_epi16(x, _mm256_mulhi_epi16(_mm256_add_epi16(d, d), w));
+}
+
+// The low 16 bits of each 64-bit half in all four of its 16-bit lanes.
+inline __m256i SpreadWeight(__m256i v) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0), 0);
+}
+
+inline __m256i AlphaLanes(__m256i p16) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p16, 0xFF), 0xFF);
+}
+
+// Channels of one colour in the 16-bit lanes of every pixel.
+inline __m256i ColourLanes(uint32_t colour) {
+  return _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour)), _mm256_setzero_si256());
+}
+
+inline __m256i Modulate(__m256i s, __m256i c) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), c));
+  const __m256i hi = Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), c));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+inline bool AllAlphaZero(__m256i s) {
+  return _mm256_testz_si256(s, _mm256_set1_epi32(int(0xFF000000u)));
+}
+
+inline void BlendAlpha(__m256i s, uint32_t* dp) {
+  const __m256i mask = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i a = _mm256_and_si256(s, mask);
+  if (_mm256_testz_si256(s, mask)) return;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, mask)) == -1) return Store(dp, s);
+  const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
+  const __m256i d = Load(dp);
+  const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+  const __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
+  const __m256i aLo = AlphaLanes(sLo), aHi = AlphaLanes(sHi);
+  const __m256i lo = Div255(_mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo),
+                                             _mm256_mullo_epi16(dLo, _mm256_sub_epi16(c255, aLo))));
+  const __m256i hi = Div255(_mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi),
+                                             _mm256_mullo_epi16(dHi, _mm256_sub_epi16(c255, aHi))));
+  Store(dp, _mm256_packus_epi16(lo, hi));
+}
+
+inline void BlendAdd(__m256i s, uint32_t* dp) {
+  if (AllAlphaZero(s)) return;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+  const __m256i lo = Div255(_mm256_mullo_epi16(sLo, AlphaLanes(sLo)));
+  const __m256i hi = Div255(_mm256_mullo_epi16(sHi, AlphaLanes(sHi)));
+  Store(dp, _mm256_adds_epu8(Load(dp), _mm256_packus_epi16(lo, hi)));
+}
+
+}  // namespace
+
+int gfxModulateSpanAvx2(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
+  const __m256i c = ColourLanes(colour);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) Store(out + i, Modulate(Load(src + i), c));
+  return i;
+}
+
+int gfxBlendAlphaSpanAvx2(uint32_t* dst, const uint32_t* src, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) BlendAlpha(Load(src + i), dst + i);
+  return i;
+}
+
+int gfxBlendAddSpanAvx2(uint32_t* dst, const uint32_t* src, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) BlendAdd(Load(src + i), dst + i);
+  return i;
+}
+
+int gfxBlendAlphaModulateSpanAvx2(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
+  const __m256i c = ColourLanes(colour);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = Load(src + i);
+    if (!AllAlphaZero(s)) BlendAlpha(Modulate(s, c), dst + i);
+  }
+  return i;
+}
+
+int gfxBlendAddModulateSpanAvx2(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
+  const __m256i c = ColourLanes(colour);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = Load(src + i);
+    if (!AllAlphaZero(s)) BlendAdd(Modulate(s, c), dst + i);
+  }
+  return i;
+}
+
+int gfxLerpSpanAvx2(uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t f, int n) {
+  // a + (b - a) * f / 256 rounded down, as the bilinear sampler does.
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i weight = _mm256_set1_epi16(int16_t(f << 7));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i x = Load(a + i), y = Load(b + i);
+    const __m256i lo =
+        LerpLanes(_mm256_unpacklo_epi8(x, zero), _mm256_unpacklo_epi8(y, zero), weight);
+    const __m256i hi =
+        LerpLanes(_mm256_unpackhi_epi8(x, zero), _mm256_unpackhi_epi8(y, zero), weight);
+    Store(out + i, _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+int gfxLerpColumnsAvx2(uint32_t* out, const uint32_t* column, int64_t u, int64_t su, int n) {
+  // Pixel k blends column[u_k >> 16] and the next by ((u_k >> 8) & 255) / 256;
+  // u stays below 2^31 and each pair is fetched as one 64-bit gather.
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i fracMask = _mm256_set1_epi32(0xFF << 7);
+  const __m256i firstPairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+  const __m256i lastPairs = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+  const auto* base = reinterpret_cast<const long long*>(column);
+  __m256i vu = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u)),
+                                _mm256_mullo_epi32(_mm256_set1_epi32(int32_t(su)),
+                                                   _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+  const __m256i step = _mm256_set1_epi32(int32_t(su * 8));
+  int i = 0;
+  for (; i + 8 <= n; i += 8, vu = _mm256_add_epi32(vu, step)) {
+    const __m256i index = _mm256_srli_epi32(vu, 16);
+    // Pairs (left, right) of pixels 0-3 and 4-7, then lefts and rights apart
+    // within each half: [l0 l1 r0 r1 | l2 l3 r2 r3].
+    const __m256i g0 =
+        _mm256_shuffle_epi32(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(index), 4), 0xD8);
+    const __m256i g1 = _mm256_shuffle_epi32(
+        _mm256_i32gather_epi64(base, _mm256_extracti128_si256(index, 1), 4), 0xD8);
+    // Each pixel's weight in its four channel lanes.
+    const __m256i w = _mm256_and_si256(_mm256_srli_epi32(vu, 1), fracMask);
+    const __m256i w0 = SpreadWeight(_mm256_permutevar8x32_epi32(w, firstPairs));
+    const __m256i w1 = SpreadWeight(_mm256_permutevar8x32_epi32(w, lastPairs));
+    const __m256i r0 =
+        LerpLanes(_mm256_unpacklo_epi8(g0, zero), _mm256_unpackhi_epi8(g0, zero), w0);
+    const __m256i r1 =
+        LerpLanes(_mm256_unpacklo_epi8(g1, zero), _mm256_unpackhi_epi8(g1, zero), w1);
+    // packus gives [p0 p1 p4 p5 | p2 p3 p6 p7].
+    Store(out + i, _mm256_permute4x64_epi64(_mm256_packus_epi16(r0, r1), 0xD8));
+  }
+  return i;
+}
+
+#else
+
+bool gfxHasAvx2() { return false; }
+void gfxAllowAvx2(bool) {}
+int gfxModulateSpanAvx2(uint32_t*, const uint32_t*, uint32_t, int) { return 0; }
+int gfxBlendAlphaSpanAvx2(uint32_t*, const uint32_t*, int) { return 0; }
+int gfxBlendAddSpanAvx2(uint32_t*, const uint32_t*, int) { return 0; }
+int gfxBlendAlphaModulateSpanAvx2(uint32_t*, const uint32_t*, uint32_t, int) { return 0; }
+int gfxBlendAddModulateSpanAvx2(uint32_t*, const uint32_t*, uint32_t, int) { return 0; }
+int gfxLerpSpanAvx2(uint32_t*, const uint32_t*, const uint32_t*, uint32_t, int) { return 0; }
+int gfxLerpColumnsAvx2(uint32_t*, const uint32_t*, int64_t, int64_t, int) { return 0; }
+
+#endif

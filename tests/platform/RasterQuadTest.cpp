@@ -1,0 +1,204 @@
+// The rectangle fill of axis-aligned quads against the two triangles it
+// replaces: over many random quads, states and targets the pixels must be the
+// same, bit for bit.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/gfx/GfxTypes.h"
+#include "platform/gfx/PixelSpansAvx2.h"
+#include "platform/gfx/Rasterizer.h"
+
+namespace {
+
+constexpr int kWidth = 40, kHeight = 32;
+
+class QuadMaker {
+ public:
+  explicit QuadMaker(uint32_t seed) : m_Random(seed) {}
+
+  uint32_t Bits() { return m_Random(); }
+  int Int(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_Random); }
+  bool Chance(int percent) { return Int(0, 99) < percent; }
+
+  // Edge positions: whole pixels, pixel centres, the 1/256 grid, exact
+  // halves between grid steps, and any float.
+  float Position(float from, float to) {
+    const float f = std::uniform_real_distribution<float>(from, to)(m_Random);
+    switch (Int(0, 4)) {
+      case 0:
+        return float(int(f));
+      case 1:
+        return float(int(f)) + 0.5f;
+      case 2:
+        return float(int(f * 256)) / 256;
+      case 3:
+        return (float(int(f * 256)) + 0.5f) / 256;
+      default:
+        return f;
+    }
+  }
+  // Texture coordinates: the whole texture, flips, parts, past the edges.
+  void Range(float& a, float& b) {
+    switch (Int(0, 3)) {
+      case 0:
+        a = 0, b = 1;
+        break;
+      case 1:
+        a = 1, b = 0;
+        break;
+      case 2:
+        a = float(Int(0, 8)) / 8, b = float(Int(0, 8)) / 8;
+        break;
+      default:
+        a = std::uniform_real_distribution<float>(-1.5f, 2.5f)(m_Random);
+        b = std::uniform_real_distribution<float>(-1.5f, 2.5f)(m_Random);
+    }
+  }
+  uint32_t Colour() {
+    static const uint32_t common[] = {0xFFFFFFFFu, 0x00000000u, 0xFF000000u, 0x80FFFFFFu};
+    return Chance(40) ? common[Int(0, 3)] : Bits();
+  }
+
+ private:
+  std::mt19937 m_Random;
+};
+
+struct QuadCase {
+  gfxRasterState state;
+  gfxRasterVertex corners[4];
+};
+
+QuadCase MakeCase(QuadMaker& m, std::vector<uint32_t>& texture, uint32_t* target) {
+  QuadCase c;
+  gfxRasterState& s = c.state;
+  s.target = target;
+  s.targetPitch = kWidth;
+  s.clipLeft = m.Chance(70) ? 0 : m.Int(0, kWidth / 2);
+  s.clipTop = m.Chance(70) ? 0 : m.Int(0, kHeight / 2);
+  s.clipRight = m.Chance(70) ? kWidth : m.Int(kWidth / 2, kWidth);
+  s.clipBottom = m.Chance(70) ? kHeight : m.Int(kHeight / 2, kHeight);
+
+  if (m.Chance(85)) {
+    s.texWidth = m.Chance(30) ? 1 << m.Int(0, 5) : m.Int(1, 24);
+    s.texHeight = m.Chance(30) ? 1 << m.Int(0, 5) : m.Int(1, 24);
+    texture.resize(size_t(s.texWidth) * s.texHeight);
+    const bool opaqueAlpha = m.Chance(30);
+    for (uint32_t& t : texture) {
+      t = m.Bits();
+      if (opaqueAlpha) t |= 0xFF000000u;
+      if (m.Chance(15)) t &= 0x00FFFFFFu;
+    }
+    s.texture = texture.data();
+    s.texOpaque = m.Chance(15);
+    s.magLinear = m.Chance(60);
+    s.minLinear = m.Chance(60);
+    s.clampU = m.Chance(75);
+    s.clampV = m.Chance(75);
+  }
+
+  static const uint32_t colorOps[] = {GFX_TOP_MODULATE, GFX_TOP_ADD, GFX_TOP_SELECTARG1,
+                                      GFX_TOP_SELECTARG2};
+  s.colorOp = m.Chance(80) ? colorOps[m.Int(0, 1)] : colorOps[m.Int(0, 3)];
+  s.alphaOp = m.Chance(85) ? GFX_TOP_MODULATE : colorOps[m.Int(0, 3)];
+  s.alphaTest = m.Chance(70);
+  s.alphaRef = m.Chance(70) ? 1 : uint32_t(m.Int(0, 255));
+  s.alphaFunc =
+      m.Chance(80) ? GFX_CMP_GREATEREQUAL : uint32_t(m.Int(GFX_CMP_NEVER, GFX_CMP_ALWAYS));
+  s.blend = m.Chance(80);
+  s.srcBlend = m.Chance(85) ? GFX_BLEND_SRCALPHA : GFX_BLEND_ONE;
+  static const uint32_t dstBlends[] = {GFX_BLEND_INVSRCALPHA, GFX_BLEND_ONE, GFX_BLEND_ZERO};
+  s.dstBlend = dstBlends[m.Chance(80) ? m.Int(0, 1) : 2];
+  static const uint32_t culls[] = {GFX_CULL_NONE, GFX_CULL_CW, GFX_CULL_CCW};
+  s.cull = culls[m.Chance(70) ? 0 : m.Int(1, 2)];
+
+  // Edges anywhere from tiny to larger than the target, partly outside it.
+  float x0 = m.Position(-12, kWidth + 4), y0 = m.Position(-12, kHeight + 4);
+  const float big = m.Chance(20) ? 60.0f : m.Chance(50) ? 12.0f : 2.5f;
+  float x1 = m.Position(x0, x0 + big), y1 = m.Position(y0, y0 + big);
+  if (m.Chance(50)) std::swap(x0, x1);
+  if (m.Chance(50)) std::swap(y0, y1);
+  float u0, u1, v0, v1;
+  m.Range(u0, u1);
+  m.Range(v0, v1);
+  const bool turned = m.Chance(20);  // u along y, v along x
+  const uint32_t colour = m.Colour();
+  const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+  const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+  // Any starting corner, either way round.
+  const int start = m.Int(0, 3), dir = m.Chance(50) ? 1 : 3;
+  for (int i = 0; i < 4; ++i) {
+    const int k = (start + i * dir) % 4;
+    gfxRasterVertex& v = c.corners[i];
+    v.x = xs[k];
+    v.y = ys[k];
+    v.z = 0.5f;
+    v.colour = colour;
+    v.u = turned ? vs[k] : us[k];
+    v.v = turned ? us[k] : vs[k];
+  }
+  return c;
+}
+
+}  // namespace
+
+TEST(RasterQuad, RectangleFillMatchesTheTwoTrianglesOverRandomQuads) {
+  QuadMaker m(20240611);
+  std::vector<uint32_t> texture, background(size_t(kWidth) * kHeight);
+  std::vector<uint32_t> fast(background.size()), general(background.size());
+  int filled = 0;
+  for (int run = 0; run < 20000; ++run) {
+    gfxAllowAvx2(run % 2 == 0);  // with and without the AVX2 forms
+    for (uint32_t& p : background) p = m.Chance(50) ? m.Bits() : 0xFF204060u;
+    fast = background;
+    general = background;
+    QuadCase c = MakeCase(m, texture, fast.data());
+    const gfxRasterVertex* v = c.corners;
+    filled += gfxRasterQuad(c.state, v[0], v[1], v[2], v[3]) ? 1 : 0;
+    c.state.target = general.data();
+    gfxRasterTriangle(c.state, v[0], v[1], v[2]);
+    gfxRasterTriangle(c.state, v[2], v[3], v[0]);
+    for (size_t i = 0; i < fast.size(); ++i)
+      ASSERT_EQ(fast[i], general[i])
+          << "run " << run << " pixel " << i % kWidth << "," << i / kWidth << " corners (" << v[0].x
+          << "," << v[0].y << ") (" << v[2].x << "," << v[2].y << ") uv (" << v[0].u << ","
+          << v[0].v << ") (" << v[2].u << "," << v[2].v << ") texture " << c.state.texWidth << "x"
+          << c.state.texHeight;
+  }
+  gfxAllowAvx2(true);
+  // Nearly every quad is a rectangle here (the rest have no area).
+  EXPECT_GT(filled, 19000);
+}
+
+TEST(RasterQuad, OtherQuadsGoToTheTriangles) {
+  std::vector<uint32_t> fast(size_t(kWidth) * kHeight), general(fast.size());
+  gfxRasterState s;
+  s.targetPitch = kWidth;
+  s.clipRight = kWidth;
+  s.clipBottom = kHeight;
+  auto corner = [](float x, float y, uint32_t colour) {
+    gfxRasterVertex v;
+    v.x = x, v.y = y, v.colour = colour;
+    return v;
+  };
+  const uint32_t white = 0xFFFFFFFFu;
+  // Rotated, warped, shaded, and corners out of order (a bow tie).
+  const gfxRasterVertex quads[][4] = {
+      {corner(10, 2, white), corner(20, 10, white), corner(12, 20, white), corner(2, 12, white)},
+      {corner(2, 2, white), corner(30, 2, white), corner(20, 20, white), corner(8, 20, white)},
+      {corner(2, 2, white), corner(30, 2, 0xFF000000u), corner(30, 20, white),
+       corner(2, 20, white)},
+      {corner(2, 2, white), corner(30, 20, white), corner(30, 2, white), corner(2, 20, white)}};
+  for (const auto& q : quads) {
+    std::fill(fast.begin(), fast.end(), 0u);
+    std::fill(general.begin(), general.end(), 0u);
+    s.target = fast.data();
+    EXPECT_FALSE(gfxRasterQuad(s, q[0], q[1], q[2], q[3]));
+    s.target = general.data();
+    gfxRasterTriangle(s, q[0], q[1], q[2]);
+    gfxRasterTriangle(s, q[2], q[3], q[0]);
+    EXPECT_EQ(fast, general);
+  }
+}
