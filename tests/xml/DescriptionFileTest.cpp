@@ -1,40 +1,16 @@
 // Description files: where they are read from, root checks and data names.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "ExampleRecords.h"
+#include "FakeArchive.h"
 #include "support/TempDir.h"
 #include "xml/DataPath.h"
 #include "xml/DescriptionFile.h"
 
 namespace {
-
-// A stand-in archive: files by name, every read and free counted.
-struct FakeArchive {
-  static inline std::map<std::string, std::string> files;
-  static inline int reads = 0;
-  static inline int frees = 0;
-
-  static void* Read(const char* path, std::uint32_t* size) {
-    ++reads;
-    auto it = files.find(path);
-    if (it == files.end()) return nullptr;
-    char* buffer = static_cast<char*>(std::malloc(it->second.size() + 1));
-    std::memcpy(buffer, it->second.c_str(), it->second.size() + 1);
-    if (size) *size = static_cast<std::uint32_t>(it->second.size());
-    return buffer;
-  }
-  static void Free(void* buffer) {
-    ++frees;
-    std::free(buffer);
-  }
-};
-constexpr VfsFileReader kFakeVfs{&FakeArchive::Read, &FakeArchive::Free};
 
 // Runs each case in a fresh data root with an empty archive.
 class DescriptionFile : public testing::Test {
@@ -42,8 +18,7 @@ class DescriptionFile : public testing::Test {
   void SetUp() override {
     m_OldDir = std::filesystem::current_path();
     std::filesystem::current_path(m_Dir.Path());
-    FakeArchive::files.clear();
-    FakeArchive::reads = FakeArchive::frees = 0;
+    FakeArchive::Reset();
   }
   void TearDown() override { std::filesystem::current_path(m_OldDir); }
 
@@ -52,7 +27,7 @@ class DescriptionFile : public testing::Test {
   template <class T>
   bool Read(const char* path, const char* root, T* record,
             DescriptionSource source = DescriptionSource::DiskThenVfs) {
-    return ReadDescriptionFile(path, root, record, source, kFakeVfs);
+    return ReadDescriptionFile(path, root, record, source, kFakeArchive);
   }
 
  private:
@@ -66,7 +41,7 @@ TEST_F(DescriptionFile, DiskCopyIsPreferred) {
   TMixed record;
   EXPECT_TRUE(Read("Data/mixed.xml", "Mixed", &record));
   EXPECT_EQ(record.middle, 1);
-  EXPECT_EQ(FakeArchive::reads, 0);
+  EXPECT_EQ(FakeArchive::asked.size(), 0u);
 }
 
 TEST_F(DescriptionFile, ArchiveWhenNotOnDiskAndBufferGivenBack) {
@@ -74,7 +49,7 @@ TEST_F(DescriptionFile, ArchiveWhenNotOnDiskAndBufferGivenBack) {
   TMixed record;
   EXPECT_TRUE(Read("Data\\mixed.xml", "Mixed", &record));
   EXPECT_EQ(record.middle, 2);
-  EXPECT_EQ(FakeArchive::reads, 1);
+  EXPECT_EQ(FakeArchive::asked.size(), 1u);
   EXPECT_EQ(FakeArchive::frees, 1);
 }
 
@@ -144,7 +119,7 @@ TEST_F(DescriptionFile, NamesLeavingTheDataRootAreRefused) {
     TMixed record;
     EXPECT_FALSE(Read(name, "Mixed", &record)) << name;
   }
-  EXPECT_EQ(FakeArchive::reads, 0);
+  EXPECT_EQ(FakeArchive::asked.size(), 0u);
 }
 
 // Points the data root at a folder for one test and back to the working folder after.
@@ -191,7 +166,7 @@ TEST_F(DescriptionFile, MixedCaseNamesReachTheDiskFile) {
   TMixed record;
   EXPECT_TRUE(Read(name, "Mixed", &record));
   EXPECT_EQ(record.middle, 1);
-  EXPECT_EQ(FakeArchive::reads, 0);
+  EXPECT_EQ(FakeArchive::asked.size(), 0u);
 }
 
 TEST_F(DescriptionFile, DataRootCanBeSetApartFromTheWorkingFolder) {

@@ -1,4 +1,5 @@
-// A stand-in for the virtual file system: files by name, reads counted.
+// A stand-in for the virtual file system: files by name, every read and free
+// recorded.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +14,12 @@
 struct FakeArchive {
   static inline std::map<std::string, std::string> files;
   static inline std::vector<std::string> asked;
+  static inline int frees = 0;
 
   static void Reset() {
     files.clear();
     asked.clear();
+    frees = 0;
   }
   static void* Read(const char* path, std::uint32_t* size) {
     asked.emplace_back(path);
@@ -27,6 +30,9 @@ struct FakeArchive {
     if (size) *size = static_cast<std::uint32_t>(it->second.size());
     return buffer;
   }
-  static void Free(void* buffer) { std::free(buffer); }
+  static void Free(void* buffer) {
+    ++frees;
+    std::free(buffer);
+  }
 };
 inline constexpr VfsFileReader kFakeArchive{&FakeArchive::Read, &FakeArchive::Free};
