@@ -327,13 +327,23 @@ void Engine_Impl::Gfx_SelectScreen() {
   engGraphicsArea& g = m_Graphics;
   if (!g.device || !g.screenSurface) return;
   g.device->SetRenderTarget(0, g.screenSurface);
+  Gfx_TargetSelected(nullptr);
+}
+
+void Engine_Impl::Gfx_TargetSelected(engRenderTarget* target) {
+  engGraphicsArea& g = m_Graphics;
   g.clipEmpty = false;  // a new render target has a whole-surface viewport
-  g.device->SetRenderState(gfxRenderState::ZEnable, m_System.zBuffer ? 1 : 0);
-  Gfx_SetProjection(g.backBufferWidth, g.backBufferHeight);
+  if (target) {
+    g.device->SetRenderState(gfxRenderState::ZEnable, target->depthSurface ? 1 : 0);
+    Gfx_SetProjection(target->width, target->height);
+  } else {
+    g.device->SetRenderState(gfxRenderState::ZEnable, m_System.zBuffer ? 1 : 0);
+    Gfx_SetProjection(g.backBufferWidth, g.backBufferHeight);
+  }
   g.device->SetTransform(gfxTransformState::Projection, g.projection);
   gfxMatrixIdentity(&g.view);
   g.device->SetTransform(gfxTransformState::View, g.view);
-  g.currentTarget = nullptr;
+  g.currentTarget = target;
 }
 
 bool Engine_Impl::Gfx_BeginScene(engRenderTarget* target) {
@@ -374,18 +384,7 @@ bool Engine_Impl::Gfx_BeginScene(engRenderTarget* target) {
       PostError("Gfx_BeginScene: Can't set render target");
       return false;
     }
-    g.clipEmpty = false;  // a new render target has a whole-surface viewport
-    if (target) {
-      g.device->SetRenderState(gfxRenderState::ZEnable, target->depthSurface ? 1 : 0);
-      Gfx_SetProjection(target->width, target->height);
-    } else {
-      g.device->SetRenderState(gfxRenderState::ZEnable, s.zBuffer ? 1 : 0);
-      Gfx_SetProjection(g.backBufferWidth, g.backBufferHeight);
-    }
-    g.device->SetTransform(gfxTransformState::Projection, g.projection);
-    gfxMatrixIdentity(&g.view);
-    g.device->SetTransform(gfxTransformState::View, g.view);
-    g.currentTarget = target;
+    Gfx_TargetSelected(target);
   }
   if (skipFrame) return false;
   g.device->BeginScene();

@@ -209,6 +209,9 @@ class Engine_Impl {
   void Gfx_ApplyBlend(int blend);
   void Gfx_PlaceWindow();
   void Gfx_SelectScreen();
+  // After the device's render target changed to the target (null: the
+  // screen): whole viewport, depth test, projection and view to match.
+  void Gfx_TargetSelected(engRenderTarget* target);
   void Gfx_ForgetTexture(gfxTexture* texture);
   bool Splash_Frame();
 
