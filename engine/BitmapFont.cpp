@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/Engine_Impl.h"
+#include "engine/TextConvert.h"
+#include "platform/text/Utf16ToUtf8.h"
 
 namespace {
 
@@ -14,79 +16,6 @@ constexpr size_t kMaxFileNameLength = 254;
 constexpr size_t kMaxTextUnits = 8047;
 constexpr size_t kMaxLineLength = 255;
 constexpr size_t kMaxTexturePathLength = 259;
-
-// Invalid sequences become U+FFFD, one per offending byte.
-std::u16string Utf8ToUtf16(std::string_view in) {
-  static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  std::u16string out;
-  size_t i = 0;
-  while (i < in.size()) {
-    const auto c = static_cast<unsigned char>(in[i]);
-    char32_t cp = 0;
-    size_t len = 0;
-    if (c < 0x80) {
-      cp = c, len = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F, len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F, len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07, len = 4;
-    }
-    bool ok = len != 0 && i + len <= in.size();
-    for (size_t k = 1; ok && k < len; ++k) {
-      const auto d = static_cast<unsigned char>(in[i + k]);
-      ok = (d & 0xC0) == 0x80;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (ok) ok = cp >= kMinimum[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-    if (!ok) {
-      out += u'\uFFFD';
-      ++i;
-      continue;
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(cp);
-    }
-    i += len;
-  }
-  return out;
-}
-
-// Unpaired surrogates become U+FFFD.
-std::string Utf16ToUtf8(std::u16string_view in) {
-  std::string out;
-  for (size_t i = 0; i < in.size(); ++i) {
-    char32_t cp = in[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 &&
-        in[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (in[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Scan-style matching over one line: a blank in a pattern matches any run of
 // blanks, including none.
@@ -199,7 +128,8 @@ engBitmapFont::engBitmapFont(const char* fileName, bool mipmap)
   void* data = m_Engine->Resource_Load(fileName, &size);
   if (!data) return;
   const char* bytes = static_cast<const char*>(data);
-  const std::u16string text = Utf8ToUtf16(std::string_view(bytes, strnlen(bytes, size)));
+  std::u16string text;
+  Utf8ToWide(std::string_view(bytes, strnlen(bytes, size)), text);
   m_Engine->Resource_Free(data);
   Load(fileName, text, mipmap);
 }

@@ -327,13 +327,23 @@ void Engine_Impl::Gfx_SelectScreen() {
   engGraphicsArea& g = m_Graphics;
   if (!g.device || !g.screenSurface) return;
   g.device->SetRenderTarget(0, g.screenSurface);
+  Gfx_TargetSelected(nullptr);
+}
+
+void Engine_Impl::Gfx_TargetSelected(engRenderTarget* target) {
+  engGraphicsArea& g = m_Graphics;
   g.clipEmpty = false;  // a new render target has a whole-surface viewport
-  g.device->SetRenderState(gfxRenderState::ZEnable, m_System.zBuffer ? 1 : 0);
-  Gfx_SetProjection(g.backBufferWidth, g.backBufferHeight);
+  if (target) {
+    g.device->SetRenderState(gfxRenderState::ZEnable, target->depthSurface ? 1 : 0);
+    Gfx_SetProjection(target->width, target->height);
+  } else {
+    g.device->SetRenderState(gfxRenderState::ZEnable, m_System.zBuffer ? 1 : 0);
+    Gfx_SetProjection(g.backBufferWidth, g.backBufferHeight);
+  }
   g.device->SetTransform(gfxTransformState::Projection, g.projection);
   gfxMatrixIdentity(&g.view);
   g.device->SetTransform(gfxTransformState::View, g.view);
-  g.currentTarget = nullptr;
+  g.currentTarget = target;
 }
 
 bool Engine_Impl::Gfx_BeginScene(engRenderTarget* target) {
@@ -374,18 +384,7 @@ bool Engine_Impl::Gfx_BeginScene(engRenderTarget* target) {
       PostError("Gfx_BeginScene: Can't set render target");
       return false;
     }
-    g.clipEmpty = false;  // a new render target has a whole-surface viewport
-    if (target) {
-      g.device->SetRenderState(gfxRenderState::ZEnable, target->depthSurface ? 1 : 0);
-      Gfx_SetProjection(target->width, target->height);
-    } else {
-      g.device->SetRenderState(gfxRenderState::ZEnable, s.zBuffer ? 1 : 0);
-      Gfx_SetProjection(g.backBufferWidth, g.backBufferHeight);
-    }
-    g.device->SetTransform(gfxTransformState::Projection, g.projection);
-    gfxMatrixIdentity(&g.view);
-    g.device->SetTransform(gfxTransformState::View, g.view);
-    g.currentTarget = target;
+    Gfx_TargetSelected(target);
   }
   if (skipFrame) return false;
   g.device->BeginScene();
@@ -453,19 +452,25 @@ void Engine_Impl::Gfx_ApplyBlend(int blend) {
   g.blendMode = blend;
 }
 
+bool Engine_Impl::Gfx_NewBatch(int primType, const engTextureHandle& texture, int blend) {
+  engGraphicsArea& g = m_Graphics;
+  Gfx_FlushBatch(false);
+  if (!g.vertexArray) return false;
+  g.primType = primType;
+  if (blend != g.blendMode) Gfx_ApplyBlend(blend);
+  if (texture.Texture() != g.currentTexture.Texture()) {
+    g.device->SetTexture(0, texture.Texture());
+    g.currentTexture = texture;
+  }
+  return true;
+}
+
 void Engine_Impl::Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t colour, float z) {
   engGraphicsArea& g = m_Graphics;
   if (!g.vertexArray) return;
   if (g.primType != ENG_PRIM_LINES || g.primCount >= ENG_BATCH_VERTICES / ENG_PRIM_LINES ||
       g.currentTexture || g.blendMode != BLEND_DEFAULT) {
-    Gfx_FlushBatch(false);
-    if (!g.vertexArray) return;
-    g.primType = ENG_PRIM_LINES;
-    if (g.blendMode != BLEND_DEFAULT) Gfx_ApplyBlend(BLEND_DEFAULT);
-    if (g.currentTexture) {
-      g.device->SetTexture(0, nullptr);
-      g.currentTexture = engTextureHandle();
-    }
+    if (!Gfx_NewBatch(ENG_PRIM_LINES, engTextureHandle(), BLEND_DEFAULT)) return;
   }
   engVtx* v = g.vertexArray + g.primCount * 2;
   v[0] = engVtx{x1, y1, z, colour, 0.0f, 0.0f};
@@ -478,14 +483,7 @@ void Engine_Impl::Gfx_DrawTriangle(const engTrianglePrim* triangle) {
   if (!g.vertexArray || !triangle) return;
   if (g.primType != ENG_PRIM_TRIPLES || g.primCount >= ENG_BATCH_VERTICES / ENG_PRIM_TRIPLES ||
       triangle->tex.Texture() != g.currentTexture.Texture() || triangle->blend != g.blendMode) {
-    Gfx_FlushBatch(false);
-    if (!g.vertexArray) return;
-    g.primType = ENG_PRIM_TRIPLES;
-    if (triangle->blend != g.blendMode) Gfx_ApplyBlend(triangle->blend);
-    if (triangle->tex.Texture() != g.currentTexture.Texture()) {
-      g.device->SetTexture(0, triangle->tex.Texture());
-      g.currentTexture = triangle->tex;
-    }
+    if (!Gfx_NewBatch(ENG_PRIM_TRIPLES, triangle->tex, triangle->blend)) return;
   }
   std::memcpy(g.vertexArray + g.primCount * 3, triangle->v, sizeof triangle->v);
   ++g.primCount;
@@ -496,14 +494,7 @@ void Engine_Impl::Gfx_DrawQuad(const engQuadPrim* quad) {
   if (!g.vertexArray || !quad) return;
   if (g.primType != ENG_PRIM_QUADS || g.primCount >= ENG_BATCH_QUADS ||
       quad->tex.Texture() != g.currentTexture.Texture() || quad->blend != g.blendMode) {
-    Gfx_FlushBatch(false);
-    if (!g.vertexArray) return;
-    g.primType = ENG_PRIM_QUADS;
-    if (quad->blend != g.blendMode) Gfx_ApplyBlend(quad->blend);
-    if (quad->tex.Texture() != g.currentTexture.Texture()) {
-      g.device->SetTexture(0, quad->tex.Texture());
-      g.currentTexture = quad->tex;
-    }
+    if (!Gfx_NewBatch(ENG_PRIM_QUADS, quad->tex, quad->blend)) return;
   }
   std::memcpy(g.vertexArray + g.primCount * 4, quad->v, sizeof quad->v);
   ++g.primCount;
@@ -516,14 +507,7 @@ engVtx* Engine_Impl::Gfx_StartBatch(int primType, const engTextureHandle& textur
   // Only the three primitive types have a capacity (and a divisor).
   if (primType != ENG_PRIM_LINES && primType != ENG_PRIM_TRIPLES && primType != ENG_PRIM_QUADS)
     return nullptr;
-  Gfx_FlushBatch(false);
-  if (!g.vertexArray) return nullptr;
-  g.primType = primType;
-  if (blend != g.blendMode) Gfx_ApplyBlend(blend);
-  if (texture.Texture() != g.currentTexture.Texture()) {
-    g.device->SetTexture(0, texture.Texture());
-    g.currentTexture = texture;
-  }
+  if (!Gfx_NewBatch(primType, texture, blend)) return nullptr;
   if (capacity) *capacity = ENG_BATCH_VERTICES / primType;
   return g.vertexArray;
 }

@@ -203,9 +203,15 @@ class Engine_Impl {
   void Splash_Run();
   bool Gfx_DeviceResources();
   void Gfx_FlushBatch(bool endOfScene);
+  // Flushes the batch and starts one of the primitive type, texture and
+  // blend; false when the flush left no vertex array.
+  bool Gfx_NewBatch(int primType, const engTextureHandle& texture, int blend);
   void Gfx_ApplyBlend(int blend);
   void Gfx_PlaceWindow();
   void Gfx_SelectScreen();
+  // After the device's render target changed to the target (null: the
+  // screen): whole viewport, depth test, projection and view to match.
+  void Gfx_TargetSelected(engRenderTarget* target);
   void Gfx_ForgetTexture(gfxTexture* texture);
   bool Splash_Frame();
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -16,6 +15,7 @@
 #include "platform/files/ExecutableFolder.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/ProfileFile.h"
+#include "platform/files/WholeFile.h"
 #include "platform/files/ZipReader.h"
 #include "platform/text/AsciiCase.h"
 
@@ -28,14 +28,6 @@ uint32_t NextRandom() {
   g_RandomSeed = g_RandomSeed * 214013u + 2531011u;
   return g_RandomSeed;
 }
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 bool IsAbsoluteName(const char* name) { return PathResolver::IsAbsoluteName(name); }
 
@@ -60,22 +52,6 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
-}
-
-// Reads a whole regular file into a heap buffer with a zero byte after it.
-void* ReadWholeFile(const std::filesystem::path& path, uint32_t* size) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-  uintmax_t length = std::filesystem::file_size(path, error);
-  if (error || length >= UINT32_MAX) return nullptr;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return nullptr;
-  std::unique_ptr<char, FreeDeleter> buffer(static_cast<char*>(std::malloc(length + 1)));
-  if (!buffer) return nullptr;
-  if (std::fread(buffer.get(), 1, length, file.get()) != length) return nullptr;
-  buffer.get()[length] = '\0';
-  if (size) *size = static_cast<uint32_t>(length);
-  return buffer.release();
 }
 
 }  // namespace

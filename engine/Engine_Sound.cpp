@@ -23,6 +23,28 @@ int PitchToFrequency(float pitch, uint32_t freq) {
   return static_cast<int>(pitch * static_cast<float>(freq));
 }
 
+// The channel flags with the loop flag set or cleared.
+uint32_t WithLoop(uint32_t flags, bool loop) { return (flags & ~kLoop) | (loop ? kLoop : 0); }
+
+// Plays a music or stream at its own frequency, centred, at the volume.
+void PlayAtOwnFrequency(audMixer& mixer, audHandle channel, bool loop, int volume, bool restart) {
+  audChannelInfo info;
+  mixer.ChannelGetInfo(channel, &info);
+  mixer.ChannelSetAttributes(channel, static_cast<int>(info.freq), volume, 0);
+  mixer.ChannelSetFlags(channel, WithLoop(info.flags, loop));
+  mixer.ChannelPlay(channel, restart);
+}
+
+// A music attribute, -1 without the audio layer.
+int MusicAttribute(const audMixer* mixer, engMusic music, uint32_t attrib) {
+  if (!mixer) return -1;
+  return static_cast<int>(mixer->MusicGetAttribute(music, attrib));
+}
+
+void SetMusicAttribute(audMixer* mixer, engMusic music, uint32_t attrib, int value) {
+  if (mixer) mixer->MusicSetAttribute(music, attrib, static_cast<uint32_t>(value));
+}
+
 uint64_t OrderRow(int order, int row) {
   return (static_cast<uint32_t>(order) & 0xFFFF) | ((static_cast<uint32_t>(row) | 0x8000) & 0xFFFF)
                                                        << 16;
@@ -146,9 +168,7 @@ engChannel Engine_Impl::Effect_PlayWithParams(engEffect effect, int volume, int 
   mixer->SampleGetInfo(effect, &info);
   const audHandle channel = mixer->SampleGetChannel(effect, false);
   mixer->ChannelSetAttributes(channel, PitchToFrequency(pitch, info.freq), volume, pan);
-  uint32_t flags = info.flags & ~kLoop;
-  if (loop) flags |= kLoop;
-  mixer->ChannelSetFlags(channel, flags);
+  mixer->ChannelSetFlags(channel, WithLoop(info.flags, loop));
   mixer->ChannelPlay(channel, true);
   return channel;
 }
@@ -201,24 +221,16 @@ engMusic Engine_Impl::Music_Play(engMusic music, bool loop, int volume, int orde
   if (order == -1) order = static_cast<int>(position & 0xFFFF);
   if (row == -1) row = static_cast<int>(position >> 16);
   mixer->ChannelSetPosition(music, OrderRow(order, row));
-  audChannelInfo info;
-  mixer->ChannelGetInfo(music, &info);
-  mixer->ChannelSetAttributes(music, static_cast<int>(info.freq), volume, 0);
-  uint32_t flags = info.flags & ~kLoop;
-  if (loop) flags |= kLoop;
-  mixer->ChannelSetFlags(music, flags);
-  mixer->ChannelPlay(music, false);
+  PlayAtOwnFrequency(*mixer, music, loop, volume, false);
   return music;
 }
 
 void Engine_Impl::Music_SetAmplify(engMusic music, int value) {
-  if (m_Sound.mixer)
-    m_Sound.mixer->MusicSetAttribute(music, AUD_MUSIC_ATTRIB_AMPLIFY, static_cast<uint32_t>(value));
+  SetMusicAttribute(m_Sound.mixer.get(), music, AUD_MUSIC_ATTRIB_AMPLIFY, value);
 }
 
 int Engine_Impl::Music_GetAmplify(engMusic music) {
-  if (!m_Sound.mixer) return -1;
-  return static_cast<int>(m_Sound.mixer->MusicGetAttribute(music, AUD_MUSIC_ATTRIB_AMPLIFY));
+  return MusicAttribute(m_Sound.mixer.get(), music, AUD_MUSIC_ATTRIB_AMPLIFY);
 }
 
 int Engine_Impl::Music_GetLength(engMusic music) {
@@ -240,27 +252,19 @@ bool Engine_Impl::Music_GetPosition(engMusic music, int* order, int* row) {
 }
 
 void Engine_Impl::Music_SetInstrumentVolume(engMusic music, int instrument, int volume) {
-  if (m_Sound.mixer)
-    m_Sound.mixer->MusicSetAttribute(music, AUD_MUSIC_ATTRIB_VOL_INST + instrument,
-                                     static_cast<uint32_t>(volume));
+  SetMusicAttribute(m_Sound.mixer.get(), music, AUD_MUSIC_ATTRIB_VOL_INST + instrument, volume);
 }
 
 int Engine_Impl::Music_GetInstrumentVolume(engMusic music, int instrument) {
-  if (!m_Sound.mixer) return -1;
-  return static_cast<int>(
-      m_Sound.mixer->MusicGetAttribute(music, AUD_MUSIC_ATTRIB_VOL_INST + instrument));
+  return MusicAttribute(m_Sound.mixer.get(), music, AUD_MUSIC_ATTRIB_VOL_INST + instrument);
 }
 
 void Engine_Impl::Music_SetChannelVolume(engMusic music, int channel, int volume) {
-  if (m_Sound.mixer)
-    m_Sound.mixer->MusicSetAttribute(music, AUD_MUSIC_ATTRIB_VOL_CHAN + channel,
-                                     static_cast<uint32_t>(volume));
+  SetMusicAttribute(m_Sound.mixer.get(), music, AUD_MUSIC_ATTRIB_VOL_CHAN + channel, volume);
 }
 
 int Engine_Impl::Music_GetChannelVolume(engMusic music, int channel) {
-  if (!m_Sound.mixer) return -1;
-  return static_cast<int>(
-      m_Sound.mixer->MusicGetAttribute(music, AUD_MUSIC_ATTRIB_VOL_CHAN + channel));
+  return MusicAttribute(m_Sound.mixer.get(), music, AUD_MUSIC_ATTRIB_VOL_CHAN + channel);
 }
 
 // ---- streams
@@ -298,13 +302,7 @@ void Engine_Impl::Stream_Free(engStream stream) {
 engStream Engine_Impl::Stream_Play(engStream stream, bool loop, int volume) {
   audMixer* mixer = m_Sound.mixer.get();
   if (!mixer) return 0;
-  audChannelInfo info;
-  mixer->ChannelGetInfo(stream, &info);
-  mixer->ChannelSetAttributes(stream, static_cast<int>(info.freq), volume, 0);
-  uint32_t flags = info.flags & ~kLoop;
-  if (loop) flags |= kLoop;
-  mixer->ChannelSetFlags(stream, flags);
-  mixer->ChannelPlay(stream, true);
+  PlayAtOwnFrequency(*mixer, stream, loop, volume, true);
   return stream;
 }
 

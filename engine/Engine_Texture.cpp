@@ -19,6 +19,25 @@ int SquishFlags(gfxFormat f) {
                                 : squish::kDxt5;
 }
 
+struct Size {
+  int width = 0, height = 0;
+};
+
+// The texture's size, or that of the image its cache entry was loaded from;
+// 0 x 0 when neither is known.
+Size TextureSize(engGraphicsArea& g, const engTextureHandle* texture, bool imageSize) {
+  if (!texture || !texture->Texture()) return {};
+  if (imageSize) {
+    std::lock_guard lock(g.textureLock);
+    for (const engTextureEntry& e : g.textures)
+      if (e.handle.Texture() == texture->Texture()) return {e.imageWidth, e.imageHeight};
+    return {};
+  }
+  gfxSurfaceDesc desc;
+  if (!texture->Texture()->GetLevelDesc(0, &desc)) return {};
+  return {desc.width, desc.height};
+}
+
 }  // namespace
 
 void Engine_Impl::Gfx_ForgetTexture(gfxTexture* texture) {
@@ -127,27 +146,11 @@ void Engine_Impl::Texture_Free(engTextureHandle texture) {
 }
 
 int Engine_Impl::Texture_GetWidth(const engTextureHandle* texture, bool imageSize) {
-  if (!texture || !texture->Texture()) return 0;
-  if (imageSize) {
-    std::lock_guard lock(m_Graphics.textureLock);
-    for (const engTextureEntry& e : m_Graphics.textures)
-      if (e.handle.Texture() == texture->Texture()) return e.imageWidth;
-    return 0;
-  }
-  gfxSurfaceDesc desc;
-  return texture->Texture()->GetLevelDesc(0, &desc) ? desc.width : 0;
+  return TextureSize(m_Graphics, texture, imageSize).width;
 }
 
 int Engine_Impl::Texture_GetHeight(const engTextureHandle* texture, bool imageSize) {
-  if (!texture || !texture->Texture()) return 0;
-  if (imageSize) {
-    std::lock_guard lock(m_Graphics.textureLock);
-    for (const engTextureEntry& e : m_Graphics.textures)
-      if (e.handle.Texture() == texture->Texture()) return e.imageHeight;
-    return 0;
-  }
-  gfxSurfaceDesc desc;
-  return texture->Texture()->GetLevelDesc(0, &desc) ? desc.height : 0;
+  return TextureSize(m_Graphics, texture, imageSize).height;
 }
 
 uint32_t* Engine_Impl::Texture_Lock(const engTextureHandle* texture, bool readOnly, int left,

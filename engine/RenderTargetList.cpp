@@ -16,9 +16,16 @@ int IntAttribute(const TiXmlElement* element, const char* name) {
   return value;
 }
 
-std::unique_ptr<engQuadSprite> TargetSprite(engRenderTarget* target, int width, int height) {
-  return std::make_unique<engQuadSprite>(g_Engine->Target_GetTexture(target), 0.0f, 0.0f,
-                                         static_cast<float>(width), static_cast<float>(height));
+// The entry holds the new target, with a sprite over its whole texture.
+void SetTarget(TRenderTargetEntry& entry, engRenderTarget* target, int width, int height,
+               bool displayFormat) {
+  entry.width = width;
+  entry.height = height;
+  entry.target = target;
+  entry.sprite =
+      std::make_unique<engQuadSprite>(g_Engine->Target_GetTexture(target), 0.0f, 0.0f,
+                                      static_cast<float>(width), static_cast<float>(height));
+  entry.displayFormat = displayFormat;
 }
 
 }  // namespace
@@ -52,11 +59,7 @@ bool CRenderTargetList::Load(const TiXmlDocument& document) {
     // A later item of the same name replaces the earlier one in place.
     TRenderTargetEntry& entry = m_Entries[name];
     Release(entry);
-    entry.width = width;
-    entry.height = height;
-    entry.target = target;
-    entry.sprite = TargetSprite(target, width, height);
-    entry.displayFormat = original;
+    SetTarget(entry, target, width, height, original);
   }
   return true;
 }
@@ -67,12 +70,7 @@ bool CRenderTargetList::Create(const char* name, int32_t width, int32_t height) 
   if (m_Entries.count(name)) return false;
   engRenderTarget* target = g_Engine->Target_Create(width, height, false, true);
   if (!target) return false;
-  TRenderTargetEntry& entry = m_Entries[name];
-  entry.width = width;
-  entry.height = height;
-  entry.target = target;
-  entry.sprite = TargetSprite(target, width, height);
-  entry.displayFormat = true;
+  SetTarget(m_Entries[name], target, width, height, true);
   return true;
 }
 
@@ -92,7 +90,8 @@ void CRenderTargetList::Restore() {
   const std::lock_guard guard(m_Lock);
   for (auto& [name, entry] : m_Entries) Release(entry);
   for (auto& [name, entry] : m_Entries) {
-    entry.target = g_Engine->Target_Create(entry.width, entry.height, true, entry.displayFormat);
-    entry.sprite = TargetSprite(entry.target, entry.width, entry.height);
+    engRenderTarget* target =
+        g_Engine->Target_Create(entry.width, entry.height, true, entry.displayFormat);
+    SetTarget(entry, target, entry.width, entry.height, entry.displayFormat);
   }
 }

@@ -25,13 +25,7 @@ ResHandle AsHandle(T* object) {
 std::optional<std::string> ResourceNameKey(std::string_view name) {
   if (PathResolver::IsAbsoluteName(name)) return std::nullopt;
   std::string key;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = name.size();
-    const std::string_view part = name.substr(start, end - start);
-    start = end + 1;
-    if (part.empty() || part == ".") continue;
+  for (std::string_view part : PathResolver::SplitName(name)) {
     if (part == "..") return std::nullopt;
     if (!key.empty()) key += '/';
     for (char c : part) key += AsciiLower(c);

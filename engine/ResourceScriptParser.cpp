@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include "engine/Engine_Impl.h"
@@ -266,112 +267,104 @@ void ReadBits(engScriptParser& parser, int& bits, std::span<const BitWord> words
   parser.PutBack();
 }
 
+// Reads one value per field, each after its "=" or ",", by the field's type.
+void ReadValue(engScriptParser& parser, std::string& field) { field = Value(parser).Text(); }
+void ReadValue(engScriptParser& parser, int& field) { field = Value(parser).TokenInt(); }
+void ReadValue(engScriptParser& parser, float& field) { field = Value(parser).TokenFloat(); }
+void ReadValue(engScriptParser& parser, bool& field) { field = Value(parser).TokenBool(); }
+
+template <class D, auto... Fields>
+void ReadFields(engScriptParser& parser, D& d) {
+  (ReadValue(parser, d.*Fields), ...);
+}
+template <class D>
+void ReadColour(engScriptParser& parser, D& d) {
+  d.colour = Value(parser).TokenColour();
+}
+template <class D>
+void ReadBlend(engScriptParser& parser, D& d) {
+  ReadBits(parser, d.blend, kBlendWords);
+}
+void ReadMode(engScriptParser& parser, RAnimationFields& d) {
+  ReadBits(parser, d.mode, kModeWords);
+}
+
+// A parameter token and how its values are read into a kind's fields.
+template <class D>
+struct Parameter {
+  int token;
+  void (*read)(engScriptParser&, D&);
+};
+
+template <class D>
+constexpr Parameter<D> kFileParameters[] = {
+    {TT_PAR_FILENAME, ReadFields<D, &D::fileName>},
+};
+constexpr Parameter<RTextureFields> kTextureParameters[] = {
+    {TT_PAR_MIPMAP, ReadFields<RTextureFields, &RTextureFields::mipmap>},
+};
+constexpr Parameter<RMusicFields> kMusicParameters[] = {
+    {TT_PAR_AMPLIFY, ReadFields<RMusicFields, &RMusicFields::amplify>},
+};
+constexpr Parameter<RTargetFields> kTargetParameters[] = {
+    {TT_PAR_SIZE, ReadFields<RTargetFields, &RTargetFields::width, &RTargetFields::height>},
+    {TT_PAR_ZBUFFER, ReadFields<RTargetFields, &RTargetFields::zbuffer>},
+};
 // Texture, rectangle, blend, colour and depth: what sprites, animations and
 // meshes share.
-template <class Fields>
-bool ReadTexturedParameter(engScriptParser& parser, Fields& d, int token) {
-  switch (token) {
-    case TT_PAR_TEXTURE:
-      d.texture = Value(parser).Text();
-      return true;
-    case TT_PAR_RECT:
-      d.rectX = Value(parser).TokenFloat();
-      d.rectY = Value(parser).TokenFloat();
-      d.rectWidth = Value(parser).TokenFloat();
-      d.rectHeight = Value(parser).TokenFloat();
-      return true;
-    case TT_PAR_BLENDMODE:
-      ReadBits(parser, d.blend, kBlendWords);
-      return true;
-    case TT_PAR_COLOR:
-      d.colour = Value(parser).TokenColour();
-      return true;
-    case TT_PAR_ZORDER:
-      d.z = Value(parser).TokenFloat();
-      return true;
-    default:
-      return false;
+template <class D>
+constexpr Parameter<D> kTexturedParameters[] = {
+    {TT_PAR_TEXTURE, ReadFields<D, &D::texture>},
+    {TT_PAR_RECT, ReadFields<D, &D::rectX, &D::rectY, &D::rectWidth, &D::rectHeight>},
+    {TT_PAR_BLENDMODE, ReadBlend<D>},
+    {TT_PAR_COLOR, ReadColour<D>},
+    {TT_PAR_ZORDER, ReadFields<D, &D::z>},
+};
+constexpr Parameter<RSpriteFields> kSpriteParameters[] = {
+    {TT_PAR_HOTSPOT, ReadFields<RSpriteFields, &RSpriteFields::hotX, &RSpriteFields::hotY>},
+    {TT_PAR_FLIP, ReadFields<RSpriteFields, &RSpriteFields::flipX, &RSpriteFields::flipY>},
+};
+constexpr Parameter<RAnimationFields> kAnimationParameters[] = {
+    {TT_PAR_FRAMES, ReadFields<RAnimationFields, &RAnimationFields::frames>},
+    {TT_PAR_FPS, ReadFields<RAnimationFields, &RAnimationFields::fps>},
+    {TT_PAR_MODE, ReadMode},
+    {TT_PAR_MINLIMIT, ReadFields<RAnimationFields, &RAnimationFields::pauseMin>},
+    {TT_PAR_MAXLIMIT, ReadFields<RAnimationFields, &RAnimationFields::pauseMax>},
+};
+constexpr Parameter<RFontFields> kFontParameters[] = {
+    {TT_PAR_MIPMAP, ReadFields<RFontFields, &RFontFields::mipmap>},
+    {TT_PAR_BLENDMODE, ReadBlend<RFontFields>},
+    {TT_PAR_COLOR, ReadColour<RFontFields>},
+    {TT_PAR_ZORDER, ReadFields<RFontFields, &RFontFields::z>},
+    {TT_PAR_SCALE, ReadFields<RFontFields, &RFontFields::scale>},
+    {TT_PAR_PROPORTION, ReadFields<RFontFields, &RFontFields::proportion>},
+    {TT_PAR_ROTATION, ReadFields<RFontFields, &RFontFields::rotation>},
+    {TT_PAR_TRACKING, ReadFields<RFontFields, &RFontFields::tracking>},
+    {TT_PAR_SPACING, ReadFields<RFontFields, &RFontFields::spacing>},
+};
+constexpr Parameter<RParticleFields> kParticleParameters[] = {
+    {TT_PAR_SPRITE, ReadFields<RParticleFields, &RParticleFields::sprite>},
+};
+constexpr Parameter<RDistortFields> kDistortParameters[] = {
+    {TT_PAR_MESH, ReadFields<RDistortFields, &RDistortFields::columns, &RDistortFields::rows>},
+};
+
+// Reads the parameter when the table has its token.
+template <class D, size_t N>
+bool ReadFrom(const Parameter<D> (&table)[N], engScriptParser& parser, std::type_identity_t<D>& d,
+              int token) {
+  for (const Parameter<D>& parameter : table) {
+    if (parameter.token != token) continue;
+    parameter.read(parser, d);
+    return true;
   }
+  return false;
 }
 
+// Sprites and animations take these.
 bool ReadSpriteParameter(engScriptParser& parser, RSpriteFields& d, int token) {
-  switch (token) {
-    case TT_PAR_HOTSPOT:
-      d.hotX = Value(parser).TokenFloat();
-      d.hotY = Value(parser).TokenFloat();
-      return true;
-    case TT_PAR_FLIP:
-      d.flipX = Value(parser).TokenBool();
-      d.flipY = Value(parser).TokenBool();
-      return true;
-    default:
-      return ReadTexturedParameter(parser, d, token);
-  }
-}
-
-bool ReadAnimationParameter(engScriptParser& parser, RAnimation& d, int token) {
-  switch (token) {
-    case TT_PAR_FRAMES:
-      d.frames = Value(parser).TokenInt();
-      return true;
-    case TT_PAR_FPS:
-      d.fps = Value(parser).TokenFloat();
-      return true;
-    case TT_PAR_MODE:
-      ReadBits(parser, d.mode, kModeWords);
-      return true;
-    case TT_PAR_MINLIMIT:
-      d.pauseMin = Value(parser).TokenFloat();
-      return true;
-    case TT_PAR_MAXLIMIT:
-      d.pauseMax = Value(parser).TokenFloat();
-      return true;
-    default:
-      return ReadSpriteParameter(parser, d, token);
-  }
-}
-
-bool ReadFontParameter(engScriptParser& parser, RFontFields& d, int token) {
-  switch (token) {
-    case TT_PAR_FILENAME:
-      d.fileName = Value(parser).Text();
-      return true;
-    case TT_PAR_MIPMAP:
-      d.mipmap = Value(parser).TokenBool();
-      return true;
-    case TT_PAR_BLENDMODE:
-      ReadBits(parser, d.blend, kBlendWords);
-      return true;
-    case TT_PAR_COLOR:
-      d.colour = Value(parser).TokenColour();
-      return true;
-    case TT_PAR_ZORDER:
-      d.z = Value(parser).TokenFloat();
-      return true;
-    case TT_PAR_SCALE:
-      d.scale = Value(parser).TokenFloat();
-      return true;
-    case TT_PAR_PROPORTION:
-      d.proportion = Value(parser).TokenFloat();
-      return true;
-    case TT_PAR_ROTATION:
-      d.rotation = Value(parser).TokenFloat();
-      return true;
-    case TT_PAR_TRACKING:
-      d.tracking = Value(parser).TokenFloat();
-      return true;
-    case TT_PAR_SPACING:
-      d.spacing = Value(parser).TokenFloat();
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool ReadFileName(engScriptParser& parser, std::string& fileName, int token) {
-  if (token != TT_PAR_FILENAME) return false;
-  fileName = Value(parser).Text();
-  return true;
+  return ReadFrom(kSpriteParameters, parser, d, token) ||
+         ReadFrom(kTexturedParameters<RSpriteFields>, parser, d, token);
 }
 
 // Offers a parameter token to the descriptor's kind; false when the kind
@@ -383,64 +376,47 @@ bool ReadParameter(engScriptParser& parser, int list, ResDesc& desc, int token) 
   }
   switch (list) {
     case RES_RESOURCE:
-      return ReadFileName(parser, static_cast<RResource&>(desc).fileName, token);
+      return ReadFrom(kFileParameters<RFileFields>, parser, static_cast<RResource&>(desc), token);
     case RES_EFFECT:
-      return ReadFileName(parser, static_cast<REffect&>(desc).fileName, token);
+      return ReadFrom(kFileParameters<RFileFields>, parser, static_cast<REffect&>(desc), token);
     case RES_STREAM:
-      return ReadFileName(parser, static_cast<RStream&>(desc).fileName, token);
+      return ReadFrom(kFileParameters<RFileFields>, parser, static_cast<RStream&>(desc), token);
     case RES_STRINGTABLE:
-      return ReadFileName(parser, static_cast<RStringTable&>(desc).fileName, token);
+      return ReadFrom(kFileParameters<RFileFields>, parser, static_cast<RStringTable&>(desc),
+                      token);
     case RES_TEXTURE: {
       auto& d = static_cast<RTexture&>(desc);
-      if (token == TT_PAR_MIPMAP) {
-        d.mipmap = Value(parser).TokenBool();
-        return true;
-      }
-      return ReadFileName(parser, d.fileName, token);
+      return ReadFrom(kTextureParameters, parser, d, token) ||
+             ReadFrom(kFileParameters<RTextureFields>, parser, d, token);
     }
     case RES_MUSIC: {
       auto& d = static_cast<RMusic&>(desc);
-      if (token == TT_PAR_AMPLIFY) {
-        d.amplify = Value(parser).TokenInt();
-        return true;
-      }
-      return ReadFileName(parser, d.fileName, token);
+      return ReadFrom(kMusicParameters, parser, d, token) ||
+             ReadFrom(kFileParameters<RMusicFields>, parser, d, token);
     }
-    case RES_TARGET: {
-      auto& d = static_cast<RTarget&>(desc);
-      if (token == TT_PAR_SIZE) {
-        d.width = Value(parser).TokenInt();
-        d.height = Value(parser).TokenInt();
-        return true;
-      }
-      if (token == TT_PAR_ZBUFFER) {
-        d.zbuffer = Value(parser).TokenBool();
-        return true;
-      }
-      return false;
-    }
+    case RES_TARGET:
+      return ReadFrom(kTargetParameters, parser, static_cast<RTarget&>(desc), token);
     case RES_SPRITE:
       return ReadSpriteParameter(parser, static_cast<RSprite&>(desc), token);
-    case RES_ANIMATION:
-      return ReadAnimationParameter(parser, static_cast<RAnimation&>(desc), token);
-    case RES_FONT:
-      return ReadFontParameter(parser, static_cast<RFont&>(desc), token);
+    case RES_ANIMATION: {
+      auto& d = static_cast<RAnimation&>(desc);
+      return ReadFrom(kAnimationParameters, parser, d, token) ||
+             ReadSpriteParameter(parser, d, token);
+    }
+    case RES_FONT: {
+      auto& d = static_cast<RFont&>(desc);
+      return ReadFrom(kFontParameters, parser, d, token) ||
+             ReadFrom(kFileParameters<RFontFields>, parser, d, token);
+    }
     case RES_PARTICLE: {
       auto& d = static_cast<RParticle&>(desc);
-      if (token == TT_PAR_SPRITE) {
-        d.sprite = Value(parser).Text();
-        return true;
-      }
-      return ReadFileName(parser, d.fileName, token);
+      return ReadFrom(kParticleParameters, parser, d, token) ||
+             ReadFrom(kFileParameters<RParticleFields>, parser, d, token);
     }
     case RES_DISTORT: {
       auto& d = static_cast<RDistort&>(desc);
-      if (token == TT_PAR_MESH) {
-        d.columns = Value(parser).TokenInt();
-        d.rows = Value(parser).TokenInt();
-        return true;
-      }
-      return ReadTexturedParameter(parser, d, token);
+      return ReadFrom(kDistortParameters, parser, d, token) ||
+             ReadFrom(kTexturedParameters<RDistortFields>, parser, d, token);
     }
     default:
       return false;

@@ -120,52 +120,39 @@ engTextureHandle engResourceSet::GetTexture(std::string_view name, int group) {
   return texture;
 }
 
-void* engResourceSet::GetResource(std::string_view name, int group) {
-  if (RResource* desc = FindAs<RResource>(RES_RESOURCE, name)) return desc->GetData();
+template <class T, class Handle, class Load>
+Handle engResourceSet::DeclaredOrLoaded(int list, std::string_view name, int group,
+                                        Handle (T::*get)(), Load load) {
+  if (T* desc = FindAs<T>(list, name)) return (desc->*get)();
   const std::string file(name);
-  if (!ResourceNameAllowed(*m_Engine, file)) return nullptr;
-  void* data = m_Engine->Resource_Load(file.c_str(), nullptr);
-  if (!data) return nullptr;
-  auto desc = MadeOnRequest<RResource>(name, group);
-  desc->handle = data;
-  Add(RES_RESOURCE, std::move(desc));
-  return data;
+  if (!ResourceNameAllowed(*m_Engine, file)) return Handle();
+  const Handle loaded = load(file.c_str());
+  if (!loaded) return Handle();
+  auto desc = MadeOnRequest<T>(name, group);
+  desc->handle = loaded;
+  Add(list, std::move(desc));
+  return loaded;
+}
+
+void* engResourceSet::GetResource(std::string_view name, int group) {
+  return DeclaredOrLoaded(RES_RESOURCE, name, group, &RResource::GetData, [this](const char* file) {
+    return m_Engine->Resource_Load(file, nullptr);
+  });
 }
 
 engEffect engResourceSet::GetEffect(std::string_view name, int group) {
-  if (REffect* desc = FindAs<REffect>(RES_EFFECT, name)) return desc->GetEffect();
-  const std::string file(name);
-  if (!ResourceNameAllowed(*m_Engine, file)) return 0;
-  const engEffect effect = m_Engine->Effect_Load(file.c_str(), 0);
-  if (!effect) return 0;
-  auto desc = MadeOnRequest<REffect>(name, group);
-  desc->handle = effect;
-  Add(RES_EFFECT, std::move(desc));
-  return effect;
+  return DeclaredOrLoaded(RES_EFFECT, name, group, &REffect::GetEffect,
+                          [this](const char* file) { return m_Engine->Effect_Load(file, 0); });
 }
 
 engMusic engResourceSet::GetMusic(std::string_view name, int group) {
-  if (RMusic* desc = FindAs<RMusic>(RES_MUSIC, name)) return desc->GetMusic();
-  const std::string file(name);
-  if (!ResourceNameAllowed(*m_Engine, file)) return 0;
-  const engMusic music = m_Engine->Music_Load(file.c_str(), 0);
-  if (!music) return 0;
-  auto desc = MadeOnRequest<RMusic>(name, group);
-  desc->handle = music;
-  Add(RES_MUSIC, std::move(desc));
-  return music;
+  return DeclaredOrLoaded(RES_MUSIC, name, group, &RMusic::GetMusic,
+                          [this](const char* file) { return m_Engine->Music_Load(file, 0); });
 }
 
 engStream engResourceSet::GetStream(std::string_view name, int group) {
-  if (RStream* desc = FindAs<RStream>(RES_STREAM, name)) return desc->GetStream();
-  const std::string file(name);
-  if (!ResourceNameAllowed(*m_Engine, file)) return 0;
-  const engStream stream = m_Engine->Stream_Load(file.c_str(), 0);
-  if (!stream) return 0;
-  auto desc = MadeOnRequest<RStream>(name, group);
-  desc->handle = stream;
-  Add(RES_STREAM, std::move(desc));
-  return stream;
+  return DeclaredOrLoaded(RES_STREAM, name, group, &RStream::GetStream,
+                          [this](const char* file) { return m_Engine->Stream_Load(file, 0); });
 }
 
 engTextTable* engResourceSet::GetStringTable(std::string_view name, int group) {

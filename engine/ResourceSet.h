@@ -68,6 +68,11 @@ class engResourceSet {
   T* FindAs(int list, std::string_view name) const {
     return static_cast<T*>(Find(list, name));
   }
+  // The declared resource of the kind, else the named file loaded and kept
+  // under a new descriptor of its name; empty when neither can be had.
+  template <class T, class Handle, class Load>
+  Handle DeclaredOrLoaded(int list, std::string_view name, int group, Handle (T::*get)(),
+                          Load load);
 
   Engine_Impl* m_Engine = nullptr;
   std::array<DescList, RES_LIST_COUNT> m_Lists;

@@ -1,5 +1,7 @@
 #include "engine/TextConvert.h"
 
+#include "platform/text/Utf16ToUtf8.h"
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -45,24 +47,6 @@ void AppendUtf16(std::u16string& out, char32_t c) {
   }
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 }  // namespace
 
 bool Utf8ToWide(std::string_view source, std::u16string& result) {
@@ -74,19 +58,7 @@ bool Utf8ToWide(std::string_view source, std::u16string& result) {
 }
 
 bool WideToUtf8(std::u16string_view source, std::string& result) {
-  result.clear();
-  source = source.substr(0, source.find(u'\0'));
-  result.reserve(source.size());
-  for (size_t i = 0; i < source.size(); ++i) {
-    char32_t c = source[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < source.size() && source[i + 1] >= 0xDC00 &&
-        source[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (source[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = kReplacement;  // a lone surrogate
-    }
-    AppendUtf8(result, c);
-  }
+  result = Utf16ToUtf8(source.substr(0, source.find(u'\0')));
   return true;
 }
 

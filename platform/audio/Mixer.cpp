@@ -91,6 +91,21 @@ audChannel* audMixer::Find(audHandle channel) const {
   return it == m_Channels.end() ? nullptr : it->second.get();
 }
 
+audHandle audMixer::AddChannel(std::unique_ptr<audChannel> channel) {
+  std::lock_guard lock(m_Lock);
+  const audHandle handle = NewHandle();
+  m_Channels.emplace(handle, std::move(channel));
+  return handle;
+}
+
+bool audMixer::FreeChannel(audHandle channel, uint32_t ctype) {
+  std::lock_guard lock(m_Lock);
+  audChannel* c = Find(channel);
+  if (!c || c->CType() != ctype) return false;
+  m_Channels.erase(channel);
+  return true;
+}
+
 audHandle audMixer::AddSample(std::shared_ptr<const audSampleData> data, uint32_t max,
                               uint32_t flags) {
   std::lock_guard lock(m_Lock);
@@ -221,20 +236,10 @@ audHandle audMixer::MusicLoad(const void* data, uint32_t length, uint32_t flags,
   auto music = audTrackerModule::Open(data, length, rate);
   if (!music) return 0;
   music->SetRamping(flags & AUD_MUSIC_RAMP);
-  auto channel = std::make_unique<audChannel>(AUD_CTYPE_MUSIC, std::move(music), flags, 0);
-  std::lock_guard lock(m_Lock);
-  const audHandle handle = NewHandle();
-  m_Channels.emplace(handle, std::move(channel));
-  return handle;
+  return AddChannel(std::make_unique<audChannel>(AUD_CTYPE_MUSIC, std::move(music), flags, 0));
 }
 
-bool audMixer::MusicFree(audHandle music) {
-  std::lock_guard lock(m_Lock);
-  audChannel* c = Find(music);
-  if (!c || c->CType() != AUD_CTYPE_MUSIC) return false;
-  m_Channels.erase(music);
-  return true;
-}
+bool audMixer::MusicFree(audHandle music) { return FreeChannel(music, AUD_CTYPE_MUSIC); }
 
 uint32_t audMixer::MusicGetOrders(audHandle music) const {
   std::lock_guard lock(m_Lock);
@@ -282,21 +287,11 @@ audHandle audMixer::StreamCreate(const void* data, uint64_t offset, uint64_t len
   if (!data) return 0;
   auto file = audSoundFile::Open(static_cast<const unsigned char*>(data) + offset, length);
   if (!file) return 0;
-  auto channel = std::make_unique<audChannel>(AUD_CTYPE_STREAM, std::move(file),
-                                              flags & (AUD_SAMPLE_LOOP | AUD_STREAM_DECODE), 0);
-  std::lock_guard lock(m_Lock);
-  const audHandle handle = NewHandle();
-  m_Channels.emplace(handle, std::move(channel));
-  return handle;
+  return AddChannel(std::make_unique<audChannel>(AUD_CTYPE_STREAM, std::move(file),
+                                                 flags & (AUD_SAMPLE_LOOP | AUD_STREAM_DECODE), 0));
 }
 
-bool audMixer::StreamFree(audHandle stream) {
-  std::lock_guard lock(m_Lock);
-  audChannel* c = Find(stream);
-  if (!c || c->CType() != AUD_CTYPE_STREAM) return false;
-  m_Channels.erase(stream);
-  return true;
-}
+bool audMixer::StreamFree(audHandle stream) { return FreeChannel(stream, AUD_CTYPE_STREAM); }
 
 bool audMixer::ChannelGetInfo(audHandle channel, audChannelInfo* info) const {
   std::lock_guard lock(m_Lock);

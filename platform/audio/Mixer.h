@@ -107,6 +107,10 @@ class audMixer {
   audHandle NewHandle();
   audHandle AddSample(std::shared_ptr<const audSampleData> data, uint32_t max, uint32_t flags);
   audChannel* Find(audHandle channel) const;
+  // Keeps a new music or stream channel under a new handle.
+  audHandle AddChannel(std::unique_ptr<audChannel> channel);
+  // Frees the channel when it is of the type; false otherwise.
+  bool FreeChannel(audHandle channel, uint32_t ctype);
   float Gain(uint32_t ctype) const;
 
   mutable std::mutex m_Lock;

@@ -1,5 +1,4 @@
 #include "platform/files/PathResolver.h"
-#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,6 +6,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "platform/text/AsciiCase.h"
 
 namespace {
 
@@ -20,20 +21,6 @@ void LogRefusal(std::string_view what, std::string_view name) {
   text += ": ";
   text += name;
   g_LogHook.load()(text.c_str());
-}
-
-// Splits on both separators, dropping empty and "." components.
-std::vector<std::string_view> SplitName(std::string_view name) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = name.size();
-    std::string_view part = name.substr(start, end - start);
-    if (!part.empty() && part != ".") parts.push_back(part);
-    start = end + 1;
-  }
-  return parts;
 }
 
 // The entry of `folder` spelled exactly as `part`, when it exists.
@@ -87,6 +74,19 @@ PathResolver::PathResolver(std::filesystem::path root) : m_Root(std::move(root))
 bool PathResolver::IsAbsoluteName(std::string_view name) {
   if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return true;
   return name.size() >= 2 && name[1] == ':';
+}
+
+std::vector<std::string_view> PathResolver::SplitName(std::string_view name) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view part = name.substr(start, end - start);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    start = end + 1;
+  }
+  return parts;
 }
 
 std::optional<std::filesystem::path> PathResolver::Resolve(std::string_view name) const {

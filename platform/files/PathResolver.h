@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 // Receives the resolver's error texts; the default writes them to stderr.
 using PathLogHook = void (*)(const char* text);
@@ -26,6 +27,9 @@ class PathResolver {
 
   // True for names the resolver refuses outright: absolute or drive names.
   static bool IsAbsoluteName(std::string_view name);
+  // The name's components, split on either separator, with empty and "."
+  // components dropped.
+  static std::vector<std::string_view> SplitName(std::string_view name);
 
  private:
   std::optional<std::filesystem::path> Walk(std::string_view name, bool allowMissing) const;

@@ -54,6 +54,13 @@ platEvent Make(platEventType type, platWindow* window) {
   return event;
 }
 
+// The close command, for the window's close button and for the quit request.
+platEvent CloseCommand(platWindow* window) {
+  platEvent event = Make(platEventType::SysCommand, window);
+  event.command = PLAT_SC_CLOSE;
+  return event;
+}
+
 bool WindowMinimized(platWindow* window) {
   SDL_Window* sdl = platGetSdlWindow(window);
   return sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MINIMIZED);
@@ -104,12 +111,9 @@ void TranslateWindowEvent(const SDL_WindowEvent& e, platWindow* window,
       out.push_back(event);
       break;
     }
-    case SDL_WINDOWEVENT_CLOSE: {
-      platEvent event = Make(platEventType::SysCommand, window);
-      event.command = PLAT_SC_CLOSE;
-      out.push_back(event);
+    case SDL_WINDOWEVENT_CLOSE:
+      out.push_back(CloseCommand(window));
       break;
-    }
     default:
       break;
   }
@@ -226,10 +230,7 @@ std::vector<platEvent> platTranslateSdlEvents(const std::vector<SDL_Event>& even
       }
       case SDL_QUIT: {
         platWindow* window = platFindWindow(0);
-        if (!window) break;
-        platEvent event = Make(platEventType::SysCommand, window);
-        event.command = PLAT_SC_CLOSE;
-        out.push_back(event);
+        if (window) out.push_back(CloseCommand(window));
         break;
       }
       default:

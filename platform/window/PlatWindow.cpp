@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/Utf16ToUtf8.h"
 #include "platform/window/PlatEventTranslate.h"
 #include "platform/window/PlatKeyMap.h"
 #include "platform/window/PlatKeyboard.h"
@@ -45,36 +46,6 @@ std::function<void(int, int)>& WarpObserver() {
 }
 
 bool Alive(platWindow* window) { return window && window->sdl && !window->destroyed; }
-
-std::string ToUtf8(std::u16string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;  // a lone surrogate
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Scale and offset of the logical screen inside the window's pixels.
 struct Mapping {
@@ -137,7 +108,7 @@ platWindow* platCreateWindow(const platWindowDesc& desc) {
   // gets its own window at the host's origin.
   const int pos = desc.parent ? 0 : SDL_WINDOWPOS_CENTERED;
   window->sdl =
-      SDL_CreateWindow(ToUtf8(desc.title).c_str(), pos, pos, desc.width, desc.height, flags);
+      SDL_CreateWindow(Utf16ToUtf8(desc.title).c_str(), pos, pos, desc.width, desc.height, flags);
   if (!window->sdl) return nullptr;
   window->id = SDL_GetWindowID(window->sdl);
   if (desc.icon) platSetWindowIcon(window.get(), desc.icon);
@@ -164,7 +135,7 @@ void platSetWindowTitle(platWindow* window, std::string_view utf8) {
 }
 
 void platSetWindowTitle(platWindow* window, std::u16string_view title) {
-  platSetWindowTitle(window, std::string_view(ToUtf8(title)));
+  platSetWindowTitle(window, std::string_view(Utf16ToUtf8(title)));
 }
 
 void platSetWindowIcon(platWindow* window, const char* fileName) {

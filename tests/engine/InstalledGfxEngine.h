@@ -1,12 +1,14 @@
 // A started software-device engine installed as the process engine (for
 // g_Engine and for the sprites' GetEngineInterface), with helpers that build
-// small ARGB textures and image files texel by texel.
+// small ARGB textures texel by texel.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
+#include "EngineInstallation.h"
 #include "GfxTestEngine.h"
 #include "app/EngineGlobal.h"
 
@@ -25,18 +27,14 @@ class InstalledGfxEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine = new CountingGfxEngine();
-    m_SavedInstance = g_EngineInstance;
-    m_SavedCount = g_EngineRefCount;
-    g_EngineInstance = engine;
-    g_EngineRefCount = 1;
+    m_Installation.emplace(engine);
     g_Engine = engine;
     ASSERT_TRUE(engine->Start()) << engine->System_GetErrorText();
   }
   void TearDown() override {
     EXPECT_EQ(g_EngineRefCount, 1) << "an object kept its engine reference";
     g_Engine = nullptr;
-    g_EngineInstance = m_SavedInstance;
-    g_EngineRefCount = m_SavedCount;
+    m_Installation.reset();
     delete engine;
   }
 
@@ -66,9 +64,5 @@ class InstalledGfxEngineTest : public ::testing::Test {
   CountingGfxEngine* engine = nullptr;
 
  private:
-  Engine_Impl* m_SavedInstance = nullptr;
-  int m_SavedCount = 0;
+  std::optional<EngineInstallation> m_Installation;
 };
-
-// PNG bytes of the texels (ARGB), row after row.
-std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint32_t>& texels);

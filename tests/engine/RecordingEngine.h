@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineInstallation.h"
 #include "engine/Engine_Impl.h"
 
 class RecordingEngine : public Engine_Impl {
@@ -30,26 +31,22 @@ class RecordingEngine : public Engine_Impl {
     bool mipmaps = false;
   };
 
-  // Becomes the engine GetEngineInterface hands out, holding one reference of
-  // its own so that the drawing objects' releases never free it.
-  static RecordingEngine* Install() {
-    auto* engine = new RecordingEngine();
-    engine->m_SavedInstance = g_EngineInstance;
-    engine->m_SavedCount = g_EngineRefCount;
-    g_EngineInstance = engine;
-    g_EngineRefCount = 1;
+  // A new engine of the kind that becomes the engine GetEngineInterface hands
+  // out, holding one reference of its own so that the drawing objects'
+  // releases never free it.
+  template <class Kind = RecordingEngine>
+  static Kind* Install() {
+    auto* engine = new Kind();
+    engine->m_Installation = std::make_unique<EngineInstallation>(engine);
     return engine;
   }
   // References held by others than the test.
   static int Users() { return g_EngineRefCount - 1; }
   // Drops the test's reference (the engine goes) and restores the one before.
   static void Uninstall(RecordingEngine* engine) {
-    Engine_Impl* saved = engine->m_SavedInstance;
-    const int count = engine->m_SavedCount;
+    const std::unique_ptr<EngineInstallation> installation = std::move(engine->m_Installation);
     g_EngineRefCount = 1;
     engine->Interface_Release();
-    g_EngineInstance = saved;
-    g_EngineRefCount = count;
   }
 
   // A distinct texture pointer per index; never dereferenced.
@@ -205,8 +202,7 @@ class RecordingEngine : public Engine_Impl {
     return it == textures.end() ? nullptr : &it->second;
   }
 
-  Engine_Impl* m_SavedInstance = nullptr;
-  int m_SavedCount = 0;
+  std::unique_ptr<EngineInstallation> m_Installation;
   std::map<void*, std::unique_ptr<char[]>> m_Loaded;
   std::map<gfxTexture*, CachedTexture> m_Cache;
   uintptr_t m_Targets = 0;

@@ -5,6 +5,7 @@
 #include "InstalledGfxEngine.h"
 #include "engine/RegionMapCutting.h"
 #include "engine/TexturePixels.h"
+#include "support/PngFixture.h"
 
 namespace {
 

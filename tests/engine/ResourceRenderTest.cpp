@@ -1,12 +1,12 @@
 // A resource script drawn for real: the software device renders its sprites,
 // animation and font into its render target.
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "EngineInstallation.h"
 #include "GfxTestEngine.h"
 #include "engine/BitmapFont.h"
 #include "engine/FrameAnimation.h"
@@ -14,6 +14,7 @@
 #include "engine/ResourceSet.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gfx/Texture.h"
+#include "support/PngFixture.h"
 
 namespace {
 
@@ -27,41 +28,25 @@ std::vector<uint8_t> AtlasPng() {
   std::vector<uint32_t> pixels(12 * 4);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 12; ++x) pixels[y * 12 + x] = x < 4 ? kRed : x < 8 ? kBlue : kGreen;
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = 12;
-  image.height = 4;
-  image.format = PNG_FORMAT_BGRA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::vector<uint8_t> out(size);
-  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
-  out.resize(size);
-  return out;
+  return EncodePng(12, 4, pixels);
 }
 
 // The test's engine becomes the one the drawing classes obtain.
 class ResourceRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_SavedInstance = g_EngineInstance;
-    m_SavedCount = g_EngineRefCount;
-    g_EngineInstance = &engine;
-    g_EngineRefCount = 1;
+    m_Installation.emplace(&engine);
     ASSERT_TRUE(engine.Start()) << engine.System_GetErrorText();
   }
   void TearDown() override {
     EXPECT_EQ(g_EngineRefCount, 1) << "an object kept its engine reference";
-    g_EngineInstance = m_SavedInstance;
-    g_EngineRefCount = m_SavedCount;
+    m_Installation.reset();
   }
 
   GfxTestEngine engine;
 
  private:
-  Engine_Impl* m_SavedInstance = nullptr;
-  int m_SavedCount = 0;
+  std::optional<EngineInstallation> m_Installation;
 };
 
 }  // namespace

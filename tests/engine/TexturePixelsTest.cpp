@@ -7,6 +7,7 @@
 #include "InstalledGfxEngine.h"
 #include "engine/QuadSprite.h"
 #include "engine/TexturePixels.h"
+#include "support/PngFixture.h"
 
 namespace {
 

@@ -38,11 +38,7 @@ class ViewEngine : public RecordingEngine {
 class ViewDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine = new ViewEngine();
-    m_SavedInstance = g_EngineInstance;
-    m_SavedCount = g_EngineRefCount;
-    g_EngineInstance = engine;
-    g_EngineRefCount = 1;
+    engine = RecordingEngine::Install<ViewEngine>();
     g_Engine = engine;
     texture = engine->AddTexture(0, {64, 32, 64, 32});
     g_ViewTransform = CViewTransform();
@@ -58,9 +54,7 @@ class ViewDrawing : public ::testing::Test {
     EXPECT_EQ(g_EngineRefCount, 1) << "an object kept its engine reference";
     g_Engine = nullptr;
     texture = engTextureHandle();
-    engine->Interface_Release();
-    g_EngineInstance = m_SavedInstance;
-    g_EngineRefCount = m_SavedCount;
+    RecordingEngine::Uninstall(engine);
   }
   static void ExpectCorner(const engQuadPrim& quad, int corner, float x, float y) {
     EXPECT_NEAR(quad.v[corner].x, x, 1e-3f) << "corner " << corner;
@@ -69,10 +63,6 @@ class ViewDrawing : public ::testing::Test {
 
   ViewEngine* engine = nullptr;
   engTextureHandle texture;
-
- private:
-  Engine_Impl* m_SavedInstance = nullptr;
-  int m_SavedCount = 0;
 };
 
 TEST_F(ViewDrawing, ColourAndGlowPassesLeaveTheSpriteAsItWas) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <csetjmp>
 #include <cstddef>
@@ -14,6 +13,7 @@
 
 #include "platform/image/Image.h"
 #include "support/DxtFixture.h"
+#include "support/PngFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,21 +23,6 @@ using Bytes = std::vector<uint8_t>;
 // A 3x2 picture with distinct colours and alphas.
 const std::vector<uint32_t> kPicture = {0xFFFF0000u, 0x8000FF00u, 0x000000FFu,
                                         0xFF102030u, 0xFFFFFFFFu, 0x40808080u};
-
-Bytes MakePng(const std::vector<uint32_t>& argb, int width, int height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(width);
-  image.height = png_uint_32(height);
-  image.format = PNG_FORMAT_BGRA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, argb.data(), 0, nullptr);
-  Bytes out(size);
-  png_image_write_to_memory(&image, out.data(), &size, 0, argb.data(), 0, nullptr);
-  out.resize(size);
-  return out;
-}
 
 Bytes MakeJpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
   jpeg_compress_struct info;
@@ -68,10 +53,6 @@ Bytes MakeJpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
   return out;
 }
 
-void Put32(Bytes& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
-
 void ExpectNear(uint32_t actual, uint32_t expected, int tolerance) {
   for (int shift = 0; shift < 32; shift += 8)
     EXPECT_NEAR(int((actual >> shift) & 0xFF), int((expected >> shift) & 0xFF), tolerance)
@@ -82,7 +63,7 @@ void ExpectNear(uint32_t actual, uint32_t expected, int tolerance) {
 
 TEST(ImageDecoders, PngKeepsColoursAndAlpha) {
   imgImage image;
-  ASSERT_TRUE(imgDecode(MakePng(kPicture, 3, 2), image));
+  ASSERT_TRUE(imgDecode(EncodePng(3, 2, kPicture), image));
   EXPECT_EQ(image.width, 3);
   EXPECT_EQ(image.height, 2);
   EXPECT_TRUE(image.hasAlpha);
@@ -108,10 +89,10 @@ TEST(ImageDecoders, BmpTwentyFourAndEightBitsBothRowOrders) {
   // 24-bit, 2x2, bottom-up: rows are stored last first, padded to 4 bytes.
   Bytes bmp(54 + 16, 0);
   bmp[0] = 'B', bmp[1] = 'M';
-  Put32(bmp, 10, 54);
-  Put32(bmp, 14, 40);
-  Put32(bmp, 18, 2);
-  Put32(bmp, 22, 2);
+  PutLe32(bmp, 10, 54);
+  PutLe32(bmp, 14, 40);
+  PutLe32(bmp, 18, 2);
+  PutLe32(bmp, 22, 2);
   bmp[26] = 1, bmp[28] = 24;
   const uint8_t rows[16] = {0,   0, 255, 0,   255, 0,   0, 0,   // bottom: red, green
                             255, 0, 0,   255, 255, 255, 0, 0};  // top: blue, white
@@ -124,14 +105,14 @@ TEST(ImageDecoders, BmpTwentyFourAndEightBitsBothRowOrders) {
   // 8-bit palette, 3x1, top-down (negative height).
   Bytes pal(54 + 8 + 4, 0);
   pal[0] = 'B', pal[1] = 'M';
-  Put32(pal, 10, 62);
-  Put32(pal, 14, 40);
-  Put32(pal, 18, 3);
-  Put32(pal, 22, uint32_t(-1));
+  PutLe32(pal, 10, 62);
+  PutLe32(pal, 14, 40);
+  PutLe32(pal, 18, 3);
+  PutLe32(pal, 22, uint32_t(-1));
   pal[26] = 1, pal[28] = 8;
-  Put32(pal, 46, 2);
-  Put32(pal, 54, 0x00112233);
-  Put32(pal, 58, 0x00445566);
+  PutLe32(pal, 46, 2);
+  PutLe32(pal, 54, 0x00112233);
+  PutLe32(pal, 58, 0x00445566);
   pal[62] = 1, pal[63] = 0, pal[64] = 1;
   ASSERT_TRUE(imgDecode(pal, image));
   EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFF445566u, 0xFF112233u, 0xFF445566u}));
@@ -159,34 +140,23 @@ TEST(ImageDecoders, TgaRawAndRunLength) {
 }
 
 TEST(ImageDecoders, DdsUncompressedAndDxt) {
-  auto header = [](int w, int h) {
-    Bytes d(128, 0);
-    std::memcpy(d.data(), "DDS ", 4);
-    Put32(d, 4, 124);
-    Put32(d, 12, uint32_t(h));
-    Put32(d, 16, uint32_t(w));
-    Put32(d, 76, 32);
-    return d;
-  };
-  Bytes argb = header(2, 1);
-  Put32(argb, 80, 0x41);
-  Put32(argb, 88, 32);
-  Put32(argb, 92, 0x00FF0000);
-  Put32(argb, 96, 0x0000FF00);
-  Put32(argb, 100, 0x000000FF);
-  Put32(argb, 104, 0xFF000000);
+  Bytes argb = DdsHeader(2, 1);
+  PutLe32(argb, 80, 0x41);
+  PutLe32(argb, 88, 32);
+  PutLe32(argb, 92, 0x00FF0000);
+  PutLe32(argb, 96, 0x0000FF00);
+  PutLe32(argb, 100, 0x000000FF);
+  PutLe32(argb, 104, 0xFF000000);
   argb.resize(136);
-  Put32(argb, 128, 0x80112233);
-  Put32(argb, 132, 0xFF445566);
+  PutLe32(argb, 128, 0x80112233);
+  PutLe32(argb, 132, 0xFF445566);
   imgImage image;
   ASSERT_TRUE(imgDecode(argb, image));
   EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0x80112233u, 0xFF445566u}));
 
   // DXT5 4x4: alpha endpoints 255/0 with every alpha index 1 (alpha 0), colour
   // endpoint 0 pure blue with every colour index 0.
-  Bytes dxt5 = header(4, 4);
-  Put32(dxt5, 80, 0x4);
-  std::memcpy(dxt5.data() + 84, "DXT5", 4);
+  Bytes dxt5 = DdsHeader(4, 4, "DXT5");
   const uint8_t block[16] = {255,  0,    0x49, 0x92, 0x24, 0x49, 0x92, 0x24,
                              0x1F, 0x00, 0,    0,    0,    0,    0,    0};
   dxt5.insert(dxt5.end(), block, block + 16);
@@ -220,7 +190,7 @@ TEST(ImageDecoders, DxtEightByEightBlocksDecodeExactly) {
 }
 
 TEST(ImageDecoders, DamagedInputIsRefused) {
-  const Bytes png = MakePng(kPicture, 3, 2);
+  const Bytes png = EncodePng(3, 2, kPicture);
   const Bytes jpeg = MakeJpeg(8, 8, 1, 2, 3);
   imgImage image;
   for (const Bytes* file : {&png, &jpeg}) {
@@ -231,10 +201,10 @@ TEST(ImageDecoders, DamagedInputIsRefused) {
   }
   Bytes bmp(54, 0);
   bmp[0] = 'B', bmp[1] = 'M';
-  Put32(bmp, 10, 54);
-  Put32(bmp, 14, 40);
-  Put32(bmp, 18, 100);
-  Put32(bmp, 22, 100);
+  PutLe32(bmp, 10, 54);
+  PutLe32(bmp, 14, 40);
+  PutLe32(bmp, 18, 100);
+  PutLe32(bmp, 22, 100);
   bmp[28] = 24;
   EXPECT_FALSE(imgDecode(bmp, image));  // pixel rows missing
   Bytes tga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0, 0xFF, 1, 2, 3};

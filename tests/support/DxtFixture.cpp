@@ -10,18 +10,8 @@ constexpr uint16_t kRed = 0xF800, kBlue = 0x001F, kGreen = 0x07E0, kWhite = 0xFF
 constexpr uint16_t kPurple = 0x8010;
 
 std::vector<uint8_t> Header(const char* fourCc) {
-  std::vector<uint8_t> d(128, 0);
-  auto put = [&d](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) d[at + i] = uint8_t(v >> (8 * i));
-  };
-  std::memcpy(d.data(), "DDS ", 4);
-  put(4, 124);
-  put(8, 0x1007);
-  put(12, 8);  // height
-  put(16, 8);  // width
-  put(76, 32);
-  put(80, 0x4);  // four-character code
-  std::memcpy(d.data() + 84, fourCc, 4);
+  std::vector<uint8_t> d = DdsHeader(8, 8, fourCc);
+  PutLe32(d, 8, 0x1007);
   return d;
 }
 
@@ -53,6 +43,24 @@ void Fill(std::vector<uint32_t>& px, int bx, int by, uint32_t v) {
 }
 
 }  // namespace
+
+void PutLe32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(value >> (8 * i));
+}
+
+std::vector<uint8_t> DdsHeader(int width, int height, const char* fourCc) {
+  std::vector<uint8_t> d(128, 0);
+  std::memcpy(d.data(), "DDS ", 4);
+  PutLe32(d, 4, 124);
+  PutLe32(d, 12, uint32_t(height));
+  PutLe32(d, 16, uint32_t(width));
+  PutLe32(d, 76, 32);
+  if (fourCc) {
+    PutLe32(d, 80, 0x4);
+    std::memcpy(d.data() + 84, fourCc, 4);
+  }
+  return d;
+}
 
 std::vector<uint8_t> MakeDxt1Picture() {
   std::vector<uint8_t> d = Header("DXT1");

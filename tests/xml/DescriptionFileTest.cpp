@@ -1,53 +1,23 @@
 // Description files: where they are read from, root checks and data names.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "ExampleRecords.h"
+#include "FakeVfs.h"
 #include "support/TempDir.h"
 #include "xml/DataPath.h"
 #include "xml/DescriptionFile.h"
 
 namespace {
 
-// A stand-in archive: files by name, every read and free counted.
-struct FakeArchive {
-  static inline std::map<std::string, std::string> files;
-  static inline int reads = 0;
-  static inline int frees = 0;
-
-  static void* Read(const char* path, std::uint32_t* size) {
-    ++reads;
-    auto it = files.find(path);
-    if (it == files.end()) return nullptr;
-    char* buffer = static_cast<char*>(std::malloc(it->second.size() + 1));
-    std::memcpy(buffer, it->second.c_str(), it->second.size() + 1);
-    if (size) *size = static_cast<std::uint32_t>(it->second.size());
-    return buffer;
-  }
-  static void Free(void* buffer) {
-    ++frees;
-    std::free(buffer);
-  }
-};
-constexpr VfsFileReader kFakeVfs{&FakeArchive::Read, &FakeArchive::Free};
-
 // Runs each case in a fresh data root with an empty archive.
 class DescriptionFile : public testing::Test {
  protected:
-  void SetUp() override {
-    m_OldDir = std::filesystem::current_path();
-    std::filesystem::current_path(m_Dir.Path());
-    FakeArchive::files.clear();
-    FakeArchive::reads = FakeArchive::frees = 0;
-  }
-  void TearDown() override { std::filesystem::current_path(m_OldDir); }
+  void SetUp() override { FakeVfs::Reset(); }
 
-  void WriteDisk(const char* name, const std::string& text) { m_Dir.Write(name, text); }
+  void WriteDisk(const char* name, const std::string& text) { m_Root.Write(name, text); }
 
   template <class T>
   bool Read(const char* path, const char* root, T* record,
@@ -56,31 +26,30 @@ class DescriptionFile : public testing::Test {
   }
 
  private:
-  TempDir m_Dir;
-  std::filesystem::path m_OldDir;
+  DataRootFolder m_Root;
 };
 
 TEST_F(DescriptionFile, DiskCopyIsPreferred) {
   WriteDisk("Data/mixed.xml", "<Mixed><middle>1</middle></Mixed>");
-  FakeArchive::files["Data/mixed.xml"] = "<Mixed><middle>2</middle></Mixed>";
+  FakeVfs::files["Data/mixed.xml"] = "<Mixed><middle>2</middle></Mixed>";
   TMixed record;
   EXPECT_TRUE(Read("Data/mixed.xml", "Mixed", &record));
   EXPECT_EQ(record.middle, 1);
-  EXPECT_EQ(FakeArchive::reads, 0);
+  EXPECT_EQ(FakeVfs::asked.size(), 0u);
 }
 
 TEST_F(DescriptionFile, ArchiveWhenNotOnDiskAndBufferGivenBack) {
-  FakeArchive::files["Data\\mixed.xml"] = "<Mixed><middle>2</middle></Mixed>";
+  FakeVfs::files["Data\\mixed.xml"] = "<Mixed><middle>2</middle></Mixed>";
   TMixed record;
   EXPECT_TRUE(Read("Data\\mixed.xml", "Mixed", &record));
   EXPECT_EQ(record.middle, 2);
-  EXPECT_EQ(FakeArchive::reads, 1);
-  EXPECT_EQ(FakeArchive::frees, 1);
+  EXPECT_EQ(FakeVfs::asked.size(), 1u);
+  EXPECT_EQ(FakeVfs::freed, 1);
 }
 
 TEST_F(DescriptionFile, VfsOnlySkipsTheDisk) {
   WriteDisk("loc.xml", "<Mixed><middle>1</middle></Mixed>");
-  FakeArchive::files["loc.xml"] = "<Mixed><middle>2</middle></Mixed>";
+  FakeVfs::files["loc.xml"] = "<Mixed><middle>2</middle></Mixed>";
   TMixed record;
   EXPECT_TRUE(Read("loc.xml", "Mixed", &record, DescriptionSource::VfsOnly));
   EXPECT_EQ(record.middle, 2);
@@ -96,11 +65,11 @@ TEST_F(DescriptionFile, BackslashNamesFindDiskFiles) {
 TEST_F(DescriptionFile, BrokenDiskFileFallsBackToAFreshArchiveDocument) {
   // The disk copy parses in part; nothing of it may reach the record.
   WriteDisk("m.xml", "<Mixed><first>9</first><middle>1</middle><last>");
-  FakeArchive::files["m.xml"] = "<Other/><Mixed><middle>2</middle></Mixed>";
+  FakeVfs::files["m.xml"] = "<Other/><Mixed><middle>2</middle></Mixed>";
   TMixed record;
   EXPECT_FALSE(Read("m.xml", "Mixed", &record));  // the archive copy's first element is "Other"
   EXPECT_EQ(record, TMixed{});
-  FakeArchive::files["m.xml"] = "<Mixed><middle>2</middle></Mixed>";
+  FakeVfs::files["m.xml"] = "<Mixed><middle>2</middle></Mixed>";
   EXPECT_TRUE(Read("m.xml", "Mixed", &record));
   EXPECT_EQ(record.first, 0);
   EXPECT_EQ(record.middle, 2);
@@ -126,7 +95,7 @@ TEST_F(DescriptionFile, FailingRecordReadStillReportsTrue) {
 
 TEST_F(DescriptionFile, NothingToReadLeavesRecordUntouched) {
   WriteDisk("empty.xml", "<?xml version=\"1.0\"?><!-- none -->");
-  FakeArchive::files["Data/none.xml"] = "";
+  FakeVfs::files["Data/none.xml"] = "";
   const char* names[] = {nullptr, "missing.xml", "empty.xml", "Data/none.xml"};
   for (const char* name : names) {
     TMixed record;
@@ -140,11 +109,11 @@ TEST_F(DescriptionFile, NamesLeavingTheDataRootAreRefused) {
   const std::string absolute = (std::filesystem::current_path() / "inside/m.xml").string();
   const char* names[] = {absolute.c_str(), "inside/../inside/m.xml", "..\\m.xml", "C:\\m.xml"};
   for (const char* name : names) {
-    FakeArchive::files[name] = "<Mixed><middle>2</middle></Mixed>";
+    FakeVfs::files[name] = "<Mixed><middle>2</middle></Mixed>";
     TMixed record;
     EXPECT_FALSE(Read(name, "Mixed", &record)) << name;
   }
-  EXPECT_EQ(FakeArchive::reads, 0);
+  EXPECT_EQ(FakeVfs::asked.size(), 0u);
 }
 
 // Points the data root at a folder for one test and back to the working folder after.
@@ -187,11 +156,11 @@ TEST(DataPath, Resolution) {
 TEST_F(DescriptionFile, MixedCaseNamesReachTheDiskFile) {
   WriteDisk("Data/Scripts/Mixed.xml", "<Mixed><middle>1</middle></Mixed>");
   const char* name = "data\\SCRIPTS\\mixed.XML";
-  FakeArchive::files[name] = "<Mixed><middle>2</middle></Mixed>";
+  FakeVfs::files[name] = "<Mixed><middle>2</middle></Mixed>";
   TMixed record;
   EXPECT_TRUE(Read(name, "Mixed", &record));
   EXPECT_EQ(record.middle, 1);
-  EXPECT_EQ(FakeArchive::reads, 0);
+  EXPECT_EQ(FakeVfs::asked.size(), 0u);
 }
 
 TEST_F(DescriptionFile, DataRootCanBeSetApartFromTheWorkingFolder) {

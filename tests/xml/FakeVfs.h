@@ -1,25 +1,33 @@
 // A stand-in virtual file system for the record loaders' tests: files by
-// name, buffers handed out and given back counted, each test in a fresh
-// data root.
+// name, every name asked for recorded, buffers handed out and given back
+// counted; and a fixture running each test in a fresh data root.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
-#include "support/TempDir.h"
+#include "DataRootFolder.h"
 #include "xml/DescriptionFile.h"
 
 struct FakeVfs {
   static inline std::map<std::string, std::string> files;
+  static inline std::vector<std::string> asked;
   static inline int handedOut = 0;
   static inline int freed = 0;
 
+  static void Reset() {
+    files.clear();
+    asked.clear();
+    handedOut = freed = 0;
+  }
   static void* Read(const char* path, std::uint32_t* size) {
+    asked.emplace_back(path);
     auto it = files.find(path);
     if (it == files.end()) return nullptr;
     ++handedOut;
@@ -39,20 +47,11 @@ inline constexpr VfsFileReader kFakeVfs{&FakeVfs::Read, &FakeVfs::Free};
 // archive, and checks that every archive buffer was given back.
 class DataRootTest : public testing::Test {
  protected:
-  void SetUp() override {
-    m_OldDir = std::filesystem::current_path();
-    std::filesystem::current_path(m_Dir.Path());
-    FakeVfs::files.clear();
-    FakeVfs::handedOut = FakeVfs::freed = 0;
-  }
-  void TearDown() override {
-    std::filesystem::current_path(m_OldDir);
-    EXPECT_EQ(FakeVfs::handedOut, FakeVfs::freed);
-  }
+  void SetUp() override { FakeVfs::Reset(); }
+  void TearDown() override { EXPECT_EQ(FakeVfs::handedOut, FakeVfs::freed); }
 
-  void WriteDisk(const char* name, const std::string& text) { m_Dir.Write(name, text); }
+  void WriteDisk(const char* name, const std::string& text) { m_Root.Write(name, text); }
 
  private:
-  TempDir m_Dir;
-  std::filesystem::path m_OldDir;
+  DataRootFolder m_Root;
 };

@@ -2,13 +2,11 @@
 // that decide which defaults survive a file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <iterator>
 #include <string>
 
-#include "FakeArchive.h"
+#include "FakeVfs.h"
 #include "XmlTestUtil.h"
-#include "support/TempDir.h"
 #include "xml/GameParams.h"
 
 namespace {
@@ -17,24 +15,18 @@ namespace {
 class GameParams : public testing::Test {
  protected:
   void SetUp() override {
-    m_OldDir = std::filesystem::current_path();
-    std::filesystem::current_path(m_Dir.Path());
-    FakeArchive::Reset();
+    FakeVfs::Reset();
     g_GameParams = TGameParams{};
   }
-  void TearDown() override {
-    std::filesystem::current_path(m_OldDir);
-    g_GameParams = TGameParams{};
-  }
+  void TearDown() override { g_GameParams = TGameParams{}; }
 
   static bool Load(const std::string& text) {
-    FakeArchive::files["Data/Game_Param.xml"] = text;
-    return LoadGameParams("Data/Game_Param.xml", kFakeArchive);
+    FakeVfs::files["Data/Game_Param.xml"] = text;
+    return LoadGameParams("Data/Game_Param.xml", kFakeVfs);
   }
 
  private:
-  TempDir m_Dir;
-  std::filesystem::path m_OldDir;
+  DataRootFolder m_Root;
 };
 
 // Every bound member at its zero value, as a file that names only a late
@@ -269,7 +261,7 @@ TEST_F(GameParams, RootMustBeNamedExactly) {
 }
 
 TEST_F(GameParams, MissingFileKeepsTheDefaults) {
-  EXPECT_FALSE(LoadGameParams("Data/Game_Param.xml", kFakeArchive));
+  EXPECT_FALSE(LoadGameParams("Data/Game_Param.xml", kFakeVfs));
   EXPECT_EQ(g_GameParams, TGameParams{});
 }
 

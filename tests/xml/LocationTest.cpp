@@ -2,12 +2,10 @@
 // dependency locks, dropped lists, and reading a location with its prompts.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "FakeArchive.h"
+#include "FakeVfs.h"
 #include "XmlTestUtil.h"
-#include "support/TempDir.h"
 #include "xml/Location.h"
 
 namespace {
@@ -154,14 +152,9 @@ TEST_F(GameRecord, ListItemsStartFromTheirOwnDefaults) {
 // Location documents come from the archive only.
 class LocationDocument : public testing::Test {
  protected:
-  void SetUp() override {
-    m_OldDir = std::filesystem::current_path();
-    std::filesystem::current_path(m_Dir.Path());
-    FakeArchive::Reset();
-  }
-  void TearDown() override { std::filesystem::current_path(m_OldDir); }
+  void SetUp() override { FakeVfs::Reset(); }
 
-  void WriteDisk(const char* name, const std::string& text) { m_Dir.Write(name, text); }
+  void WriteDisk(const char* name, const std::string& text) { m_Root.Write(name, text); }
 
   static std::string Block(int index, const char* promts) {
     return "<block><Name>P" + std::to_string(index) + "</Name><player_index>" +
@@ -182,15 +175,14 @@ class LocationDocument : public testing::Test {
       "<position><x>1</x><y>2</y></position></promt></Promts>";
 
  private:
-  TempDir m_Dir;
-  std::filesystem::path m_OldDir;
+  DataRootFolder m_Root;
 };
 
 TEST_F(LocationDocument, ReadsTheRecordLocksAndThePlayersPrompts) {
-  FakeArchive::files[kMain] = Location(Block(0, "p0.xml") + Block(1, "p1.xml"));
-  FakeArchive::files["p1.xml"] = kPromts;
+  FakeVfs::files[kMain] = Location(Block(0, "p0.xml") + Block(1, "p1.xml"));
+  FakeVfs::files["p1.xml"] = kPromts;
   TLocation location;
-  ASSERT_TRUE(ReadLocationDocument("Forest", 1, &location, kFakeArchive));
+  ASSERT_TRUE(ReadLocationDocument("Forest", 1, &location, kFakeVfs));
   EXPECT_EQ(location.TechName, "Tech");
   ASSERT_EQ(location.Location.size(), 2u);
   EXPECT_EQ(location.Location[1].lock_state, 1);
@@ -204,30 +196,30 @@ TEST_F(LocationDocument, MissingDocumentOrRootFailsTheLoad) {
   TLocation location;
   // Present on disk only: not read.
   WriteDisk(kMain, Location(Block(0, "p0.xml")));
-  EXPECT_FALSE(ReadLocationDocument("Forest", 0, &location, kFakeArchive));
-  FakeArchive::files[kMain] = "<!-- nothing -->";
-  EXPECT_FALSE(ReadLocationDocument("Forest", 0, &location, kFakeArchive));
-  EXPECT_FALSE(ReadLocationDocument(nullptr, 0, &location, kFakeArchive));
+  EXPECT_FALSE(ReadLocationDocument("Forest", 0, &location, kFakeVfs));
+  FakeVfs::files[kMain] = "<!-- nothing -->";
+  EXPECT_FALSE(ReadLocationDocument("Forest", 0, &location, kFakeVfs));
+  EXPECT_FALSE(ReadLocationDocument(nullptr, 0, &location, kFakeVfs));
   EXPECT_EQ(location, TLocation{});
 }
 
 TEST_F(LocationDocument, APlayerWithoutBlockGetsNoPrompts) {
-  FakeArchive::files[kMain] = Location(Block(0, "p0.xml"));
-  FakeArchive::files["p0.xml"] = kPromts;
+  FakeVfs::files[kMain] = Location(Block(0, "p0.xml"));
+  FakeVfs::files["p0.xml"] = kPromts;
   TLocation location;
-  ASSERT_TRUE(ReadLocationDocument("Forest", 3, &location, kFakeArchive));
+  ASSERT_TRUE(ReadLocationDocument("Forest", 3, &location, kFakeVfs));
   EXPECT_TRUE(location.FindPlayerBlock(0)->promts.empty());
-  EXPECT_EQ(FakeArchive::asked, std::vector<std::string>{kMain});
+  EXPECT_EQ(FakeVfs::asked, std::vector<std::string>{kMain});
 }
 
 TEST_F(LocationDocument, PromptsRootMustBeNamedExactly) {
-  FakeArchive::files[kMain] = Location(Block(0, "p0.xml"));
-  FakeArchive::files["p0.xml"] =
+  FakeVfs::files[kMain] = Location(Block(0, "p0.xml"));
+  FakeVfs::files["p0.xml"] =
       "<promts><promt><token>t1</token><caption>c</caption>"
       "<text>x</text><position><x>1</x><y>2</y></position>"
       "</promt></promts>";
   TLocation location;
-  ASSERT_TRUE(ReadLocationDocument("Forest", 0, &location, kFakeArchive));
+  ASSERT_TRUE(ReadLocationDocument("Forest", 0, &location, kFakeVfs));
   EXPECT_TRUE(location.FindPlayerBlock(0)->promts.empty());
 }
 

@@ -2,12 +2,11 @@
 // cycle scenes run for a placed particle effect.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "DataRootFolder.h"
 #include "support/SoundEngineDouble.h"
-#include "support/TempDir.h"
 #include "xml/DescriptionFile.h"
 #include "xml/LightDesc.h"
 #include "xml/MagicParticleDescStruct.h"
@@ -34,16 +33,7 @@ std::function<bool(const char*, const char*)> Reads(Check check) {
 
 class MediaFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    m_OldDir = std::filesystem::current_path();
-    std::filesystem::current_path(m_Dir.Path());
-  }
-  void TearDown() override { std::filesystem::current_path(m_OldDir); }
-
-  TempDir m_Dir;
-
- private:
-  std::filesystem::path m_OldDir;
+  DataRootFolder m_Root;
 };
 
 TEST_F(MediaFiles, EachFileKindNeedsItsExactRoot) {
@@ -108,10 +98,10 @@ TEST_F(MediaFiles, EachFileKindNeedsItsExactRoot) {
   };
   for (const RootCase& c : cases) {
     const std::string body = c.body;
-    m_Dir.Write("right.xml", std::string("<") + c.root + ">" + body + "</" + c.root + ">");
+    m_Root.Write("right.xml", std::string("<") + c.root + ">" + body + "</" + c.root + ">");
     std::string lower = c.root;
     lower[0] = static_cast<char>(lower[0] == 'S' ? 's' : lower[0] ^ 0x20);
-    m_Dir.Write("wrong.xml", "<" + lower + ">" + body + "</" + lower + ">");
+    m_Root.Write("wrong.xml", "<" + lower + ">" + body + "</" + lower + ">");
     EXPECT_TRUE(c.read("right.xml", c.root)) << c.root;
     EXPECT_FALSE(c.read("wrong.xml", c.root)) << c.root;
   }

@@ -3,13 +3,9 @@
 // and the constructor defaults as the writer shows them.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
+#include <cstdint>
 
-#include "XmlTestUtil.h"
+#include "RecordTableCheck.h"
 #include "xml/BonusDesc.h"
 #include "xml/CirclesDesc.h"
 #include "xml/ClassicPuzzleDesc.h"
@@ -19,86 +15,14 @@
 #include "xml/SpriteStates.h"
 #include "xml/WordsDesc.h"
 
+using namespace record_table;
+
 namespace {
 
-// Moves a value away from whatever it was, so it is written differently.
-void Bump(int& v) { v += 7; }
-void Bump(float& v) { v += 1.5f; }
-void Bump(bool& v) { v = !v; }
+using record_table::Bump;
 void Bump(std::uint32_t& v) { v += 0x11; }
-void Bump(std::string& v) { v += "x"; }
-void Bump(engVector& v) { v.x += 1.0f; }
 void Bump(TMiniGameField& v) { v.width += 1; }
 void Bump(TPuzzleDesc& v) { v.field_data.width += 1; }
-template <class E>
-void Bump(std::vector<E>& v) {
-  v.emplace_back();
-}
-
-template <class T>
-struct MemberRow {
-  const char* tag;
-  bool optional;
-  std::function<void(T&)> bump;
-};
-
-// Fields are named by their tags.
-#define REQ(T, field)                           \
-  MemberRow<T> {                                \
-#field, false, [](T & r) { Bump(r.field); } \
-  }
-#define OPT(T, field)                          \
-  MemberRow<T> {                               \
-#field, true, [](T & r) { Bump(r.field); } \
-  }
-
-template <class T>
-struct RecordTable {
-  const char* name;
-  const char* defaultText;  // a default-constructed record as written
-  std::vector<MemberRow<T>> rows;
-};
-
-// Each written child element by tag, printed.
-template <class T>
-std::map<std::string, std::string> WrittenMembers(const T& record) {
-  TiXmlElement element("r");
-  GetBinding<T>()->WriteXml(&element, record, TBindParams{});
-  std::map<std::string, std::string> members;
-  for (const TiXmlElement* child = element.FirstChildElement(); child;
-       child = child->NextSiblingElement())
-    members[child->Value()] = Compact(*child);
-  return members;
-}
-
-template <class T>
-void CheckRecord(const RecordTable<T>& table) {
-  SCOPED_TRACE(table.name);
-  EXPECT_EQ(WriteCompact(T{}), table.defaultText);
-
-  MemberTiXmlBinding<T> binding;
-  const auto& members = binding.Members();
-  ASSERT_EQ(members.size(), table.rows.size());
-  const auto unchanged = WrittenMembers(T{});
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    const MemberRow<T>& row = table.rows[i];
-    SCOPED_TRACE(row.tag);
-    EXPECT_STREQ(members[i]->GetTag(0), row.tag);
-    EXPECT_EQ(members[i]->IsOptional(), row.optional);
-    EXPECT_FALSE(members[i]->IsAttribute());
-
-    // Changing the row's field changes that element and no other.
-    T record{};
-    row.bump(record);
-    const auto written = WrittenMembers(record);
-    std::set<std::string> differing;
-    for (const auto& [tag, text] : written)
-      if (!unchanged.contains(tag) || unchanged.at(tag) != text) differing.insert(tag);
-    for (const auto& [tag, text] : unchanged)
-      if (!written.contains(tag)) differing.insert(tag);
-    EXPECT_EQ(differing, std::set<std::string>{row.tag});
-  }
-}
 
 TEST(MiniGameDescTables, Match3Records) {
   using B = TBonusDesc;

@@ -1,7 +1,6 @@
 // The virtual file system module: serves the data files of one data root,
 // from the zip pack "Packs\pack.dat" when there is one, else plain files.
 // Every operation may be called from several threads at once.
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,20 +12,13 @@
 
 #include "platform/files/ExecutableFolder.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/WholeFile.h"
 #include "platform/files/ZipReader.h"
 #include "platform/modules/vfs/VfsModuleInterface.h"
 
 namespace {
 
 constexpr const char* kPackName = "Packs\\pack.dat";
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // A pack opened once, with its entries indexed by their compare key.
 struct Pack {
@@ -74,22 +66,7 @@ void* ReadFromPack(Pack& pack, const char* name, uint32_t* size, bool& found) {
 
 void* ReadPlainFile(const PathResolver& resolver, const char* name, uint32_t* size) {
   std::optional<std::filesystem::path> path = resolver.Resolve(name);
-  if (!path) return nullptr;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(*path, error)) return nullptr;
-  uintmax_t length = std::filesystem::file_size(*path, error);
-  // The size travels as 32 bits and the buffer holds one more byte.
-  if (error || length >= UINT32_MAX) return nullptr;
-
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path->c_str(), "rb"));
-  if (!file) return nullptr;
-  std::unique_ptr<char, FreeDeleter> buffer(static_cast<char*>(std::malloc(length + 1)));
-  if (!buffer) return nullptr;
-  // A short read means the file changed under us: not the whole file.
-  if (std::fread(buffer.get(), 1, length, file.get()) != length) return nullptr;
-  buffer.get()[length] = '\0';
-  if (size) *size = static_cast<uint32_t>(length);
-  return buffer.release();
+  return path ? ReadWholeFile(*path, size) : nullptr;
 }
 
 void* VfsRead(const char* name, uint32_t* size) {

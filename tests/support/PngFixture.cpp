@@ -1,10 +1,10 @@
-#include "InstalledGfxEngine.h"
+#include "PngFixture.h"
 
 #include <png.h>
 
 #include <cstring>
 
-std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint32_t>& texels) {
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint32_t>& pixels) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -12,9 +12,9 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint32_t
   image.height = png_uint_32(height);
   image.format = PNG_FORMAT_BGRA;
   png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, texels.data(), 0, nullptr);
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
   std::vector<uint8_t> out(size);
-  png_image_write_to_memory(&image, out.data(), &size, 0, texels.data(), 0, nullptr);
+  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
   out.resize(size);
   return out;
 }
