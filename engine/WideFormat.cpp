@@ -159,7 +159,7 @@ class Formatter {
     }
   }
 
-  // Numbers are printed by the C library from the same specification, which is
+  // Numbers are printed by the C library from the same directive, which is
   // plain ASCII, then widened.
   template <typename T>
   void Number(const Directive& directive, T value) {
