@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libtinyxml-dev libminizip-dev zlib1g-dev
   libpng-dev libjpeg-dev libsquish-dev libpixman-1-dev

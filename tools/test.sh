@@ -3,6 +3,8 @@
 # UndefinedBehaviorSanitizer, and runs every test. Fails when a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache hashes paths relative to the checkout, so clones share its cache.
+export CCACHE_BASEDIR="$PWD"
 tools/setup.sh
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=ON -DENGINE_BENCH=OFF >/dev/null
 cmake --build build-asan
