@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/EngineGlobal.h"
-#include "app/VfsModule.h"
+#include "app/ServiceSeams.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/Primitives.h"
 #include "platform/files/ExecutableFolder.h"
+#include "platform/modules/VfsModule.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ bool DemoRender() {
 }  // namespace
 
 int RunDemoProgram(const DemoProgramOptions& options) {
+  InstallServiceSeams();
   // The file system module sits in the build's modules folder when present.
   const bool ownModule =
       !g_VfsModule && LoadVfsModule((ExecutableFolder() + "modules/libvfs.so").c_str());

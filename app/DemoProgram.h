@@ -1,6 +1,6 @@
-// The program's run until the game's start-up lands: the engine in a
-// 1024x768 window titled "Adventure", the start-up splash, then a small
-// animated scene of engine primitives until the window closes or Escape.
+// The program's run: the engine in a 1024x768 window titled "Adventure",
+// the start-up splash, then a small animated scene of engine primitives
+// until the window closes or Escape.
 #pragma once
 
 #include <string>

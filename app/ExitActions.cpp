@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/DeleteFolderTree.h"
-#include "app/EngineGlobal.h"
 #include "app/GamePath.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "xml/GameParams.h"
 

@@ -1,6 +1,5 @@
-// Program entry. Until the game's start-up lands it runs the engine with a
-// small animated scene. "--frames N" stops after N frames and "--screenshot
-// NAME" saves the last one, for checks of a real window.
+// Program entry: runs the engine with a small animated scene. "--frames N" stops after N frames and
+// "--screenshot NAME" saves the last one, for checks of a real window.
 #include <cstdlib>
 #include <cstring>
 

@@ -8,7 +8,7 @@ function(engine_code_library name)
     list(APPEND sources ${found})
   endforeach()
   # Program entry points and run-time modules build on their own.
-  list(FILTER sources EXCLUDE REGEX "/(main\\.cpp|modules/.*)$")
+  list(FILTER sources EXCLUDE REGEX "/(main\\.cpp|modules/[^/]+/.*)$")
   if(NOT sources)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -21,9 +21,10 @@ function(engine_code_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# engine_folder_tests(<folder>): one GoogleTest program of every .cpp in
-# tests/<folder>, run as one ctest entry labelled with the folder's name.
-function(engine_folder_tests folder)
+# engine_folder_tests(<folder> <library>): one GoogleTest program of every .cpp
+# in tests/<folder>, linked with that library only and run as one ctest entry
+# labelled with the folder's name.
+function(engine_folder_tests folder library)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -31,7 +32,7 @@ function(engine_folder_tests folder)
   add_executable(test_${folder} ${sources})
   target_compile_options(test_${folder} PRIVATE ${ENGINE_WARNINGS})
   target_include_directories(test_${folder} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(test_${folder} PRIVATE gamecode test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${folder} PRIVATE ${library} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${folder} PRIVATE
     ENGINE_VFS_MODULE_PATH="$<TARGET_FILE:vfs_module>")
   add_dependencies(test_${folder} vfs_module)

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/EngineGlobal.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <tinyxml.h>
 
-#include "app/VfsModule.h"
 #include "engine/TextConvert.h"
 #include "engine/XmlText.h"
+#include "platform/modules/VfsModule.h"
 
 CLocalization g_Localization;
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <chrono>
 
-#include "app/EngineGlobal.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/EngineGlobal.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/TexelLock.h"
 #include "engine/TexturePixels.h"

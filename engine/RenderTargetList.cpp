@@ -2,7 +2,7 @@
 
 #include <tinyxml.h>
 
-#include "app/EngineGlobal.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/XmlText.h"
 

@@ -1,6 +1,6 @@
 #include "engine/TexelLock.h"
 
-#include "app/EngineGlobal.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "platform/gfx/Texture.h"
 

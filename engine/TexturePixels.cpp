@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/EngineGlobal.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/QuadSprite.h"
 #include "engine/TexelLock.h"

@@ -2,11 +2,11 @@
 
 #include <numbers>
 
-#include "app/EngineGlobal.h"
-#include "app/ViewTransform.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/QuadSprite.h"
 #include "engine/Vector.h"
+#include "engine/ViewTransform.h"
 
 void DrawSpriteEx(engQuadSprite* sprite, float x, float y, float rotation, float hscale,
                   float vscale, const uint32_t* colour, const SpriteGlow* glow) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/VfsModule.h"
+#include "platform/modules/VfsModule.h"
 
 bool XmlDocumentToText(const TiXmlDocument& document, std::unique_ptr<char[]>& buffer) {
   TiXmlPrinter printer;

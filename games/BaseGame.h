@@ -1,5 +1,5 @@
-// Base class of every game the in-game controller drives. So far it carries
-// only what the scene fields need: an identity that outlives the object.
+// Base class of every game the in-game controller drives: an identity that
+// outlives the object, which the scene fields hold.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The library of named frame animations. So far it holds the auto-play list
-// that the scene's back screen draws every frame.
+// The library of named frame animations: the auto-play list that the
+// scene's back screen draws every frame.
 #pragma once
 
 #include <vector>

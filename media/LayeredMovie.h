@@ -1,6 +1,5 @@
-// One running layered movie, shared by every owner that acquired its name.
-// So far it carries its name, use count, description and flags; playing and
-// drawing come with the full body.
+// One running layered movie, shared by every owner that acquired its name:
+// its name, use count, description and flags.
 #pragma once
 
 #include <string>

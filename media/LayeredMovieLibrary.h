@@ -1,6 +1,5 @@
 // The layered movies by name: their descriptions and the running movies,
-// handed out shared and counted. So far descriptions are added one by one;
-// reading the declared list comes with the full body.
+// handed out shared and counted. Descriptions are added one by one.
 #pragma once
 
 #include <map>

@@ -1,7 +1,7 @@
 #include "media/SoundManager.h"
 
-#include "app/EngineGlobal.h"
 #include "app/ProfileManager.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "media/MutexGuard.h"
 

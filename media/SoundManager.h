@@ -1,7 +1,6 @@
 // The program's sound manager: plays named sounds through the engine's
 // effect and channel operations and keeps track of the channels it handed
-// out. So far the sound table is filled by AddSoundSetting; reading the
-// settings file, the per-frame work and the music come with the full body.
+// out. The sound table is filled by AddSoundSetting.
 #pragma once
 
 #include <map>

@@ -1,6 +1,5 @@
-// A world object shown by frame animations of the animation library. So far
-// it takes its description and keeps its idle and start times; building and
-// drawing its animations come with the animation library.
+// A world object shown by frame animations of the animation library: it
+// takes its description and keeps its idle and start times.
 #pragma once
 
 #include "world/WorldObject.h"

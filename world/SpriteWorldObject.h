@@ -1,5 +1,5 @@
-// A world object shown by the images of its current state. So far it takes
-// its description; drawing and the pixel hit test come with its images.
+// A world object shown by the images of its current state; it takes its
+// description.
 #pragma once
 
 #include "world/WorldObject.h"

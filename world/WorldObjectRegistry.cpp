@@ -1,12 +1,12 @@
 #include "world/WorldObjectRegistry.h"
 
-#include "match3/Match3WorldObject.h"
 #include "world/AnimWorldObject.h"
 #include "world/MovieWorldObject.h"
 #include "world/SpriteWorldObject.h"
 #include "xml/HOScene.h"
 
 CWorldObjectRegistry g_WorldObjectRegistry;
+WorldObjectMaker g_Match3ObjectMaker = nullptr;
 TGameRef g_SceneHandoverGame;
 TGameRef g_SceneHandoverTarget;
 
@@ -54,7 +54,8 @@ CWorldObject* CWorldObjectRegistry::CreateObject(const char* name, int kind,
       object = std::make_unique<CAnimWorldObject>();
       break;
     case CWorldObject::kMatch3:
-      object = std::make_unique<CMatch3WorldObject>();
+      if (!g_Match3ObjectMaker) return nullptr;
+      object = g_Match3ObjectMaker();
       break;
     case CWorldObject::kMovie: {
       auto movie = std::make_unique<CMovieWorldObject>();

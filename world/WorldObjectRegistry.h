@@ -1,7 +1,6 @@
 // The one store of a location's scene content: object descriptions by name
-// and the scene fields with the world objects they own. So far descriptions
-// are added one by one; loading, picking, drawing and the per-frame update
-// come with the full body.
+// and the scene fields with the world objects they own. Descriptions are
+// added one by one.
 #pragma once
 
 #include <map>
@@ -27,6 +26,12 @@ struct WorldObjectOrder {
   }
 };
 using WorldObjectSet = std::set<std::unique_ptr<CWorldObject>, WorldObjectOrder>;
+
+// Makes the match-3 tile objects (kind 2) that CreateObject files; the
+// match-3 boards install it (InstallMatch3WorldObjects). Without one, kind 2
+// creates nothing.
+using WorldObjectMaker = std::unique_ptr<CWorldObject> (*)();
+extern WorldObjectMaker g_Match3ObjectMaker;
 
 // One scene field: its area, id, objects and the game it belongs to.
 struct TWorldFieldGroup {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/VfsModule.h"
+#include "platform/modules/VfsModule.h"
 #include "xml/XmlBinding.h"
 
 // Reads a record from an element with the record's binding; the object keeps

@@ -1,6 +1,6 @@
 #include "xml/DialogHintObj.h"
 
-#include "app/EngineGlobal.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/Localization.h"
 

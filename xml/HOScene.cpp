@@ -4,17 +4,24 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
+#include <fstream>
+#include <sstream>
 
-#include "app/GamePath.h"
 #include "engine/XmlText.h"
-#include "games/BaseGame.h"
-#include "world/WorldObject.h"
-#include "world/WorldObjectRegistry.h"
 #include "xml/DataPath.h"
-#include "xml/HidingObjectDesc.h"
+#include "xml/MiniGameState.h"
 
 namespace {
+
+ISceneWorld* g_SceneWorld = nullptr;
+
+void CaptureGameWorldObjects(std::vector<TWorldField>& out, CBaseGame* owner) {
+  if (g_SceneWorld) g_SceneWorld->CaptureFields(out, owner);
+}
+
+void CreateWorldObjectsFromScene(const THOScene& scene, CBaseGame* owner) {
+  if (g_SceneWorld) g_SceneWorld->CreateObjects(scene, owner);
+}
 
 TiXmlDocument NewSceneDocument() {
   TiXmlDocument document;
@@ -37,90 +44,31 @@ bool SaveSceneDocument(const std::string& path) {
   return document.SaveFile(path);
 }
 
-// Reads the scene under root and creates it; the record read's own result
-// is left to the caller.
-bool CreateFromRoot(const TiXmlElement& root, CBaseGame* owner) {
+// Reads the scene under root and creates it. Scene files of the data are
+// taken as far as they read: a field list that fails to read whole stays
+// empty, which creates nothing.
+void CreateFromRoot(const TiXmlElement& root, CBaseGame* owner) {
   THOScene scene;
-  const bool whole = ReadFromElement(root, &scene);
+  [[maybe_unused]] const bool whole = ReadFromElement(root, &scene);
   CreateWorldObjectsFromScene(scene, owner);
-  return whole;
-}
-
-// A saved current state may stand one past the last state (the object went
-// through all of them) but never before the first or further out.
-int ClampedState(CWorldObject& object, int saved) {
-  const THidingObjectDesc* desc = object.GetDescription();
-  const int count = desc ? static_cast<int>(desc->states.size()) : 0;
-  return std::clamp(saved, 0, count);
-}
-
-void ApplySceneValues(CWorldObject& object, const THOObject& record) {
-  object.SetPosition(record.position.x, record.position.y);
-  object.rotation = record.rotation;
-  object.hidden = record.hide;
-  object.hide_type = record.hide_type;
-  object.SetAnimIdle(record.anim_idle);
-  object.SetAnimBegin(record.anim_begin);
-  object.receiver_mutex = record.receiver_mutex;
-  object.enabled = !record.disable;
-  object.current_state = ClampedState(object, record.current_state);
-  object.StartLoopSound();
-  object.combi_mutex = record.combi_mutex;
-  object.scene_layer = record.layer;
-  object.sub_object = record.sub_object;
-  object.loop = record.loop;
-  object.hide_mutex_secret = record.hide_mutex_secret;
-  object.hide_object_mutex = record.hide_object_mutex;
-  object.time_secret_last = record.time_secret_last;
-  object.bonus_score = record.bonus_score;
-  object.manual_render = record.manual_render;
-  object.click_type = record.click_type;
-  object.inventory_object_name = record.inventory_obj;
-  object.InitStates();
 }
 
 }  // namespace
 
-void THOObject::CaptureFrom(CWorldObject* object) {
-  if (!object) return;
-  const THidingObjectDesc* desc = object->GetDescription();
-  if (object->type == CWorldObject::kMovie)
-    object->GetMovieName(name);
-  else if (desc)
-    name = desc->name;
-  position = object->GetPosition();
-  rotation = object->rotation;
-  hide = object->hidden;
-  type = object->type;
-  hide_type = object->hide_type;
-  anim_idle = object->GetAnimIdle();
-  anim_begin = object->GetAnimBegin();
-  receiver_mutex = object->receiver_mutex;
-  current_state = object->current_state;
-  combi_mutex = object->combi_mutex;
-  hide_mutex_secret = object->hide_mutex_secret;
-  hide_object_mutex = object->hide_object_mutex;
-  time_secret_last = object->time_secret_last;
-  layer = object->scene_layer;
-  sub_object = object->sub_object;
-  loop = object->loop;
-  click_type = object->click_type;
-  bonus_score = object->bonus_score;
-  manual_render = object->manual_render;
-  inventory_obj = object->GetInventoryObjectName();
-  // Saved scenes are the only record of a disabled object, so it is kept.
-  disable = !object->enabled;
-  description = desc;
-}
+void SetSceneWorld(ISceneWorld* world) { g_SceneWorld = world; }
 
 bool LoadSceneFromText(const char* text, CBaseGame* owner) {
-  if (!text) return false;
+  // Saved texts come from player files: bound the nesting before the
+  // recursive parser sees them.
+  if (!text || !StateTextNestingWithin(text, kMaxStateNesting)) return false;
   TiXmlDocument document;
   if (!ParseXmlText(text, document)) return false;
   const TiXmlElement* root = DescriptionRoot(document, kSceneRoot);
   if (!root) return false;
   THOScene scene;
-  if (!ReadFromElement(*root, &scene)) return false;
+  // An empty "Scene" (what WriteEmptySceneText writes) is a scene without
+  // fields; a field list that is there must read whole.
+  if (root->FirstChildElement() && !ReadFromElement(*root, &scene)) return false;
   CreateWorldObjectsFromScene(scene, owner);
   return true;
 }
@@ -155,66 +103,12 @@ bool SaveSceneFile(const char* path) {
   return SaveSceneDocument(resolved);
 }
 
-std::string UserSceneFilePath(std::string_view fileName) {
-  if (fileName.empty() || fileName == "." || fileName == ".." ||
-      fileName.find_first_of("/\\") != std::string_view::npos)
-    return {};
-  const std::filesystem::path folder(GetGamePath());
-  if (folder.empty()) return {};
-  return (folder / fileName).string();
-}
+bool SaveSceneFileAtPath(const std::string& path) { return SaveSceneDocument(path); }
 
-bool SaveUserSceneFile(const char* fileName) {
-  if (!fileName) return false;
-  const std::string path = UserSceneFilePath(fileName);
-  if (path.empty()) return false;
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-  return SaveSceneDocument(path);
-}
-
-bool LoadUserSceneFile(const char* fileName, CBaseGame* owner) {
-  if (!fileName) return false;
-  const std::string path = UserSceneFilePath(fileName);
-  if (path.empty()) return false;
-  TiXmlDocument document(path);
-  if (!document.LoadFile(TIXML_DEFAULT_ENCODING)) return false;
-  const TiXmlElement* root = DescriptionRoot(document, kSceneRoot);
-  if (!root) return false;
-  CreateFromRoot(*root, owner);
-  return true;
-}
-
-void CaptureGameWorldObjects(std::vector<TWorldField>& out, CBaseGame* owner) {
-  const TGameRef wanted(owner);
-  for (const auto& [id, group] : g_WorldObjectRegistry.fields) {
-    if (!(group.owner == wanted)) continue;
-    TWorldField field;
-    field.index = id;
-    field.rect = group.rect;
-    for (const auto& object : group.objects) {
-      // Kind 4 objects live only in the running world.
-      if (object->type == 4) continue;
-      THOObject record;
-      record.CaptureFrom(object.get());
-      field.objects.push_back(std::move(record));
-    }
-    out.push_back(std::move(field));
-  }
-}
-
-void CreateWorldObjectsFromScene(const THOScene& scene, CBaseGame* owner) {
-  if (g_SceneHandoverGame.IsSet() && g_SceneHandoverTarget.IsSet()) {
-    g_WorldObjectRegistry.SetFieldOwner(g_SceneHandoverGame, g_SceneHandoverTarget.game);
-    return;
-  }
-  for (const TWorldField& field : scene.fields) {
-    TWorldFieldGroup* group = g_WorldObjectRegistry.AddField(field, owner);
-    if (!group) continue;
-    for (const THOObject& record : field.objects) {
-      CWorldObject* object = g_WorldObjectRegistry.CreateObject(record.name.c_str(), record.type,
-                                                                group, record.layer, record.loop);
-      if (object) ApplySceneValues(*object, record);
-    }
-  }
+bool LoadSceneFileAtPath(const std::string& path, CBaseGame* owner) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return LoadSceneFromText(text.str().c_str(), owner);
 }

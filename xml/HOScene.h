@@ -16,9 +16,6 @@ class CWorldObject;
 struct THidingObjectDesc;
 
 inline constexpr const char* kSceneRoot = "Scene";
-// The stand-alone mini-game host's working copy of its scene; kept in the
-// per-user folder (see UserSceneFilePath).
-inline constexpr const char* kMiniGameSceneCopy = "game.xml";
 
 // One object placement.
 struct THOObject {
@@ -76,7 +73,8 @@ struct THOObject {
     b.Optional("disable", &THOObject::disable);
   }
 
-  // Fills the record from a live object; nothing for null.
+  // Fills the record from a live object; nothing for null. Defined with the
+  // world objects it reads (world/SceneWorldObjects.cpp).
   void CaptureFrom(CWorldObject* object);
 };
 
@@ -106,30 +104,38 @@ struct THOScene {
   }
 };
 
+// What the scene documents need of the world-object registry, which installs
+// itself (world/SceneWorldObjects.h). With none installed, loading creates
+// nothing and capturing finds no fields.
+class ISceneWorld {
+ public:
+  virtual ~ISceneWorld() = default;
+  // Appends one record per registry field of exactly that owner (null: the
+  // fields without one), in ascending id.
+  virtual void CaptureFields(std::vector<TWorldField>& out, CBaseGame* owner) = 0;
+  // Creates the scene's fields and objects in the registry.
+  virtual void CreateObjects(const THOScene& scene, CBaseGame* owner) = 0;
+};
+
+// Installs the registry the documents read and fill; null removes it.
+void SetSceneWorld(ISceneWorld* world);
+
 // Parses a saved scene text and creates its objects for the game. False, with
 // nothing created, for a null or unparsable text, a root other than "Scene"
 // or a field list that does not read whole, so the caller loads the game
 // fresh instead of restoring an empty scene.
-bool LoadSceneFromText(const char* text, CBaseGame* owner);
+[[nodiscard]] bool LoadSceneFromText(const char* text, CBaseGame* owner);
 // Reads a scene file (disk, else the virtual file system) and creates its
 // objects for the game (null: objects without a game).
-bool LoadSceneFile(const char* path, CBaseGame* owner, const VfsFileReader& vfs = kModuleVfs);
+[[nodiscard]] bool LoadSceneFile(const char* path, CBaseGame* owner,
+                                 const VfsFileReader& vfs = kModuleVfs);
 // New texts owned by the caller; false only for a null out.
-bool WriteEmptySceneText(std::unique_ptr<char[]>* out);
-bool SaveSceneToText(std::unique_ptr<char[]>* out, CBaseGame* owner);
+[[nodiscard]] bool WriteEmptySceneText(std::unique_ptr<char[]>* out);
+[[nodiscard]] bool SaveSceneToText(std::unique_ptr<char[]>* out, CBaseGame* owner);
 // Writes the objects of the fields without a game to the data file at path.
-bool SaveSceneFile(const char* path);
+[[nodiscard]] bool SaveSceneFile(const char* path);
 
-// The path of a scene file of that plain name in the per-user folder; empty
-// for a name that is not a plain file name.
-std::string UserSceneFilePath(std::string_view fileName);
-// SaveSceneFile and LoadSceneFile for a scene file of the per-user folder.
-bool SaveUserSceneFile(const char* fileName);
-bool LoadUserSceneFile(const char* fileName, CBaseGame* owner);
-
-// Appends one record per registry field of exactly that owner (null: the
-// fields without one), in ascending id.
-void CaptureGameWorldObjects(std::vector<TWorldField>& out, CBaseGame* owner);
-// Creates the scene's fields and objects in the registry, or, with a scene
-// hand-over pending, passes the outgoing game's fields to the incoming one.
-void CreateWorldObjectsFromScene(const THOScene& scene, CBaseGame* owner);
+// SaveSceneFile and LoadSceneFile for a file given by its real path rather
+// than a data name (the per-user copies of scenes).
+[[nodiscard]] bool SaveSceneFileAtPath(const std::string& path);
+[[nodiscard]] bool LoadSceneFileAtPath(const std::string& path, CBaseGame* owner);

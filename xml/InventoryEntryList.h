@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Progress.h"
+#include "xml/InventoryItemState.h"
 
 using TInventoryEntryList = std::vector<TInventoryItemState>;
 

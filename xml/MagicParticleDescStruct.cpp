@@ -1,6 +1,6 @@
 #include "xml/MagicParticleDescStruct.h"
 
-#include "app/EngineGlobal.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 
 bool TMagicParticleDescStruct::AdvanceRestart(float dt, bool emitter_alive) {

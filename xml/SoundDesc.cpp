@@ -1,36 +1,33 @@
 #include "xml/SoundDesc.h"
 
-#include "app/EngineGlobal.h"
-#include "app/ProfileManager.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
-#include "media/SoundManager.h"
 
 namespace {
 
-const TProfile* CurrentProfile() { return g_ProfileManager.GetCurrentProfile(); }
+ISoundDescPlayer* g_Player = nullptr;
 
 float DrawWait(float from, float to) { return g_Engine->Random_FloatInRange(from, to); }
 
-// Fading needs a profile; without one the channel would play on unowned,
-// so it is silenced and stopped at once instead.
+std::optional<int> PlayAtPlayerVolume(const std::string& name, bool loop) {
+  if (!g_Player) return std::nullopt;
+  return g_Player->PlayAtPlayerVolume(name, loop);
+}
+
 void EndChannel(int channel, bool fade) {
-  if (fade && CurrentProfile()) {
-    g_SoundManager.FadeOutChannel(channel);
-    return;
-  }
-  g_SoundManager.SetChannelVolume(channel, 0);
-  g_SoundManager.StopChannel(channel);
+  if (g_Player) g_Player->EndChannel(channel, fade);
 }
 
 }  // namespace
+
+void SetSoundDescPlayer(ISoundDescPlayer* player) { g_Player = player; }
 
 void TSoundDesc::Start() {
   started = true;
   if (loop) {
     // 0 and -1 both mean no channel; a later Start tries again.
     if (loop_channel > 0) return;
-    if (const TProfile* profile = CurrentProfile())
-      loop_channel = g_SoundManager.Play(name.c_str(), true, profile->options.sound_volume, true);
+    if (auto channel = PlayAtPlayerVolume(name, true)) loop_channel = *channel;
     return;
   }
   countdown = DrawWait(period_min, period_max);
@@ -43,9 +40,7 @@ void TSoundDesc::Update(float dt) {
   countdown -= dt;
   if (countdown > 0.0f) return;
   if (name.empty() || !active) return;
-  if (const TProfile* profile = CurrentProfile())
-    one_shot_channel =
-        g_SoundManager.Play(name.c_str(), false, profile->options.sound_volume, true);
+  if (auto channel = PlayAtPlayerVolume(name, false)) one_shot_channel = *channel;
   one_shot_pending = false;
   countdown = DrawWait(period_min, period_max);
   if (!period) active = false;
@@ -70,5 +65,5 @@ void TSoundDesc::StopOneShot(bool fade) {
 bool TSoundDesc::IsOneShotPlaying() const {
   if (one_shot_pending) return true;
   if (one_shot_channel <= 0) return false;
-  return g_SoundManager.IsChannelPlaying(one_shot_channel);
+  return g_Player && g_Player->IsChannelPlaying(one_shot_channel);
 }

@@ -3,9 +3,28 @@
 // wait, once or again after every wait.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "xml/XmlBinding.h"
+
+// What a self-playing sound reference needs of the program's sound service.
+// The sound manager installs itself (SetSoundDescPlayer); with none installed
+// nothing plays.
+class ISoundDescPlayer {
+ public:
+  virtual ~ISoundDescPlayer() = default;
+  // Plays a named sound at the current player's sound volume: the channel
+  // (0 or -1 when none was given), or nothing when there is no current player.
+  virtual std::optional<int> PlayAtPlayerVolume(const std::string& name, bool loop) = 0;
+  // Fades the channel out when asked and a current player's volume gives the
+  // fade its start; otherwise silences and stops it at once.
+  virtual void EndChannel(int channel, bool fade) = 0;
+  virtual bool IsChannelPlaying(int channel) = 0;
+};
+
+// Installs the service every TSoundDesc plays through; null removes it.
+void SetSoundDescPlayer(ISoundDescPlayer* player);
 
 struct TSoundDesc {
   std::string name;

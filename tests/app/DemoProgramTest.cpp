@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/DemoProgram.h"
-#include "app/EngineGlobal.h"
-#include "app/VfsModule.h"
+#include "engine/EngineGlobal.h"
 #include "platform/image/Image.h"
+#include "platform/modules/VfsModule.h"
 #include "support/TempDir.h"
 
 namespace {

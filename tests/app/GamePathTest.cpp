@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/DeleteFolderTree.h"
-#include "app/EngineGlobal.h"
 #include "app/ExitActions.h"
 #include "app/GamePath.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/TextConvert.h"
 #include "support/TempDir.h"

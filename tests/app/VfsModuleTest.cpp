@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/VfsModule.h"
+#include "platform/modules/VfsModule.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
 

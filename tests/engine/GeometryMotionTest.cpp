@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/EngineGlobal.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"
 

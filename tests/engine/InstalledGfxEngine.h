@@ -10,7 +10,7 @@
 
 #include "EngineInstallation.h"
 #include "GfxTestEngine.h"
-#include "app/EngineGlobal.h"
+#include "engine/EngineGlobal.h"
 
 class CountingGfxEngine : public GfxTestEngine {
  public:

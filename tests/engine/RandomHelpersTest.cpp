@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/EngineGlobal.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/RandomHelpers.h"
 

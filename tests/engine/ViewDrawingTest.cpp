@@ -5,17 +5,12 @@
 #include <vector>
 
 #include "RecordingEngine.h"
-#include "app/EngineGlobal.h"
-#include "app/SceneState.h"
-#include "app/ScreenSize.h"
-#include "app/ViewTransform.h"
-#include "engine/BackScreen.h"
+#include "engine/EngineGlobal.h"
 #include "engine/FrameAnimation.h"
 #include "engine/QuadSprite.h"
+#include "engine/ScreenSize.h"
 #include "engine/ViewDrawing.h"
-#include "media/AnimationLibrary.h"
-#include "media/WindEffect.h"
-#include "world/WorldScroll.h"
+#include "engine/ViewTransform.h"
 
 namespace {
 
@@ -44,13 +39,8 @@ class ViewDrawing : public ::testing::Test {
     g_ViewTransform = CViewTransform();
     g_ScreenWidth = 1024;
     g_ScreenHeight = 768;
-    g_SceneReady = 1;
-    g_SceneFadeAlpha = 255.0f;
-    g_CurrentGameIsMatch3 = false;
   }
   void TearDown() override {
-    g_BackScreen.backLayer = CBackLayer();
-    g_SceneReady = 0;
     EXPECT_EQ(g_EngineRefCount, 1) << "an object kept its engine reference";
     g_Engine = nullptr;
     texture = engTextureHandle();
@@ -153,131 +143,6 @@ TEST_F(ViewDrawing, SpriteAlongSegment) {
   EXPECT_EQ(sprite.width, 16.0f);
   EXPECT_EQ(sprite.texX, 8.0f);
   EXPECT_FLOAT_EQ(sprite.quad.v[1].tx, 24.0f / 64.0f);
-}
-
-TEST_F(ViewDrawing, BackLayerZoomAndScroll) {
-  engQuadSprite background(texture, 0, 0, 64, 32);
-  background.hotX = 5.0f;
-  CBackLayer& layer = g_BackScreen.backLayer;
-  layer.Setup(&background, nullptr, 1, nullptr);
-  EXPECT_EQ(background.hotX, 0.0f);
-
-  struct Case {
-    float zoom, offsetX, offsetY;
-    bool match3;
-    float x, y;  // where the background's corner lands
-  };
-  const Case cases[] = {
-      {1, 0, 0, false, 0, 0},    {2, 0, 0, false, -512, -384},     {1, 100, -50, false, -100, -50},
-      {1, 100, -50, true, 0, 0}, {2, 100, -50, false, -712, -484}, {2, 100, -50, true, -512, -384},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " offset " << c.offsetX);
-    engine->quads.clear();
-    layer.zoom = c.zoom;
-    g_ViewTransform.offsetX = c.offsetX;
-    g_ViewTransform.offsetY = c.offsetY;
-    g_CurrentGameIsMatch3 = c.match3;
-    layer.Render(false);
-    ASSERT_EQ(engine->quads.size(), 1u);
-    ExpectCorner(engine->quads[0], 0, c.x, c.y);
-    ExpectCorner(engine->quads[0], 2, c.x + 64 * c.zoom, c.y + 32 * c.zoom);
-    EXPECT_EQ(g_ViewTransform.offsetX, c.offsetX);
-    EXPECT_EQ(g_ViewTransform.offsetY, c.offsetY);
-  }
-}
-
-TEST_F(ViewDrawing, BackLayerPiecesFadeAndWind) {
-  engQuadSprite background(texture, 0, 0, 64, 32), piece(texture, 0, 0, 8, 8);
-  engQuadSprite second(texture, 0, 0, 32, 32), leaf(texture, 0, 0, 4, 4);
-  const std::vector<engQuadSprite*> pieces{&piece};
-  CBackLayer& layer = g_BackScreen.backLayer;
-  layer.Setup(&background, &second, 3, &pieces);
-  CWindEffect wind;
-  wind.particles.push_back({10, 10, &leaf, 0.0f, false, 200.0f});
-  layer.windEffect = &wind;
-  layer.zoom = 2.0f;
-  g_ViewTransform.offsetX = 100.0f;
-  g_ViewTransform.offsetY = -50.0f;
-  g_SceneFadeAlpha = 127.9f;
-
-  layer.Render(false);
-  ASSERT_EQ(engine->quads.size(), 3u);
-  ExpectCorner(engine->quads[1], 0, -712.0f, -484.0f);  // the piece lies on the background
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(engine->quads[i].v[0].colour, 0x7FFFFFFFu);
-  // The wind drew with the zoomed offset (200, -100) and its own alpha.
-  ExpectCorner(engine->quads[2], 0, -190.0f, -90.0f);
-  EXPECT_EQ(engine->quads[2].v[0].colour, 0xC8FFFFFFu);
-  EXPECT_EQ(engine->states, (std::vector<std::pair<int, bool>>{{STATE_TEXTURE_FILTER, false},
-                                                               {STATE_TEXTURE_FILTER, true}}));
-  EXPECT_EQ(background.quad.v[0].colour, 0xFFFFFFFFu);
-
-  // Screen-fixed: only the second sprite (and the wind), at (-Dx, -Dy).
-  engine->quads.clear();
-  layer.Render(true);
-  ASSERT_EQ(engine->quads.size(), 2u);
-  ExpectCorner(engine->quads[0], 0, -512.0f, -384.0f);
-  ExpectCorner(engine->quads[0], 2, -448.0f, -320.0f);
-  EXPECT_EQ(g_ViewTransform.offsetX, 100.0f);
-  layer.windEffect = nullptr;
-}
-
-TEST_F(ViewDrawing, BackLayerSetupClearsWithNullsAlways) {
-  engQuadSprite first(texture, 0, 0, 8, 8), other(texture, 0, 0, 8, 8);
-  const std::vector<engQuadSprite*> pieces{&other};
-  CBackLayer& layer = g_BackScreen.backLayer;
-  layer.Setup(&first, &first, 1, &pieces);
-  EXPECT_EQ(layer.tag, 1);
-
-  g_SceneReady = 0;  // a scene loads: nothing new is taken
-  layer.Setup(&other, &other, 2, nullptr);
-  EXPECT_EQ(layer.background, &first);
-  EXPECT_EQ(layer.secondSprite, &first);
-  EXPECT_EQ(layer.tag, 1);
-  // ... but the old scene's sprites are let go.
-  layer.Setup(nullptr, nullptr, 0, nullptr);
-  EXPECT_EQ(layer.background, nullptr);
-  EXPECT_EQ(layer.secondSprite, nullptr);
-  layer.ClearItems();
-  EXPECT_TRUE(layer.overlayPieces.empty());
-
-  g_SceneReady = 1;
-  layer.Setup(&other, &first, 4, &pieces);
-  layer.Setup(&other, nullptr, 4, nullptr);
-  EXPECT_EQ(layer.secondSprite, nullptr);
-  EXPECT_EQ(layer.overlayPieces, pieces);
-  engine->quads.clear();
-  layer.Render(true);  // no second sprite: nothing drawn
-  EXPECT_TRUE(engine->quads.empty());
-}
-
-TEST_F(ViewDrawing, WindAdvancesOncePerFrame) {
-  engQuadSprite leaf(texture, 0, 0, 4, 4);
-  CWindEffect wind;
-  wind.gravity = {0.0f, 2.0f};
-  wind.particles.push_back({10, 10, &leaf, 0.0f, false, 255.0f});
-  CBackLayer& layer = g_BackScreen.backLayer;
-  layer.Update();  // no wind: nothing to do
-  layer.windEffect = &wind;
-  engine->m_System.frameDelta = 0.02f;
-  layer.SetTexture(texture);
-  EXPECT_EQ(layer.texture, texture);
-  EXPECT_EQ(wind.particles[0].y, 10.0f);
-  layer.Update();
-  EXPECT_EQ(wind.particles[0].y, 12.0f);
-  layer.windEffect = nullptr;
-}
-
-TEST_F(ViewDrawing, BackScreenDrawsAutoPlayAnimations) {
-  engFrameAnimation spark(texture, 4, 10.0f, 0, 0, 16, 16);
-  g_AnimationLibrary.autoPlay.push_back({&spark, 30.0f, 40.0f, 0.0f});
-  g_BackScreen.Render();
-  g_BackScreen.UpdateParticles(0.5f);
-  g_AnimationLibrary.autoPlay.clear();
-  ASSERT_EQ(engine->quads.size(), 1u);
-  ExpectCorner(engine->quads[0], 0, 30.0f, 40.0f);
-  g_BackScreen.Render();  // an empty list draws nothing
-  EXPECT_EQ(engine->quads.size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // An engine whose effect and channel operations are recorded instead of
-// played, for code that plays sounds through the sound manager. Random
+// played, for code that plays sounds through the sound manager (also as the
+// player of sound references). Random
 // numbers stay the engine's own, so a seed makes waits repeatable. While it
 // lives it is the program's engine, and a profile with sound volume 70 is
 // current unless a test removes it.
@@ -10,10 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/EngineGlobal.h"
 #include "app/ProfileManager.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
+#include "media/SoundDescPlayer.h"
 #include "media/SoundManager.h"
+#include "xml/SoundDesc.h"
 
 class SoundEngineDouble : public Engine_Impl {
  public:
@@ -29,8 +32,10 @@ class SoundEngineDouble : public Engine_Impl {
     g_Engine = this;
     Random_Seed(12345);
     SetProfile(true);
+    InstallSoundDescPlayer();
   }
   ~SoundEngineDouble() override {
+    SetSoundDescPlayer(nullptr);
     g_Engine = m_Previous;
     g_ProfileManager.Clear();
   }

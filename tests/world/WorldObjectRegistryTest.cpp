@@ -4,8 +4,10 @@
 
 #include <new>
 
+#include "match3/Match3WorldObject.h"
 #include "media/LayeredMovieLibrary.h"
 #include "support/SoundEngineDouble.h"
+#include "world/SceneWorldObjects.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/HOScene.h"
 
@@ -59,8 +61,12 @@ TEST_F(WorldRegistry, FactoryByKind) {
   EXPECT_EQ(registry.CreateObject("vase", 4, field, 0, false), nullptr);
   EXPECT_EQ(registry.CreateObject("ghost", 1, field, 0, false), nullptr);
   EXPECT_EQ(registry.CreateObject("other_movie", 3, field, 0, false), nullptr);
+  // Match-3 tiles come from the boards' maker, which is not installed yet.
+  g_Match3ObjectMaker = nullptr;
+  EXPECT_EQ(registry.CreateObject("vase", 2, field, 0, false), nullptr);
   EXPECT_TRUE(field->objects.empty());
 
+  InstallMatch3WorldObjects();
   for (int kind = 0; kind <= 2; ++kind) {
     CWorldObject* object = registry.CreateObject("vase", kind, field, 11, false);
     ASSERT_NE(object, nullptr) << kind;
@@ -73,6 +79,9 @@ TEST_F(WorldRegistry, FactoryByKind) {
   EXPECT_EQ(movie->layer, 11);
   EXPECT_EQ(field->objects.size(), 4u);
   EXPECT_TRUE(field->objects.count(movie));
+  EXPECT_NE(dynamic_cast<CMatch3WorldObject*>(
+                registry.CreateObject("vase", CWorldObject::kMatch3, field, 0, false)),
+            nullptr);
 }
 
 TEST_F(WorldRegistry, SetFieldOwnerMovesEveryField) {

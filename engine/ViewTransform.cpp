@@ -1,4 +1,4 @@
-#include "app/ViewTransform.h"
+#include "engine/ViewTransform.h"
 
 CViewTransform g_ViewTransform;
 

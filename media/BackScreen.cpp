@@ -1,4 +1,4 @@
-#include "engine/BackScreen.h"
+#include "media/BackScreen.h"
 
 #include "media/AnimationLibrary.h"
 

@@ -1,3 +1,3 @@
-#include "app/EngineGlobal.h"
+#include "engine/EngineGlobal.h"
 
 Engine_Impl* g_Engine = nullptr;

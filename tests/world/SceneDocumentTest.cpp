@@ -18,6 +18,8 @@
 #include "support/TempDir.h"
 #include "world/AnimWorldObject.h"
 #include "world/MovieWorldObject.h"
+#include "world/SceneWorldObjects.h"
+#include "world/UserSceneFile.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/HOScene.h"
 
@@ -66,6 +68,7 @@ class SceneDocument : public testing::Test {
   void SetUp() override {
     m_OldDir = std::filesystem::current_path();
     std::filesystem::current_path(m_Dir.Path());
+    InstallSceneWorld();
     g_SoundManager.AddSoundSetting("hum", "Sounds/hum.ogg");
     THidingObjectDesc vase;
     vase.name = "vase";
@@ -88,6 +91,7 @@ class SceneDocument : public testing::Test {
     Registry().DeleteAllFields();
     Registry().Clear();
     g_LayeredMovieLibrary.Clear();
+    SetSceneWorld(nullptr);
     std::filesystem::current_path(m_OldDir);
   }
 
@@ -374,7 +378,20 @@ TEST_F(SceneDocument, WritersNeedAnOutText) {
   std::unique_ptr<char[]> text;
   ASSERT_TRUE(WriteEmptySceneText(&text));
   EXPECT_STREQ(text.get(), "<?xml version=\"1.0\" ?>\n<Scene />\n");
-  EXPECT_FALSE(LoadSceneFromText(text.get(), &game));  // no field list
+  // An empty scene restores as a scene without fields.
+  EXPECT_TRUE(LoadSceneFromText(text.get(), &game));
+  EXPECT_TRUE(Registry().fields.empty());
+}
+
+TEST_F(SceneDocument, DeeplyNestedSavedTextIsRefusedBeforeParsing) {
+  // Deep enough to exhaust the stack of a recursive parser.
+  constexpr int kDepth = 100000;
+  std::string text = "<Scene>";
+  for (int i = 0; i < kDepth; ++i) text += "<a>";
+  for (int i = 0; i < kDepth; ++i) text += "</a>";
+  text += "</Scene>";
+  EXPECT_FALSE(LoadSceneFromText(text.c_str(), nullptr));
+  EXPECT_TRUE(Registry().fields.empty());
 }
 
 TEST_F(SceneDocument, MiniGameCopyLivesInThePerUserFolder) {

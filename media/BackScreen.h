@@ -2,7 +2,7 @@
 // the auto-play animations drawn with it. One object for the whole run.
 #pragma once
 
-#include "engine/BackLayer.h"
+#include "media/BackLayer.h"
 
 class CBackScreen {
  public:

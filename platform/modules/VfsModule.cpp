@@ -1,4 +1,4 @@
-#include "app/VfsModule.h"
+#include "platform/modules/VfsModule.h"
 
 #include <dlfcn.h>
 

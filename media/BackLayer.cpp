@@ -1,16 +1,15 @@
-#include "engine/BackLayer.h"
+#include "media/BackLayer.h"
 
 #include <cstdint>
 
-#include "app/EngineGlobal.h"
-#include "app/SceneState.h"
-#include "app/ScreenSize.h"
-#include "app/ViewTransform.h"
+#include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/QuadSprite.h"
+#include "engine/SceneState.h"
+#include "engine/ScreenSize.h"
 #include "engine/ViewDrawing.h"
+#include "engine/ViewTransform.h"
 #include "media/WindEffect.h"
-#include "world/WorldScroll.h"
 
 void CBackLayer::Setup(engQuadSprite* newBackground, engQuadSprite* newSecondSprite, int newTag,
                        const std::vector<engQuadSprite*>* newOverlayPieces) {
