@@ -1,11 +1,10 @@
 // The start-up splash: a 128x128 picture fading in for a quarter second,
 // held, and fading out, drawn by its own frame function inside the loop.
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "engine/Engine_Impl.h"
 #include "engine/SplashImage.h"
+#include "platform/window/PlatClock.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ bool SplashFrameFunc() { return s_SplashEngine ? s_SplashEngine->Splash_Frame() 
 void Engine_Impl::Splash_Run() {
   engSystemArea& s = m_System;
   engGraphicsArea& g = m_Graphics;
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  platSleep(200);
   const engCallback frame = s.frameFunc, render = s.renderFunc;
   const engHwnd parent = s.parentWindow;
   s.parentWindow = nullptr;

@@ -1,7 +1,10 @@
-// The program's run headless: splash, 120 frames of the scene, a clean finish
-// and a screenshot of the last frame.
+// The program's run headless: splash, a few frames of the scene, a clean
+// finish and a screenshot of the last frame. A fast clock drives the frame
+// loop, so the splash's fade passes in a handful of frames and the scene's
+// animation time is the same on every run.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -10,14 +13,40 @@
 #include "engine/EngineGlobal.h"
 #include "platform/image/Image.h"
 #include "platform/modules/VfsModule.h"
+#include "platform/window/PlatClock.h"
 #include "support/TempDir.h"
 
 namespace {
 
+// Every reading of the clock moves it 100 ms on. The frame loop measures a
+// frame from its last reading in the previous frame to its first in this
+// one, so each frame lasts 0.1 s (below the loop's 0.2 s stall limit) and the
+// 1.25 s splash passes in 13 frames. Sleeps pass no real time. Restores the
+// real clock and sleep on exit.
+class FastClock {
+ public:
+  FastClock() {
+    platSetClockSource([this] { return now += 100; });
+    platSetSleepSource([this](uint32_t ms) { now += ms; });
+  }
+  ~FastClock() {
+    platSetClockSource({});
+    platSetSleepSource({});
+  }
+  FastClock(const FastClock&) = delete;
+  FastClock& operator=(const FastClock&) = delete;
+
+ private:
+  uint32_t now = 10000;
+};
+
 TEST(DemoProgram, RunsFramesHeadlessAndFinishesCleanly) {
+  FastClock clock;
   TempDir dir;
   DemoProgramOptions options;
-  options.frameLimit = 120;
+  // Frame 1 draws, frame 2 also plays the chime, then the frame limit ends
+  // the loop and saves the back buffer.
+  options.frameLimit = 2;
   options.framesPerSecond = 0;
   options.screenshot = (dir.Path() / "last.jpg").string();
   ASSERT_EQ(RunDemoProgram(options), 0);
@@ -41,6 +70,7 @@ TEST(DemoProgram, RunsFramesHeadlessAndFinishesCleanly) {
 
 // A second run in the same process starts a fresh engine.
 TEST(DemoProgram, RunsAgainAfterFinishing) {
+  FastClock clock;
   DemoProgramOptions options;
   options.frameLimit = 3;
   options.framesPerSecond = 0;

@@ -110,6 +110,51 @@ TEST_F(EngineGfx, SceneBracketAndProjection) {
   EXPECT_EQ(engine.Pixel(5, 5), 0xFF000000u);
 }
 
+TEST_F(EngineGfx, TransformRotatesScalesAndShiftsAboutItsCentre) {
+  // A red bar right of the centre (32, 24) with a blue tip above its far end:
+  // no rotation or mirror of it looks like another, so the whole screen shows
+  // where every part went.
+  constexpr float cx = 32, cy = 24;
+  constexpr uint32_t kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu, kBlack = 0xFF000000u;
+  const engQuadPrim bar = MakeQuad(cx, cy, cx + 12, cy + 4, engTextureHandle(), kRed);
+  const engQuadPrim tip = MakeQuad(cx + 12, cy - 4, cx + 16, cy, engTextureHandle(), kBlue);
+  struct Rect {
+    int x0, y0, x1, y1;  // right and bottom outside
+    bool Holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+  };
+  struct Case {
+    const char* what;
+    float rotation, hscale, vscale, dx, dy;
+    Rect red, blue;
+  };
+  const Case cases[] = {
+      // A positive angle turns counter-clockwise on the screen (y down).
+      {"quarter turn", 1.5707964f, 1, 1, 0, 0, {32, 12, 36, 24}, {28, 8, 32, 12}},
+      {"quarter turn back, then shifted", -1.5707964f, 1, 1, -10, 2, {18, 26, 22, 38},
+       {22, 38, 26, 42}},
+      // Scaling comes before the turn.
+      {"half turn of a scaled shape", 3.14159265f, 2, 0.5f, 0, 0, {8, 22, 32, 24}, {0, 24, 8, 26}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(engine.Gfx_BeginScene());
+    engine.Gfx_Clear(kBlack);
+    engine.Gfx_SetTransform(cx, cy, c.dx, c.dy, c.rotation, c.hscale, c.vscale);
+    engine.Gfx_DrawQuad(&bar);
+    engine.Gfx_DrawQuad(&tip);
+    engine.Gfx_EndScene();
+    int wrong = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const uint32_t expected = c.red.Holds(x, y) ? kRed : c.blue.Holds(x, y) ? kBlue : kBlack;
+        if (engine.Pixel(x, y) != expected && ++wrong <= 3)
+          ADD_FAILURE() << "pixel " << x << "," << y << std::hex << " is " << engine.Pixel(x, y)
+                        << ", expected " << expected;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST_F(EngineGfx, BatchFlushRules) {
   engTextureHandle a = engine.Texture_Load("a.png");
   engTextureHandle b = engine.Texture_Load("b.png");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/Mixer.h"
 #include "support/SoundFixtures.h"
@@ -415,24 +417,64 @@ TEST_F(MixerTest, TrackerMusicEndsUnlessLooped) {
 }
 
 TEST_F(MixerTest, SafeWhileAnotherThreadMixes) {
+  // A looping ramp panned fully left plays while the main thread starts,
+  // slides, pauses, moves, stops and frees channels panned fully right, and
+  // loads and frees music. The left side of everything the other thread
+  // mixed must be the ramp, frame after frame, with no frame lost or repeated.
+  constexpr int kRampFrames = 997;  // no common factor with the block sizes
+  const auto ramp = Ramp(kRampFrames, 30);
+  const audHandle marker = mixer.SampleGetChannel(Sample(ramp, 1, 1, AUD_SAMPLE_LOOP), false);
+  ASSERT_TRUE(mixer.ChannelSetAttributes(marker, -1, -1, -100));
+  ASSERT_TRUE(mixer.ChannelPlay(marker, true));
+
   std::atomic<bool> done{false};
+  std::atomic<int> mixed{0};
+  std::vector<float> left;
   std::thread output([&] {
     std::vector<float> out(2 * 64);
-    while (!done) mixer.Mix(out.data(), 64);
+    // At least a few passes of the ramp, however the threads are scheduled.
+    while (!done || mixed < 4 * kRampFrames) {
+      mixer.Mix(out.data(), 64);
+      for (int i = 0; i < 64; ++i) left.push_back(out[2 * static_cast<size_t>(i)]);
+      mixed += 64;
+    }
   });
+  while (mixed == 0) std::this_thread::yield();
+
   const Bytes mod = MakeMod();
   for (int i = 0; i < 200; ++i) {
     const audHandle sample = Sample(Ramp(200, 3), 1, 2, AUD_SAMPLE_OVER_VOL);
-    for (int k = 0; k < 3; ++k) mixer.ChannelSlideAttributes(PlayNew(sample), 30000, 20, 50, 5);
+    for (int k = 0; k < 3; ++k) {
+      const audHandle channel = mixer.SampleGetChannel(sample, false);
+      mixer.ChannelSetAttributes(channel, -1, -1, 100);
+      mixer.ChannelPlay(channel, true);
+      mixer.ChannelSlideAttributes(channel, 30000, 20, -101, 5);
+      if (k == 1) mixer.ChannelPause(channel);
+      if (k == 2) mixer.ChannelSetPosition(channel, 2 * 50);
+    }
     if (i % 20 == 0) {
       const audHandle music = mixer.MusicLoad(mod.data(), static_cast<uint32_t>(mod.size()), 0, 0);
+      mixer.ChannelSetAttributes(music, -1, -1, 100);
       mixer.ChannelPlay(music, true);
+      if (i % 40 == 0) mixer.ChannelStop(music);
       mixer.MusicFree(music);
     }
+    EXPECT_LT(mixer.ChannelGetPosition(marker), 2u * kRampFrames);
     mixer.SampleFree(sample);
   }
   done = true;
   output.join();
+
+  ASSERT_GE(left.size(), 4u * kRampFrames);
+  size_t wrong = 0, first = left.size();
+  for (size_t i = 0; i < left.size(); ++i) {
+    if (left[i] != ramp[i % kRampFrames] / 32768.0f) {
+      ++wrong;
+      first = std::min(first, i);
+    }
+  }
+  EXPECT_EQ(wrong, 0u) << "first wrong frame " << first << " of " << left.size();
+  EXPECT_EQ(mixer.ChannelIsActive(marker), AUD_ACTIVE_PLAYING);
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ TEST_F(GardenAndLaboratory, LaboratoryFile) {
             "<particle_constantly_pos><x>1</x><y>2</y></particle_constantly_pos>"
             "</particle></const_particles></object>"
             "<object><name>pot</name><icon_spt/><element_spt/><position><x>0</x><y>0</y>"
-            "</position><particle/><money>1</money></object>"
+            "</position><particle/><particle_delta><x>7</x><y>8</y></particle_delta>"
+            "<money>1</money></object>"
             "</Objects_Descs></Anything>");
   TLaboratoryDesc lab;
   ASSERT_TRUE(LoadLaboratoryDesc(&lab, kLaboratoryPath, kFakeVfs));
@@ -83,6 +84,7 @@ TEST_F(GardenAndLaboratory, LaboratoryFile) {
   EXPECT_EQ(still.const_particles[0].particle_constantly_pos, engVector(1, 2));
   EXPECT_EQ(still.const_particles[0].particle_system, nullptr);
   const TLabDesc& pot = lab.Objects_Descs[1];
+  EXPECT_EQ(pot.particle_delta, engVector(7, 8));
   EXPECT_EQ(pot.money, 1);
   EXPECT_FALSE(pot.artefact);
   EXPECT_TRUE(pot.dependes_objects.empty());

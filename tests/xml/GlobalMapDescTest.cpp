@@ -124,6 +124,74 @@ TEST_F(GlobalMap, RoomFileReadsFromDiskElseArchive) {
   EXPECT_EQ(room.room_id, 9);
 }
 
+TEST(GlobalMapRecords, ReadEveryMemberFromTheFileTags) {
+  TGlobalMapDesc room;
+  ASSERT_TRUE(ReadText(R"(<room>
+    <room_id>5</room_id>
+    <transitions size="1"><tranisition>
+      <particle>glow</particle><position><x>1</x><y>2</y></position>
+      <click_radius>12.5</click_radius><dst_room>6</dst_room>
+      <sprite_select>arrow_lit</sprite_select>
+      <sprite_position><x>3</x><y>4</y></sprite_position>
+    </tranisition></transitions>
+    <map_desc>map_text</map_desc><back_sprite>room_back</back_sprite>
+    <location size="1"><sub>
+      <name>Mill</name><sub_location>2</sub_location><start_game>3</start_game>
+      <default_name_desc>The mill</default_name_desc><n>4</n>
+      <state_general><sprite>g</sprite><font>gf</font></state_general>
+      <state_over><sprite>o</sprite><font>of</font></state_over>
+      <state_inactive><sprite>i</sprite><font>if</font></state_inactive>
+      <state_no_finished><sprite>u</sprite><font>uf</font></state_no_finished>
+      <position><x>100</x><y>200</y></position>
+      <text_position><x>110</x><y>220</y></text_position>
+      <rect><left>90</left><top>190</top><right>130</right><bottom>240</bottom></rect>
+      <disable_caption>closed</disable_caption><disable_text>closed_text</disable_text>
+      <finish_caption>done</finish_caption><finish_text>done_text</finish_text>
+      <transition><dst_room>7</dst_room></transition>
+    </sub></location>
+  </room>)",
+                       &room));
+  TTransitionGlobalMap way;
+  way.particle = "glow";
+  way.position = {1, 2};
+  way.click_radius = 12.5f;
+  way.dst_room = 6;
+  way.sprite_select = "arrow_lit";
+  way.sprite_position = {3, 4};
+  TGlobalMapSub mill;
+  mill.name = "Mill";
+  mill.sub_location = 2;
+  mill.start_game = 3;
+  mill.default_name_desc = "The mill";
+  mill.n = 4;
+  mill.state_general = {.sprite = "g", .font = "gf"};
+  mill.state_over = {.sprite = "o", .font = "of"};
+  mill.state_inactive = {.sprite = "i", .font = "if"};
+  mill.state_no_finished = {.sprite = "u", .font = "uf"};
+  mill.position = {100, 200};
+  mill.text_position = {110, 220};
+  mill.rect = {90, 190, 130, 240};
+  mill.disable_caption = "closed";
+  mill.disable_text = "closed_text";
+  mill.finish_caption = "done";
+  mill.finish_text = "done_text";
+  mill.transition.dst_room = 7;
+  TGlobalMapDesc expected;
+  expected.room_id = 5;
+  expected.transitions = {way};
+  expected.map_desc = "map_text";
+  expected.back_sprite = "room_back";
+  expected.location = {mill};
+  EXPECT_TRUE(room == expected) << "read as " << WriteCompact(room);
+
+  TElementGlobalMap element;
+  ASSERT_TRUE(
+      ReadText("<element><min_level>2</min_level><max_level>4</max_level><back_spt>dusk</back_spt>"
+               "<pos><x>5</x><y>6</y></pos><text>Level two</text></element>",
+               &element));
+  EXPECT_EQ(element, (TElementGlobalMap{2, 4, "dusk", {5, 6}, "Level two"}));
+}
+
 TEST_F(GlobalMap, PointStartsWithZeroRectAndItsDefaults) {
   TGlobalMapSub sub;
   EXPECT_EQ(sub.rect, TRECT{});

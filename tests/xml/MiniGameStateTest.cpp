@@ -118,6 +118,178 @@ TYPED_TEST(EveryStateForm, TruncatedAndGarbledTextsFailCleanly) {
   }
 }
 
+// The saved form of the samples above, written out in the file's tags and
+// item names: a game's state must read from it and write as it.
+const char* Literal(TSerializeEngVectorArray*) {
+  return R"(<?xml version="1.0" ?>
+<Serialize>
+    <eng_vec_array size="2">
+        <eng_vector>
+            <x>1.5</x>
+            <y>-2</y>
+        </eng_vector>
+        <eng_vector>
+            <x>0</x>
+            <y>640</y>
+        </eng_vector>
+    </eng_vec_array>
+</Serialize>
+)";
+}
+const char* Literal(TSerializeFloatArray*) {
+  return R"(<?xml version="1.0" ?>
+<Serialize>
+    <float_array size="4">
+        <param>0.25</param>
+        <param>-1.5</param>
+        <param>0</param>
+        <param>1e+07</param>
+    </float_array>
+</Serialize>
+)";
+}
+const char* Literal(TSerializePaletteFlower*) {
+  return R"(<?xml version="1.0" ?>
+<Serialize>
+    <disabled>
+        <int_array size="2">
+            <param>1</param>
+            <param>4</param>
+        </int_array>
+    </disabled>
+    <current>3</current>
+</Serialize>
+)";
+}
+const char* Literal(std::vector<TSpriteFlower>*) {
+  return R"(<?xml version="1.0" ?>
+<Serialize size="2">
+    <level_sprite>
+        <spt_number>2</spt_number>
+        <spt_name>rose &amp; &lt;lily&gt;</spt_name>
+        <coord>
+            <x>10.5</x>
+            <y>20</y>
+        </coord>
+        <coormove>-1</coormove>
+        <activflower>1</activflower>
+        <angle>1.57</angle>
+    </level_sprite>
+    <level_sprite>
+        <spt_number>0</spt_number>
+        <spt_name></spt_name>
+        <coord>
+            <x>0</x>
+            <y>0</y>
+        </coord>
+        <coormove>0</coormove>
+        <activflower>0</activflower>
+        <angle>0</angle>
+    </level_sprite>
+</Serialize>
+)";
+}
+const char* Literal(std::vector<TMiniGameFieldSerialize>*) {
+  return R"(<?xml version="1.0" ?>
+<Serialize size="2">
+    <coords>
+        <x>0</x>
+        <y>0</y>
+        <i>5</i>
+    </coords>
+    <coords>
+        <x>3</x>
+        <y>2</y>
+        <i>-1</i>
+    </coords>
+</Serialize>
+)";
+}
+const char* Literal(TMiniGameWordsSerialize*) {
+  return R"(<?xml version="1.0" ?>
+<Serialize>
+    <fields size="1">
+        <coords>
+            <x>1</x>
+            <y>2</y>
+            <i>3</i>
+        </coords>
+    </fields>
+    <findings size="2">
+        <action>WORD</action>
+        <action>ab</action>
+    </findings>
+    <indicies size="2">
+        <iv>
+            <indicies size="3">
+                <param>0</param>
+                <param>1</param>
+                <param>2</param>
+            </indicies>
+        </iv>
+        <iv>
+            <indicies size="0" />
+        </iv>
+    </indicies>
+</Serialize>
+)";
+}
+const char* Literal(TMatch3Serialize*) {
+  return R"(<?xml version="1.0" ?>
+<Serialize>
+    <iteration_matrix size="2">
+        <param>1</param>
+        <param>2</param>
+    </iteration_matrix>
+    <bonus_iteration_matrix size="1">
+        <param>0</param>
+    </bonus_iteration_matrix>
+    <objects_matrix size="3">
+        <param>4</param>
+        <param>5</param>
+        <param>6</param>
+    </objects_matrix>
+    <counters_finding size="1">
+        <action>gem</action>
+    </counters_finding>
+    <counters_finding_int size="1">
+        <param>7</param>
+    </counters_finding_int>
+    <current_clicks>12</current_clicks>
+    <accepted_counters>2</accepted_counters>
+    <open_hints size="0" />
+</Serialize>
+)";
+}
+const char* Literal(TSVecStringSerialize*) {
+  return R"(<?xml version="1.0" ?>
+<Serialize>
+    <serialize_string size="3">
+        <action>first</action>
+        <action></action>
+        <action>third</action>
+    </serialize_string>
+</Serialize>
+)";
+}
+
+template <class T>
+class LiteralStateForm : public testing::Test {};
+
+using LiteralForms =
+    testing::Types<TSerializeEngVectorArray, TSerializeFloatArray, TSerializePaletteFlower,
+                   std::vector<TSpriteFlower>, std::vector<TMiniGameFieldSerialize>,
+                   TMiniGameWordsSerialize, TMatch3Serialize, TSVecStringSerialize>;
+TYPED_TEST_SUITE(LiteralStateForm, LiteralForms);
+
+TYPED_TEST(LiteralStateForm, ReadsAndWritesTheFileForm) {
+  const char* literal = Literal(static_cast<TypeParam*>(nullptr));
+  TypeParam state{};
+  ASSERT_TRUE(ReadMiniGameState(literal, &state));
+  EXPECT_EQ(state, Sample<TypeParam>());
+  EXPECT_EQ(WriteStateText(Sample<TypeParam>()), literal);
+}
+
 TEST(MiniGameState, GoldenRecordForm) {
   EXPECT_EQ(WriteStateText(Sample<TPairStrExVec>()),
             "<?xml version=\"1.0\" ?>\n"
