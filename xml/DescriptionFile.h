@@ -35,10 +35,9 @@ std::unique_ptr<TiXmlDocument> LoadDescriptionDocument(const char* path, Descrip
 // name when requiredRoot is null); null otherwise.
 const TiXmlElement* DescriptionRoot(const TiXmlDocument& document, const char* requiredRoot);
 
-// Fills record from a description file. True once the root was found and
-// the record read, whatever the record read gave: a record that failed at a
-// member keeps what was read up to there. A caller that needs the record's
-// own result reads the root with ReadFromElement itself.
+// Fills record from a description file. True only when the root was found
+// and the whole record read; a record that failed at a member keeps what was
+// read up to there.
 template <class T>
 bool ReadDescriptionFile(const char* path, const char* requiredRoot, T* record,
                          DescriptionSource source = DescriptionSource::DiskThenVfs,
@@ -47,6 +46,5 @@ bool ReadDescriptionFile(const char* path, const char* requiredRoot, T* record,
   if (!document) return false;
   const TiXmlElement* root = DescriptionRoot(*document, requiredRoot);
   if (!root) return false;
-  ReadFromElement(*root, record);
-  return true;
+  return ReadFromElement(*root, record);
 }

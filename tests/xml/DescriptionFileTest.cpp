@@ -85,10 +85,10 @@ TEST_F(DescriptionFile, RootNameComparedExactly) {
   EXPECT_TRUE(Read("m.xml", nullptr, &record));  // reader with no root name
 }
 
-TEST_F(DescriptionFile, FailingRecordReadStillReportsTrue) {
+TEST_F(DescriptionFile, FailingRecordReadIsReportedAndKeepsWhatWasRead) {
   WriteDisk("m.xml", "<Mixed><first>4</first></Mixed>");
   TMixed record;
-  EXPECT_TRUE(Read("m.xml", "Mixed", &record));
+  EXPECT_FALSE(Read("m.xml", "Mixed", &record));
   EXPECT_EQ(record.first, 4);
   EXPECT_EQ(record.middle, 22);
 }
