@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/VfsModule.h"
+#include "engine/XmlText.h"
 #include "xml/XmlBinding.h"
 
 // Reads a record from an element with the record's binding; the object keeps
@@ -26,10 +27,13 @@ struct VfsFileReader {
 inline constexpr VfsFileReader kModuleVfs{&VfsReadFile, &VfsFreeFile};
 
 // The parsed document of a description file, or null when the name is null
-// or refused or the file can be had from neither source. A disk file that
-// does not parse is dropped whole and the archive copy parsed afresh.
+// or refused or the file can be had from neither source. Each copy is parsed
+// under the data-file policy of engine/XmlText.h: one that parses only in
+// part is logged and refused (a refused disk copy gives way to the archive
+// copy), unless partial asks for the part.
 std::unique_ptr<TiXmlDocument> LoadDescriptionDocument(const char* path, DescriptionSource source,
-                                                       const VfsFileReader& vfs = kModuleVfs);
+                                                       const VfsFileReader& vfs = kModuleVfs,
+                                                       XmlPartial partial = XmlPartial::Refuse);
 
 // The document's first element when its name is exactly requiredRoot (any
 // name when requiredRoot is null); null otherwise.
