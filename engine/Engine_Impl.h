@@ -165,7 +165,8 @@ class Engine_Impl {
   virtual gfxDevice* Gfx_GetDevice();
   virtual gfxDirect3D* Gfx_GetDirect3D();
 
-  // Reports an engine error: logged and kept as the last-error text.
+  // Reports an engine error: logged (to stderr when there is no log file)
+  // and kept as the last-error text.
   void PostError(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   // Internal steps that one area calls in another. Each area adds its own

@@ -104,6 +104,8 @@ void Engine_Impl::PostError(const char* format, ...) {
   va_end(args);
   std::lock_guard lock(m_System.errorLock);
   System_Log("%s", text);
+  // Without a log file the error would otherwise reach nobody.
+  if (m_System.logFile.empty()) std::fprintf(stderr, "%s\n", text);
   std::memcpy(m_System.lastError, text, sizeof text);
 }
 
@@ -124,7 +126,7 @@ bool Engine_Impl::System_Initiate() {
              sysconf(_SC_AVPHYS_PAGES) * pageKb);
 
   if (!platStartVideo()) {
-    PostError("Can't register window class");
+    PostError("Can't register window class: %s", platLastError());
     return false;
   }
 
@@ -139,8 +141,9 @@ bool Engine_Impl::System_Initiate() {
   desc.procedure = [this](const platEvent& event) { WindowProc(event); };
   m_System.window = platCreateWindow(desc);
   if (!m_System.window) {
+    // The reason is read before stopping the video system can replace it.
+    PostError("Can't create window: %s", platLastError());
     platStopVideo();
-    PostError("Can't create window");
     return false;
   }
 
