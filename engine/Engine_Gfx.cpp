@@ -253,7 +253,15 @@ bool Engine_Impl::Gfx_Restore() {
   if (g.vertexBuffer) g.vertexBuffer->Release();
   g.vertexBuffer = nullptr;
 
-  g.device->Reset(*g.presentParams);
+  if (!g.device->Reset(*g.presentParams)) {
+    // The device stays waiting for a reset; the next scene tries again.
+    const int alive = g.device->LiveResources(gfxPool::Default);
+    if (alive > 0)
+      PostError("Can't reset D3D device: %d default-pool resources still alive", alive);
+    else
+      PostError("Can't reset D3D device: the device is lost");
+    return false;
+  }
   g.backBufferWidth = g.presentParams->backBufferWidth;
   g.backBufferHeight = g.presentParams->backBufferHeight;
   if (!Gfx_DeviceResources()) return false;

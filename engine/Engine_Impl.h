@@ -197,6 +197,9 @@ class Engine_Impl {
   // -- graphics (Engine_Gfx.cpp, Engine_Texture.cpp, Engine_Splash.cpp)
   bool Gfx_Startup();
   void Gfx_Shutdown();
+  // Resets the device and remakes the engine's device resources, then runs
+  // the restore callback. False, with the error posted and the callback not
+  // run, when the device refuses the reset (a default-pool texture alive).
   bool Gfx_Restore();
   void Gfx_SwitchMode(bool windowed);
   void Gfx_ApplyTextureFilter();
