@@ -178,6 +178,9 @@ class Engine_Impl {
   void WindowProc(const platEvent& event);
   // A scene is open between Gfx_BeginScene and Gfx_EndScene.
   bool SceneIsOpen();
+  // Saves the back buffer as a JPEG file of that name; false, with the
+  // error posted, when it cannot be written.
+  bool Screenshot_Write(const char* fileName);
 
   // -- resources (Engine_Resource.cpp)
   void Resource_CloseSearch();

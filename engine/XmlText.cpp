@@ -47,8 +47,7 @@ bool AcceptXmlDocument(const char* name, const TiXmlDocument& document, XmlParti
   return keep;
 }
 
-bool ParseXmlData(const char* name, const char* text, TiXmlDocument& document,
-                  XmlPartial partial) {
+bool ParseXmlData(const char* name, const char* text, TiXmlDocument& document, XmlPartial partial) {
   document.Parse(text ? text : "", nullptr, TIXML_DEFAULT_ENCODING);
   return AcceptXmlDocument(name, document, partial);
 }

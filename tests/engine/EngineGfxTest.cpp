@@ -715,6 +715,15 @@ TEST_F(EngineGfx, ScreenshotWritesTheBackBufferAsJpeg) {
   EXPECT_NEAR(int(image.pixels[0] & 0xFF), 0xC0, 4);
 }
 
+TEST_F(EngineGfx, ScreenshotThatCannotBeWrittenIsReported) {
+  TempDir dir;
+  const std::string path = (dir.Path() / "missing" / "shot.jpg").string();
+  EXPECT_FALSE(engine.Screenshot_Write(path.c_str()));
+  EXPECT_EQ(engine.System_GetErrorText(),
+            "Can't save screenshot " + path + ": No such file or directory");
+  EXPECT_TRUE(engine.Screenshot_Write((dir.Path() / "shot.jpg").c_str()));
+}
+
 TEST_F(EngineGfx, ScreenshotsTakeTheFirstFreeNumberAndKeepOldShots) {
   TempDir dir;
   engine.m_System.appFolder = dir.Path().string() + "/";

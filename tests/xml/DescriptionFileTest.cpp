@@ -7,8 +7,8 @@
 
 #include "ExampleRecords.h"
 #include "FakeVfs.h"
-#include "support/TempDir.h"
 #include "engine/XmlText.h"
+#include "support/TempDir.h"
 #include "xml/DataPath.h"
 #include "xml/DescriptionFile.h"
 
