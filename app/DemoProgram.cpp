@@ -1,10 +1,17 @@
 #include "app/DemoProgram.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/ServiceSeams.h"
@@ -28,6 +35,7 @@ struct DemoScene {
   engEffect chime = 0;
   int frames = 0;
   bool screenshotTaken = false;
+  bool screenshotFailed = false;
 };
 DemoScene* s_Scene = nullptr;
 
@@ -104,7 +112,8 @@ bool DemoFrame() {
   if (scene.options.frameLimit > 0 && scene.frames >= scene.options.frameLimit) {
     // The back buffer still holds the last frame drawn.
     if (!scene.options.screenshot.empty() && !scene.screenshotTaken) {
-      g_Engine->System_SaveScreenshot(scene.options.screenshot.c_str());
+      // The engine tells why a shot could not be written.
+      scene.screenshotFailed = !g_Engine->Screenshot_Write(scene.options.screenshot.c_str());
       scene.screenshotTaken = true;
     }
     return true;
@@ -159,10 +168,33 @@ bool DemoRender() {
   return false;
 }
 
+// Empty when a file can be written at path; the system's reason otherwise.
+// An existing file is left as it is, a new one is removed again.
+std::string WhyNotWritable(const std::string& path) {
+  std::error_code error;
+  const bool existed = std::filesystem::exists(path, error);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  if (!existed) ::unlink(path.c_str());
+  return {};
+}
+
 }  // namespace
 
 int RunDemoProgram(const DemoProgramOptions& options) {
   InstallServiceSeams();
+
+  // A shot that cannot be written is refused before the window opens.
+  if (!options.screenshot.empty()) {
+    const std::string why = WhyNotWritable(options.screenshot);
+    if (!why.empty()) {
+      std::fprintf(stderr, "Can't write screenshot %s: %s\n", options.screenshot.c_str(),
+                   why.c_str());
+      return 1;
+    }
+  }
+
   // The file system module sits in the build's modules folder when present.
   const bool ownModule =
       !g_VfsModule && LoadVfsModule((ExecutableFolder() + "modules/libvfs.so").c_str());
@@ -195,13 +227,17 @@ int RunDemoProgram(const DemoProgramOptions& options) {
     scene.tile = MakeTile();
     const std::vector<uint8_t> chime = MakeChime();
     scene.chime = g_Engine->Effect_Load(chime.data(), uint32_t(chime.size()));
-    if (!g_Engine->System_Start()) result = 1;
+    if (!g_Engine->System_Start() || scene.screenshotFailed) result = 1;
+    if (!options.screenshot.empty() && !scene.screenshotTaken) {
+      std::fprintf(stderr, "No screenshot: the program ended before frame %d\n",
+                   options.frameLimit);
+      result = 1;
+    }
     g_Engine->Effect_Free(scene.chime);
     g_Engine->Texture_Free(scene.tile);
     scene.tile = engTextureHandle();
   } else {
-    std::fprintf(stderr, "%s\n", g_Engine->System_GetErrorText());
-    result = 1;
+    result = 1;  // the engine has told why
   }
   g_Engine->System_Finish();
   s_Scene = nullptr;

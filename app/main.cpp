@@ -1,17 +1,30 @@
-// Program entry: runs the engine with a small animated scene. "--frames N" stops after N frames and
-// "--screenshot NAME" saves the last one, for checks of a real window.
-#include <cstdlib>
-#include <cstring>
+// Program entry. It runs the engine with a small animated scene; the command
+// line is checked first (app/CommandLine.h), and a refused one ends the
+// program with its reason and the usage text, exit code 2.
+#include <cstdio>
+#include <span>
+#include <string>
 
+#include "app/CommandLine.h"
 #include "app/DemoProgram.h"
 
 int main(int argc, char** argv) {
-  DemoProgramOptions options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--frames") == 0)
-      options.frameLimit = std::atoi(argv[i + 1]);
-    else if (std::strcmp(argv[i], "--screenshot") == 0)
-      options.screenshot = argv[i + 1];
+  const char* program = argc > 0 ? argv[0] : nullptr;
+  const std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const ParsedCommandLine line = ParseCommandLine(arguments);
+  switch (line.action) {
+    case CommandLineAction::ShowUsage:
+      std::fputs(CommandLineUsage(program).c_str(), stdout);
+      return 0;
+    case CommandLineAction::Refuse:
+      std::fprintf(stderr, "%s: %s\n%s", program ? program : "adventure", line.error.c_str(),
+                   CommandLineUsage(program).c_str());
+      return 2;
+    case CommandLineAction::Run:
+      break;
   }
+  DemoProgramOptions options;
+  options.frameLimit = line.options.frameLimit;
+  options.screenshot = line.options.screenshot;
   return RunDemoProgram(options);
 }

@@ -54,6 +54,15 @@ engRect CentredRect(const gfxDirect3D* d3d, int width, int height) {
   return r;
 }
 
+// Null when the desktop mode was read in a format of ours; the reason
+// otherwise.
+const char* ReadDesktopMode(const gfxDirect3D* direct3D, gfxDisplayMode* mode) {
+  if (!direct3D) return "no D3D interface";
+  if (!direct3D->GetAdapterDisplayMode(mode)) return gfxDirect3D::LastError();
+  if (mode->format == gfxFormat::Unknown) return "unsupported desktop pixel format";
+  return nullptr;
+}
+
 }  // namespace
 
 bool Engine_Impl::Gfx_Startup() {
@@ -61,7 +70,7 @@ bool Engine_Impl::Gfx_Startup() {
   engSystemArea& s = m_System;
   g.direct3D = gfxDirect3D::Create();
   if (!g.direct3D) {
-    PostError("Can't create D3D interface");
+    PostError("Can't create D3D interface: %s", gfxDirect3D::LastError());
     return false;
   }
   gfxAdapterIdentifier id;
@@ -73,8 +82,8 @@ bool Engine_Impl::Gfx_Startup() {
              int(id.driverVersionLow & 0xFFFF));
 
   gfxDisplayMode desktop;
-  if (!g.direct3D->GetAdapterDisplayMode(&desktop) || desktop.format == gfxFormat::Unknown) {
-    PostError("Can't determine desktop video mode");
+  if (const char* why = ReadDesktopMode(g.direct3D.get(), &desktop)) {
+    PostError("Can't determine desktop video mode: %s", why);
     if (s.windowed) return false;
     desktop.format = gfxFormat::Unknown;
   }
@@ -119,7 +128,8 @@ bool Engine_Impl::Gfx_Startup() {
 
   g.ownedDevice = g.direct3D->CreateDevice(window, *g.presentParams);
   if (!g.ownedDevice) {
-    PostError("Can't create D3D device");
+    PostError("Can't create D3D device: back buffer of %d x %d unsupported",
+              g.presentParams->backBufferWidth, g.presentParams->backBufferHeight);
     return false;
   }
   g.device = g.ownedDevice.get();
@@ -243,7 +253,15 @@ bool Engine_Impl::Gfx_Restore() {
   if (g.vertexBuffer) g.vertexBuffer->Release();
   g.vertexBuffer = nullptr;
 
-  g.device->Reset(*g.presentParams);
+  if (!g.device->Reset(*g.presentParams)) {
+    // The device stays waiting for a reset; the next scene tries again.
+    const int alive = g.device->LiveResources(gfxPool::Default);
+    if (alive > 0)
+      PostError("Can't reset D3D device: %d default-pool resources still alive", alive);
+    else
+      PostError("Can't reset D3D device: the device is lost");
+    return false;
+  }
   g.backBufferWidth = g.presentParams->backBufferWidth;
   g.backBufferHeight = g.presentParams->backBufferHeight;
   if (!Gfx_DeviceResources()) return false;
@@ -356,9 +374,8 @@ bool Engine_Impl::Gfx_BeginScene(engRenderTarget* target) {
   if (level == gfxCooperativeLevel::NotReset) {
     if (s.windowed) {
       gfxDisplayMode desktop;
-      if (!g.direct3D || !g.direct3D->GetAdapterDisplayMode(&desktop) ||
-          desktop.format == gfxFormat::Unknown) {
-        PostError("Can't determine desktop video mode");
+      if (const char* why = ReadDesktopMode(g.direct3D.get(), &desktop)) {
+        PostError("Can't determine desktop video mode: %s", why);
         return false;
       }
       g.windowedParams.backBufferFormat = desktop.format;

@@ -165,7 +165,8 @@ class Engine_Impl {
   virtual gfxDevice* Gfx_GetDevice();
   virtual gfxDirect3D* Gfx_GetDirect3D();
 
-  // Reports an engine error: logged and kept as the last-error text.
+  // Reports an engine error: logged (to stderr when there is no log file)
+  // and kept as the last-error text.
   void PostError(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   // Internal steps that one area calls in another. Each area adds its own
@@ -177,6 +178,9 @@ class Engine_Impl {
   void WindowProc(const platEvent& event);
   // A scene is open between Gfx_BeginScene and Gfx_EndScene.
   bool SceneIsOpen();
+  // Saves the back buffer as a JPEG file of that name; false, with the
+  // error posted, when it cannot be written.
+  bool Screenshot_Write(const char* fileName);
 
   // -- resources (Engine_Resource.cpp)
   void Resource_CloseSearch();
@@ -196,6 +200,9 @@ class Engine_Impl {
   // -- graphics (Engine_Gfx.cpp, Engine_Texture.cpp, Engine_Splash.cpp)
   bool Gfx_Startup();
   void Gfx_Shutdown();
+  // Resets the device and remakes the engine's device resources, then runs
+  // the restore callback. False, with the error posted and the callback not
+  // run, when the device refuses the reset (a default-pool texture alive).
   bool Gfx_Restore();
   void Gfx_SwitchMode(bool windowed);
   void Gfx_ApplyTextureFilter();

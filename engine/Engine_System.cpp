@@ -104,6 +104,8 @@ void Engine_Impl::PostError(const char* format, ...) {
   va_end(args);
   std::lock_guard lock(m_System.errorLock);
   System_Log("%s", text);
+  // Without a log file the error would otherwise reach nobody.
+  if (m_System.logFile.empty()) std::fprintf(stderr, "%s\n", text);
   std::memcpy(m_System.lastError, text, sizeof text);
 }
 
@@ -124,7 +126,7 @@ bool Engine_Impl::System_Initiate() {
              sysconf(_SC_AVPHYS_PAGES) * pageKb);
 
   if (!platStartVideo()) {
-    PostError("Can't register window class");
+    PostError("Can't register window class: %s", platLastError());
     return false;
   }
 
@@ -139,8 +141,9 @@ bool Engine_Impl::System_Initiate() {
   desc.procedure = [this](const platEvent& event) { WindowProc(event); };
   m_System.window = platCreateWindow(desc);
   if (!m_System.window) {
+    // The reason is read before stopping the video system can replace it.
+    PostError("Can't create window: %s", platLastError());
     platStopVideo();
-    PostError("Can't create window");
     return false;
   }
 
@@ -214,45 +217,46 @@ bool Engine_Impl::System_Start() {
       continue;
     }
 
-    uint32_t now = 0;
-    do {
-      now = platGetTime();
-      m_System.elapsed = now - m_System.lastFrameTime;
-    } while (m_System.elapsed < 1);
-
-    if (m_System.elapsed >= m_System.fixedDelta) {
-      m_System.frameDelta = static_cast<float>(m_System.elapsed) / 1000.0f;
-      // A long stall (a dragged window, a debugger) must not jump the game.
-      if (static_cast<double>(m_System.frameDelta) > static_cast<double>(0.2f)) {
-        m_System.frameDelta =
-            m_System.fixedDelta ? static_cast<float>(m_System.fixedDelta) / 1000.0f : 0.01f;
-      }
-      m_System.totalTime += m_System.frameDelta;
-
-      now = platGetTime();
-      m_System.lastFrameTime = now;
-      if (now - m_System.lastFpsTime > 1000) {
-        m_System.framesPerSecond = m_System.frameCounter;
-        m_System.frameCounter = 0;
-        m_System.lastFpsTime = now;
-        RefreshPowerStatus();
-      } else {
-        ++m_System.frameCounter;
-      }
-
-      if (m_Input.cursorFactor != 1.0f) {
-        float x = 0.0f, y = 0.0f;
-        Input_GetMousePos(&x, &y);
-        Input_SetMousePos(x, y);
-      }
-
-      if (m_System.frameFunc()) break;
-      if (m_System.renderFunc) m_System.renderFunc();
-      if (m_System.parentWindow) break;
-      Input_ClearEvents();
-    } else if (m_System.fixedDelta && m_System.elapsed + 3 < m_System.fixedDelta) {
-      platSleep(1);
+    // Frames are at least 1 ms apart, and a fixed rate's delta apart when one
+    // is set; the time until then is slept, and messages are looked at again
+    // before the frame.
+    uint32_t now = platGetTime();
+    m_System.elapsed = now - m_System.lastFrameTime;
+    const uint32_t due = std::max<uint32_t>(m_System.fixedDelta, 1);
+    if (m_System.elapsed < due) {
+      platSleep(due - m_System.elapsed);
+      continue;
     }
+
+    m_System.frameDelta = static_cast<float>(m_System.elapsed) / 1000.0f;
+    // A long stall (a dragged window, a debugger) must not jump the game.
+    if (static_cast<double>(m_System.frameDelta) > static_cast<double>(0.2f)) {
+      m_System.frameDelta =
+          m_System.fixedDelta ? static_cast<float>(m_System.fixedDelta) / 1000.0f : 0.01f;
+    }
+    m_System.totalTime += m_System.frameDelta;
+
+    now = platGetTime();
+    m_System.lastFrameTime = now;
+    if (now - m_System.lastFpsTime > 1000) {
+      m_System.framesPerSecond = m_System.frameCounter;
+      m_System.frameCounter = 0;
+      m_System.lastFpsTime = now;
+      RefreshPowerStatus();
+    } else {
+      ++m_System.frameCounter;
+    }
+
+    if (m_Input.cursorFactor != 1.0f) {
+      float x = 0.0f, y = 0.0f;
+      Input_GetMousePos(&x, &y);
+      Input_SetMousePos(x, y);
+    }
+
+    if (m_System.frameFunc()) break;
+    if (m_System.renderFunc) m_System.renderFunc();
+    if (m_System.parentWindow) break;
+    Input_ClearEvents();
   }
 
   Input_ClearEvents();

@@ -15,7 +15,8 @@ class CLocalization {
   CLocalization();
 
   // Replaces the table with the entries of a location's localization file
-  // (read through the virtual file system); empty when nothing is read.
+  // (read through the virtual file system); empty when nothing is read or
+  // the file does not parse whole.
   void Load(const char* path);
   // Replaces the table with the entries of an already parsed document.
   void Load(const TiXmlDocument& document);

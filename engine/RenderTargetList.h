@@ -24,7 +24,7 @@ struct TRenderTargetEntry {
 
 class CRenderTargetList {
  public:
-  // Reads the list file; true when its root was found.
+  // Reads the list file; true when it parsed whole and its root was found.
   bool Load();
   bool Load(const TiXmlDocument& document);
   // A new target without a depth buffer in the display format; false when

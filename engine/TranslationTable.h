@@ -12,7 +12,8 @@ class TiXmlDocument;
 class CTranslationTable {
  public:
   // Adds the words of the translation file (read through the virtual file
-  // system); false when it is missing or has no "Translates" root.
+  // system); false when it is missing, does not parse whole or has no
+  // "Translates" root.
   bool Load();
   // Adds the words of an already parsed document; false without the root.
   bool Load(const TiXmlDocument& document);

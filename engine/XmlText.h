@@ -1,5 +1,5 @@
 // TinyXML documents to and from text: printing a document for the writers of
-// saved texts, and parsing a data file of the virtual file system.
+// saved texts, and the one policy by which every data file is parsed.
 #pragma once
 
 #include <memory>
@@ -14,7 +14,27 @@ bool XmlDocumentToText(const TiXmlDocument& document, std::unique_ptr<char[]>& b
 // (the document then holds the parse error).
 bool ParseXmlText(const char* text, TiXmlDocument& document);
 
-// Reads the file through the virtual file system and parses it into the
-// document; false for a null path, an unreadable file or text that did not
-// parse.
-bool LoadXmlFromPack(const char* path, TiXmlDocument& document);
+// What becomes of a data file that parses only in part: refused, or the part
+// that parsed kept for a caller that asks for it.
+enum class XmlPartial { Refuse, Keep };
+
+// Receives the texts of data files that did not parse; the default writes
+// them to stderr.
+using XmlLogHook = void (*)(const char* text);
+void SetXmlLogHook(XmlLogHook hook);
+
+// The policy applied to a data file's freshly parsed document. Whole: true.
+// A parse error is logged with the file's name, the parser's line (when it
+// knows one) and its reason; the document is then refused (false), or with
+// XmlPartial::Keep taken as far as it parsed (true).
+bool AcceptXmlDocument(const char* name, const TiXmlDocument& document,
+                       XmlPartial partial = XmlPartial::Refuse);
+
+// Parses the zero-terminated text of the named data file under that policy.
+bool ParseXmlData(const char* name, const char* text, TiXmlDocument& document,
+                  XmlPartial partial = XmlPartial::Refuse);
+
+// Reads the file through the virtual file system and parses it under that
+// policy; false for a null path or an unreadable file as well.
+bool LoadXmlFromPack(const char* path, TiXmlDocument& document,
+                     XmlPartial partial = XmlPartial::Refuse);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/XmlText.h"
 #include "platform/modules/VfsModule.h"
 #include "xml/XmlBinding.h"
 
@@ -26,19 +27,21 @@ struct VfsFileReader {
 inline constexpr VfsFileReader kModuleVfs{&VfsReadFile, &VfsFreeFile};
 
 // The parsed document of a description file, or null when the name is null
-// or refused or the file can be had from neither source. A disk file that
-// does not parse is dropped whole and the archive copy parsed afresh.
+// or refused or the file can be had from neither source. Each copy is parsed
+// under the data-file policy of engine/XmlText.h: one that parses only in
+// part is logged and refused (a refused disk copy gives way to the archive
+// copy), unless partial asks for the part.
 std::unique_ptr<TiXmlDocument> LoadDescriptionDocument(const char* path, DescriptionSource source,
-                                                       const VfsFileReader& vfs = kModuleVfs);
+                                                       const VfsFileReader& vfs = kModuleVfs,
+                                                       XmlPartial partial = XmlPartial::Refuse);
 
 // The document's first element when its name is exactly requiredRoot (any
 // name when requiredRoot is null); null otherwise.
 const TiXmlElement* DescriptionRoot(const TiXmlDocument& document, const char* requiredRoot);
 
-// Fills record from a description file. True once the root was found and
-// the record read, whatever the record read gave: a record that failed at a
-// member keeps what was read up to there. A caller that needs the record's
-// own result reads the root with ReadFromElement itself.
+// Fills record from a description file. True only when the root was found
+// and the whole record read; a record that failed at a member keeps what was
+// read up to there.
 template <class T>
 bool ReadDescriptionFile(const char* path, const char* requiredRoot, T* record,
                          DescriptionSource source = DescriptionSource::DiskThenVfs,
@@ -47,6 +50,5 @@ bool ReadDescriptionFile(const char* path, const char* requiredRoot, T* record,
   if (!document) return false;
   const TiXmlElement* root = DescriptionRoot(*document, requiredRoot);
   if (!root) return false;
-  ReadFromElement(*root, record);
-  return true;
+  return ReadFromElement(*root, record);
 }

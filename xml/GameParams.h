@@ -239,5 +239,5 @@ extern TGameParams g_GameParams;
 
 // Reads the parameters document at path into g_GameParams. False, with the
 // record untouched, when the file is missing or its root is not exactly
-// "Game_Params"; true once the root was read.
+// "Game_Params"; false too when a member failed (what was read is kept).
 bool LoadGameParams(const char* path, const VfsFileReader& vfs = kModuleVfs);

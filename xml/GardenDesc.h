@@ -33,7 +33,7 @@ struct TGardenDesc {
 inline constexpr const char* kGardenPath = "Data/Scripts/Shoping/Garden.xml";
 
 // Disk, else the virtual file system; the root must be exactly "garden".
-// Keeps what was read when a member fails.
+// False when a member fails, keeping what was read.
 bool LoadGardenDesc(TGardenDesc* out, const char* path = kGardenPath,
                     const VfsFileReader& vfs = kModuleVfs);
 

@@ -47,7 +47,7 @@ struct TGlobalMapAdvanced {
 inline constexpr const char* kGlobalMapAdvancedPath = "Data/Scripts/Game/GlobalMap.xml";
 
 // Disk, else the virtual file system; the root must be exactly
-// "Global_Map_Desc". Keeps what was read when a member fails.
+// "Global_Map_Desc". False when a member fails, keeping what was read.
 bool LoadGlobalMapAdvanced(TGlobalMapAdvanced* out, const char* path = kGlobalMapAdvancedPath,
                            const VfsFileReader& vfs = kModuleVfs);
 

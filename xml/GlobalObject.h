@@ -51,6 +51,7 @@ struct TGlobalObjectStr {
 
 // Reads one global-object file, from disk or else the virtual file system.
 // False, with object untouched, when the file is missing or its root is not
-// exactly "global_object".
+// exactly "global_object"; false too when a member failed, with object
+// keeping what was read.
 bool ReadGlobalObjectFile(const char* path, TGlobalObject* object,
                           const VfsFileReader& vfs = kModuleVfs);

@@ -156,6 +156,12 @@ bool IsDescriptionTaken(const THidingObjectDesc& desc) {
 
 bool ReadHidingObjectDescFile(const char* path, THidingObjectDesc* desc, const VfsFileReader& vfs) {
   if (!desc) return false;
-  if (!ReadDescriptionFile(path, nullptr, desc, DescriptionSource::VfsOnly, vfs)) return false;
+  const std::unique_ptr<TiXmlDocument> document =
+      LoadDescriptionDocument(path, DescriptionSource::VfsOnly, vfs);
+  const TiXmlElement* root = document ? DescriptionRoot(*document, nullptr) : nullptr;
+  if (!root) return false;
+  // A member missing in the middle ends the read with the rest at their
+  // defaults; the name and image alone decide whether the object is usable.
+  ReadFromElement(*root, desc);
   return IsDescriptionTaken(*desc);
 }

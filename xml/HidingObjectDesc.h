@@ -237,6 +237,7 @@ bool IsDescriptionTaken(const THidingObjectDesc& desc);
 
 // Reads one description file through the virtual file system (the root's
 // name is not compared). True only when the file was read and the
-// description is taken; what was read stays in desc either way.
+// description is taken, whether or not every required member was there;
+// what was read stays in desc either way.
 bool ReadHidingObjectDescFile(const char* path, THidingObjectDesc* desc,
                               const VfsFileReader& vfs = kModuleVfs);

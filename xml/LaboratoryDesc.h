@@ -74,7 +74,7 @@ struct TLaboratoryDesc {
 
 inline constexpr const char* kLaboratoryPath = "Data/Scripts/Game/Laboratory/Laboratory.xml";
 
-// Disk, else the virtual file system; any root name. Keeps what was read
-// when a member fails.
+// Disk, else the virtual file system; any root name. False when a member
+// fails, keeping what was read.
 bool LoadLaboratoryDesc(TLaboratoryDesc* out, const char* path = kLaboratoryPath,
                         const VfsFileReader& vfs = kModuleVfs);

@@ -48,6 +48,8 @@ std::unique_ptr<gfxDirect3D> gfxDirect3D::Create() {
 
 gfxDirect3D::~gfxDirect3D() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
+const char* gfxDirect3D::LastError() { return SDL_GetError(); }
+
 bool gfxDirect3D::GetAdapterIdentifier(gfxAdapterIdentifier* id) const {
   const char* driver = SDL_GetCurrentVideoDriver();
   id->driver = driver ? driver : "none";

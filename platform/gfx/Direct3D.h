@@ -11,6 +11,9 @@ class gfxDirect3D {
  public:
   // Null when SDL's video subsystem cannot start.
   static std::unique_ptr<gfxDirect3D> Create();
+  // The display system's own text for the latest failure of Create or
+  // GetAdapterDisplayMode.
+  static const char* LastError();
   ~gfxDirect3D();
   gfxDirect3D(const gfxDirect3D&) = delete;
   gfxDirect3D& operator=(const gfxDirect3D&) = delete;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 gfxPresenter::~gfxPresenter() {
   if (m_Texture) SDL_DestroyTexture(m_Texture);
   if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
@@ -12,6 +14,8 @@ void gfxPresenter::Present(const uint32_t* argb, int width, int height, bool vsy
   if (!m_Renderer) {
     m_Renderer = SDL_CreateRenderer(m_Window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!m_Renderer) {
+      // Drawing goes on into the back buffer; only the window stays blank.
+      std::fprintf(stderr, "Can't show frames in the window: %s\n", SDL_GetError());
       m_Failed = true;
       return;
     }

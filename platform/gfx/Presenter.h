@@ -1,5 +1,6 @@
 // Shows the back buffer in the SDL window through a streaming texture, scaled
-// to the window with its aspect kept; without a window, or when SDL cannot render, it does nothing.
+// to the window with its aspect kept; without a window, or when SDL cannot
+// render (told once on stderr with SDL's reason), it does nothing.
 #pragma once
 
 #include <cstdint>

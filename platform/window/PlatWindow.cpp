@@ -96,6 +96,8 @@ bool platStartVideo() {
 
 void platStopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
+const char* platLastError() { return SDL_GetError(); }
+
 platWindow* platCreateWindow(const platWindowDesc& desc) {
   auto window = std::make_unique<platWindow>();
   window->logicalWidth = desc.width;

@@ -28,6 +28,8 @@ struct platWindowDesc {
 // Starts and stops the video system around the window's life.
 bool platStartVideo();
 void platStopVideo();
+// The video system's own text for its latest failure.
+const char* platLastError();
 
 // Windowed: the client is width × height, centred on the desktop. Full
 // screen: the logical screen covers the desktop. Null on failure.

@@ -68,6 +68,19 @@ TEST(DemoProgram, RunsFramesHeadlessAndFinishesCleanly) {
   EXPECT_GT(red(at(512, 384)), red(at(5, 384)) + 8);
 }
 
+// A shot that cannot be written fails the run before the window opens.
+TEST(DemoProgram, UnwritableScreenshotFailsWithTheReason) {
+  DemoProgramOptions options;
+  options.frameLimit = 3;
+  options.showSplash = false;
+  options.screenshot = "/nonexistent/folder/x.jpg";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunDemoProgram(options), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Can't write screenshot /nonexistent/folder/x.jpg: No such file or directory\n");
+  EXPECT_EQ(g_Engine, nullptr);
+}
+
 // A second run in the same process starts a fresh engine.
 TEST(DemoProgram, RunsAgainAfterFinishing) {
   FastClock clock;

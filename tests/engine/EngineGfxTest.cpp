@@ -684,6 +684,29 @@ TEST_F(EngineGfx, RenderTargetsAcrossASimulatedDeviceLoss) {
   g_Engine = nullptr;
 }
 
+TEST_F(EngineGfx, RefusedResetFailsTheRestoreWithoutTheCallback) {
+  g_Calls.clear();
+  g_RestoreResult = true;
+  engine.m_System.gfxRestoreFunc = OnRestored;
+  // Nobody gives this default-pool texture back when the device goes.
+  engTextureHandle dynamic = engine.Texture_Create(8, 8, true);
+  ASSERT_TRUE(dynamic);
+
+  EXPECT_FALSE(engine.Gfx_Restore());
+  EXPECT_TRUE(g_Calls.empty());
+  EXPECT_STREQ(engine.System_GetErrorText(),
+               "Can't reset D3D device: 1 default-pool resources still alive");
+  EXPECT_EQ(engine.Device().TestCooperativeLevel(), gfxCooperativeLevel::NotReset);
+  EXPECT_FALSE(engine.Gfx_BeginScene());  // tries again and is refused again
+  EXPECT_TRUE(g_Calls.empty());
+
+  engine.Texture_Free(dynamic);
+  ASSERT_TRUE(engine.Gfx_BeginScene());  // the next try succeeds
+  engine.Gfx_EndScene();
+  EXPECT_EQ(g_Calls, (std::vector<std::string>{"restored"}));
+  EXPECT_EQ(engine.Device().TestCooperativeLevel(), gfxCooperativeLevel::Ok);
+}
+
 TEST_F(EngineGfx, FreeingTheCurrentTargetSelectsTheScreen) {
   engRenderTarget* first = engine.Target_Create(8, 8, false, true);
   ASSERT_TRUE(engine.Gfx_BeginScene(first));
@@ -735,6 +758,15 @@ TEST_F(EngineGfx, ScreenshotWritesTheBackBufferAsJpeg) {
   EXPECT_EQ(image.width, 64);
   EXPECT_EQ(image.height, 48);
   EXPECT_NEAR(int(image.pixels[0] & 0xFF), 0xC0, 4);
+}
+
+TEST_F(EngineGfx, ScreenshotThatCannotBeWrittenIsReported) {
+  TempDir dir;
+  const std::string path = (dir.Path() / "missing" / "shot.jpg").string();
+  EXPECT_FALSE(engine.Screenshot_Write(path.c_str()));
+  EXPECT_EQ(engine.System_GetErrorText(),
+            "Can't save screenshot " + path + ": No such file or directory");
+  EXPECT_TRUE(engine.Screenshot_Write((dir.Path() / "shot.jpg").c_str()));
 }
 
 TEST_F(EngineGfx, ScreenshotsTakeTheFirstFreeNumberAndKeepOldShots) {

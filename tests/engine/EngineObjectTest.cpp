@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -191,6 +193,56 @@ TEST(EngineStates, LogFileIsEmptiedAndEachLogAppendsALine) {
   const auto unwritable = dir.Path() / "missing" / "engine.log";
   engine.System_SetStateString(STATE_LOG_FILE, unwritable.c_str());
   EXPECT_EQ(engine.System_GetStateString(STATE_LOG_FILE), nullptr);
+}
+
+TEST(EngineStates, ErrorsGoToStderrOnlyWithoutALogFile) {
+  TempDir dir;
+  TestEngine engine;
+  testing::internal::CaptureStderr();
+  engine.PostError("broken %s", "thing");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "broken thing\n");
+
+  const auto log = dir.Path() / "engine.log";
+  engine.System_SetStateString(STATE_LOG_FILE, log.c_str());
+  testing::internal::CaptureStderr();
+  engine.PostError("logged %d", 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(ReadFile(log), "logged 2\n");
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : m_Name(name) {
+    if (const char* old = std::getenv(name)) m_Old = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (m_Old.empty())
+      unsetenv(m_Name.c_str());
+    else
+      setenv(m_Name.c_str(), m_Old.c_str(), 1);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string m_Name, m_Old;
+};
+
+TEST(EngineStartErrors, WindowFailureCarriesThePlatformReason) {
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "an earlier test left the video system running";
+  ScopedEnv driver("SDL_VIDEODRIVER", "no_such_driver");
+  TestEngine engine;
+  engine.System_SetStateBool(STATE_SHOW_SPLASH, false);
+  engine.System_SetStateBool(STATE_WINDOWED, true);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(engine.System_Initiate());
+  const std::string told = testing::internal::GetCapturedStderr();
+  const std::string error = engine.System_GetErrorText();
+  EXPECT_EQ(error.rfind("Can't register window class: ", 0), 0u) << error;
+  EXPECT_NE(error.find("no_such_driver"), std::string::npos) << error;  // SDL names the driver
+  EXPECT_EQ(told, error + "\n");
 }
 
 TEST(EngineStates, StartUpWritesTheHeaderToTheLog) {

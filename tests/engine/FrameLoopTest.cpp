@@ -121,6 +121,39 @@ TEST_F(FrameLoop, FixedRateSleepsUntilTheFrameIsDue) {
   EXPECT_GT(clock.sleeps, 0);
 }
 
+TEST_F(FrameLoop, WaitingForTheNextFrameSleepsInsteadOfSpinning) {
+  // A fast machine reads the same millisecond many times over.
+  int reads = 0, readsThisMs = 0;
+  platSetClockSource([&] {
+    ++reads;
+    if (++readsThisMs == 50) {
+      readsThisMs = 0;
+      ++clock.now;
+    }
+    return clock.now;
+  });
+  for (const int fps : {0, 60}) {
+    SCOPED_TRACE(fps);
+    engine.System_SetStateInt(STATE_FPS, fps);
+    const uint32_t due = fps ? 1000u / uint32_t(fps) : 1u;
+    int frames = 0;
+    std::vector<uint32_t> elapsed;
+    s_frame = [&] {
+      elapsed.push_back(engine.m_System.elapsed);
+      return ++frames == 20;
+    };
+    reads = 0;
+    ASSERT_TRUE(engine.System_Start());
+    // Due to the millisecond, give or take a reading that crosses into the next.
+    for (size_t i = 1; i < elapsed.size(); ++i) {
+      EXPECT_GE(elapsed[i], due) << i;
+      EXPECT_LE(elapsed[i], due + 1) << i;
+    }
+    // Two readings per frame and one more after each sleep.
+    EXPECT_LE(reads, 3 * frames);
+  }
+}
+
 TEST_F(FrameLoop, FpsCountsTheFramesBetweenRefreshes) {
   // Each frame takes 100 ms plus the clock's two 1 ms readings.
   std::vector<int> fps;

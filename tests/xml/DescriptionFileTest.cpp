@@ -3,19 +3,29 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ExampleRecords.h"
 #include "FakeVfs.h"
+#include "engine/XmlText.h"
 #include "support/TempDir.h"
 #include "xml/DataPath.h"
 #include "xml/DescriptionFile.h"
 
 namespace {
 
+std::vector<std::string> s_Log;
+void Capture(const char* text) { s_Log.emplace_back(text); }
+
 // Runs each case in a fresh data root with an empty archive.
 class DescriptionFile : public testing::Test {
  protected:
-  void SetUp() override { FakeVfs::Reset(); }
+  void SetUp() override {
+    FakeVfs::Reset();
+    s_Log.clear();
+    SetXmlLogHook(&Capture);
+  }
+  void TearDown() override { SetXmlLogHook(nullptr); }
 
   void WriteDisk(const char* name, const std::string& text) { m_Root.Write(name, text); }
 
@@ -75,6 +85,30 @@ TEST_F(DescriptionFile, BrokenDiskFileFallsBackToAFreshArchiveDocument) {
   EXPECT_EQ(record.middle, 2);
 }
 
+// Both copies go through the data-file policy: a part is refused and logged
+// with the file's name and the parser's line, unless the caller asks for it.
+TEST_F(DescriptionFile, CopiesThatParseInPartAreRefusedAndLogged) {
+  WriteDisk("m.xml", "<Mixed>\n<middle>1</middle>\n<last>3</lost>\n</Mixed>");
+  FakeVfs::files["m.xml"] = "<Mixed>\n<middle>2</middle>\n</Mixed";
+  TMixed record;
+  EXPECT_FALSE(Read("m.xml", "Mixed", &record));
+  EXPECT_EQ(record, TMixed{});
+  ASSERT_EQ(s_Log.size(), 2u);
+  EXPECT_EQ(s_Log[0], "Data file ./m.xml refused, line 3: Error reading end tag.");
+  EXPECT_EQ(s_Log[1].rfind("Data file m.xml refused", 0), 0u) << s_Log[1];
+
+  s_Log.clear();
+  const auto part =
+      LoadDescriptionDocument("m.xml", DescriptionSource::VfsOnly, kFakeVfs, XmlPartial::Keep);
+  ASSERT_NE(part, nullptr);
+  const TiXmlElement* root = DescriptionRoot(*part, "Mixed");
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(ReadFromElement(*root, &record));
+  EXPECT_EQ(record.middle, 2);
+  ASSERT_EQ(s_Log.size(), 1u);
+  EXPECT_EQ(s_Log[0].rfind("Data file m.xml used only in part", 0), 0u) << s_Log[0];
+}
+
 TEST_F(DescriptionFile, RootNameComparedExactly) {
   WriteDisk("m.xml", "<mixed><middle>1</middle></mixed>");
   TMixed record;
@@ -85,10 +119,10 @@ TEST_F(DescriptionFile, RootNameComparedExactly) {
   EXPECT_TRUE(Read("m.xml", nullptr, &record));  // reader with no root name
 }
 
-TEST_F(DescriptionFile, FailingRecordReadStillReportsTrue) {
+TEST_F(DescriptionFile, FailingRecordReadIsReportedAndKeepsWhatWasRead) {
   WriteDisk("m.xml", "<Mixed><first>4</first></Mixed>");
   TMixed record;
-  EXPECT_TRUE(Read("m.xml", "Mixed", &record));
+  EXPECT_FALSE(Read("m.xml", "Mixed", &record));
   EXPECT_EQ(record.first, 4);
   EXPECT_EQ(record.middle, 22);
 }

@@ -77,8 +77,8 @@ TEST_F(MiniGameDescFile, WordsDescWithOnlyPuzzleGivesTheDefaults) {
   Write("bare.xml", "<TWordsDesc><Puzzle/><words>abc</words></TWordsDesc>");
   TWordsDesc bare;
   EXPECT_FALSE(ReadRecord("bare.xml", kWordsDescRoot, &bare));
-  EXPECT_TRUE(ReadDescriptionFile("bare.xml", kWordsDescRoot, &bare, DescriptionSource::DiskThenVfs,
-                                  kNoArchive));
+  EXPECT_FALSE(ReadDescriptionFile("bare.xml", kWordsDescRoot, &bare,
+                                   DescriptionSource::DiskThenVfs, kNoArchive));
   EXPECT_EQ(bare, TWordsDesc{});
 }
 

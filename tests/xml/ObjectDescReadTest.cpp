@@ -228,12 +228,19 @@ TEST_F(ObjectFiles, GlobalObjectRootMustMatchExactly) {
 }
 
 TEST_F(ObjectFiles, GlobalObjectIsTakenFromDiskFirst) {
-  WriteDisk("coin.xml", "<global_object><name>disk</name></global_object>");
-  FakeVfs::files["coin.xml"] = std::string("<global_object>") + kCoinBody + "</global_object>";
+  WriteDisk("coin.xml", std::string("<global_object>") + kCoinBody + "</global_object>");
+  FakeVfs::files["coin.xml"] = "<global_object><name>vfs</name></global_object>";
   TGlobalObject object;
   EXPECT_TRUE(ReadGlobalObjectFile("coin.xml", &object, kFakeVfs));
-  EXPECT_EQ(object.name, "disk");
+  EXPECT_EQ(object.name, "coin");
   EXPECT_EQ(FakeVfs::handedOut, 0);
+}
+
+TEST_F(ObjectFiles, GlobalObjectMissingAMemberIsReportedWithWhatWasRead) {
+  WriteDisk("coin.xml", "<global_object><name>disk</name></global_object>");
+  TGlobalObject object;
+  EXPECT_FALSE(ReadGlobalObjectFile("coin.xml", &object, kFakeVfs));
+  EXPECT_EQ(object.name, "disk");
 }
 
 TEST(ImagesLoadingMark, OnlyOneOfManyThreadsTakesIt) {
