@@ -4,13 +4,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/ServiceSeams.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/Primitives.h"
+#include "platform/files/DataRoot.h"
 #include "platform/files/ExecutableFolder.h"
 #include "platform/modules/VfsModule.h"
 
@@ -162,8 +165,15 @@ bool DemoRender() {
 }  // namespace
 
 int RunDemoProgram(const DemoProgramOptions& options) {
+  std::error_code error;
+  if (!options.dataRoot.empty() && !std::filesystem::is_directory(options.dataRoot, error)) {
+    std::fprintf(stderr, "Data folder not found: %s\n", options.dataRoot.c_str());
+    return 1;
+  }
+  // Set before the module loads: it is told the root once.
+  SetDataRoot(options.dataRoot);
   InstallServiceSeams();
-  // The file system module sits in the build's modules folder when present.
+  // The file system module sits in the modules folder next to the program.
   const bool ownModule =
       !g_VfsModule && LoadVfsModule((ExecutableFolder() + "modules/libvfs.so").c_str());
 

@@ -1,5 +1,6 @@
 // Program entry: runs the engine with a small animated scene. "--frames N" stops after N frames and
-// "--screenshot NAME" saves the last one, for checks of a real window.
+// "--screenshot NAME" saves the last one, for checks of a real window; "--data FOLDER" reads the
+// data from FOLDER instead of the working folder.
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
       options.frameLimit = std::atoi(argv[i + 1]);
     else if (std::strcmp(argv[i], "--screenshot") == 0)
       options.screenshot = argv[i + 1];
+    else if (std::strcmp(argv[i], "--data") == 0)
+      options.dataRoot = argv[i + 1];
   }
   return RunDemoProgram(options);
 }
