@@ -63,9 +63,8 @@ int VfsInitialise(const char* dataRoot) {
   VfsState& state = State();
   std::unique_lock lock(state.configMutex);
   std::error_code error;
-  std::filesystem::path root = dataRoot && *dataRoot
-                                   ? std::filesystem::absolute(dataRoot, error)
-                                   : std::filesystem::current_path(error);
+  std::filesystem::path root = dataRoot && *dataRoot ? std::filesystem::absolute(dataRoot, error)
+                                                     : std::filesystem::current_path(error);
   if (error || !std::filesystem::is_directory(root, error)) {
     state.files.reset();
     state.pack.reset();
