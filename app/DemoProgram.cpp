@@ -18,6 +18,7 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/Primitives.h"
+#include "platform/files/DataRoot.h"
 #include "platform/files/ExecutableFolder.h"
 #include "platform/modules/VfsModule.h"
 
@@ -183,6 +184,13 @@ std::string WhyNotWritable(const std::string& path) {
 }  // namespace
 
 int RunDemoProgram(const DemoProgramOptions& options) {
+  std::error_code error;
+  if (!options.dataRoot.empty() && !std::filesystem::is_directory(options.dataRoot, error)) {
+    std::fprintf(stderr, "Data folder not found: %s\n", options.dataRoot.c_str());
+    return 1;
+  }
+  // Set before the module loads: it is told the root once.
+  SetDataRoot(options.dataRoot);
   InstallServiceSeams();
 
   // A shot that cannot be written is refused before the window opens.
@@ -195,7 +203,7 @@ int RunDemoProgram(const DemoProgramOptions& options) {
     }
   }
 
-  // The file system module sits in the build's modules folder when present.
+  // The file system module sits in the modules folder next to the program.
   const bool ownModule =
       !g_VfsModule && LoadVfsModule((ExecutableFolder() + "modules/libvfs.so").c_str());
 

@@ -10,6 +10,7 @@ struct DemoProgramOptions {
   int framesPerSecond = 60;
   bool showSplash = true;
   std::string screenshot;  // saved after the last frame when not empty
+  std::string dataRoot;    // folder the data names resolve in; empty: the working folder
 };
 
 // Starts the engine into g_Engine, runs the loop and finishes; 0 on success.

@@ -26,5 +26,6 @@ int main(int argc, char** argv) {
   DemoProgramOptions options;
   options.frameLimit = line.options.frameLimit;
   options.screenshot = line.options.screenshot;
+  options.dataRoot = line.options.dataFolder;
   return RunDemoProgram(options);
 }

@@ -3,14 +3,16 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/files/PackIndex.h"
+
 // One attached zip pack.
 struct engPackEntry {
-  std::string path;      // full path, upper-cased: what attach and remove compare
-  std::string file;      // the real file opened on each lookup
-  std::string password;  // empty when none was given
+  std::string path;                  // full path, upper-cased: what attach and remove compare
+  std::unique_ptr<PackIndex> index;  // opened and indexed once, when attached
 };
 
 // One entry of the open file search.

@@ -15,7 +15,6 @@ struct engSystemArea {
   // errors too, and the text handed out must stay valid while one does.
   char lastError[256] = {};
   std::mutex errorLock;
-  std::string appFolder;  // executable's folder with its trailing separator
 
   engCallback frameFunc = nullptr;
   engCallback renderFunc = nullptr;

@@ -184,6 +184,8 @@ class Engine_Impl {
 
   // -- resources (Engine_Resource.cpp)
   void Resource_CloseSearch();
+  // True, with "what: name (reason)" posted, when the name leaves the data root.
+  bool RefuseResourceName(const char* what, const char* name);
 
   // -- input (Engine_Input.cpp)
   void Input_Startup();

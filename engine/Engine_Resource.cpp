@@ -1,6 +1,6 @@
 // Resource files through the load/free hooks, zip packs or the disk; path
-// building and file search below the application folder; the ini file; the
-// engine's random generator; the timer getters.
+// building and file search below the data root; the ini file; the engine's
+// random generator; the timer getters.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -12,10 +12,10 @@
 #include <system_error>
 
 #include "engine/Engine_Impl.h"
-#include "platform/files/ExecutableFolder.h"
+#include "platform/files/DataRoot.h"
+#include "platform/files/PackIndex.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/ProfileFile.h"
-#include "platform/files/WholeFile.h"
 #include "platform/files/ZipReader.h"
 #include "platform/text/AsciiCase.h"
 
@@ -56,62 +56,52 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
 
 }  // namespace
 
-// The application folder with its trailing separator: the system area's value
-// once set, else the running program's folder.
-static std::string AppFolder(const engSystemArea& system) {
-  if (!system.appFolder.empty()) return system.appFolder;
-  static const std::string executableFolder = ExecutableFolder();
-  return executableFolder;
+// The data root with its trailing separator.
+static std::string RootFolder() {
+  std::string folder = DataRoot().string();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
 }
 
 // Resource_MakePath without touching the path buffer.
-static std::string BuildPath(const engSystemArea& system, const char* name) {
+static std::string BuildPath(const char* name) {
   std::string path;
   if (!name)
-    path = AppFolder(system);
+    path = RootFolder();
   else if (IsAbsoluteName(name))
     path = name;
   else
-    path = AppFolder(system) + name;
+    path = RootFolder() + name;
   for (char& c : path)
     if (c == '\\') c = '/';
   return path;
 }
 
-// The real file or folder a name stands for: relative names are looked up
-// below the application folder ignoring letter case.
-static std::optional<std::filesystem::path> LocateName(const engSystemArea& system,
-                                                       const char* name) {
-  if (!name || IsAbsoluteName(name)) return std::filesystem::path(BuildPath(system, name));
-  return PathResolver(AppFolder(system)).Resolve(name);
+bool Engine_Impl::RefuseResourceName(const char* what, const char* name) {
+  const char* reason = PathResolver::RefusalReason(name);
+  if (reason) PostError("%s: %s (%s)", what, name, reason);
+  return reason != nullptr;
 }
 
 void* Engine_Impl::Resource_Load(const char* name, uint32_t* size) {
   if (engLoadHook hook = m_System.loadHook) return hook(name, size);
-  const char* shownName = name ? name : "";
-
-  if (name && !IsAbsoluteName(name)) {
-    const std::string wanted = PackEntryKey(name);
-    for (const engPackEntry& pack : m_Resources.packs) {
-      ZipReader zip(pack.file);
-      if (!zip.IsOpen()) continue;
-      std::string entryName;
-      for (bool more = zip.GoToFirst(); more; more = zip.GoToNext()) {
-        if (!zip.CurrentName(entryName) || PackEntryKey(entryName) != wanted) continue;
-        // The first pack holding the name decides, also when it fails.
-        void* data = zip.ReadCurrent(pack.password.empty() ? nullptr : pack.password.c_str(), size);
-        if (!data) PostError("Can't load resource: %s", shownName);
-        return data;
-      }
-    }
+  constexpr const char* kCantLoad = "Can't load resource";
+  if (!name) {
+    PostError("%s: ", kCantLoad);
+    return nullptr;
   }
+  // Names that leave the data root are read from neither the packs nor the disk.
+  if (RefuseResourceName(kCantLoad, name)) return nullptr;
 
-  if (name) {
-    if (std::optional<std::filesystem::path> path = LocateName(m_System, name)) {
-      if (void* data = ReadWholeFile(*path, size)) return data;
-    }
+  for (engPackEntry& pack : m_Resources.packs) {
+    if (!pack.index->Contains(name)) continue;
+    // The first pack holding the name decides, also when it fails.
+    void* data = pack.index->Read(name, size);
+    if (!data) PostError("%s: %s", kCantLoad, name);
+    return data;
   }
-  PostError("Can't load resource: %s", shownName);
+  if (void* data = ProgramDataFiles().Read(name, size)) return data;
+  PostError("%s: %s", kCantLoad, name);
   return nullptr;
 }
 
@@ -124,24 +114,27 @@ void Engine_Impl::Resource_Free(void* data) {
 }
 
 bool Engine_Impl::Resource_AttachPack(const char* path, const char* password) {
-  const std::string key = PackEntryKey(BuildPath(m_System, path));
+  if (!path || RefuseResourceName("Can't attach pack", path)) return false;
+  const std::string key = PackEntryKey(BuildPath(path));
   for (const engPackEntry& pack : m_Resources.packs)
     if (pack.path == key) return false;
 
-  std::optional<std::filesystem::path> file = LocateName(m_System, path);
+  std::optional<std::filesystem::path> file = ProgramDataFiles().Find(path);
   if (!file) return false;
-  if (!ZipReader(file->string()).IsOpen()) return false;
+  // The pack is opened and indexed once here; loads go straight to their entry.
+  auto index =
+      std::make_unique<PackIndex>(*file, password ? std::string(password).substr(0, 63) : "");
+  if (!index->IsOpen()) return false;
 
   engPackEntry entry;
   entry.path = key;
-  entry.file = file->string();
-  if (password) entry.password = std::string(password).substr(0, 63);
+  entry.index = std::move(index);
   m_Resources.packs.insert(m_Resources.packs.begin(), std::move(entry));
   return true;
 }
 
 void Engine_Impl::Resource_RemovePack(const char* path) {
-  const std::string key = PackEntryKey(BuildPath(m_System, path));
+  const std::string key = PackEntryKey(BuildPath(path));
   for (auto it = m_Resources.packs.begin(); it != m_Resources.packs.end(); ++it) {
     if (it->path == key) {
       m_Resources.packs.erase(it);
@@ -153,13 +146,13 @@ void Engine_Impl::Resource_RemovePack(const char* path) {
 void Engine_Impl::Resource_RemoveAllPacks() { m_Resources.packs.clear(); }
 
 const char* Engine_Impl::Resource_MakePath(const char* name) {
-  m_Resources.pathBuffer = BuildPath(m_System, name);
+  m_Resources.pathBuffer = BuildPath(name);
   return m_Resources.pathBuffer.c_str();
 }
 
 // Starts the shared search on a wildcard: the folder part is located like any
 // name, the last component is the pattern matched on the folder's entries.
-static void StartSearch(engResourceArea& area, const engSystemArea& system, const char* wildcard) {
+static void StartSearch(engResourceArea& area, const char* wildcard) {
   area.searchOpen = false;
   area.searchEntries.clear();
   area.searchNext = 0;
@@ -173,10 +166,12 @@ static void StartSearch(engResourceArea& area, const engSystemArea& system, cons
 
   std::optional<std::filesystem::path> folder;
   if (folderName.empty()) {
-    folder = std::filesystem::path(AppFolder(system));
+    folder = DataRoot();
     if (!text.empty() && (text[0] == '/' || text[0] == '\\')) folder = "/";
+  } else if (IsAbsoluteName(folderName.c_str())) {
+    folder = std::filesystem::path(BuildPath(folderName.c_str()));
   } else {
-    folder = LocateName(system, folderName.c_str());
+    folder = ProgramDataFiles().Find(folderName);
   }
   if (!folder) return;
 
@@ -216,12 +211,12 @@ static const char* NextSearchEntry(engResourceArea& area, bool folders) {
 }
 
 const char* Engine_Impl::Resource_EnumFiles(const char* wildcard) {
-  if (wildcard) StartSearch(m_Resources, m_System, wildcard);
+  if (wildcard) StartSearch(m_Resources, wildcard);
   return NextSearchEntry(m_Resources, false);
 }
 
 const char* Engine_Impl::Resource_EnumFolders(const char* wildcard) {
-  if (wildcard) StartSearch(m_Resources, m_System, wildcard);
+  if (wildcard) StartSearch(m_Resources, wildcard);
   return NextSearchEntry(m_Resources, true);
 }
 

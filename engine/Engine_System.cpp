@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "engine/Engine_Impl.h"
+#include "platform/files/DataRoot.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/window/PlatClock.h"
 #include "platform/window/PlatDisplay.h"
@@ -31,15 +32,6 @@ int g_EngineRefCount = 0;
 namespace {
 
 constexpr size_t kMaxTitle = 255;
-
-std::string ExecutableFolder() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "./";
-  std::string folder = exe.parent_path().string();
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
-}
 
 // An icon given as a small integer names a resource of the executable, of
 // which this platform has none.
@@ -65,7 +57,7 @@ Engine_Impl* GetEngineInterface(int version) {
   return g_EngineInstance;
 }
 
-Engine_Impl::Engine_Impl() { m_System.appFolder = ExecutableFolder(); }
+Engine_Impl::Engine_Impl() = default;
 
 Engine_Impl::~Engine_Impl() {
   for (int pid : m_System.shellChildren) waitpid(pid, nullptr, WNOHANG);
@@ -349,9 +341,10 @@ bool Engine_Impl::System_ShellOpen(const char* target) {
       StartsWithIgnoringAsciiCase(text, "https://")) {
     argument = text;
   } else {
+    const std::filesystem::path root = DataRoot();
     std::filesystem::path file(text);
-    if (file.is_relative()) file = std::filesystem::path(m_System.appFolder) / file;
-    if (!IsFileInside(file, m_System.appFolder)) return false;
+    if (file.is_relative()) file = root / file;
+    if (!IsFileInside(file, root)) return false;
     argument = file.string();
   }
 

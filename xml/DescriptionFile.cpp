@@ -1,20 +1,44 @@
 #include "xml/DescriptionFile.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/XmlText.h"
-#include "xml/DataPath.h"
+#include "platform/files/DataRoot.h"
+#include "platform/files/PathResolver.h"
 
 namespace {
 
-std::unique_ptr<TiXmlDocument> LoadFromDisk(const std::string& resolved, XmlPartial partial) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(resolved, error)) return nullptr;
-  auto document = std::make_unique<TiXmlDocument>(resolved);
-  document->LoadFile(TIXML_DEFAULT_ENCODING);
-  if (!AcceptXmlDocument(resolved.c_str(), *document, partial)) return nullptr;
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+
+// The text with line ends as TinyXML's own file loading leaves them: CR LF
+// and a lone CR become LF.
+std::string WithLineFeeds(const char* data, uint32_t size) {
+  std::string text;
+  text.reserve(size);
+  for (uint32_t i = 0; i < size; ++i) {
+    if (data[i] != '\r') {
+      text += data[i];
+      continue;
+    }
+    text += '\n';
+    if (i + 1 < size && data[i + 1] == '\n') ++i;
+  }
+  return text;
+}
+
+std::unique_ptr<TiXmlDocument> LoadFromDisk(const char* path, XmlPartial partial) {
+  uint32_t size = 0;
+  std::unique_ptr<void, FreeDeleter> data(ProgramDataFiles().Read(path, &size));
+  if (!data) return nullptr;
+  auto document = std::make_unique<TiXmlDocument>(path);
+  document->Parse(WithLineFeeds(static_cast<const char*>(data.get()), size).c_str(), nullptr,
+                  TIXML_DEFAULT_ENCODING);
+  if (!AcceptXmlDocument(path, *document, partial)) return nullptr;
   return document;
 }
 
@@ -35,11 +59,10 @@ std::unique_ptr<TiXmlDocument> LoadFromVfs(const char* path, const VfsFileReader
 std::unique_ptr<TiXmlDocument> LoadDescriptionDocument(const char* path, DescriptionSource source,
                                                        const VfsFileReader& vfs,
                                                        XmlPartial partial) {
-  if (!path) return nullptr;
-  std::string resolved;
-  if (!ResolveDataPath(path, resolved)) return nullptr;
+  // Refused names (logged) reach neither the disk nor the archive.
+  if (!path || !PathResolver::Admits(path)) return nullptr;
   if (source == DescriptionSource::DiskThenVfs) {
-    if (auto document = LoadFromDisk(resolved, partial)) return document;
+    if (auto document = LoadFromDisk(path, partial)) return document;
   }
   return LoadFromVfs(path, vfs, partial);
 }

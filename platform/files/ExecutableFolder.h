@@ -1,4 +1,5 @@
-// Folder of the running program, the base of its relative data paths.
+// Folder of the running program, where its run-time modules sit. Data names
+// resolve below the data root instead (DataRoot.h).
 #pragma once
 
 #include <string>

@@ -76,6 +76,22 @@ bool PathResolver::IsAbsoluteName(std::string_view name) {
   return name.size() >= 2 && name[1] == ':';
 }
 
+const char* PathResolver::RefusalReason(std::string_view name) {
+  if (IsAbsoluteName(name)) return "absolute name refused";
+  for (std::string_view part : SplitName(name)) {
+    if (part == "..") return "name leaves the data root";
+  }
+  return nullptr;
+}
+
+bool PathResolver::Admits(std::string_view name) {
+  if (const char* reason = RefusalReason(name)) {
+    LogRefusal(reason, name);
+    return false;
+  }
+  return !SplitName(name).empty();
+}
+
 std::vector<std::string_view> PathResolver::SplitName(std::string_view name) {
   std::vector<std::string_view> parts;
   size_t start = 0;
@@ -99,18 +115,8 @@ std::optional<std::filesystem::path> PathResolver::ResolveForWriting(std::string
 
 std::optional<std::filesystem::path> PathResolver::Walk(std::string_view name,
                                                         bool allowMissing) const {
-  if (IsAbsoluteName(name)) {
-    LogRefusal("absolute name refused", name);
-    return std::nullopt;
-  }
+  if (!Admits(name)) return std::nullopt;
   std::vector<std::string_view> parts = SplitName(name);
-  for (std::string_view part : parts) {
-    if (part == "..") {
-      LogRefusal("name leaves the data root", name);
-      return std::nullopt;
-    }
-  }
-  if (parts.empty()) return std::nullopt;
 
   if (auto found = FindExisting(m_Root, parts, 0)) return found;
   if (!allowMissing) return std::nullopt;

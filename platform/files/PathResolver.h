@@ -27,6 +27,12 @@ class PathResolver {
 
   // True for names the resolver refuses outright: absolute or drive names.
   static bool IsAbsoluteName(std::string_view name);
+  // Why the name is refused (absolute or drive name, a ".." component), or
+  // null when it stays below the root.
+  static const char* RefusalReason(std::string_view name);
+  // True when the name may be looked up: it names something and is not
+  // refused. A refused name is logged with its reason.
+  [[nodiscard]] static bool Admits(std::string_view name);
   // The name's components, split on either separator, with empty and "."
   // components dropped.
   static std::vector<std::string_view> SplitName(std::string_view name);

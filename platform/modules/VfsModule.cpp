@@ -3,6 +3,9 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <string>
+
+#include "platform/files/DataRoot.h"
 
 const VfsModuleInterface* g_VfsModule = nullptr;
 
@@ -20,7 +23,9 @@ bool LoadVfsModule(const char* modulePath, const char* dataRoot) {
   }
   auto entry = reinterpret_cast<VfsGetModuleDescriptionFunc>(dlsym(library, VFS_MODULE_ENTRY));
   const VfsModuleInterface* module = entry ? entry() : nullptr;
-  if (!module || module->version != VFS_MODULE_VERSION || !module->Initialise(dataRoot)) {
+  // The module keeps no link to the program's state: it is told the root.
+  const std::string root = dataRoot ? std::string(dataRoot) : DataRoot().string();
+  if (!module || module->version != VFS_MODULE_VERSION || !module->Initialise(root.c_str())) {
     std::fprintf(stderr, "Can't start module %s\n", modulePath);
     dlclose(library);
     return false;

@@ -10,8 +10,9 @@
 extern const VfsModuleInterface* g_VfsModule;
 
 // Loads the module library at modulePath and initialises it on dataRoot (null:
-// the program's folder). False, with g_VfsModule left null, when the library,
-// its entry or its initialisation fails. Does nothing while one is loaded.
+// the program's data root, DataRoot()). False, with g_VfsModule left null, when
+// the library, its entry or its initialisation fails. Does nothing while one
+// is loaded.
 bool LoadVfsModule(const char* modulePath, const char* dataRoot = nullptr);
 // Releases the module and unloads the library; g_VfsModule becomes null.
 void UnloadVfsModule();

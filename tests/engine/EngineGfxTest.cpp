@@ -14,6 +14,7 @@
 #include "engine/SplashImage.h"
 #include "platform/image/Image.h"
 #include "support/DxtFixture.h"
+#include "support/ScopedDataRoot.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -771,7 +772,7 @@ TEST_F(EngineGfx, ScreenshotThatCannotBeWrittenIsReported) {
 
 TEST_F(EngineGfx, ScreenshotsTakeTheFirstFreeNumberAndKeepOldShots) {
   TempDir dir;
-  engine.m_System.appFolder = dir.Path().string() + "/";
+  ScopedDataRoot root(dir.Path());
   auto write = [&](const char* name) { std::ofstream(dir.Path() / name) << "old"; };
   auto read = [&](const char* name) {
     std::ifstream in(dir.Path() / name, std::ios::binary);

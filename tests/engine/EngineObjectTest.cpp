@@ -45,13 +45,6 @@ TEST(EngineObject, LastReleaseFinishesARunningEngine) {
   fresh->Interface_Release();
 }
 
-TEST(EngineObject, ApplicationFolderEndsWithSeparator) {
-  TestEngine engine;
-  ASSERT_FALSE(engine.m_System.appFolder.empty());
-  EXPECT_EQ(engine.m_System.appFolder.back(), '/');
-  EXPECT_TRUE(std::filesystem::is_directory(engine.m_System.appFolder));
-}
-
 TEST(EngineStates, Defaults) {
   TestEngine engine;
   EXPECT_FALSE(engine.System_GetStateBool(STATE_WINDOWED));

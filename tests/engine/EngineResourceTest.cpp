@@ -3,12 +3,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/Engine_Impl.h"
-#include "platform/files/ExecutableFolder.h"
+#include "support/ScopedDataRoot.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
 
@@ -20,7 +21,6 @@ class EngineResourceTest : public ::testing::Test {
     m_Engine = GetEngineInterface(ENGINE_VERSION);
     ASSERT_NE(m_Engine, nullptr);
     m_Folder = m_Dir.Path().string() + "/";
-    m_Engine->m_System.appFolder = m_Folder;
   }
   void TearDown() override { m_Engine->Interface_Release(); }
 
@@ -35,6 +35,7 @@ class EngineResourceTest : public ::testing::Test {
   }
 
   TempDir m_Dir;
+  ScopedDataRoot m_Root{m_Dir.Path()};
   std::string m_Folder;
   Engine_Impl* m_Engine = nullptr;
 };
@@ -87,7 +88,7 @@ TEST_F(EngineResourceTest, TimerGettersReadTheFrameLoopsValues) {
 
 // ---- paths
 
-TEST_F(EngineResourceTest, MakePathBuildsBelowTheApplicationFolder) {
+TEST_F(EngineResourceTest, MakePathBuildsBelowTheDataRoot) {
   EXPECT_STREQ(m_Engine->Resource_MakePath(nullptr), m_Folder.c_str());
   EXPECT_EQ(std::string(m_Engine->Resource_MakePath("Data\\Sprites/a.png")),
             m_Folder + "Data/Sprites/a.png");
@@ -95,12 +96,11 @@ TEST_F(EngineResourceTest, MakePathBuildsBelowTheApplicationFolder) {
   EXPECT_STREQ(m_Engine->Resource_MakePath("\\abs\\file.txt"), "/abs/file.txt");
 }
 
-TEST_F(EngineResourceTest, ApplicationFolderDefaultsToTheProgramsFolder) {
-  m_Engine->m_System.appFolder.clear();
+TEST_F(EngineResourceTest, DataRootDefaultsToTheWorkingFolder) {
+  SetDataRoot({});
   std::string folder = m_Engine->Resource_MakePath(nullptr);
-  EXPECT_EQ(folder, ExecutableFolder());
-  ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.back(), '/');
+  EXPECT_EQ(folder, std::filesystem::current_path().string() + "/");
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 // ---- loading from disk and hooks
@@ -108,14 +108,30 @@ TEST_F(EngineResourceTest, ApplicationFolderDefaultsToTheProgramsFolder) {
 TEST_F(EngineResourceTest, DiskNamesIgnoreCaseAndSeparator) {
   m_Dir.Write("Data/Text.txt", "on disk");
   EXPECT_EQ(Load("data\\TEXT.TXT"), "on disk");
-  EXPECT_EQ(Load((m_Folder + "Data/Text.txt").c_str()), "on disk");
+  EXPECT_EQ(Load("./Data//Text.txt"), "on disk");
+}
+
+TEST_F(EngineResourceTest, NamesLeavingTheDataRootAreRefusedWithTheirReason) {
+  m_Dir.Write("Data/Text.txt", "on disk");
+  const std::string absolute = m_Folder + "Data/Text.txt";
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{absolute.c_str(), "absolute name refused"},
+               {"\\Data\\Text.txt", "absolute name refused"},
+               {"c:\\Data\\Text.txt", "absolute name refused"},
+               {"Data/../Data/Text.txt", "name leaves the data root"},
+               {"..\\outside.txt", "name leaves the data root"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Load(c.name), "<null>") << c.name;
+    EXPECT_EQ(std::string(m_Engine->System_GetErrorText()),
+              std::string("Can't load resource: ") + c.name + " (" + c.reason + ")");
+  }
 }
 
 TEST_F(EngineResourceTest, MissingFileReportsTheCallersName) {
   EXPECT_EQ(Load("data\\none.txt"), "<null>");
   EXPECT_STREQ(m_Engine->System_GetErrorText(), "Can't load resource: data\\none.txt");
-  m_Dir.Write("outside.txt", "x");
-  EXPECT_EQ(Load("Data/../outside.txt"), "<null>");
 }
 
 void* g_HookResult = nullptr;
@@ -184,18 +200,45 @@ TEST_F(EngineResourceTest, SamePackAttachesOnce) {
   EXPECT_EQ(Load("a.txt"), "a");
 }
 
-TEST_F(EngineResourceTest, OnlyReadableZipsAttach) {
+TEST_F(EngineResourceTest, OnlyReadableZipsBelowTheRootAttach) {
   m_Dir.Write("plain.dat", "not a zip");
   EXPECT_FALSE(m_Engine->Resource_AttachPack("plain.dat"));
   EXPECT_FALSE(m_Engine->Resource_AttachPack("missing.dat"));
   EXPECT_FALSE(m_Engine->Resource_AttachPack(nullptr));
+  ASSERT_TRUE(WriteZip(m_Dir.Path() / "Packs/p.zip", {{"a.txt", "a", "", -1}}));
+  EXPECT_FALSE(m_Engine->Resource_AttachPack((m_Folder + "Packs/p.zip").c_str()));
+  EXPECT_STREQ(m_Engine->System_GetErrorText(),
+               ("Can't attach pack: " + m_Folder + "Packs/p.zip (absolute name refused)").c_str());
+  EXPECT_FALSE(m_Engine->Resource_AttachPack("Packs/../Packs/p.zip"));
+  EXPECT_TRUE(m_Engine->m_Resources.packs.empty());
+}
+
+TEST_F(EngineResourceTest, PackIsOpenedAndIndexedOnceWhenAttached) {
+  const std::filesystem::path pack = m_Dir.Path() / "Packs/pack.dat";
+  ASSERT_TRUE(WriteZip(pack, {{"Data/a.txt", "A", "", -1},
+                              {"Data/b.txt", "B", "", -1},
+                              {"data/A.TXT", "second of a name", "", -1}}));
+  ASSERT_TRUE(m_Engine->Resource_AttachPack("Packs/pack.dat"));
+  ASSERT_EQ(m_Engine->m_Resources.packs.size(), 1u);
+  EXPECT_EQ(m_Engine->m_Resources.packs[0].index->Size(), 2u);
+
+  // Another archive takes the file's place: loads still read the one opened
+  // at attach, through the index built then.
+  ASSERT_TRUE(WriteZip(m_Dir.Path() / "other.zip", {{"Data/c.txt", "C", "", -1}}));
+  std::filesystem::rename(m_Dir.Path() / "other.zip", pack);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(Load("data/a.txt"), "A");
+    EXPECT_EQ(Load("DATA\\B.TXT"), "B");
+    EXPECT_EQ(Load("Data/c.txt"), "<null>");
+  }
 }
 
 TEST_F(EngineResourceTest, DriveNamesSkipThePacks) {
   ASSERT_TRUE(WriteZip(m_Dir.Path() / "p.zip", {{"c:/x.txt", "packed", "", -1}}));
   ASSERT_TRUE(m_Engine->Resource_AttachPack("p.zip"));
   EXPECT_EQ(Load("c:\\x.txt"), "<null>");
-  EXPECT_STREQ(m_Engine->System_GetErrorText(), "Can't load resource: c:\\x.txt");
+  EXPECT_STREQ(m_Engine->System_GetErrorText(),
+               "Can't load resource: c:\\x.txt (absolute name refused)");
 }
 
 TEST_F(EngineResourceTest, DamagedPackEntryFailsWithoutFallingThrough) {

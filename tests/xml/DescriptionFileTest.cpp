@@ -94,7 +94,7 @@ TEST_F(DescriptionFile, CopiesThatParseInPartAreRefusedAndLogged) {
   EXPECT_FALSE(Read("m.xml", "Mixed", &record));
   EXPECT_EQ(record, TMixed{});
   ASSERT_EQ(s_Log.size(), 2u);
-  EXPECT_EQ(s_Log[0], "Data file ./m.xml refused, line 3: Error reading end tag.");
+  EXPECT_EQ(s_Log[0], "Data file m.xml refused, line 3: Error reading end tag.");
   EXPECT_EQ(s_Log[1].rfind("Data file m.xml refused", 0), 0u) << s_Log[1];
 
   s_Log.clear();

@@ -8,29 +8,21 @@
 #include <optional>
 #include <shared_mutex>
 #include <string>
-#include <unordered_map>
+#include <system_error>
 
-#include "platform/files/ExecutableFolder.h"
+#include "platform/files/DataFiles.h"
+#include "platform/files/PackIndex.h"
 #include "platform/files/PathResolver.h"
-#include "platform/files/WholeFile.h"
-#include "platform/files/ZipReader.h"
 #include "platform/modules/vfs/VfsModuleInterface.h"
 
 namespace {
 
 constexpr const char* kPackName = "Packs\\pack.dat";
 
-// A pack opened once, with its entries indexed by their compare key.
-struct Pack {
-  std::unique_ptr<ZipReader> zip;
-  std::unordered_map<std::string, ZipReader::Position> entries;
-  std::mutex zipMutex;  // minizip handles are not shareable between threads
-};
-
 struct VfsState {
   std::shared_mutex configMutex;
-  std::optional<PathResolver> resolver;
-  std::unique_ptr<Pack> pack;
+  std::optional<DataFiles> files;
+  std::unique_ptr<PackIndex> pack;
   bool usePack = false;
 };
 
@@ -39,47 +31,24 @@ VfsState& State() {
   return state;
 }
 
-std::unique_ptr<Pack> OpenPack(const PathResolver& resolver) {
-  std::optional<std::filesystem::path> path = resolver.Resolve(kPackName);
+std::unique_ptr<PackIndex> OpenPack(const DataFiles& files) {
+  std::optional<std::filesystem::path> path = files.Find(kPackName);
   if (!path) return nullptr;
-  auto pack = std::make_unique<Pack>();
-  pack->zip = std::make_unique<ZipReader>(path->string());
-  if (!pack->zip->IsOpen()) return nullptr;
-  std::string name;
-  ZipReader::Position position;
-  for (bool more = pack->zip->GoToFirst(); more; more = pack->zip->GoToNext()) {
-    if (!pack->zip->CurrentName(name) || !pack->zip->CurrentPosition(position)) return nullptr;
-    // The first entry of a name wins, as in a walk from the start.
-    pack->entries.emplace(PackEntryKey(name), position);
-  }
+  auto pack = std::make_unique<PackIndex>(*path);
+  if (!pack->IsOpen()) return nullptr;
   return pack;
 }
 
-void* ReadFromPack(Pack& pack, const char* name, uint32_t* size, bool& found) {
-  auto it = pack.entries.find(PackEntryKey(name));
-  found = it != pack.entries.end();
-  if (!found) return nullptr;
-  std::lock_guard lock(pack.zipMutex);
-  if (!pack.zip->GoTo(it->second)) return nullptr;
-  return pack.zip->ReadCurrent(nullptr, size);
-}
-
-void* ReadPlainFile(const PathResolver& resolver, const char* name, uint32_t* size) {
-  std::optional<std::filesystem::path> path = resolver.Resolve(name);
-  return path ? ReadWholeFile(*path, size) : nullptr;
-}
-
 void* VfsRead(const char* name, uint32_t* size) {
-  if (!name) return nullptr;
+  // Refused names (logged) reach neither the pack nor the disk.
+  if (!name || !PathResolver::Admits(name)) return nullptr;
   VfsState& state = State();
   std::shared_lock lock(state.configMutex);
-  if (!state.resolver) return nullptr;
-  if (state.usePack && state.pack) {
-    bool found = false;
-    void* data = ReadFromPack(*state.pack, name, size, found);
-    if (found) return data;
-  }
-  return ReadPlainFile(*state.resolver, name, size);
+  if (!state.files) return nullptr;
+  // A name the pack holds is served from the pack, also when it fails there.
+  if (state.usePack && state.pack && state.pack->Contains(name))
+    return state.pack->Read(name, size);
+  return state.files->Read(name, size);
 }
 
 void VfsReserved() {}
@@ -93,16 +62,17 @@ void VfsFree(void** buffer) {
 int VfsInitialise(const char* dataRoot) {
   VfsState& state = State();
   std::unique_lock lock(state.configMutex);
-  std::string root = dataRoot && *dataRoot ? std::string(dataRoot) : ExecutableFolder();
   std::error_code error;
-  if (!std::filesystem::is_directory(root, error)) {
-    state.resolver.reset();
+  std::filesystem::path root = dataRoot && *dataRoot ? std::filesystem::absolute(dataRoot, error)
+                                                     : std::filesystem::current_path(error);
+  if (error || !std::filesystem::is_directory(root, error)) {
+    state.files.reset();
     state.pack.reset();
     state.usePack = false;
     return 0;
   }
-  state.resolver.emplace(root);
-  state.pack = OpenPack(*state.resolver);
+  state.files.emplace(root);
+  state.pack = OpenPack(*state.files);
   state.usePack = state.pack != nullptr;
   return 1;
 }
@@ -123,7 +93,7 @@ void VfsRelease(int) {
   VfsState& state = State();
   std::unique_lock lock(state.configMutex);
   state.pack.reset();
-  state.resolver.reset();
+  state.files.reset();
   state.usePack = false;
 }
 

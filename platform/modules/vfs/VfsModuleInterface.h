@@ -19,7 +19,7 @@ typedef struct VfsModuleInterface {
   void (*Reserved1)(void);
   /* 2: releases *buffer and clears it; takes the address of a pointer. */
   void (*FreeFile)(void** buffer);
-  /* 3: starts serving the data root (null: the running program's folder);
+  /* 3: starts serving the data root (null or empty: the working folder);
      the pack "Packs\pack.dat" below it is used when present. Non-zero on
      success. */
   int (*Initialise)(const char* dataRoot);
