@@ -1,5 +1,6 @@
-// What the program does last, after the engine has finished: open the
-// advertisement page and delete the player data when the game asks for it.
+// What the program does last, after the engine has finished but before it is
+// released (the page opens through g_Engine): open the advertisement page and
+// delete the player data when the game asks for it.
 #pragma once
 
 // Opens advertisement_site through the engine's shell open, which takes only

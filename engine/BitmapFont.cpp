@@ -174,7 +174,7 @@ void engBitmapFont::Load(const char* fileName, std::u16string_view text, bool mi
       if (!name) continue;
       const std::string path = folder + Utf16ToUtf8(*name);
       if (path.size() > kMaxTexturePathLength) break;
-      // Glyphs made so far keep the earlier page, so it is freed with the font.
+      // Glyphs already made keep the earlier page, so it is freed with the font.
       if (m_Texture) m_EarlierTextures.push_back(m_Texture);
       m_Texture = m_Engine->Texture_Load(path.c_str(), 0, mipmap);
       if (!m_Texture) break;

@@ -19,7 +19,9 @@ enum : int { FONT_ALIGN_LEFT = 0, FONT_ALIGN_RIGHT = 1, FONT_ALIGN_CENTER = 2 };
 
 class engBitmapFont {
  public:
-  // Loads the font file; an unreadable or malformed file gives an empty font.
+  // Loads the font file through Resource_Load; its bitmap lines name textures
+  // in the font file's folder. An unreadable or malformed file gives an empty
+  // font.
   explicit engBitmapFont(const char* fileName, bool mipmap = false);
   ~engBitmapFont();
   engBitmapFont(const engBitmapFont&) = delete;

@@ -43,6 +43,8 @@ struct engSystemArea {
   int fps = 0;
   bool hideCursor = true;
   bool runInactive = false;
+  // With a host window System_Start runs one frame per call and leaves the
+  // messages to the host; the engine window is not embedded in it.
   engHwnd parentWindow = nullptr;
   bool showSplash = true;
   int powerStatus = -2;

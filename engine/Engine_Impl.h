@@ -49,6 +49,8 @@ class Engine_Impl {
   virtual void System_ApplyScreenSize();
 
   // 25-32: resource files and packs
+  // The whole file with a zero byte after it (not counted in size), or null;
+  // given back with Resource_Free.
   virtual void* Resource_Load(const char* name, uint32_t* size = nullptr);
   virtual void Resource_Free(void* data);
   virtual bool Resource_AttachPack(const char* path, const char* password = nullptr);
@@ -157,6 +159,8 @@ class Engine_Impl {
   virtual void Texture_Free(engTextureHandle texture);
   virtual int Texture_GetWidth(const engTextureHandle* texture, bool imageSize = false);
   virtual int Texture_GetHeight(const engTextureHandle* texture, bool imageSize = false);
+  // Locks width x height texels from (left, top), the whole texture when
+  // either is 0; DXT textures give ARGB texels like the others.
   // pitch, when given, receives the distance between rows in texels.
   virtual uint32_t* Texture_Lock(const engTextureHandle* texture, bool readOnly = true,
                                  int left = 0, int top = 0, int width = 0, int height = 0,

@@ -1,6 +1,7 @@
 // Frame-rate independent move-towards steps for animated values and points.
-// Each is called once per frame; it returns true while still on the way and
-// false once arrived, the value then equal to the target exactly.
+// Each is called once per frame and reads the frame delta from g_Engine; it
+// returns true while still on the way and false once arrived, the value then
+// equal to the target exactly.
 #pragma once
 
 #include "engine/Vector.h"

@@ -27,7 +27,9 @@ constexpr int MAX_PARTICLES = 500;
 
 class engSpriteParticles {
  public:
-  // Reads the parameters from the particle file; the sprite is not owned.
+  // Reads the parameters from the particle file; a short file, or one whose
+  // particles never live, is refused with a logged error. The sprite is not
+  // owned.
   engSpriteParticles(const char* fileName, engQuadSprite* sprite);
   ~engSpriteParticles();
   engSpriteParticles(const engSpriteParticles&) = delete;

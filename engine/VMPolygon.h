@@ -31,5 +31,8 @@ class VMPolygon : public VPolygon {
 };
 
 // Rectangle of half width w around the segment start-end, corners in the
-// order start + B, end + B, end + A, start + A.
+// order start + B, end + B, end + A, start + A. Built with the approximate
+// Normalize and Angle, so the offsets turn slightly off the perpendicular
+// (the corners of a horizontal line of half width 2 shift 0.16 along it);
+// hit areas follow that shape.
 void BuildThickLinePolygon(VMPolygon& out, engVector start, engVector end, float w);

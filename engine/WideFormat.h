@@ -1,6 +1,5 @@
-// Printf-style formatting of UTF-16 text, with the wide-format conventions the
-// game's code was written for: %s and %ls take a UTF-16 string, %S and %hs a
-// UTF-8 one, %c a UTF-16 unit. Numbers use the "C" locale.
+// Printf-style formatting of UTF-16 text: %s and %ls take a UTF-16 string,
+// %S and %hs a UTF-8 one, %c a UTF-16 unit. Numbers use the "C" locale.
 #pragma once
 
 #include <cstdarg>

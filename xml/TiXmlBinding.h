@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// Registration record of one member: its tag and two names kept for later use
-// (always null). All three are null at a document root.
+// Registration record of one member: its tag and two reserved names (always
+// null). All three are null at a document root.
 struct TBindParams {
   const char* tag = nullptr;
   const char* reserved1 = nullptr;

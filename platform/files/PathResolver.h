@@ -19,6 +19,7 @@ class PathResolver {
 
   // The existing file or folder the name stands for, or nothing. An exact
   // match of a component wins over one that differs only in letter case.
+  // Absolute, drive and ".." names give nothing and go to the log hook.
   std::optional<std::filesystem::path> Resolve(std::string_view name) const;
 
   // Where a file of that name is to be written: the part that exists already

@@ -39,6 +39,8 @@ class ZipReader {
   // Reads the current entry whole into a buffer from malloc with one zero
   // byte after the contents. Null when the entry cannot be opened, is too
   // big, reads short or fails its checksum. The size excludes the zero byte.
+  // Debian's minizip is built without decryption: an encrypted entry never
+  // reads, whatever the password.
   void* ReadCurrent(const char* password, uint32_t* size);
 
  private:

@@ -36,7 +36,7 @@ class gfxDevice {
   bool Reset(const gfxPresentParameters& params);
   const gfxPresentParameters& PresentParameters() const { return m_Params; }
   void SimulateDeviceLoss() { m_Level = gfxCooperativeLevel::Lost; }
-  // After a loss: the device may be reset now.
+  // After a loss: the device becomes ready to be reset.
   void SimulateDeviceRegain() {
     if (m_Level == gfxCooperativeLevel::Lost) m_Level = gfxCooperativeLevel::NotReset;
   }

@@ -20,6 +20,7 @@ class gfxPresenter {
 
  private:
   SDL_Window* m_Window;
+  // The window's only SDL renderer: the window layer makes none of its own.
   SDL_Renderer* m_Renderer = nullptr;
   SDL_Texture* m_Texture = nullptr;
   int m_TextureWidth = 0, m_TextureHeight = 0;

@@ -17,7 +17,8 @@ bool LoadVfsModule(const char* modulePath, const char* dataRoot = nullptr);
 // Releases the module and unloads the library; g_VfsModule becomes null.
 void UnloadVfsModule();
 
-// Whole file with a trailing zero byte, or null; size stored when given.
+// Whole file with a trailing zero byte, or null (also while no module is
+// loaded); size stored when given.
 void* VfsReadFile(const char* path, uint32_t* size = nullptr);
 // Gives a buffer of VfsReadFile back to the module.
 void VfsFreeFile(void* buffer);
