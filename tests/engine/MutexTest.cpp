@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/Mutex.h"
+#include "media/MutexGuard.h"
+#include "media/SoundManager.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ class Contender {
 
 }  // namespace
 
-TEST(Mutex, GuardsBeforeInitAndAfterDelete) {
+TEST(MutexThreads, GuardsBeforeInitAndAfterDelete) {
   // A lock used before Init (or after Delete) must still exclude other threads.
   auto lock = CreateMutexObject();
   ASSERT_NE(lock, nullptr);
@@ -54,7 +57,7 @@ TEST(Mutex, GuardsBeforeInitAndAfterDelete) {
   }
 }
 
-TEST(Mutex, HolderLocksAgainAndMustUnlockAsOften) {
+TEST(MutexThreads, HolderLocksAgainAndMustUnlockAsOften) {
   auto lock = CreateMutexObject();
   lock->Init();
   lock->Init();  // a second Init keeps the same lock
@@ -65,4 +68,20 @@ TEST(Mutex, HolderLocksAgainAndMustUnlockAsOften) {
   EXPECT_FALSE(other.GotSoon());
   lock->Unlock();
   EXPECT_TRUE(other.GotSoon());
+}
+
+TEST(MutexThreads, ProcessLocksExistWithoutSetUpAndGuardsHoldThem) {
+  // The process-wide locks need no start-up step: a guard excludes other
+  // threads for exactly its scope, also when taken again by its holder.
+  for (CMutex* lock : {g_GraphicsLock, g_SoundLock}) {
+    ASSERT_NE(lock, nullptr);
+    std::optional<Contender> other;
+    {
+      CMutexGuard outer(*lock);
+      CMutexGuard inner(*lock);
+      other.emplace(*lock);
+      EXPECT_FALSE(other->GotSoon());
+    }
+    EXPECT_TRUE(other->GotSoon());
+  }
 }
