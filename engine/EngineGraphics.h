@@ -63,6 +63,8 @@ struct engGraphicsArea {
   int primCount = 0;
   int primType = ENG_PRIM_QUADS;
   int blendMode = BLEND_DEFAULT;
+  // The batch's texture, also bound to the device. Loader threads compare it
+  // when they free a texture, so the main thread sets it under textureLock.
   engTextureHandle currentTexture;
   // The clip rectangle is empty: pending primitives are dropped, not drawn.
   bool clipEmpty = false;
@@ -71,14 +73,23 @@ struct engGraphicsArea {
 
   std::list<engRenderTarget> targets;  // newest first; addresses stay put
   engRenderTarget* currentTarget = nullptr;
-  // Guards the texture cache and the lock buffers: loader threads load, free
-  // and lock textures while the main thread may use them too.
+  // Guards the texture cache, the lock buffers, the target list, the retired
+  // textures and the setting of currentTexture: loader threads load, free
+  // and lock textures and create targets while the main thread draws.
   std::recursive_mutex textureLock;
   std::list<engTextureEntry> textures;  // newest first
   std::map<engTextureHandle, std::vector<uint32_t>> lockBuffers;
+  // Freed while they were the batch's texture: the main thread releases them
+  // after its next flush (ReleaseRetiredTextures).
+  std::vector<gfxTexture*> retiredTextures;
 
   // Start-up splash.
   engTextureHandle splashTexture;
   engQuadPrim splashQuad;
   float splashClock = 0.0f;
 };
+
+// Releases the retired textures and unbinds them. Main thread only: after a
+// flush, so no pending primitive still uses them, and before the device is
+// reset or goes.
+void ReleaseRetiredTextures(engGraphicsArea& g);

@@ -155,9 +155,13 @@ bool Engine_Impl::Gfx_DeviceResources() {
   gfxDevice* d = g.device;
   g.screenSurface = d->GetRenderTarget(0);
   g.screenDepth = d->GetDepthStencilSurface();
-  for (engRenderTarget& t : g.targets)
-    if (t.hasDepth)
-      t.depthSurface = d->CreateDepthStencilSurface(t.width, t.height, gfxFormat::D16, 0, 0, false);
+  {
+    std::lock_guard lock(g.textureLock);
+    for (engRenderTarget& t : g.targets)
+      if (t.hasDepth)
+        t.depthSurface =
+            d->CreateDepthStencilSurface(t.width, t.height, gfxFormat::D16, 0, 0, false);
+  }
 
   g.vertexBuffer = d->CreateVertexBuffer(ENG_BATCH_VERTICES * sizeof(engVtx), GFX_USAGE_WRITEONLY,
                                          kFvf, gfxPool::Default);
@@ -213,7 +217,10 @@ bool Engine_Impl::Gfx_DeviceResources() {
   g.primCount = 0;
   g.primType = ENG_PRIM_QUADS;
   g.blendMode = BLEND_DEFAULT;
-  g.currentTexture = engTextureHandle();
+  {
+    std::lock_guard lock(g.textureLock);
+    g.currentTexture = engTextureHandle();
+  }
   g.clipEmpty = false;
 
   d->SetTransform(gfxTransformState::View, g.view);
@@ -237,14 +244,19 @@ bool Engine_Impl::Gfx_Restore() {
   }
   g.screenSurface = nullptr;
   g.screenDepth = nullptr;
-  for (engRenderTarget& t : g.targets) {
-    if (gfxTexture* texture = t.texture.Texture()) {
-      Gfx_ForgetTexture(texture);
-      texture->Release();
+  // Retired dynamic textures would keep the device from resetting.
+  ReleaseRetiredTextures(g);
+  {
+    std::lock_guard lock(g.textureLock);
+    for (engRenderTarget& t : g.targets) {
+      if (gfxTexture* texture = t.texture.Texture()) {
+        Gfx_ForgetTexture(texture);
+        texture->Release();
+      }
+      t.texture = static_cast<gfxTexture*>(nullptr);
+      if (t.depthSurface) t.depthSurface->Release();
+      t.depthSurface = nullptr;
     }
-    t.texture = static_cast<gfxTexture*>(nullptr);
-    if (t.depthSurface) t.depthSurface->Release();
-    t.depthSurface = nullptr;
   }
   g.device->SetIndices(nullptr);
   if (g.indexBuffer) g.indexBuffer->Release();
@@ -275,16 +287,17 @@ void Engine_Impl::Gfx_Shutdown() {
     std::lock_guard lock(g.textureLock);
     while (!g.textures.empty()) Texture_Free(g.textures.front().handle);
     g.lockBuffers.clear();
+    ReleaseRetiredTextures(g);
+    for (engRenderTarget& t : g.targets) {
+      if (t.texture.Texture()) t.texture.Texture()->Release();
+      if (t.depthSurface) t.depthSurface->Release();
+    }
+    g.targets.clear();
+    g.currentTexture = engTextureHandle();
   }
   g.screenSurface = nullptr;
   g.screenDepth = nullptr;
-  for (engRenderTarget& t : g.targets) {
-    if (t.texture.Texture()) t.texture.Texture()->Release();
-    if (t.depthSurface) t.depthSurface->Release();
-  }
-  g.targets.clear();
   g.currentTarget = nullptr;
-  g.currentTexture = engTextureHandle();
   if (g.device) g.device->SetIndices(nullptr);
   if (g.indexBuffer) g.indexBuffer->Release();
   g.indexBuffer = nullptr;
@@ -313,9 +326,13 @@ void Engine_Impl::Gfx_SwitchMode(bool windowed) {
       g.fullscreenParams.backBufferFormat == gfxFormat::Unknown)
     return;
   s.windowed = windowed;
-  g.presentParams = windowed ? &g.windowedParams : &g.fullscreenParams;
-  g.presentParams->backBufferWidth = s.screenWidth;
-  g.presentParams->backBufferHeight = s.screenHeight;
+  {
+    // Loader threads read the back-buffer format for new targets.
+    std::lock_guard lock(g.textureLock);
+    g.presentParams = windowed ? &g.windowedParams : &g.fullscreenParams;
+    g.presentParams->backBufferWidth = s.screenWidth;
+    g.presentParams->backBufferHeight = s.screenHeight;
+  }
   g.fullscreenRect = engRect{0, 0, s.screenWidth, s.screenHeight};
   s.bpp = BitsOf(*g.presentParams);
   Gfx_SetProjection(s.screenWidth, s.screenHeight);
@@ -378,7 +395,10 @@ bool Engine_Impl::Gfx_BeginScene(engRenderTarget* target) {
         PostError("Can't determine desktop video mode: %s", why);
         return false;
       }
-      g.windowedParams.backBufferFormat = desktop.format;
+      {
+        std::lock_guard lock(g.textureLock);
+        g.windowedParams.backBufferFormat = desktop.format;
+      }
       s.bpp = BitsOf(g.windowedParams);
     }
     if (!Gfx_Restore()) return false;
@@ -432,7 +452,10 @@ void Engine_Impl::Gfx_Clear(uint32_t colour) {
 
 void Engine_Impl::Gfx_FlushBatch(bool endOfScene) {
   engGraphicsArea& g = m_Graphics;
-  if (!g.vertexArray) return;
+  if (!g.vertexArray) {
+    ReleaseRetiredTextures(g);
+    return;
+  }
   g.vertexBuffer->Unlock();
   if (g.primCount && !g.clipEmpty) {
     const uint32_t count = uint32_t(g.primCount);
@@ -450,6 +473,7 @@ void Engine_Impl::Gfx_FlushBatch(bool endOfScene) {
   }
   g.primCount = 0;
   g.vertexArray = nullptr;
+  ReleaseRetiredTextures(g);
   if (endOfScene) return;
   void* data = nullptr;
   if (g.vertexBuffer->Lock(0, 0, &data, 0)) g.vertexArray = static_cast<engVtx*>(data);
@@ -476,6 +500,7 @@ bool Engine_Impl::Gfx_NewBatch(int primType, const engTextureHandle& texture, in
   g.primType = primType;
   if (blend != g.blendMode) Gfx_ApplyBlend(blend);
   if (texture.Texture() != g.currentTexture.Texture()) {
+    std::lock_guard lock(g.textureLock);
     g.device->SetTexture(0, texture.Texture());
     g.currentTexture = texture;
   }

@@ -3,6 +3,7 @@
 // reaches it through these virtual operations, in this slot order.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/EngineGraphics.h"
@@ -252,6 +253,7 @@ class Engine_Impl {
 // adds a reference; any other version gives null.
 Engine_Impl* GetEngineInterface(int version);
 
-// Process-wide instance and its reference count.
+// Process-wide instance and its reference count (counted atomically: loader
+// threads make sprites and other engine users too).
 extern Engine_Impl* g_EngineInstance;
-extern int g_EngineRefCount;
+extern std::atomic<int> g_EngineRefCount;

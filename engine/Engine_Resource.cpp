@@ -2,6 +2,7 @@
 // building and file search below the data root; the ini file; the engine's
 // random generator; the timer getters.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -21,12 +22,18 @@
 
 namespace {
 
-// One seed for the whole process; 0 until the first Random_Seed.
-uint32_t g_RandomSeed = 0;
+// One seed for the whole process; 0 until the first Random_Seed. Loader
+// threads draw numbers too, so each draw takes exactly one step of the
+// sequence, whichever thread makes it.
+std::atomic<uint32_t> g_RandomSeed{0};
 
 uint32_t NextRandom() {
-  g_RandomSeed = g_RandomSeed * 214013u + 2531011u;
-  return g_RandomSeed;
+  uint32_t seed = g_RandomSeed.load(std::memory_order_relaxed);
+  uint32_t next = 0;
+  do {
+    next = seed * 214013u + 2531011u;
+  } while (!g_RandomSeed.compare_exchange_weak(seed, next, std::memory_order_relaxed));
+  return next;
 }
 
 bool IsAbsoluteName(const char* name) { return PathResolver::IsAbsoluteName(name); }
@@ -276,7 +283,7 @@ void Engine_Impl::Random_Seed(uint32_t seed) {
     seed =
         static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
   }
-  g_RandomSeed = seed;
+  g_RandomSeed.store(seed, std::memory_order_relaxed);
 }
 
 int Engine_Impl::Random_IntInRange(int min, int max) {

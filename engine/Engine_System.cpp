@@ -27,7 +27,7 @@
 extern char** environ;
 
 Engine_Impl* g_EngineInstance = nullptr;
-int g_EngineRefCount = 0;
+std::atomic<int> g_EngineRefCount{0};
 
 namespace {
 

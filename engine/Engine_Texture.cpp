@@ -40,12 +40,27 @@ Size TextureSize(engGraphicsArea& g, const engTextureHandle* texture, bool image
 
 }  // namespace
 
+void ReleaseRetiredTextures(engGraphicsArea& g) {
+  std::lock_guard lock(g.textureLock);
+  for (gfxTexture* texture : g.retiredTextures) {
+    // A later texture may take its address: the batch must not take it for
+    // the one still set.
+    if (g.currentTexture.Texture() == texture) {
+      if (g.device) g.device->SetTexture(0, nullptr);
+      g.currentTexture = engTextureHandle();
+    }
+    texture->Release();
+  }
+  g.retiredTextures.clear();
+}
+
 void Engine_Impl::Gfx_ForgetTexture(gfxTexture* texture) {
   engGraphicsArea& g = m_Graphics;
   if (!texture) return;
   // Pending primitives still use it: draw them before it goes.
   if (g.currentTexture.Texture() == texture) {
     Gfx_FlushBatch(false);
+    std::lock_guard lock(g.textureLock);
     if (g.device) g.device->SetTexture(0, nullptr);
     g.currentTexture = engTextureHandle();
   }
@@ -141,7 +156,14 @@ void Engine_Impl::Texture_Free(engTextureHandle texture) {
     // restore, shutdown); releasing it here too would release it twice.
     return;
   }
-  Gfx_ForgetTexture(t);
+  g.lockBuffers.erase(engTextureHandle(t));
+  // Loader threads free textures too, and only the main thread may flush:
+  // a texture the pending batch or the device may still draw from waits for
+  // the main thread's next flush.
+  if (g.currentTexture.Texture() == t) {
+    g.retiredTextures.push_back(t);
+    return;
+  }
   t->Release();
 }
 
@@ -226,8 +248,12 @@ void Engine_Impl::Texture_Unlock(const engTextureHandle* texture) {
 engRenderTarget* Engine_Impl::Target_Create(int width, int height, bool depthBuffer,
                                             bool backBufferFormat) {
   engGraphicsArea& g = m_Graphics;
-  const gfxFormat format =
-      backBufferFormat && g.presentParams ? g.presentParams->backBufferFormat : gfxFormat::A8R8G8B8;
+  gfxFormat format = gfxFormat::A8R8G8B8;
+  if (backBufferFormat) {
+    // A loader thread may create targets while the main thread restores.
+    std::lock_guard lock(g.textureLock);
+    if (g.presentParams) format = g.presentParams->backBufferFormat;
+  }
   gfxTexture* texture = gfxCreateTexture(g.device, width, height, 1, GFX_USAGE_RENDERTARGET, format,
                                          gfxPool::Default);
   if (!texture) {
@@ -250,12 +276,14 @@ engRenderTarget* Engine_Impl::Target_Create(int width, int height, bool depthBuf
     }
     target.hasDepth = true;
   }
+  std::lock_guard lock(g.textureLock);
   g.targets.push_front(std::move(target));
   return &g.targets.front();
 }
 
 void Engine_Impl::Target_Free(engRenderTarget* target) {
   engGraphicsArea& g = m_Graphics;
+  std::lock_guard lock(g.textureLock);
   const auto it = std::find_if(g.targets.begin(), g.targets.end(),
                                [target](const engRenderTarget& t) { return &t == target; });
   if (it == g.targets.end()) return;

@@ -1,6 +1,10 @@
 #include "engine/Mutex.h"
 
-std::unique_ptr<CMutex> g_GraphicsLock;
+namespace {
+constinit CMutexWin s_GraphicsLock;
+}  // namespace
+
+constinit CMutex* const g_GraphicsLock = &s_GraphicsLock;
 
 // The lock exists from construction on; nothing is left to set up or release.
 void CMutexWin::Init() {}

@@ -32,6 +32,6 @@ class CMutexWin final : public CMutex {
 std::unique_ptr<CMutex> CreateMutexObject();
 
 // The process-wide lock around texture, sprite and mask loading that worker
-// threads share with the main thread; null until the program makes it with
-// CreateMutexObject.
-extern std::unique_ptr<CMutex> g_GraphicsLock;
+// threads share with the main thread. It is constant-initialised: it exists
+// before any code runs, static construction included, and is never replaced.
+extern CMutex* const g_GraphicsLock;

@@ -5,10 +5,10 @@
 
 #include "engine/Engine_Impl.h"
 
-Engine_Impl* engQuadSprite::s_Engine = nullptr;
+Engine_Impl*& engQuadSprite::s_Engine = g_EngineInstance;
 
 engQuadSprite::engQuadSprite(const engTextureHandle& texture, float x, float y, float w, float h) {
-  s_Engine = GetEngineInterface(ENGINE_VERSION);
+  GetEngineInterface(ENGINE_VERSION);
   quad.tex = texture;
   quad.blend = BLEND_DEFAULT;
   for (engVtx& v : quad.v) {

@@ -47,6 +47,8 @@ class engQuadSprite {
   void RestoreFlips();
   void DrawCorners(const float (&xs)[4], const float (&ys)[4]);
 
-  // One engine serves all sprites; each sprite holds one reference on it.
-  static Engine_Impl* s_Engine;
+  // One engine serves all sprites: the process engine, on which each sprite
+  // holds one reference. Loader threads make sprites too, so making one only
+  // reads the shared pointer.
+  static Engine_Impl*& s_Engine;
 };

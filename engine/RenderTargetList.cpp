@@ -16,24 +16,30 @@ int IntAttribute(const TiXmlElement* element, const char* name) {
   return value;
 }
 
-// The entry holds the new target, with a sprite over its whole texture.
+// The entry holds the new target, and its sprite (made once) shows the
+// target's whole texture.
 void SetTarget(TRenderTargetEntry& entry, engRenderTarget* target, int width, int height,
                bool displayFormat) {
   entry.width = width;
   entry.height = height;
   entry.target = target;
-  entry.sprite =
-      std::make_unique<engQuadSprite>(g_Engine->Target_GetTexture(target), 0.0f, 0.0f,
-                                      static_cast<float>(width), static_cast<float>(height));
   entry.displayFormat = displayFormat;
+  const engTextureHandle texture = g_Engine->Target_GetTexture(target);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  if (!entry.sprite) {
+    entry.sprite = std::make_unique<engQuadSprite>(texture, 0.0f, 0.0f, w, h);
+    return;
+  }
+  entry.sprite->SetTexture(texture);
+  entry.sprite->SetTextureRect(0.0f, 0.0f, w, h, true);
 }
 
 }  // namespace
 
-void CRenderTargetList::Release(TRenderTargetEntry& entry) {
+void CRenderTargetList::FreeTarget(TRenderTargetEntry& entry) {
   if (entry.target) g_Engine->Target_Free(entry.target);
   entry.target = nullptr;
-  entry.sprite.reset();
+  if (entry.sprite) entry.sprite->SetTexture(engTextureHandle());
 }
 
 bool CRenderTargetList::Load() {
@@ -58,7 +64,7 @@ bool CRenderTargetList::Load(const TiXmlDocument& document) {
     if (!target) continue;
     // A later item of the same name replaces the earlier one in place.
     TRenderTargetEntry& entry = m_Entries[name];
-    Release(entry);
+    FreeTarget(entry);
     SetTarget(entry, target, width, height, original);
   }
   return true;
@@ -83,12 +89,15 @@ TRenderTargetEntry* CRenderTargetList::Find(const char* name) {
 
 void CRenderTargetList::FreeAll() {
   const std::lock_guard guard(m_Lock);
-  for (auto& [name, entry] : m_Entries) Release(entry);
+  for (auto& [name, entry] : m_Entries) {
+    FreeTarget(entry);
+    entry.sprite.reset();
+  }
 }
 
 void CRenderTargetList::Restore() {
   const std::lock_guard guard(m_Lock);
-  for (auto& [name, entry] : m_Entries) Release(entry);
+  for (auto& [name, entry] : m_Entries) FreeTarget(entry);
   for (auto& [name, entry] : m_Entries) {
     engRenderTarget* target =
         g_Engine->Target_Create(entry.width, entry.height, true, entry.displayFormat);

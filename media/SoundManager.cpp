@@ -6,19 +6,22 @@
 #include "media/MutexGuard.h"
 
 CSoundManager g_SoundManager;
-// Exists from static construction so a play before Init is still guarded.
-std::unique_ptr<CMutex> g_SoundLock = CreateMutexObject();
+namespace {
+constinit CMutexWin s_SoundLock;
+}  // namespace
+
+constinit CMutex* const g_SoundLock = &s_SoundLock;
 
 void CSoundManager::Init() { g_SoundLock->Init(); }
 
 void CSoundManager::AddSoundSetting(const std::string& name, const std::string& file) {
-  CMutexGuard guard(g_SoundLock.get());
+  CMutexGuard guard(*g_SoundLock);
   m_LoadedSounds.try_emplace(name, 0);
   m_Files[name] = file;
 }
 
 int CSoundManager::Play(const char* name, bool loop, int volume, bool freshChannel) {
-  CMutexGuard guard(g_SoundLock.get());
+  CMutexGuard guard(*g_SoundLock);
   if (!name) return -1;
   auto sound = m_LoadedSounds.find(name);
   if (sound == m_LoadedSounds.end()) return -1;
@@ -38,6 +41,7 @@ void CSoundManager::SetChannelVolume(int channel, int volume) {
 }
 
 void CSoundManager::StopChannel(int channel) {
+  CMutexGuard guard(*g_SoundLock);
   m_Channels.erase(channel);
   g_Engine->Channel_Stop(static_cast<engChannel>(channel));
 }
@@ -45,7 +49,18 @@ void CSoundManager::StopChannel(int channel) {
 void CSoundManager::FadeOutChannel(int channel) {
   const TProfile* profile = g_ProfileManager.GetCurrentProfile();
   if (!profile) return;
+  CMutexGuard guard(*g_SoundLock);
   m_FadeOut[channel] = static_cast<float>(profile->options.sound_volume);
+}
+
+bool CSoundManager::IsFadingOut(int channel) const {
+  CMutexGuard guard(*g_SoundLock);
+  return m_FadeOut.count(channel) != 0;
+}
+
+bool CSoundManager::HoldsChannel(int channel) const {
+  CMutexGuard guard(*g_SoundLock);
+  return m_Channels.count(channel) != 0;
 }
 
 bool CSoundManager::IsChannelPlaying(int channel) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,8 +32,8 @@ class CSoundManager {
   void FadeOutChannel(int channel);
   bool IsChannelPlaying(int channel);
 
-  bool IsFadingOut(int channel) const { return m_FadeOut.count(channel) != 0; }
-  bool HoldsChannel(int channel) const { return m_Channels.count(channel) != 0; }
+  bool IsFadingOut(int channel) const;
+  bool HoldsChannel(int channel) const;
 
  private:
   std::map<int, float> m_FadeOut;
@@ -47,4 +46,5 @@ class CSoundManager {
 extern CSoundManager g_SoundManager;
 
 // Guards the sound manager's tables; taken again by the thread that holds it.
-extern std::unique_ptr<CMutex> g_SoundLock;
+// Constant-initialised like g_GraphicsLock, so it exists before any play.
+extern CMutex* const g_SoundLock;

@@ -15,6 +15,7 @@ constexpr uint32_t kFvf = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
 
 gfxDevice::gfxDevice(SDL_Window* window, const gfxPresentParameters& params)
     : m_Window(window), m_Params(params), m_Presenter(std::make_unique<gfxPresenter>(window)) {
+  std::lock_guard lock(m_ResourceLock);
   CreateSwapChain();
   SetDefaultStates();
 }
@@ -71,7 +72,8 @@ void gfxDevice::SetDefaultStates() {
 
 bool gfxDevice::Reset(const gfxPresentParameters& params) {
   if (m_Level == gfxCooperativeLevel::Lost) return false;
-  if (LiveResources(gfxPool::Default) > 0) {
+  std::lock_guard lock(m_ResourceLock);
+  if (CountLive(gfxPool::Default) > 0) {
     m_Level = gfxCooperativeLevel::NotReset;
     return false;
   }
@@ -128,15 +130,14 @@ gfxIndexBuffer* gfxDevice::CreateIndexBuffer(uint32_t length, uint32_t, gfxPool 
 }
 
 void gfxDevice::Destroy(gfxResource* resource) {
-  std::unique_ptr<gfxResource> doomed;
-  {
-    std::lock_guard lock(m_ResourceLock);
-    auto it = m_Resources.find(resource);
-    if (it == m_Resources.end()) return;  // a view owned elsewhere
-    doomed = std::move(it->second);
-    m_Resources.erase(it);
-  }
-  // A destroyed resource is unbound wherever it was bound.
+  std::unique_ptr<gfxResource> doomed;  // destroyed after the lock is given back
+  std::lock_guard lock(m_ResourceLock);
+  auto it = m_Resources.find(resource);
+  if (it == m_Resources.end()) return;  // a view owned elsewhere
+  doomed = std::move(it->second);
+  m_Resources.erase(it);
+  // A destroyed resource is unbound wherever it was bound; the bindings are
+  // set under the same lock.
   if (m_Texture == resource) m_Texture = nullptr;
   if (m_Stream == resource) m_Stream = nullptr;
   if (m_Indices == resource) m_Indices = nullptr;
@@ -147,6 +148,10 @@ void gfxDevice::Destroy(gfxResource* resource) {
 
 int gfxDevice::LiveResources(gfxPool pool) const {
   std::lock_guard lock(m_ResourceLock);
+  return CountLive(pool);
+}
+
+int gfxDevice::CountLive(gfxPool pool) const {
   return int(std::count_if(m_Resources.begin(), m_Resources.end(),
                            [pool](const auto& entry) { return entry.second->Pool() == pool; }));
 }
@@ -158,6 +163,7 @@ bool gfxDevice::SetRenderTarget(int index, gfxSurface* surface) {
     gfxTexture* texture = surface->Container();
     if (!texture || !(texture->Usage() & GFX_USAGE_RENDERTARGET)) return false;
   }
+  std::lock_guard lock(m_ResourceLock);
   m_RenderTarget = surface;
   m_Viewport = gfxViewport{0, 0, surface->Width(), surface->Height(), 0.0f, 1.0f};
   return true;
@@ -166,6 +172,7 @@ bool gfxDevice::SetRenderTarget(int index, gfxSurface* surface) {
 void gfxDevice::SetStreamSource(int stream, gfxVertexBuffer* buffer, uint32_t offset,
                                 uint32_t stride) {
   if (stream != 0) return;
+  std::lock_guard lock(m_ResourceLock);
   m_Stream = buffer;
   m_StreamOffset = offset;
   m_StreamStride = stride;
@@ -194,7 +201,19 @@ uint32_t gfxDevice::GetSamplerState(int sampler, gfxSamplerState state) const {
 }
 
 void gfxDevice::SetTexture(int stage, gfxTexture* texture) {
-  if (stage == 0) m_Texture = texture;
+  if (stage != 0) return;
+  std::lock_guard lock(m_ResourceLock);
+  m_Texture = texture;
+}
+
+void gfxDevice::SetIndices(gfxIndexBuffer* buffer) {
+  std::lock_guard lock(m_ResourceLock);
+  m_Indices = buffer;
+}
+
+void gfxDevice::SetDepthStencilSurface(gfxSurface* surface) {
+  std::lock_guard lock(m_ResourceLock);
+  m_DepthStencil = surface;
 }
 
 void gfxDevice::SetTransform(gfxTransformState state, const gfxMatrix& matrix) {

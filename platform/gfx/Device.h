@@ -55,11 +55,11 @@ class gfxDevice {
   gfxSurface* GetRenderTarget(int index) { return index == 0 ? m_RenderTarget : nullptr; }
   gfxSurface* GetDepthStencilSurface() { return m_DepthStencil; }
   bool SetRenderTarget(int index, gfxSurface* surface);
-  void SetDepthStencilSurface(gfxSurface* surface) { m_DepthStencil = surface; }
+  void SetDepthStencilSurface(gfxSurface* surface);
 
   void SetFVF(uint32_t fvf) { m_Fvf = fvf; }
   void SetStreamSource(int stream, gfxVertexBuffer* buffer, uint32_t offset, uint32_t stride);
-  void SetIndices(gfxIndexBuffer* buffer) { m_Indices = buffer; }
+  void SetIndices(gfxIndexBuffer* buffer);
 
   void SetRenderState(gfxRenderState state, uint32_t value);
   uint32_t GetRenderState(gfxRenderState state) const { return m_RenderStates[int(state)]; }
@@ -88,8 +88,10 @@ class gfxDevice {
   void ResetStats() { m_Stats = {}; }
 
  private:
+  // These two and CountLive are called with m_ResourceLock held.
   void CreateSwapChain();
   void SetDefaultStates();
+  int CountLive(gfxPool pool) const;
   bool Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVertex, uint32_t firstVertex,
             uint32_t vertexCount, uint32_t primitiveCount);
 
@@ -98,7 +100,11 @@ class gfxDevice {
   gfxCooperativeLevel m_Level = gfxCooperativeLevel::Ok;
   std::unique_ptr<gfxPresenter> m_Presenter;
 
-  mutable std::mutex m_ResourceLock;  // loader threads create textures
+  // Loader threads create and destroy textures while the main thread draws:
+  // the lock guards the resource table and the bindings below, which a
+  // destroyed resource is removed from. The main thread alone sets bindings
+  // and draws, so it reads them without the lock.
+  mutable std::mutex m_ResourceLock;
   std::unordered_map<gfxResource*, std::unique_ptr<gfxResource>> m_Resources;
 
   std::unique_ptr<gfxSurface> m_BackBuffer;

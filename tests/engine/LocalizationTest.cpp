@@ -69,7 +69,7 @@ TEST(Localization, EveryLoadStartsFromAnEmptyTable) {
   EXPECT_EQ(table.GetText("door_locked"), u"door_locked");
 }
 
-TEST(Localization, LookupsDuringAReloadSeeOneWholeTable) {
+TEST(Localization, LookupsDuringAReloadOnAnotherThreadSeeOneWholeTable) {
   // The loader thread refills the table while the main thread reads it.
   CLocalization table;
   const TiXmlDocument first =

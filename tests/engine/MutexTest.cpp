@@ -2,38 +2,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/Mutex.h"
+#include "support/LockContender.h"
 
-namespace {
-
-// Starts a thread that takes the lock, flags it, and gives it back.
-class Contender {
- public:
-  explicit Contender(CMutex& lock)
-      : m_Thread([&lock, this] {
-          lock.Lock();
-          m_Got = true;
-          lock.Unlock();
-        }) {}
-  ~Contender() { m_Thread.join(); }
-
-  // True when the thread got the lock within a short grace period.
-  bool GotSoon() const {
-    for (int i = 0; i < 50 && !m_Got; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return m_Got;
-  }
-
- private:
-  std::atomic<bool> m_Got{false};
-  std::thread m_Thread;
-};
-
-}  // namespace
-
-TEST(Mutex, GuardsBeforeInitAndAfterDelete) {
+TEST(MutexThreads, GuardsBeforeInitAndAfterDelete) {
   // A lock used before Init (or after Delete) must still exclude other threads.
   auto lock = CreateMutexObject();
   ASSERT_NE(lock, nullptr);
@@ -54,7 +29,7 @@ TEST(Mutex, GuardsBeforeInitAndAfterDelete) {
   }
 }
 
-TEST(Mutex, HolderLocksAgainAndMustUnlockAsOften) {
+TEST(MutexThreads, HolderLocksAgainAndMustUnlockAsOften) {
   auto lock = CreateMutexObject();
   lock->Init();
   lock->Init();  // a second Init keeps the same lock

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
 #include "InstalledGfxEngine.h"
 #include "engine/RenderTargetList.h"
+#include "media/MutexGuard.h"
 
 namespace {
 
@@ -113,6 +115,9 @@ TEST_F(RenderTargets, RestoreAfterDeviceLoss) {
   ASSERT_TRUE(LoadText(kList));
   ASSERT_TRUE(list.Create("ScenesSwitchRT", 64, 32));
   const TRenderTargetEntry* created = list.Find("ScenesSwitchRT");
+  // The sprite is kept and shows the new target, with what its user set.
+  const engQuadSprite* sprite = created->sprite.get();
+  created->sprite->quad.blend = 2;
   g_RestoredList = &list;
   engine->m_System.gfxRestoreFunc = RestoreTargets;
 
@@ -129,6 +134,8 @@ TEST_F(RenderTargets, RestoreAfterDeviceLoss) {
     EXPECT_TRUE(entry->target->hasDepth);  // every restored target has one
   }
   EXPECT_EQ(list.Find("ScenesSwitchRT"), created);
+  EXPECT_EQ(created->sprite.get(), sprite);
+  EXPECT_EQ(created->sprite->quad.blend, 2);
   EXPECT_TRUE(created->displayFormat);
   EXPECT_EQ(EngineTargets(), 4u);
   // A restored target can be rendered into.
@@ -138,16 +145,26 @@ TEST_F(RenderTargets, RestoreAfterDeviceLoss) {
 }
 
 TEST_F(RenderTargets, LoaderThreadAndRestoreShareTheList) {
+  // The loader thread adds and finds entries while the main thread restores
+  // them all: what it found stays the same entry with the same sprite.
   ASSERT_TRUE(list.Create("Main", 16, 16));
-  std::thread loader([this] {
+  const TRenderTargetEntry* mainEntry = list.Find("Main");
+  const engQuadSprite* mainSprite = mainEntry->sprite.get();
+  std::atomic<int> moved{0};
+  std::thread loader([&] {
     for (int i = 0; i < 40; ++i) {
+      CMutexGuard guard(*g_GraphicsLock);
       const std::string name = "Scene" + std::to_string(i);
-      list.Create(name.c_str(), 8, 8);
-      list.Find("Main");
+      EXPECT_TRUE(list.Create(name.c_str(), 8, 8));
+      const TRenderTargetEntry* found = list.Find("Main");
+      if (found != mainEntry || found->sprite.get() != mainSprite) ++moved;
     }
   });
   for (int i = 0; i < 20; ++i) list.Restore();
   loader.join();
+  EXPECT_EQ(moved, 0);
+  ExpectWhole(mainEntry);
+  EXPECT_EQ(mainEntry->sprite.get(), mainSprite);
   for (int i = 0; i < 40; ++i) ExpectWhole(list.Find(("Scene" + std::to_string(i)).c_str()));
   EXPECT_EQ(EngineTargets(), 41u);
 }
