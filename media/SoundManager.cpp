@@ -51,3 +51,30 @@ void CSoundManager::FadeOutChannel(int channel) {
 bool CSoundManager::IsChannelPlaying(int channel) {
   return g_Engine->Channel_IsPlaying(static_cast<engChannel>(channel));
 }
+
+void CSoundManager::SetEffectsVolume(int volume) {
+  CMutexGuard guard(g_SoundLock.get());
+  for (int channel : m_Channels) {
+    if (channel == m_DefaultMusicChannel || channel == m_MusicChannel) continue;
+    g_Engine->Channel_SetVolume(static_cast<engChannel>(channel), volume);
+  }
+}
+
+void CSoundManager::ResumeChannel(int channel) {
+  g_Engine->Channel_Resume(static_cast<engChannel>(channel));
+}
+
+bool CSoundManager::HasSounds() const {
+  CMutexGuard guard(g_SoundLock.get());
+  return !m_LoadedSounds.empty();
+}
+
+int CSoundManager::GetMusicChannel() const {
+  CMutexGuard guard(g_SoundLock.get());
+  return m_MusicChannel;
+}
+
+void CSoundManager::SetMusicChannel(int channel) {
+  CMutexGuard guard(g_SoundLock.get());
+  m_MusicChannel = channel;
+}
