@@ -151,7 +151,7 @@ bool CProfileManager::AddProfile(std::u16string_view name, std::string_view rank
   const std::u16string profileName(name);
   const std::string rank(rankName);
   if (!profile.Create(profileName.c_str(), rank.c_str())) return false;
-  m_Profiles.insert_or_assign(profile.name, std::move(profile));
+  m_Profiles.insert_or_assign(profileName, std::move(profile));
   return true;
 }
 
@@ -192,9 +192,9 @@ bool CProfileManager::RenameProfile(std::u16string_view oldName, std::u16string_
 
   TProfile profile = std::move(old->second);
   m_Profiles.erase(old);
-  profile.name = newName;
-  const TProfile& stored =
-      m_Profiles.insert_or_assign(profile.name, std::move(profile)).first->second;
+  const std::u16string key(newName);
+  profile.name = key;
+  const TProfile& stored = m_Profiles.insert_or_assign(key, std::move(profile)).first->second;
   static_cast<void>(stored.WritePrf());  // logged
   return true;
 }
