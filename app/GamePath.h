@@ -23,5 +23,7 @@ std::filesystem::path GetUserDataRoot();
 std::vector<std::string> GetGameFolderNames();
 
 // The data folder (UTF-16), created with its parents on the first call and
-// cached; empty, and not cached, when the user's data folder is unknown.
+// cached; empty, and not cached, when the user's data folder or the system
+// version (uname) is unknown. Writes its debug lines (user name from the
+// password database, system version) while the debug log is on.
 std::u16string GetGamePath();

@@ -1,7 +1,36 @@
 #include "app/Profile.h"
 
+#include <vector>
+
+#include "app/PrfFile.h"
+#include "app/ProfileFolder.h"
+#include "app/ProfileLog.h"
 #include "app/ProfileManager.h"
+#include "gui/CursorSet.h"
+#include "media/SoundManager.h"
+#include "platform/files/SafeFile.h"
 #include "xml/GameParams.h"
+
+namespace fs = std::filesystem;
+
+bool g_ResumeMusicPending = false;
+
+namespace {
+
+constexpr size_t kMaxPrfSize = 1 << 20;
+
+bool IsChannel(int channel) { return channel > 0; }
+
+}  // namespace
+
+bool TProfile::Create(const char16_t* profileName, const char* rankName) {
+  if (!profileName || !rankName) return false;
+  name = profileName;
+  rank_name = rankName;
+  InitOptions();
+  static_cast<void>(WritePrf());  // a failure is logged; the profile lives in memory
+  return true;
+}
 
 void TProfile::InitOptions() {
   if (const TProfile* current = g_ProfileManager.GetCurrentProfile()) {
@@ -20,4 +49,102 @@ void TProfile::InitOptions() {
   options.full_screen = defaults.full_screen;
   options.system_cursor = defaults.custom_cursor;
   options.wide_screen = defaults.wide_screen;
+}
+
+bool TProfile::WritePrf() const {
+  const fs::path profiles = GetProfilesFolder();
+  if (profiles.empty()) return false;
+  const fs::path folder = GetProfileFolder(name);
+  if (folder.empty()) {
+    LogProfileError("Profile not written, its name is no plain folder name: \"%s\"",
+                    ProfileNameToUtf8(name).c_str());
+    return false;
+  }
+  std::error_code error;
+  fs::create_directory(profiles, error);
+  fs::create_directory(folder, error);
+  if (!IsRealFolder(folder)) {
+    LogProfileError("Profile not written, %s is no folder", folder.c_str());
+    return false;
+  }
+  const fs::path file = folder / (ProfileNameToUtf8(name) + ".prf");
+  std::vector<uint8_t> bytes;
+  std::string reason = "name too long";
+  if (!EncodePrf(*this, bytes) || !WriteFileSafely(file, bytes, &reason)) {
+    LogProfileError("Can't write %s: %s", file.c_str(), reason.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool TProfile::ReadPrf(const fs::path& path) {
+  InitOptions();
+  std::vector<uint8_t> bytes;
+  switch (ReadSmallFile(path, kMaxPrfSize, bytes)) {
+    case SmallFileStatus::Read:
+      break;
+    case SmallFileStatus::Missing:
+      return false;
+    case SmallFileStatus::TooLarge:
+      LogProfileError("%s refused: larger than %zu bytes", path.c_str(), kMaxPrfSize);
+      return false;
+    case SmallFileStatus::Unreadable:
+      LogProfileError("%s refused: not a readable file", path.c_str());
+      return false;
+  }
+  TProfile read = *this;
+  std::string error;
+  if (!DecodePrf(bytes, read, error)) {
+    LogProfileError("%s refused: %s", path.c_str(), error.c_str());
+    return false;
+  }
+  *this = std::move(read);
+  static_cast<void>(WritePrf());  // a failure is logged; what was read stays
+  return true;
+}
+
+void TProfile::UpdateRank() {
+  if (const TRankDesc* rank = FindRankForScore(g_ProfileManager.GetRanks(), score))
+    rank_name = rank->Name;
+}
+
+void TProfile::ApplyOptions() {
+  CSoundManager& sound = g_SoundManager;
+  const bool defaultAudible = sound.DefaultMusicActive != 0;
+  const int defaultMusic = sound.GetDefaultMusicChannel();
+  if (IsChannel(defaultMusic)) {
+    sound.SetChannelVolume(defaultMusic, defaultAudible ? options.music_volume : 0);
+    if (g_ResumeMusicPending) sound.ResumeChannel(defaultMusic);
+  }
+  const int track = sound.GetMusicChannel();
+  if (IsChannel(track)) {
+    sound.SetChannelVolume(track, defaultAudible ? 0 : options.music_volume);
+    if (g_ResumeMusicPending) sound.ResumeChannel(track);
+  }
+  if (sound.HasSounds()) g_ResumeMusicPending = false;
+  sound.SetEffectsVolume(options.sound_volume);
+  g_CursorSet.SetCursor(options.system_cursor ? 1 : 0);
+}
+
+void TProfile::SetOptions(const TProfileOptions& newOptions) {
+  options = newOptions;
+  ApplyOptions();
+}
+
+void TProfile::SetMusicVolume(int volume) {
+  CSoundManager& sound = g_SoundManager;
+  const bool defaultAudible = sound.DefaultMusicActive != 0;
+  const int defaultMusic = sound.GetDefaultMusicChannel();
+  if (IsChannel(defaultMusic)) sound.SetChannelVolume(defaultMusic, defaultAudible ? volume : 0);
+  const int track = sound.GetMusicChannel();
+  if (IsChannel(track)) sound.SetChannelVolume(track, defaultAudible ? 0 : volume);
+  options.music_volume = volume;
+}
+
+void TProfile::SetSoundVolume(int volume) { g_SoundManager.SetEffectsVolume(volume); }
+
+void TProfile::DeleteFolder() const {
+  const fs::path folder = GetProfileFolder(name);
+  if (folder.empty()) return;
+  ScanProfileFolder(folder, u"", SCAN_DELETE);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "app/Progress.h"
@@ -39,7 +40,48 @@ struct TProfile {
   TProgress progress;
   int32_t score = 0;
 
+  // Sets both names, takes the option defaults and writes the .prf (a failed
+  // write is logged; the profile still exists). False when either is null.
+  [[nodiscard]] bool Create(const char16_t* profileName, const char* rankName);
+
   // Volumes, screen and cursor choices of a new or re-read profile: those of
   // the current profile, or the game parameters' defaults when none is current.
   void InitOptions();
+
+  // Writes "<name>/<name>.prf" in the Profiles folder through the crash-safe
+  // writer, creating the folder first. False (logged) when it cannot be
+  // written, the name is no plain folder name or its folder is a link; false
+  // silently while no Profiles folder is known.
+  [[nodiscard]] bool WritePrf() const;
+  // Reads a .prf: the option defaults first, then name, rank name and the
+  // options in the file; the stored rank name is kept. The file is then
+  // rewritten complete. False when the file is missing, or refused (logged)
+  // for its size or a damaged length; the profile is then unchanged but for
+  // its option defaults.
+  [[nodiscard]] bool ReadPrf(const std::filesystem::path& path);
+
+  std::string GetRankName() const { return rank_name; }
+  // The rank of the highest threshold the score reaches; the name stays when
+  // the score is below every threshold or there are no ranks.
+  void UpdateRank();
+
+  // Music volumes to the default-music and background-track channels (the
+  // audible one gets music_volume, the other 0), resumes both while
+  // g_ResumeMusicPending is set, the sound volume to the effects, and the
+  // cursor choice (1, the system cursor, or 0) to the cursor set.
+  void ApplyOptions();
+  // Takes the whole block, then ApplyOptions.
+  void SetOptions(const TProfileOptions& newOptions);
+  // Stores music_volume and sets the two music channels; nothing is resumed
+  // or written.
+  void SetMusicVolume(int volume);
+  // Hands the volume to the effects only; the caller stores sound_volume.
+  void SetSoundVolume(int volume);
+
+  // Deletes the profile's folder in the Profiles folder.
+  void DeleteFolder() const;
 };
+
+// Set by the main menu when it starts: the next ApplyOptions after the sound
+// table is loaded resumes the music, which starts paused.
+extern bool g_ResumeMusicPending;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct TLocationState {
 
 struct TProgress {
   std::map<int32_t, TLocationState> location_states;  // by player index
+  // Names of the achievements already achieved; they add no score again.
+  std::set<std::string> achievements;
 
   // The state of that player index, inserted with defaults when missing.
   TLocationState& GetLocationState(int32_t player_index);

@@ -17,6 +17,10 @@ class CBaseGame {
 
   GameId GetGameId() const { return m_GameId; }
 
+  // Seconds left to play, never negative; above 0 while the game's time has
+  // not run out. Games with a clock answer their own; the base has none left.
+  virtual int32_t GetRemainingTime() const { return 0; }
+
  private:
   GameId m_GameId;
 };

@@ -66,3 +66,30 @@ bool CSoundManager::HoldsChannel(int channel) const {
 bool CSoundManager::IsChannelPlaying(int channel) {
   return g_Engine->Channel_IsPlaying(static_cast<engChannel>(channel));
 }
+
+void CSoundManager::SetEffectsVolume(int volume) {
+  CMutexGuard guard(*g_SoundLock);
+  for (int channel : m_Channels) {
+    if (channel == m_DefaultMusicChannel || channel == m_MusicChannel) continue;
+    g_Engine->Channel_SetVolume(static_cast<engChannel>(channel), volume);
+  }
+}
+
+void CSoundManager::ResumeChannel(int channel) {
+  g_Engine->Channel_Resume(static_cast<engChannel>(channel));
+}
+
+bool CSoundManager::HasSounds() const {
+  CMutexGuard guard(*g_SoundLock);
+  return !m_LoadedSounds.empty();
+}
+
+int CSoundManager::GetMusicChannel() const {
+  CMutexGuard guard(*g_SoundLock);
+  return m_MusicChannel;
+}
+
+void CSoundManager::SetMusicChannel(int channel) {
+  CMutexGuard guard(*g_SoundLock);
+  m_MusicChannel = channel;
+}

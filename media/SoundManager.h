@@ -3,6 +3,7 @@
 // out. The sound table is filled by AddSoundSetting.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -35,12 +36,34 @@ class CSoundManager {
   bool IsFadingOut(int channel) const;
   bool HoldsChannel(int channel) const;
 
+  // Sets the volume of every channel handed out except the two music
+  // channels.
+  void SetEffectsVolume(int volume);
+  void ResumeChannel(int channel);
+  // Whether the sound table holds any name.
+  bool HasSounds() const;
+
+  // The default (menu) music's channel, 0 when none; kept by the settings
+  // load.
+  int GetDefaultMusicChannel() const { return m_DefaultMusicChannel; }
+  void SetDefaultMusicChannel(int channel) { m_DefaultMusicChannel = channel; }
+  // The background track's channel, 0 when none; kept by the music thread or
+  // a scene playing its own track, under g_SoundLock.
+  int GetMusicChannel() const;
+  void SetMusicChannel(int channel);
+
+  // 1 while the default music is the audible one, 0 while the background
+  // track is.
+  uint8_t DefaultMusicActive = 1;
+
  private:
   std::map<int, float> m_FadeOut;
   std::map<std::string, engEffect> m_LoadedSounds;
   std::map<std::string, std::string> m_Files;
   std::set<int> m_Channels;
   std::map<std::string, std::vector<int>> m_OneShots;
+  int m_DefaultMusicChannel = 0;
+  int m_MusicChannel = 0;
 };
 
 extern CSoundManager g_SoundManager;

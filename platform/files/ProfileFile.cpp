@@ -1,10 +1,12 @@
 #include "platform/files/ProfileFile.h"
-#include "platform/text/AsciiCase.h"
 
-#include <filesystem>
+#include <cstdint>
 #include <fstream>
-#include <system_error>
+#include <span>
 #include <vector>
+
+#include "platform/files/SafeFile.h"
+#include "platform/text/AsciiCase.h"
 
 namespace {
 
@@ -120,21 +122,8 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
     }
   }
 
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const std::string& line : lines) out << line << '\n';
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (!error) return true;
-  std::filesystem::remove(temporary, error);
-  return false;
+  std::string text;
+  for (const std::string& line : lines) text.append(line).push_back('\n');
+  return WriteFileSafely(path,
+                         std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }

@@ -12,7 +12,8 @@ std::optional<std::string> ReadProfileString(const std::string& path, std::strin
                                              std::string_view key);
 
 // Sets the key, adding the section and the key where missing; a null value
-// removes the key. The file is replaced whole, so a failed write leaves the
-// old one. False when the file cannot be written.
+// removes the key. The file is replaced whole by the crash-safe writer, so a
+// failed write or a crash leaves the old one. False when the file cannot be
+// written.
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         const char* value);

@@ -1,49 +1,31 @@
 // The per-user data folder and the exit-time actions that touch it: folder
 // names from data, caching, and the guards of the data folder deletion.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <optional>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/DebugLog.h"
 #include "app/DeleteFolderTree.h"
 #include "app/ExitActions.h"
 #include "app/GamePath.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/TextConvert.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "xml/GameParams.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : m_Name(name) {
-    if (const char* old = std::getenv(name)) m_Old = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (m_Old)
-      setenv(m_Name, m_Old->c_str(), 1);
-    else
-      unsetenv(m_Name);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* m_Name;
-  std::optional<std::string> m_Old;
-};
 
 // The user's data folder is a fresh temporary folder.
 class GamePath : public testing::Test {
@@ -127,6 +109,50 @@ TEST_F(GamePath, RelativeDataHomeFallsBackToTheHomeFolder) {
   ScopedEnv noHome("HOME", nullptr);
   EXPECT_EQ(GetGamePath(), u"");
   EXPECT_EQ(g_GamePath, u"");
+}
+
+TEST_F(GamePath, DebugLinesAreWrittenOnlyWithTheDebugLog) {
+  const fs::path oldDir = fs::current_path();
+  fs::create_directories(m_Root.Path() / "cwd");
+  fs::current_path(m_Root.Path() / "cwd");
+  const fs::path log = m_Root.Path() / "cwd" / "debug_adv.log";
+  Name("Pub", "", "Game");
+  EXPECT_FALSE(GetGamePath().empty());
+  EXPECT_FALSE(fs::exists(log));
+
+  g_GamePath.clear();
+  g_GameParams.game_tech_name.clear();
+  g_GameParams.game_name = "Title";
+  g_DebugLogEnabled = true;
+  const std::u16string path = GetGamePath();
+  g_DebugLogEnabled = false;
+  fs::current_path(oldDir);
+
+  utsname system{};
+  ASSERT_EQ(uname(&system), 0);
+  const passwd* user = getpwuid(getuid());
+  ASSERT_NE(user, nullptr);
+  std::ifstream in(log);
+  std::vector<std::string> messages;
+  for (std::string line; std::getline(in, line);) {
+    // "h:m:s.ms : , message "
+    const size_t at = line.find(" : , ");
+    ASSERT_NE(at, std::string::npos) << line;
+    ASSERT_TRUE(line.ends_with(" ")) << line;
+    messages.push_back(line.substr(at + 5, line.size() - at - 6));
+  }
+  std::string utf8Path;
+  WideToUtf8(path, utf8Path);
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "Start GetGamePath Func",
+                          std::string("GetUserName(buffer,&size);: ") + user->pw_name,
+                          "osvi.dwMinorVersion: " +
+                              std::to_string(std::atoi(std::strchr(system.release, '.') + 1)),
+                          "osvi.dwMajorVersion: " + std::to_string(std::atoi(system.release)),
+                          "Path Profile: " + utf8Path,
+                          "Profile Name: Title",
+                          "End GetGamePath Func",
+                      }));
 }
 
 TEST_F(GamePath, DeletionRemovesOnlyTheGamesOwnFolder) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/files/ProfileFile.h"
@@ -45,7 +47,10 @@ TEST_F(ProfileFileTest, WritesReplaceAddAndRemoveKeys) {
   ASSERT_TRUE(WriteProfileString(m_File, "Video", "Width", nullptr));
   EXPECT_FALSE(ReadProfileString(m_File, "Video", "Width"));
   EXPECT_EQ(ReadProfileString(m_File, "Video", "Height"), "600");
-  EXPECT_FALSE(std::filesystem::exists(m_File + ".tmp"));
+  // Nothing but the file itself is left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Dir.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(ProfileFileTest, UnwritableFileReportsFailure) {

@@ -1,0 +1,3 @@
+#include "world/CurrentGame.h"
+
+CBaseGame* g_CurrentGame = nullptr;
