@@ -391,7 +391,8 @@ class TextParser {
   // "MIN MAX", or one value for both.
   bool Range(std::string_view value, float& low, float& high) {
     const std::vector<std::string_view> words = Words(value);
-    if (words.size() == 1 && ParseFloat(words[0], low)) {
+    if (words.size() == 1) {
+      if (!Float(words[0], low)) return false;
       high = low;
       return true;
     }
