@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
     const float width = 0.42f * std::sqrt(std::max(0.0f, y)) * (1.0f - 0.2f * y);
     if (width <= 0.0f) return 0.0f;
     const float across = std::fabs(x - 0.5f - lean) / width;
-    const float along = y < 0.85f ? 1.0f : (1.0f - y) / 0.15f;
-    return (1.0f - across * across) * along;
+    // The lower part rounds off like the bottom of an ellipse.
+    const float below = y < 0.6f ? 0.0f : (y - 0.6f) / 0.4f;
+    return 1.0f - across * across - below * below;
   };
   const bool ok =
       Write(folder + "glow.png", 32, 1, glow) && Write(folder + "spark.png", 16, 1, spark) &&
