@@ -231,7 +231,7 @@ struct Frames {
 
   size_t OurParticles() {
     size_t n = 0;
-    for (int id : emitters) n += manager->Library().Emitter(id)->ParticleCount();
+    for (int id : emitters) n += manager->Layer().Emitter(id)->ParticleCount();
     return n;
   }
   size_t PeerParticles() {

@@ -34,7 +34,7 @@ void CParticleManager::Init() {
   settings.atlasFrameStep = 1;
   settings.imageScale = 1.0f;
   settings.imageScaleStep = 0.1f;
-  m_Library.Init(m_Device.get(), settings);
+  m_Layer.Init(m_Device.get(), settings);
 }
 
 bool CParticleManager::LoadList(const char* path) {
@@ -86,7 +86,7 @@ int CParticleManager::Create(const char* name) {
     if (prototype == FX_NO_EMITTER) return FX_NO_EMITTER;
     m_Prototypes[name] = prototype;
   }
-  return m_Library.Duplicate(prototype);
+  return m_Layer.Duplicate(prototype);
 }
 
 void CParticleManager::Preload(const std::string& name) {
@@ -100,82 +100,82 @@ int CParticleManager::LoadEffectFile(const TMagicEffectEntry& entry) {
   uint32_t size = 0;
   void* data = m_Files.read(entry.path.c_str(), &size);
   if (!data) return FX_NO_EMITTER;
-  const int file = m_Library.LoadFile(data, size);
+  const int file = m_Layer.LoadFile(data, size);
   if (file == FX_LOAD_FAILED) {
     if (g_Engine)
       g_Engine->System_Log("Particle effect %s refused: %s", entry.path.c_str(),
-                           m_Library.LastError().c_str());
-  } else if (!m_Library.RefreshAtlases() && g_Engine) {
+                           m_Layer.LastError().c_str());
+  } else if (!m_Layer.RefreshAtlases() && g_Engine) {
     g_Engine->System_Log("Particle effect %s: an image could not be placed or loaded",
                          entry.path.c_str());
   }
-  m_Library.CloseFiles();
+  m_Layer.CloseFiles();
   m_Files.free(data);
   if (file == FX_LOAD_FAILED) return FX_NO_EMITTER;
-  const int prototype = m_Library.LastLoadedEmitter();
+  const int prototype = m_Layer.LastLoadedEmitter();
   if (prototype == FX_NO_EMITTER) return FX_NO_EMITTER;
-  m_Library.SetState(prototype, FX_STOPPED);
-  m_Library.SetLoop(prototype, entry.loop);
+  m_Layer.SetState(prototype, FX_STOPPED);
+  m_Layer.SetLoop(prototype, entry.loop);
   return prototype;
 }
 
-void CParticleManager::Start(int id) { m_Library.SetState(id, FX_PLAYING); }
+void CParticleManager::Start(int id) { m_Layer.SetState(id, FX_PLAYING); }
 
 void CParticleManager::Stop(int id, bool immediate) {
-  if (m_Library.GetState(id) == FX_STOPPED) return;
-  m_Library.SetState(id, immediate ? FX_STOPPED : FX_INTERRUPTED);
+  if (m_Layer.GetState(id) == FX_STOPPED) return;
+  m_Layer.SetState(id, immediate ? FX_STOPPED : FX_INTERRUPTED);
 }
 
 bool CParticleManager::IsAlive(int id) {
-  const int state = m_Library.GetState(id);
+  const int state = m_Layer.GetState(id);
   return state == FX_PLAYING || state == FX_INTERRUPTED;
 }
 
 void CParticleManager::SetPosition(int id, const engVector* position, bool moveParticles) {
-  if (position) m_Library.Move(id, position->x, position->y, moveParticles);
+  if (position) m_Layer.Move(id, position->x, position->y, moveParticles);
 }
 
 void CParticleManager::GetPosition(int id, engVector& out) {
   float x = 0, y = 0;
-  if (m_Library.GetPosition(id, x, y)) out = engVector(x, y);
+  if (m_Layer.GetPosition(id, x, y)) out = engVector(x, y);
 }
 
-void CParticleManager::SetDirection(int id, float degrees) { m_Library.SetDirection(id, degrees); }
+void CParticleManager::SetDirection(int id, float degrees) { m_Layer.SetDirection(id, degrees); }
 
-void CParticleManager::SetScale(int id, float scale) { m_Library.SetScale(id, scale); }
+void CParticleManager::SetScale(int id, float scale) { m_Layer.SetScale(id, scale); }
 
-void CParticleManager::SetLoopMode(int id, bool loop) { m_Library.SetLoop(id, loop); }
+void CParticleManager::SetLoopMode(int id, bool loop) { m_Layer.SetLoop(id, loop); }
 
-void CParticleManager::UpdateEmitter(float dt, int id) { m_Library.Update(id, dt * 1000.0f); }
+void CParticleManager::UpdateEmitter(float dt, int id) { m_Layer.Update(id, dt * 1000.0f); }
 
 void CParticleManager::Render(int id, const int* alphaLimit, bool toScreen) {
   float x = 0, y = 0;
-  if (!m_Library.GetPosition(id, x, y)) return;
+  if (!m_Layer.GetPosition(id, x, y)) return;
   float dx = 0, dy = 0;
   if (toScreen) {
     const engVector screen = g_ViewTransform.ToScreen(engVector(x, y));
     dx = screen.x - x;
     dy = screen.y - y;
   }
-  m_Library.Render(id, alphaLimit, dx, dy);
+  m_Layer.Render(id, alphaLimit, dx, dy);
 }
 
 void CParticleManager::Delete(int& id) {
-  m_Library.Delete(id);
+  m_Layer.Delete(id);
   id = FX_NO_EMITTER;
 }
 
 void CParticleManager::Retire(int id, int group) {
-  if (m_Library.Exists(id) && m_Library.GetState(id) != FX_STOPPED)
-    m_Library.SetState(id, FX_INTERRUPTED);
+  if (m_Layer.Exists(id) && m_Layer.GetState(id) != FX_STOPPED)
+    m_Layer.SetState(id, FX_INTERRUPTED);
   m_Retired[group].push_back(id);
 }
 
 void CParticleManager::UpdateAll(float dt) {
   for (auto& [group, ids] : m_Retired) {
     for (size_t i = 0; i < ids.size();) {
-      m_Library.Update(ids[i], dt * 1000.0f);
-      if (!m_Library.Exists(ids[i]) || !IsAlive(ids[i])) {
+      m_Layer.Update(ids[i], dt * 1000.0f);
+      if (!m_Layer.Exists(ids[i]) || !IsAlive(ids[i])) {
         Delete(ids[i]);
         ids.erase(ids.begin() + std::ptrdiff_t(i));
       } else {

@@ -86,14 +86,15 @@ class CParticleManager {
 
   // The reader of list and effect files; tests put their own here.
   void SetFileReader(const VfsFileReader& reader) { m_Files = reader; }
-  fxSystem& Library() { return m_Library; }
+  // The particle layer's system that holds the emitters.
+  fxSystem& Layer() { return m_Layer; }
 
  private:
   std::map<std::string, int> m_Prototypes;
   std::map<std::string, TMagicEffectEntry> m_Effects;
   std::unique_ptr<MP_Device_WRAP> m_Device;
   std::map<int, std::vector<int>> m_Retired;
-  fxSystem m_Library;
+  fxSystem m_Layer;
   VfsFileReader m_Files = kModuleVfs;
 };
 

@@ -181,15 +181,18 @@ void fxEmitter::EmitSpan(double from, double to, double offset, double step) {
       state.carry += owed;
       const double whole = std::floor(state.carry + kWholeSlack);
       state.carry = std::max(0.0, state.carry - whole);
-      for (double k = 1.0; k <= whole; k += 1.0) {
+      // No more than the type can hold are ever placed; the rest of a very
+      // long step is dropped as births into a full type would be.
+      const double placed = std::min(whole, double(type.maxParticles));
+      for (double k = 1.0; k <= placed; k += 1.0) {
         const double f = std::clamp((k - start) / owed, 0.0, 1.0);
         births.push_back(from + f * (to - from));
       }
     }
     for (size_t b = m_NextBurst; b < burstEnd; ++b) {
       const double at = std::max(from, double(desc.bursts[b].time) * 1000.0);
-      const int count = int(std::lround(double(desc.bursts[b].count) * type.emissionFactor));
-      births.insert(births.end(), size_t(std::max(0, count)), at);
+      const long count = std::lround(double(desc.bursts[b].count) * type.emissionFactor);
+      births.insert(births.end(), size_t(std::clamp<long>(count, 0, type.maxParticles)), at);
     }
     std::stable_sort(births.begin(), births.end());
     for (double at : births) Spawn(t, offset + (at - from), step);

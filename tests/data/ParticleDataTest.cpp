@@ -53,8 +53,8 @@ TEST(ParticleData, EveryListedEffectLoadsWithItsImages) {
     for (const std::string& name : names) {
       SCOPED_TRACE(name);
       const int id = manager.Create(name.c_str());
-      ASSERT_NE(id, FX_NO_EMITTER) << manager.Library().LastError();
-      const fxEffectDesc& effect = manager.Library().Emitter(id)->Effect().desc;
+      ASSERT_NE(id, FX_NO_EMITTER) << manager.Layer().LastError();
+      const fxEffectDesc& effect = manager.Layer().Emitter(id)->Effect().desc;
       for (const fxImageDesc& image : effect.images) {
         const std::vector<uint8_t> bytes =
             image.png.empty()

@@ -206,14 +206,14 @@ TEST_F(ParticleManagerTest, StopsAndIsAlive) {
   List({{"rise", "fx/rise.ptfx", 2}});
   int id = manager->Create("rise");
   manager->Stop(id, false);
-  EXPECT_EQ(manager->Library().GetState(id), FX_STOPPED);
+  EXPECT_EQ(manager->Layer().GetState(id), FX_STOPPED);
   manager->Start(id);
   manager->UpdateEmitter(0.5f, id);
   manager->Stop(id, false);
-  EXPECT_EQ(manager->Library().GetState(id), FX_INTERRUPTED);
+  EXPECT_EQ(manager->Layer().GetState(id), FX_INTERRUPTED);
   int frames = 0;
   while (manager->IsAlive(id)) {
-    EXPECT_GT(manager->Library().Emitter(id)->ParticleCount(), 0u);
+    EXPECT_GT(manager->Layer().Emitter(id)->ParticleCount(), 0u);
     manager->UpdateEmitter(0.05f, id);
     ASSERT_LT(++frames, 40);
   }
@@ -222,7 +222,7 @@ TEST_F(ParticleManagerTest, StopsAndIsAlive) {
   manager->UpdateEmitter(0.5f, id);
   manager->Stop(id, true);
   EXPECT_FALSE(manager->IsAlive(id));
-  EXPECT_EQ(manager->Library().Emitter(id)->ParticleCount(), 0u);
+  EXPECT_EQ(manager->Layer().Emitter(id)->ParticleCount(), 0u);
 }
 
 TEST_F(ParticleManagerTest, RetiredEmittersAreDeletedOnceTheyDie) {
@@ -233,14 +233,14 @@ TEST_F(ParticleManagerTest, RetiredEmittersAreDeletedOnceTheyDie) {
   manager->UpdateEmitter(0.5f, playing);
   manager->Retire(playing, 1);
   manager->Retire(stopped, 1);
-  EXPECT_EQ(manager->Library().GetState(playing), FX_INTERRUPTED);
+  EXPECT_EQ(manager->Layer().GetState(playing), FX_INTERRUPTED);
   EXPECT_EQ(manager->RetiredGroups().at(1), (std::vector<int>{playing, stopped}));
 
   manager->UpdateAll(0.1f);
-  EXPECT_FALSE(manager->Library().Exists(stopped));
+  EXPECT_FALSE(manager->Layer().Exists(stopped));
   EXPECT_EQ(manager->RetiredGroups().at(1), std::vector<int>{playing});
   int frames = 0;
-  while (manager->Library().Exists(playing)) {
+  while (manager->Layer().Exists(playing)) {
     manager->RenderGroup(1);
     manager->UpdateAll(0.1f);
     ASSERT_LT(++frames, 20);

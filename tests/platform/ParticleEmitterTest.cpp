@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/particles/EffectFile.h"
@@ -48,9 +49,12 @@ class RecordingAtlas : public fxAtlas {
 class RecordingDevice : public fxDevice {
  public:
   RecordingDevice() : fxDevice(1024, 768) {}
-  bool Create() override { return true; }
+  bool Create() override {
+    ++creates;
+    return true;
+  }
   void Release() override {}
-  bool IsLost() override { return false; }
+  bool IsLost() override { return std::exchange(lost, false); }
   std::unique_ptr<fxAtlas> CreateAtlas(int width, int height, const char* fileName) override {
     auto atlas = std::make_unique<RecordingAtlas>(width, height, fileName);
     atlas->failing = failing;
@@ -59,6 +63,8 @@ class RecordingDevice : public fxDevice {
   }
   std::vector<RecordingAtlas*> atlases;
   std::set<std::string> failing;
+  bool lost = false;
+  int creates = 0;
 };
 
 // One emitter with one type of motionless, long-lived particles.
@@ -150,6 +156,18 @@ TEST_F(ParticleEmitter, TheRateGivesTheSameCountForEveryStepSize) {
     system.SetState(id, FX_PLAYING);
     for (float done = 0; done + step <= 1000.0f; done += step) system.Update(id, step);
     EXPECT_EQ(Particles(id).size(), 100u) << "steps of " << step << " ms";
+  }
+}
+
+TEST_F(ParticleEmitter, AVeryLongStepStaysWithinTheLimits) {
+  fxEffectDesc effect = Effect(0.01f, {{0, 100000}}, {{0.0f, 10000}});
+  effect.emitters[0].types[0].emissionFactor = 100.0f;
+  // A loop fills the type in its last passes; a single pass has long died.
+  for (bool loop : {true, false}) {
+    const int id = Load(effect, loop);
+    system.SetState(id, FX_PLAYING);
+    EXPECT_EQ(system.Update(id, 3.6e9f), loop);
+    EXPECT_EQ(Particles(id).size(), loop ? 10000u : 0u);
   }
 }
 
@@ -429,6 +447,22 @@ TEST_F(ParticleEmitter, AFailedLoadGivesItsRectangleBackAndIsTriedAgain) {
   EXPECT_EQ(atlas.loads[1].x, atlas.clears[0].x);
   system.Render(id, nullptr);
   EXPECT_EQ(atlas.draws.size(), 1u);
+}
+
+TEST_F(ParticleEmitter, ALostDeviceIsCreatedAgainAndItsImagesReloaded) {
+  Load(Effect(1.0f, {{0, 0}}, {{0, 1}}));
+  ASSERT_TRUE(system.RefreshAtlases());
+  RecordingAtlas& atlas = *device.atlases.at(0);
+  system.RestoreDevice();
+  EXPECT_EQ(device.creates, 0);
+  EXPECT_EQ(atlas.loads.size(), 1u);
+  device.lost = true;
+  system.RestoreDevice();
+  EXPECT_EQ(device.creates, 1);
+  ASSERT_EQ(atlas.loads.size(), 2u);
+  EXPECT_EQ(atlas.loads[1].x, atlas.loads[0].x);
+  EXPECT_EQ(atlas.loads[1].y, atlas.loads[0].y);
+  EXPECT_EQ(device.atlases.size(), 1u);
 }
 
 TEST_F(ParticleEmitter, RenderingGivesOneVertexRecordPerParticleOldestFirst) {
