@@ -90,7 +90,8 @@ std::string Hex(uint32_t rgb) {
   return out;
 }
 
-// Parses one section's worth of lines into the description.
+// Fills the description line by line; a section is completed (image sizes,
+// shape values) when the next one opens or the text ends.
 class TextParser {
  public:
   TextParser(const fxImageSource& images, fxEffectDesc& out) : m_Images(images), m_Out(out) {}

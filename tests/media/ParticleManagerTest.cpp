@@ -442,4 +442,15 @@ TEST_F(ParticleAdapters, TheHolderDestroysAnUnregisteredSystemAndNullsThePointer
   holder.Delete(nullptr);
 }
 
+TEST_F(ParticleAdapters, TheHolderOpensItsResourceSetOnceUntilReleased) {
+  CParticleHolder holder;
+  holder.Load();
+  engResourceSet* first = holder.Resources();
+  ASSERT_NE(first, nullptr);
+  holder.Load();
+  EXPECT_EQ(holder.Resources(), first);
+  holder.Release();
+  EXPECT_EQ(holder.Resources(), nullptr);
+}
+
 }  // namespace
