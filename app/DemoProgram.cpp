@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/Engine_Impl.h"
 #include "engine/Primitives.h"
 #include "platform/files/DataRoot.h"
+#include "media/ParticleManager.h"
 #include "platform/files/ExecutableFolder.h"
 #include "platform/modules/VfsModule.h"
 
@@ -34,6 +36,9 @@ struct DemoScene {
   DemoProgramOptions options;
   engTextureHandle tile;
   engEffect chime = 0;
+  // The run's own effects, so a later run starts without emitters of this one.
+  std::unique_ptr<CParticleManager> particles;
+  std::vector<int> bursts;  // void-click bursts still showing
   int frames = 0;
   bool screenshotTaken = false;
   bool screenshotFailed = false;
@@ -105,11 +110,33 @@ engQuadPrim RotatedQuad(float cx, float cy, float half, float angle, uint32_t co
   return quad;
 }
 
+// A click starts a void-click burst at the mouse; bursts that ended go.
+void ShowClickBursts(DemoScene& scene) {
+  CParticleManager& particles = *scene.particles;
+  if (g_Engine->Input_KeyWentDown(kLeftButton)) {
+    int id = particles.Create("void_click");
+    if (id != -1) {
+      engVector mouse;
+      g_Engine->Input_GetMousePos(&mouse.x, &mouse.y);
+      particles.SetPosition(id, &mouse, true);
+      particles.Start(id);
+      scene.bursts.push_back(id);
+    }
+  }
+  std::erase_if(scene.bursts, [&particles](int id) {
+    particles.UpdateEmitter(g_Engine->Timer_GetFrameDelta(), id);
+    if (particles.IsAlive(id)) return false;
+    particles.Delete(id);
+    return true;
+  });
+}
+
 bool DemoFrame() {
   DemoScene& scene = *s_Scene;
   if (g_Engine->Input_KeyWentDown(kEscape)) return true;
   if (scene.chime && (scene.frames == 1 || g_Engine->Input_KeyWentDown(kLeftButton)))
     g_Engine->Effect_PlayWithParams(scene.chime, 60);
+  ShowClickBursts(scene);
   if (scene.options.frameLimit > 0 && scene.frames >= scene.options.frameLimit) {
     // The back buffer still holds the last frame drawn.
     if (!scene.options.screenshot.empty() && !scene.screenshotTaken) {
@@ -161,6 +188,7 @@ bool DemoRender() {
     g_Engine->Gfx_DrawLine(w / 2 + std::cos(a) * 90, h / 2 + std::sin(a) * 90,
                            w / 2 + std::cos(a) * 150, h / 2 + std::sin(a) * 150, 0xC0FFFFFFu);
   }
+  for (int id : scene.bursts) scene.particles->Render(id, nullptr, false);
   float mx = 0, my = 0;
   g_Engine->Input_GetMousePos(&mx, &my);
   g_Engine->Gfx_DrawLine(mx - 10, my, mx + 11, my, 0xFFFFFF00u);
@@ -235,7 +263,10 @@ int RunDemoProgram(const DemoProgramOptions& options) {
     scene.tile = MakeTile();
     const std::vector<uint8_t> chime = MakeChime();
     scene.chime = g_Engine->Effect_Load(chime.data(), uint32_t(chime.size()));
+    scene.particles = std::make_unique<CParticleManager>();
+    scene.particles->Init();
     if (!g_Engine->System_Start() || scene.screenshotFailed) result = 1;
+    scene.particles.reset();
     if (!options.screenshot.empty() && !scene.screenshotTaken) {
       std::fprintf(stderr, "No screenshot: the program ended before frame %d\n",
                    options.frameLimit);
