@@ -7,4 +7,6 @@ export CCACHE_BASEDIR="$PWD"
 tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENGINE_TESTS=OFF >/dev/null
 cmake --build build
-exec build/adventure "$@"
+# The build folder holds the assembled data set (sources copied, pictures and
+# effects generated), so it is the program's data root.
+exec build/adventure --data "$PWD/build" "$@"
