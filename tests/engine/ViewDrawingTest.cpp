@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "RecordingEngine.h"
+#include "ViewEngine.h"
 #include "engine/EngineGlobal.h"
 #include "engine/FrameAnimation.h"
 #include "engine/QuadSprite.h"
@@ -13,22 +13,6 @@
 #include "engine/ViewTransform.h"
 
 namespace {
-
-class ViewEngine : public RecordingEngine {
- public:
-  struct Line {
-    float x1, y1, x2, y2;
-    uint32_t colour;
-    float z;
-  };
-  void Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t colour, float z) override {
-    lines.push_back({x1, y1, x2, y2, colour, z});
-  }
-  void System_SetStateBool(int state, bool value) override { states.push_back({state, value}); }
-
-  std::vector<Line> lines;
-  std::vector<std::pair<int, bool>> states;
-};
 
 class ViewDrawing : public ::testing::Test {
  protected:

@@ -8,7 +8,7 @@
 #include "engine/EngineGlobal.h"
 #include "engine/FrameAnimation.h"
 #include "engine/QuadSprite.h"
-#include "engine/RecordingEngine.h"
+#include "engine/ViewEngine.h"
 #include "engine/SceneState.h"
 #include "engine/ScreenSize.h"
 #include "engine/ViewTransform.h"
@@ -17,22 +17,6 @@
 #include "media/WindEffect.h"
 
 namespace {
-
-class ViewEngine : public RecordingEngine {
- public:
-  struct Line {
-    float x1, y1, x2, y2;
-    uint32_t colour;
-    float z;
-  };
-  void Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t colour, float z) override {
-    lines.push_back({x1, y1, x2, y2, colour, z});
-  }
-  void System_SetStateBool(int state, bool value) override { states.push_back({state, value}); }
-
-  std::vector<Line> lines;
-  std::vector<std::pair<int, bool>> states;
-};
 
 class BackScreen : public ::testing::Test {
  protected:
