@@ -7,6 +7,11 @@
 
 #include "app/Progress.h"
 
+struct TGame;
+struct TLocation;
+struct TMiniGameEntry;
+struct TSubLocation;
+
 // The options block, exchanged as a whole by the settings dialog.
 struct TProfileOptions {
   int32_t music_volume = 0;
@@ -80,8 +85,48 @@ struct TProfile {
 
   // Deletes the profile's folder in the Profiles folder.
   void DeleteFolder() const;
+
+  // "<name>/<name>.save" in the Profiles folder; empty for a name that is no
+  // plain folder name or while no Profiles folder is known.
+  std::filesystem::path GetSavePath() const;
+
+  // Writes (load false) or reads (load true) the .save file. A save writes
+  // the whole progress through the crash-safe writer; then arriving items
+  // count as stored, the score follows saved_score, the rank is recomputed
+  // and the .prf rewritten. It is refused in free play and while
+  // location_name is empty, and fails (logged) when the file cannot be
+  // written. A load reads the file and merges it into the progress (see
+  // ApplySave), the score following saved_score; a missing file fails
+  // silently, a damaged one is refused (logged with field and offset). A
+  // refused or failed save or load leaves the profile as it was.
+  [[nodiscard]] bool SaveOrLoad(bool load);
+  [[nodiscard]] bool LoadSave() { return SaveOrLoad(true); }
+  // Saves unless g_FreePlayMode is set; a failure is logged.
+  void Save();
+
+  // Moves the game running in game_desc into the progress record of the
+  // sub-location, refreshes the location bookkeeping and saves. Does nothing
+  // in free play or without a location, sub-location, game record or running
+  // game.
+  void StoreGameProgress(TLocation* location, TSubLocation* sub_location, TGame* game_desc,
+                         bool level_end);
+
+  // Replaces the .save with the short record of the stand-alone mini-game
+  // host: the score and, with an entry, its media path and the empty scene
+  // text with every byte raised by kMiniGameTextShift; then the rank and the
+  // .prf. Nothing while a mini-game group is chosen. True when the file was
+  // written.
+  [[nodiscard]] bool SaveMiniGameState(const TMiniGameEntry* entry);
+
+  // Takes one item of that name from the inventory of the current player's
+  // location state; true when none of that name is left afterwards, false
+  // when the name was absent or some remain.
+  bool RemoveInventoryObject(const std::string& name);
 };
 
 // Set by the main menu when it starts: the next ApplyOptions after the sound
 // table is loaded resumes the music, which starts paused.
 extern bool g_ResumeMusicPending;
+
+// Free play, chosen in the main menu: progress is neither stored nor saved.
+extern bool g_FreePlayMode;

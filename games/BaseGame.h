@@ -3,10 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
+#include <string>
 
 // Identity of one game object: unique for the whole run, never 0, never
 // reused, so a later game built at a freed game's address is not taken for it.
 using GameId = std::uint64_t;
+
+struct TGameProgress;
 
 class CBaseGame {
  public:
@@ -20,6 +25,32 @@ class CBaseGame {
   // Seconds left to play, never negative; above 0 while the game's time has
   // not run out. Games with a clock answer their own; the base has none left.
   virtual int32_t GetRemainingTime() const { return 0; }
+  // Seconds played in whole, accumulated over the game's runs.
+  virtual int32_t GetTotalPlayTime() const { return 0; }
+  // The game's progress text; empty when it shows none.
+  virtual std::string GetCounterText() const { return {}; }
+  // The plain hidden-object scene and its list variants.
+  virtual bool IsListScene() const { return false; }
+  virtual bool IsMatch3Game() const { return false; }
+
+  // What the progress store asks of the game: its state texts and kept
+  // members into the record, its second (outer) state, and its alternative
+  // state, whose result takes part in the store's choice of list_scene_text.
+  // The base keeps no state.
+  [[nodiscard]] virtual bool SaveStateToRecord(TGameProgress& /*record*/) { return false; }
+  virtual void SaveOuterStateToRecord(TGameProgress& /*record*/) {}
+  [[nodiscard]] virtual bool SaveAltStateToRecord(TGameProgress& /*record*/) { return false; }
+
+  // Kept in the player's progress by every store.
+  std::map<std::string, int32_t> name_table;  // object name -> game number
+  std::set<std::string> achieved_names;       // achievements awarded during this game
+  uint8_t state_flag = 0;
+  int32_t counter_value = 0;
+  int32_t stored_value = 0;
+  int32_t stored_value_reset = -1;
+  std::map<int32_t, int32_t> sub_game_values;  // by sub-game number
+  std::map<int32_t, int32_t> sub_game_values_x;
+  std::map<int32_t, int32_t> sub_game_values_y;
 
  private:
   GameId m_GameId;

@@ -3,12 +3,16 @@
 // end-of-game inventory and find-then-open tasks.
 #pragma once
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "xml/GameParams.h"
 #include "xml/SoundDesc.h"
 #include "xml/XmlBinding.h"
+
+class CBaseGame;
 
 // Background sound set of a game.
 struct TSoundArray {
@@ -210,6 +214,12 @@ struct TGame {
   // Full path of the scene file, set when the location is loaded for play;
   // not part of the file. The in-game controller adds its own run-time state.
   std::string full_path;
+  // Filled by the in-game flow before each store of the game's progress:
+  // the running game (null when none), the level's saved float and a set of
+  // game numbers.
+  CBaseGame* window_game = nullptr;
+  float saved_float = 1000.0f;
+  std::set<int32_t> sub_game_ids;
 
   bool operator==(const TGame&) const = default;
 

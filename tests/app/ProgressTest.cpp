@@ -1,5 +1,6 @@
-// Progress records: location states by player index, adding inventory
-// items, and the option defaults of a new profile.
+// Progress records: defaults, location states by player index, look-ups,
+// adding and removing inventory items, moving on to the next location, and
+// the option defaults of a new profile.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "app/Profile.h"
 #include "app/ProfileManager.h"
+#include "world/ControllerFlags.h"
 #include "xml/GameParams.h"
 
 namespace {
@@ -17,10 +19,28 @@ std::string Names(const std::vector<TInventoryItemState>& items) {
   return text;
 }
 
+TEST(Progress, Defaults) {
+  const TProgress progress;
+  EXPECT_EQ(progress.start_game_player0, -1);
+  EXPECT_EQ(progress.start_game_player1, -1);
+  EXPECT_EQ(progress.hints_enabled, 1);
+  EXPECT_EQ(progress.money, 0);
+  const TGameProgress record;
+  EXPECT_EQ(record.game_number, -1);
+  EXPECT_EQ(record.carried_number, -1);
+  EXPECT_EQ(record.saved_float, 1000.0f);
+  const TInventoryItemState item;
+  EXPECT_EQ(item.count, 1);
+  EXPECT_EQ(item.arriving, 0);
+}
+
 TEST(Progress, LocationStateIsInsertedOnceByPlayerIndex) {
   TProgress progress;
   TLocationState& state = progress.GetLocationState(7);
   EXPECT_EQ(state.player_index, 7);
+  EXPECT_EQ(state.mood, 70);
+  EXPECT_EQ(state.sub_location, -1);
+  EXPECT_EQ(state.location_extra, -1);
   EXPECT_TRUE(state.items.empty());
   state.items.emplace_back();
   EXPECT_EQ(&progress.GetLocationState(7), &state);
@@ -50,6 +70,62 @@ TEST(Progress, AddInventoryItem) {
   EXPECT_EQ(Names(items), "d1a1f1b4c0e1D1");
   EXPECT_EQ(items.back().leaving, 0);
   EXPECT_EQ(items.back().arriving, 0);
+}
+
+TEST(Progress, FindGameStringInProgress) {
+  TProgress progress;
+  std::string out = "stale";
+  EXPECT_FALSE(progress.FindGameStringInProgress(3, 2, out));
+  EXPECT_EQ(out, "");
+  progress.sub_location_progress[3].game_texts[2] = "text";
+  ASSERT_NE(progress.FindGameProgress(3), nullptr);
+  EXPECT_EQ(progress.FindGameProgress(4), nullptr);
+  out = "stale";
+  EXPECT_FALSE(progress.FindGameStringInProgress(3, 5, out));
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(progress.FindGameStringInProgress(3, 2, out));
+  EXPECT_EQ(out, "text");
+}
+
+TEST(Progress, ResetKeepsOnlyTheCollections) {
+  TProgress progress;
+  progress.money = 50;
+  progress.location_name = "forest";
+  progress.GetLocationState(0).items.emplace_back();
+  progress.sub_location_progress[1].game_number = 2;
+  progress.hints_enabled = 0;
+  progress.achievements = {"a"};
+  progress.global_object_finds["coin"] = {"gold"};
+  progress.collection_ids = {3};
+  progress.collection_initialized = 1;
+  progress.saved_score = 90;
+  progress.next_game_started = 1;
+  progress.free_play_unlocked = 1;
+
+  progress.ResetKeepingCollections();
+  TProgress expected;
+  expected.achievements = {"a"};
+  expected.global_object_finds["coin"] = {"gold"};
+  expected.collection_ids = {3};
+  expected.collection_initialized = 1;
+  expected.saved_score = 90;
+  expected.next_game_started = 1;
+  expected.free_play_unlocked = 1;
+  EXPECT_EQ(progress, expected);
+}
+
+TEST(Progress, RemoveInventoryObjectTakesFromTheCurrentPlayer) {
+  TProfile profile;
+  g_CurrentPlayerIndex = 1;
+  AddInventoryItem(profile.progress.GetLocationState(1).items, "key", -1, 2, 0);
+  AddInventoryItem(profile.progress.GetLocationState(0).items, "key", -1, -1, 0);
+  EXPECT_FALSE(profile.RemoveInventoryObject("key"));
+  EXPECT_EQ(profile.progress.location_states[1].items.at(0).count, 1);
+  EXPECT_TRUE(profile.RemoveInventoryObject("key"));
+  EXPECT_TRUE(profile.progress.location_states[1].items.empty());
+  EXPECT_FALSE(profile.RemoveInventoryObject("key"));
+  EXPECT_EQ(profile.progress.location_states[0].items.size(), 1u);
+  g_CurrentPlayerIndex = 0;
 }
 
 class ProfileOptions : public testing::Test {

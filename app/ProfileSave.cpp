@@ -1,0 +1,132 @@
+// The profile's .save file: the full progress, and the short record of the
+// stand-alone mini-game host that replaces it.
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/MiniGameRecord.h"
+#include "app/Profile.h"
+#include "app/ProfileFolder.h"
+#include "app/ProfileLog.h"
+#include "app/SaveFile.h"
+#include "dialogs/MiniGameGroup.h"
+#include "platform/files/SafeFile.h"
+#include "world/ControllerFlags.h"
+#include "world/MiniGameEntry.h"
+#include "xml/HOScene.h"
+
+namespace fs = std::filesystem;
+
+bool g_FreePlayMode = false;
+
+namespace {
+
+// Creates the profile's folder when missing; the Profiles folder must exist.
+// False (logged) when the folder is not there afterwards or is a link.
+bool PrepareProfileFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directory(folder, error);
+  if (IsRealFolder(folder)) return true;
+  LogProfileError("Can't write in %s: no folder", folder.c_str());
+  return false;
+}
+
+// Writes the whole file crash-safe; false (logged) when it could not.
+bool WriteProfileFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  if (!PrepareProfileFolder(path.parent_path())) return false;
+  std::string reason;
+  if (!WriteFileSafely(path, bytes, &reason)) {
+    LogProfileError("Can't write %s: %s", path.c_str(), reason.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path TProfile::GetSavePath() const {
+  const fs::path folder = GetProfileFolder(name);
+  if (folder.empty()) return {};
+  return folder / (ProfileNameToUtf8(name) + ".save");
+}
+
+bool TProfile::SaveOrLoad(bool load) {
+  if (!load && g_FreePlayMode) return false;
+  if (!load && progress.location_name.empty()) return false;
+  const fs::path path = GetSavePath();
+  if (path.empty()) {
+    if (!GetProfilesFolder().empty())
+      LogProfileError("No .save for \"%s\": no plain folder name",
+                      ProfileNameToUtf8(name).c_str());
+    return false;
+  }
+
+  if (!load) {
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!EncodeSave(progress, bytes, reason)) {
+      LogProfileError("Can't write %s: %s", path.c_str(), reason.c_str());
+      return false;
+    }
+    if (!WriteProfileFile(path, bytes)) return false;
+    // The file holds each item's arriving count in its stored count.
+    for (auto& entry : progress.location_states)
+      for (TInventoryItemState& item : entry.second.items) item.arriving = 0;
+    score = progress.saved_score;
+    UpdateRank();
+    static_cast<void>(WritePrf());  // logged; the progress is saved
+    return true;
+  }
+
+  std::vector<uint8_t> bytes;
+  switch (ReadSmallFile(path, kMaxSaveFileSize, bytes)) {
+    case SmallFileStatus::Read:
+      break;
+    case SmallFileStatus::Missing:
+      return false;
+    case SmallFileStatus::TooLarge:
+      LogProfileError("%s refused: larger than %zu bytes", path.c_str(), kMaxSaveFileSize);
+      return false;
+    case SmallFileStatus::Unreadable:
+      LogProfileError("%s refused: not a readable file", path.c_str());
+      return false;
+  }
+  TSaveImage image;
+  std::string error;
+  if (!DecodeSave(bytes, image, error)) {
+    LogProfileError("%s refused: %s", path.c_str(), error.c_str());
+    return false;
+  }
+  // Merged into a copy, so a failure cannot leave half a file in the profile.
+  TProgress read = progress;
+  ApplySave(image, read, {g_ReturnToParentLoad.load(), g_SwitchGameLoad.load()});
+  progress = std::move(read);
+  score = progress.saved_score;
+  return true;
+}
+
+void TProfile::Save() {
+  if (g_FreePlayMode) return;
+  static_cast<void>(SaveOrLoad(false));  // failures are logged
+}
+
+bool TProfile::SaveMiniGameState(const TMiniGameEntry* entry) {
+  if (g_MiniGameGroup != -1) return false;
+  TMiniGameRecord record;
+  record.score = score;
+  if (entry) {
+    std::unique_ptr<char[]> text;
+    if (!WriteEmptySceneText(&text)) return false;
+    record.has_entry = true;
+    record.media_path = entry->GetMediaPath();
+    record.state_text = text.get();
+  }
+  const fs::path path = GetSavePath();
+  std::vector<uint8_t> bytes;
+  if (path.empty() || !EncodeMiniGameRecord(record, bytes) || !WriteProfileFile(path, bytes))
+    return false;
+  UpdateRank();
+  static_cast<void>(WritePrf());  // logged; the record is written
+  return true;
+}

@@ -1,0 +1,3 @@
+#include "dialogs/MiniGameGroup.h"
+
+int g_MiniGameGroup = -1;
