@@ -243,10 +243,10 @@ void CAnimationLibrary::AdvancePlayState(float dt, TAnimationEntry* entry) {
   if (!current) return;
   current->SetMode(Directed(current->mode, entry->forward), false);
   current->Update(dt);
-  const bool ended = entry->forward ? current->loopCompleted ||
-                                          (current->currentFrame == current->frameCount - 1 &&
-                                           !current->playing)
-                                    : current->currentFrame == 0;
+  const bool ended =
+      entry->forward ? current->loopCompleted ||
+                           (current->currentFrame == current->frameCount - 1 && !current->playing)
+                     : current->currentFrame == 0;
   if (!ended) {
     LastUpdateFinished = !current->playing;
     return;

@@ -20,9 +20,9 @@ class CAnimationLibrary;
 struct TAnimationEntry {
   std::string resourcePath;  // the resource script of the parts
   std::string name;
-  int useCount = 0;  // live acquisitions
+  int useCount = 0;                           // live acquisitions
   std::unique_ptr<engResourceSet> resources;  // null until first acquired
-  std::vector<std::string> parts;  // part animation names, at least one
+  std::vector<std::string> parts;             // part animation names, at least one
   // Scratch fields of the play state last applied.
   int currentPart = 0;
   float frameWidth = 0.0f, frameHeight = 0.0f;  // recorded when the set is made
@@ -39,7 +39,7 @@ struct TAnimPlayState {
   int frame = 0;
   float sinceLastFrame = -1.0f;  // -1: the part has just been started
   TAnimationEntry* entry = nullptr;
-  uint8_t active = 0;  // an inactive state is neither advanced nor drawn
+  uint8_t active = 0;                         // an inactive state is neither advanced nor drawn
   float rotation = 0.0f, x = 0.0f, y = 0.0f;  // auto-play entries only
   uint8_t forward = 1;
   float pause = 0.0f;  // seconds still waited before the part advances

@@ -2,7 +2,6 @@
 
 #include <tinyxml.h>
 
-
 #include "app/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"

@@ -41,8 +41,8 @@ TEST_F(GuiEventRegistryTest, SenderListsBeforeAnySenderListsWithoutRepeats) {
   EXPECT_EQ(any.lastSender, &poster);
 
   heard.clear();
-  registry.Dispatch(GUI_CHANNEL_GAME, GME_FADER_SHOWN, &other);  // any sender only
-  registry.Dispatch(GUI_CHANNEL_GAME, GME_FADER_HIDDEN, &poster);  // no one listens
+  registry.Dispatch(GUI_CHANNEL_GAME, GME_FADER_SHOWN, &other);        // any sender only
+  registry.Dispatch(GUI_CHANNEL_GAME, GME_FADER_HIDDEN, &poster);      // no one listens
   registry.Dispatch(GUI_CHANNEL_INTERFACE, GME_FADER_SHOWN, &poster);  // other channel
   EXPECT_EQ(heard, std::vector<std::string>{"any"});
 

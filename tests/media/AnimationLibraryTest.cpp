@@ -125,9 +125,10 @@ TEST_F(AnimationLibraryTest, ListTakesTheFirstOfANameAndSkipsRefusedFiles) {
   EXPECT_EQ(library.Create(nullptr), -1);
   for (const char* file : {"noResource", "noPath", "noParts", "missing"}) {
     const std::string path = std::string("Anims/") + file + ".xml";
-    EXPECT_TRUE(std::any_of(engine->log.begin(), engine->log.end(), [&](const std::string& line) {
-      return line.find(path) != std::string::npos;
-    })) << file << " was refused without a word";
+    EXPECT_TRUE(
+        std::any_of(engine->log.begin(), engine->log.end(),
+                    [&](const std::string& line) { return line.find(path) != std::string::npos; }))
+        << file << " was refused without a word";
   }
   EXPECT_EQ(walk, 0);
   EXPECT_EQ(glow, 1);
@@ -159,7 +160,8 @@ TEST_F(AnimationLibraryTest, LoopedPartsCarryTheLeftoverAndFinishOncePerPass) {
   library.Update(walk, 0.7f * kFrame);  // wraps with 0.2 frames left over
   EXPECT_FALSE(library.LastUpdateFinished);
   EXPECT_EQ(State(walk).part, 1);
-  EXPECT_NEAR(State(walk).sinceLastFrame, -0.2f * kFrame, 1e-4f);  // the next part starts late by it
+  EXPECT_NEAR(State(walk).sinceLastFrame, -0.2f * kFrame,
+              1e-4f);  // the next part starts late by it
 
   // A pass of 6 frames takes about 0.6 s.
   EXPECT_EQ(Advance(walk, 3.0f), 5);
@@ -245,8 +247,8 @@ TEST_F(AnimationLibraryTest, PlayActivatesRewindsAndWaits) {
     const char* what;
     bool activeBefore, play, restart;
     bool activeAfter;
-    int frameAfter;    // the instance's
-    int sharedFrame;   // the shared first part's
+    int frameAfter;   // the instance's
+    int sharedFrame;  // the shared first part's
   };
   const Case cases[] = {
       {"playing an active instance changes nothing", true, true, false, true, 2, 2},
@@ -310,7 +312,7 @@ TEST_F(AnimationLibraryTest, RenderDrawsTheInstancesFrameAndAlphaZeroNothing) {
 
   const float scale = 2.0f;
   const int half = 128;
-  library.Render(b, 100, 50, 0, &scale, &half);  // frame 0
+  library.Render(b, 100, 50, 0, &scale, &half);     // frame 0
   library.Render(a, 100, 50, 0, nullptr, nullptr);  // frame 1
   ASSERT_EQ(engine->quads.size(), 2u);
   const engQuadPrim& scaled = engine->quads[0];

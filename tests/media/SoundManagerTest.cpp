@@ -65,9 +65,8 @@ class SoundPlay : public SoundManagerTest {
  protected:
   void SetUp() override {
     SoundManagerTest::SetUp();
-    Load(SettingsOf({{"door", "Sounds/door.wav"},
-                     {"bell", "Sounds/bell.wav"},
-                     {"hum", "Sounds/hum.wav"}}));
+    Load(SettingsOf(
+        {{"door", "Sounds/door.wav"}, {"bell", "Sounds/bell.wav"}, {"hum", "Sounds/hum.wav"}}));
   }
   int LoadsOf(const char* file) { return engine.LoadsOf(file); }
   bool Released(int play) const {

@@ -55,9 +55,8 @@ class MusicThread : public SoundManagerTest {
  protected:
   void SetUp() override {
     SoundManagerTest::SetUp();
-    Load(SettingsOf({{"door", "Sounds/door.wav"},
-                     {"song", "Music/song.wav"},
-                     {"tune", "Music/tune.wav"}}));
+    Load(SettingsOf(
+        {{"door", "Sounds/door.wav"}, {"song", "Music/song.wav"}, {"tune", "Music/tune.wav"}}));
     g_LocationMusicTracks = {"song"};
   }
   // An update, then waits for the thread it started; the next update joins

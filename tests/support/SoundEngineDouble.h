@@ -5,8 +5,8 @@
 // paused channel does not count as playing), loads of chosen files fail, and
 // the loads of one file can be held at a gate until the test opens it (or five
 // seconds have passed). The music thread may call it while the test runs:
-// every operation takes the double's lock. While it lives it is the program's engine, and a profile with
-// sound volume 70 is current unless a test removes it.
+// every operation takes the double's lock. While it lives it is the program's engine, and a profile
+// with sound volume 70 is current unless a test removes it.
 #pragma once
 
 #include <chrono>
@@ -62,7 +62,8 @@ class SoundEngineDouble : public Engine_Impl {
   engEffect Effect_LoadResource(const char* name) override {
     std::unique_lock lock(m_Lock);
     loads.push_back(name);
-    const engEffect effect = failingLoads.count(name) ? 0 : static_cast<engEffect>(100 + loads.size());
+    const engEffect effect =
+        failingLoads.count(name) ? 0 : static_cast<engEffect>(100 + loads.size());
     if (name == gatedLoad) {
       ++m_LoadsAtGate;
       m_GateChanged.notify_all();
@@ -125,7 +126,8 @@ class SoundEngineDouble : public Engine_Impl {
   // Waits until a load of gatedLoad stands at the gate; false after a second.
   bool WaitForLoadAtGate() {
     std::unique_lock lock(m_Lock);
-    return m_GateChanged.wait_for(lock, std::chrono::seconds(1), [this] { return m_LoadsAtGate > 0; });
+    return m_GateChanged.wait_for(lock, std::chrono::seconds(1),
+                                  [this] { return m_LoadsAtGate > 0; });
   }
   void OpenLoadGate() {
     std::lock_guard lock(m_Lock);
