@@ -86,7 +86,7 @@ class CAnimationLibrary {
   // Releases the instance and sets id to -1; false for -1. When the entry's
   // use count drops below 1 with freeResources, or while a location is left,
   // its resource set goes, and every other instance on it with it.
-  bool Release(int& id, bool freeResources);
+  [[nodiscard]] bool Release(int& id, bool freeResources);
 
   // Advances the instance by dt seconds; LastUpdateFinished then tells
   // whether a run ended (false when the instance was not advanced).
@@ -97,7 +97,7 @@ class CAnimationLibrary {
   // Activates (play) or deactivates the instance, rewinding the shared parts,
   // unless it already is so and restart is not set; restart also rewinds the
   // instance; resetToStart waits one second on the first part's first frame.
-  bool Play(int id, bool play, bool restart, bool resetToStart);
+  [[nodiscard]] bool Play(int id, bool play, bool restart, bool resetToStart);
   // Rewinds the instance to the first frame; the active flag stays.
   void Stop(int id);
   // Rewinds and deactivates the instance.
@@ -120,7 +120,7 @@ class CAnimationLibrary {
   // Places a playing animation of the name at (x, y) with a rotation on the
   // auto-play list; false for an unknown name or one whose first part does
   // not exist.
-  bool AddAutoPlay(const char* name, float x, float y, float rotation);
+  [[nodiscard]] bool AddAutoPlay(const char* name, float x, float y, float rotation);
   // Advances every auto-play animation and drops those that stopped.
   void UpdateAll(float dt);
   // Draws every auto-play animation at its place and rotation, scale 1.

@@ -99,7 +99,7 @@ class AnimationLibraryTest : public testing::Test {
   }
   int Started(const char* name) {
     const int id = library.Create(name);
-    library.Play(id, true, false, false);
+    EXPECT_TRUE(library.Play(id, true, false, false)) << name;
     library.Update(id, 0.0f);  // the first update only starts the part
     return id;
   }
@@ -266,7 +266,7 @@ TEST_F(AnimationLibraryTest, PlayActivatesRewindsAndWaits) {
     EXPECT_EQ(State(id).active != 0, c.activeAfter);
     EXPECT_EQ(State(id).frame, c.frameAfter);
     EXPECT_EQ(library.GetPartAnimation("walk", 0)->currentFrame, c.sharedFrame);
-    library.Release(id, false);
+    EXPECT_TRUE(library.Release(id, false));
   }
   EXPECT_FALSE(library.Play(-1, true, false, false));
   EXPECT_FALSE(library.Play(77, true, false, false));
