@@ -1,18 +1,16 @@
 // The scene's back screen: the background zoomed about the screen centre with
-// the world scroll, its overlay pieces and wind, and the auto-play
-// animations.
+// the world scroll, its overlay pieces and wind. Its auto-play animations are
+// tested with the animations library.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/EngineGlobal.h"
-#include "engine/FrameAnimation.h"
 #include "engine/QuadSprite.h"
 #include "engine/ViewEngine.h"
 #include "engine/SceneState.h"
 #include "engine/ScreenSize.h"
 #include "engine/ViewTransform.h"
-#include "media/AnimationLibrary.h"
 #include "media/BackScreen.h"
 #include "media/WindEffect.h"
 
@@ -160,18 +158,6 @@ TEST_F(BackScreen, WindAdvancesOncePerFrame) {
   layer.Update();
   EXPECT_EQ(wind.particles[0].y, 12.0f);
   layer.windEffect = nullptr;
-}
-
-TEST_F(BackScreen, BackScreenDrawsAutoPlayAnimations) {
-  engFrameAnimation spark(texture, 4, 10.0f, 0, 0, 16, 16);
-  g_AnimationLibrary.autoPlay.push_back({&spark, 30.0f, 40.0f, 0.0f});
-  g_BackScreen.Render();
-  g_BackScreen.UpdateParticles(0.5f);
-  g_AnimationLibrary.autoPlay.clear();
-  ASSERT_EQ(engine->quads.size(), 1u);
-  ExpectCorner(engine->quads[0], 0, 30.0f, 40.0f);
-  g_BackScreen.Render();  // an empty list draws nothing
-  EXPECT_EQ(engine->quads.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "app/MainResources.h"
+
+std::unique_ptr<engResourceSet> g_MainResources;

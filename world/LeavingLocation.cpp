@@ -1,0 +1,3 @@
+#include "world/LeavingLocation.h"
+
+bool g_LeavingLocation = false;
