@@ -339,7 +339,8 @@ void Engine_Impl::Gfx_SwitchMode(bool windowed) {
   g.fullscreenRect = engRect{0, 0, s.screenWidth, s.screenHeight};
   s.bpp = BitsOf(*g.presentParams);
   Gfx_SetProjection(s.screenWidth, s.screenHeight);
-  Gfx_Restore();
+  // A refused reset is posted and the next Gfx_BeginScene tries again.
+  (void)Gfx_Restore();
   g.windowedRect = CentredRect(g.direct3D.get(), s.screenWidth, s.screenHeight);
   Gfx_PlaceWindow();
 }

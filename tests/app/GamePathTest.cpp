@@ -184,7 +184,7 @@ TEST_F(GamePath, DeletionNeverFollowsALinkOnTheWay) {
 // Records what the program asks the shell to open.
 class ShellRecorder : public Engine_Impl {
  public:
-  bool System_ShellOpen(const char* target) override {
+  [[nodiscard]] bool System_ShellOpen(const char* target) override {
     opened.emplace_back(target);
     return true;
   }

@@ -453,7 +453,7 @@ TEST_F(EngineGfx, TextureFreeReleasesOnlyWhatItOwns) {
 // Files served from memory without counting, for several threads at once.
 class SharedFilesEngine : public GfxTestEngine {
  public:
-  void* Resource_Load(const char* name, uint32_t* size) override {
+  [[nodiscard]] void* Resource_Load(const char* name, uint32_t* size) override {
     const auto it = files.find(name);
     if (it == files.end()) return nullptr;
     void* data = std::malloc(it->second.size());

@@ -49,11 +49,12 @@ class SoundEngineDouble : public Engine_Impl {
     g_ProfileManager.AddProfile(profile);
   }
 
-  engEffect Effect_LoadResource(const char* name) override {
+  [[nodiscard]] engEffect Effect_LoadResource(const char* name) override {
     loads.push_back(name);
     return static_cast<engEffect>(100 + loads.size());
   }
-  engChannel Effect_PlayLooped(engEffect effect, bool loop, int volume, bool onlyNew) override {
+  [[nodiscard]] engChannel Effect_PlayLooped(engEffect effect, bool loop, int volume,
+                                             bool onlyNew) override {
     plays.push_back({effect, loop, volume, onlyNew});
     if (noChannels) return 0;
     const engChannel channel = nextChannel++;
