@@ -361,7 +361,7 @@ TEST_F(EngineSoundTest, MusicLoadsFromMemoryAndPlaysFromAnOrder) {
   EXPECT_TRUE(engine->Channel_IsPlaying(music));
   EXPECT_EQ(engine->Channel_GetVolume(music), 80);
   // -1 keeps the current order and row, with the new volume.
-  engine->Music_Play(music, false, 40, -1, -1);
+  EXPECT_EQ(engine->Music_Play(music, false, 40, -1, -1), music);
   ASSERT_TRUE(engine->Music_GetPosition(music, &order, &row));
   EXPECT_EQ(order, 1);
   EXPECT_EQ(row, 5);
@@ -456,7 +456,7 @@ TEST_F(EngineSoundResourceTest, StreamBuffersLiveUntilFreedOrShutdown) {
   ASSERT_EQ(engine->m_Sound.streams.size(), 2u);
   EXPECT_EQ(engine->m_Sound.streams.front().stream, b);  // newest first
   EXPECT_EQ(g_Freed, 0);
-  engine->Stream_Play(a, true, 100);
+  EXPECT_EQ(engine->Stream_Play(a, true, 100), a);
   Pull(100);
   engine->Stream_Free(a);
   EXPECT_EQ(g_Freed, 1);
@@ -474,7 +474,7 @@ TEST_F(EngineSoundResourceTest, StreamFreeGivesBackOnlyTheBuffersItRead) {
   const engStream kept = engine->Stream_Load("b.wav");
   ASSERT_NE(fromMemory, 0u);
   ASSERT_NE(byName, 0u);
-  engine->Stream_Play(fromMemory, true, 100);
+  EXPECT_EQ(engine->Stream_Play(fromMemory, true, 100), fromMemory);
   engine->Stream_Free(fromMemory);  // the caller's bytes: nothing to give back
   EXPECT_EQ(g_Freed, 0);
   EXPECT_FALSE(engine->Channel_IsPlaying(fromMemory));
