@@ -24,4 +24,4 @@ std::vector<std::string> GetGameFolderNames();
 
 // The data folder (UTF-16), created with its parents on the first call and
 // cached; empty, and not cached, when the user's data folder is unknown.
-std::u16string GetGamePath();
+[[nodiscard]] std::u16string GetGamePath();

@@ -22,7 +22,7 @@ class CSoundManager {
 
   // Plays a named sound: -1 for a name the table does not hold; otherwise the
   // engine channel, 0 when the engine gave none.
-  int Play(const char* name, bool loop, int volume, bool freshChannel);
+  [[nodiscard]] int Play(const char* name, bool loop, int volume, bool freshChannel);
 
   void SetChannelVolume(int channel, int volume);
   // Forgets the channel and stops it at once.
