@@ -51,7 +51,7 @@ bool SaveSceneDocument(const std::string& path) {
 // empty, which creates nothing.
 void CreateFromRoot(const TiXmlElement& root, CBaseGame* owner) {
   THOScene scene;
-  (void)ReadFromElement(root, &scene);
+  (void)ReadFromElement(root, &scene);  // taken as far as it read
   CreateWorldObjectsFromScene(scene, owner);
 }
 

@@ -186,9 +186,10 @@ class ShellRecorder : public Engine_Impl {
  public:
   [[nodiscard]] bool System_ShellOpen(const char* target) override {
     opened.emplace_back(target);
-    return true;
+    return accepts;
   }
   std::vector<std::string> opened;
+  bool accepts = true;
 };
 
 TEST(AdvertisementSite, OpenedThroughTheEnginesShellOpenOnlyWhenSet) {
@@ -201,6 +202,21 @@ TEST(AdvertisementSite, OpenedThroughTheEnginesShellOpenOnlyWhenSet) {
   EXPECT_EQ(engine.opened, std::vector<std::string>{"https://example.com/more games"});
   g_Engine = nullptr;
   EXPECT_FALSE(OpenAdvertisementSite());
+  g_Engine = oldEngine;
+  g_GameParams = TGameParams{};
+}
+
+TEST(AdvertisementSite, APageTheShellRefusesIsPostedAtExit) {
+  ShellRecorder engine;
+  engine.accepts = false;
+  Engine_Impl* const oldEngine = g_Engine;
+  g_Engine = &engine;
+  RunExitActions();  // no page: nothing to open, nothing to tell
+  EXPECT_STREQ(engine.System_GetErrorText(), "");
+  g_GameParams.advertisement_site = "https://example.com/more";
+  RunExitActions();
+  EXPECT_STREQ(engine.System_GetErrorText(),
+               "Can't open the advertisement page: https://example.com/more");
   g_Engine = oldEngine;
   g_GameParams = TGameParams{};
 }

@@ -111,6 +111,15 @@ TEST_F(EngineGfx, SceneBracketAndProjection) {
   EXPECT_EQ(engine.Pixel(5, 5), 0xFF000000u);
 }
 
+TEST_F(EngineGfx, ASceneTheDeviceRefusesIsNotBegun) {
+  ASSERT_TRUE(engine.Device().BeginScene());  // opened behind the engine's back
+  EXPECT_FALSE(engine.Gfx_BeginScene());
+  EXPECT_STREQ(engine.System_GetErrorText(), "Gfx_BeginScene: Can't begin the device's scene");
+  ASSERT_TRUE(engine.Device().EndScene());
+  ASSERT_TRUE(engine.Gfx_BeginScene());
+  engine.Gfx_EndScene();
+}
+
 TEST_F(EngineGfx, TransformRotatesScalesAndShiftsAboutItsCentre) {
   // A red bar right of the centre (32, 24) with a blue tip above its far end:
   // no rotation or mirror of it looks like another, so the whole screen shows
