@@ -448,8 +448,8 @@ void Engine_Impl::Gfx_EndScene() {
   engGraphicsArea& g = m_Graphics;
   if (!g.device) return;
   Gfx_FlushBatch(true);
-  // Without an open scene there is nothing to end or show; a lost device
-  // shows nothing until the next Gfx_BeginScene restores it.
+  // Ending no open scene does nothing; a lost device shows nothing until the
+  // next Gfx_BeginScene restores it.
   (void)g.device->EndScene();
   if (!g.currentTarget) (void)g.device->Present();
 }

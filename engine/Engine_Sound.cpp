@@ -350,7 +350,7 @@ void Engine_Impl::Channel_SetPitch(engChannel channel, float pitch) {
 }
 
 void Engine_Impl::Channel_Pause(engChannel channel) {
-  if (m_Sound.mixer) (void)m_Sound.mixer->ChannelPause(channel);  // also when not playing
+  if (m_Sound.mixer) (void)m_Sound.mixer->ChannelPause(channel);  // one not playing stays as it is
 }
 
 void Engine_Impl::Channel_Resume(engChannel channel) {

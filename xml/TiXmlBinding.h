@@ -22,7 +22,8 @@ class TiXmlBinding {
   // Fills object from element; false when the value could not be read.
   [[nodiscard]] virtual bool ReadXml(const TiXmlElement& element, X* object,
                                      const TBindParams& params) const = 0;
-  // Adds the value's content to an element the caller created and named.
+  // Adds the value's content to an element the caller created and named;
+  // false when a part of it could not be written.
   [[nodiscard]] virtual bool WriteXml(TiXmlElement* element, const X& object,
                                       const TBindParams& params) const = 0;
 
