@@ -34,7 +34,7 @@ struct ParsedCommandLine {
 };
 
 // Reads the arguments that follow the program's name.
-ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments);
+[[nodiscard]] ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments);
 
 // How to call the program, for "--help" and after a refused line.
 std::string CommandLineUsage(const char* program);

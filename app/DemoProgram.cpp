@@ -135,7 +135,7 @@ bool DemoFrame() {
   DemoScene& scene = *s_Scene;
   if (g_Engine->Input_KeyWentDown(kEscape)) return true;
   if (scene.chime && (scene.frames == 1 || g_Engine->Input_KeyWentDown(kLeftButton)))
-    g_Engine->Effect_PlayWithParams(scene.chime, 60);
+    (void)g_Engine->Effect_PlayWithParams(scene.chime, 60);  // best effort: a chime may go unheard
   ShowClickBursts(scene);
   if (scene.options.frameLimit > 0 && scene.frames >= scene.options.frameLimit) {
     // The back buffer still holds the last frame drawn.

@@ -16,4 +16,4 @@ struct DemoProgramOptions {
 // Starts the engine into g_Engine, runs the loop and finishes; 0 on success.
 // 1, with the reason on stderr, when the engine cannot start, or a screenshot
 // was asked for and could not be written or the run ended before it.
-int RunDemoProgram(const DemoProgramOptions& options);
+[[nodiscard]] int RunDemoProgram(const DemoProgramOptions& options);

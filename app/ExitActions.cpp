@@ -35,6 +35,11 @@ bool DeleteGameDataFolder() {
 }
 
 void RunExitActions() {
-  OpenAdvertisementSite();
-  if (g_GameParams.delete_profile) DeleteGameDataFolder();
+  const std::string& site = g_GameParams.advertisement_site;
+  // Without a page there is nothing to open and nothing to tell.
+  if (!site.empty() && !OpenAdvertisementSite() && g_Engine)
+    g_Engine->PostError("Can't open the advertisement page: %s", site.c_str());
+  if (g_GameParams.delete_profile && !DeleteGameDataFolder() && g_Engine)
+    g_Engine->PostError(
+        "The game's data folder was not deleted (missing, a link or not removable)");
 }

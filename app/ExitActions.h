@@ -6,12 +6,12 @@
 // Opens advertisement_site through the engine's shell open, which takes only
 // http/https addresses and existing files inside the game's folder. False
 // when nothing was opened.
-bool OpenAdvertisementSite();
+[[nodiscard]] bool OpenAdvertisementSite();
 
 // Deletes the game's own data folder below the user's data folder. Refused
 // (false) without at least one plain folder name in the game parameters, or
 // when a folder on the way is a symbolic link or missing.
-bool DeleteGameDataFolder();
+[[nodiscard]] bool DeleteGameDataFolder();
 
 // Both actions as the game parameters ask for them.
 void RunExitActions();

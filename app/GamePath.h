@@ -26,4 +26,4 @@ std::vector<std::string> GetGameFolderNames();
 // cached; empty, and not cached, when the user's data folder or the system
 // version (uname) is unknown. Writes its debug lines (user name from the
 // password database, system version) while the debug log is on.
-std::u16string GetGamePath();
+[[nodiscard]] std::u16string GetGamePath();

@@ -12,7 +12,10 @@ namespace {
 void BM_Mix32ChannelsOneSecond(benchmark::State& state) {
   constexpr int kRate = 44100;
   audMixer mixer;
-  mixer.Init(0, kRate);
+  if (!mixer.Init(0, kRate)) {
+    state.SkipWithError("the mixer did not start");
+    return;
+  }
   std::vector<int16_t> tone(kRate);
   for (size_t i = 0; i < tone.size(); ++i)
     tone[i] = static_cast<int16_t>(8000.0 * std::sin(static_cast<double>(i) * 0.05));
@@ -20,8 +23,11 @@ void BM_Mix32ChannelsOneSecond(benchmark::State& state) {
                                               kRate, 1, 32, AUD_SAMPLE_LOOP);
   for (int i = 0; i < 32; ++i) {
     const audHandle channel = mixer.SampleGetChannel(sample, false);
-    mixer.ChannelSetAttributes(channel, 22050 + i * 1500, 20 + i * 2, -100 + i * 6);
-    mixer.ChannelPlay(channel, true);
+    if (!mixer.ChannelSetAttributes(channel, 22050 + i * 1500, 20 + i * 2, -100 + i * 6) ||
+        !mixer.ChannelPlay(channel, true)) {
+      state.SkipWithError("a channel did not play");
+      return;
+    }
   }
   std::vector<float> out(2 * kRate);
   for (auto _ : state) {

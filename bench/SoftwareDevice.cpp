@@ -65,6 +65,7 @@ struct Frame {
   std::unique_ptr<gfxDevice> device;
   gfxVertexBuffer* vertices = nullptr;
   gfxIndexBuffer* indices = nullptr;
+  bool ready = false;  // the buffers and the texture were made
 
   Frame() {
     gfxPresentParameters p;
@@ -79,7 +80,7 @@ struct Frame {
         d.CreateVertexBuffer(4000 * sizeof(gfxVertex), GFX_USAGE_WRITEONLY, fvf, gfxPool::Default);
     indices = d.CreateIndexBuffer(6000 * 2, GFX_USAGE_WRITEONLY, gfxPool::Default);
     void* data = nullptr;
-    indices->Lock(0, 0, &data, 0);
+    if (!vertices || !indices || !indices->Lock(0, 0, &data, 0)) return;
     auto* idx = static_cast<uint16_t*>(data);
     for (int k = 0; k < 1000; ++k) {
       const uint16_t n = uint16_t(k * 4);
@@ -87,7 +88,7 @@ struct Frame {
           n, uint16_t(n + 1), uint16_t(n + 2), uint16_t(n + 2), uint16_t(n + 3), n};
       std::memcpy(idx + k * 6, quad, sizeof quad);
     }
-    indices->Unlock();
+    (void)indices->Unlock();  // locked just above
     d.SetFVF(fvf);
     d.SetStreamSource(0, vertices, 0, sizeof(gfxVertex));
     d.SetIndices(indices);
@@ -114,20 +115,23 @@ struct Frame {
 
     gfxTexture* tex =
         d.CreateTexture(kSide, kSide, 1, GFX_USAGE_NONE, gfxFormat::A8R8G8B8, gfxPool::Managed);
+    if (!tex) return;
     gfxSurface* level = tex->GetSurfaceLevel(0);
     for (int y = 0; y < kSide; ++y)
       for (int x = 0; x < kSide; ++x) level->Pixels()[y * kSide + x] = SpriteTexel(x, y);
     d.SetTexture(0, tex);
+    ready = true;
   }
 
-  // Draws the quads in batches of 1000, as the engine's batcher does.
-  void Draw(bool transformed, uint32_t colour) {
+  // Draws the quads in batches of 1000, as the engine's batcher does; false
+  // when the device refuses a step.
+  bool Draw(bool transformed, uint32_t colour) {
     gfxDevice& d = *device;
-    d.Clear(GFX_CLEAR_TARGET, 0xFF000000u, 1, 0);
+    if (!d.Clear(GFX_CLEAR_TARGET, 0xFF000000u, 1, 0)) return false;
     QuadPlacer placer(transformed);
     for (int batch = 0; batch < kQuads / 1000; ++batch) {
       void* data = nullptr;
-      vertices->Lock(0, 0, &data, 0);
+      if (!vertices->Lock(0, 0, &data, 0)) return false;
       auto* v = static_cast<gfxVertex*>(data);
       for (int q = 0; q < 1000; ++q) {
         const QuadPlacement p = placer.Next();
@@ -141,9 +145,11 @@ struct Frame {
               corner[i][0] > 0 ? 1.0f : 0.0f, corner[i][1] > 0 ? 1.0f : 0.0f};
         }
       }
-      vertices->Unlock();
-      d.DrawIndexedPrimitive(gfxPrimitiveType::TriangleList, 0, 0, 4000, 0, 2000);
+      (void)vertices->Unlock();  // locked above
+      if (!d.DrawIndexedPrimitive(gfxPrimitiveType::TriangleList, 0, 0, 4000, 0, 2000))
+        return false;
     }
+    return true;
   }
 };
 
@@ -230,13 +236,20 @@ struct PixmanFrame {
 // both see the same machine load.
 void RunScene(benchmark::State& state, bool transformed, uint32_t colour) {
   Frame frame;
+  if (!frame.ready) {
+    state.SkipWithError("the device could not make the frame's resources");
+    return;
+  }
   PixmanFrame reference;
   reference.SetTint(colour);
   using Clock = std::chrono::steady_clock;
   double ours = 0, theirs = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    frame.Draw(transformed, colour);
+    if (!frame.Draw(transformed, colour)) {
+      state.SkipWithError("the device refused to draw");
+      break;
+    }
     const auto t1 = Clock::now();
     reference.Draw(transformed);
     const auto t2 = Clock::now();
@@ -348,7 +361,7 @@ class BenchEngine : public Engine_Impl {
                                                 size_t(y) * size_t(locked.pitch));
         for (int x = 0; x < width; ++x) row[x] = texel(x, y, arg);
       }
-      texture->UnlockRect(0);
+      (void)texture->UnlockRect(0);  // locked just above
     }
     return handle;
   }

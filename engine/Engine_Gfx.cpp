@@ -74,12 +74,13 @@ bool Engine_Impl::Gfx_Startup() {
     return false;
   }
   gfxAdapterIdentifier id;
-  g.direct3D->GetAdapterIdentifier(&id);
-  System_Log("D3D Driver: %s", id.driver.c_str());
-  System_Log("Description: %s", id.description.c_str());
-  System_Log("Version: %d.%d.%d.%d", int(id.driverVersionHigh >> 16),
-             int(id.driverVersionHigh & 0xFFFF), int(id.driverVersionLow >> 16),
-             int(id.driverVersionLow & 0xFFFF));
+  if (g.direct3D->GetAdapterIdentifier(&id)) {
+    System_Log("D3D Driver: %s", id.driver.c_str());
+    System_Log("Description: %s", id.description.c_str());
+    System_Log("Version: %d.%d.%d.%d", int(id.driverVersionHigh >> 16),
+               int(id.driverVersionHigh & 0xFFFF), int(id.driverVersionLow >> 16),
+               int(id.driverVersionLow & 0xFFFF));
+  }
 
   gfxDisplayMode desktop;
   if (const char* why = ReadDesktopMode(g.direct3D.get(), &desktop)) {
@@ -190,7 +191,7 @@ bool Engine_Impl::Gfx_DeviceResources() {
                               n};
     std::memcpy(indices + k * 6, quad, sizeof quad);
   }
-  g.indexBuffer->Unlock();
+  (void)g.indexBuffer->Unlock();  // locked just above
   d->SetIndices(g.indexBuffer);
 
   d->SetRenderState(gfxRenderState::CullMode, GFX_CULL_NONE);
@@ -238,9 +239,10 @@ bool Engine_Impl::Gfx_Restore() {
   if (s.deviceLostFunc) s.deviceLostFunc();
 
   if (g.vertexArray) {  // never left locked across a reset
-    g.vertexBuffer->Unlock();
+    // A vertex array means the buffer is locked and a scene is open.
+    (void)g.vertexBuffer->Unlock();
     g.vertexArray = nullptr;
-    g.device->EndScene();
+    (void)g.device->EndScene();
   }
   g.screenSurface = nullptr;
   g.screenDepth = nullptr;
@@ -301,7 +303,8 @@ void Engine_Impl::Gfx_Shutdown() {
   if (g.device) g.device->SetIndices(nullptr);
   if (g.indexBuffer) g.indexBuffer->Release();
   g.indexBuffer = nullptr;
-  if (g.vertexArray && g.vertexBuffer) g.vertexBuffer->Unlock();
+  if (g.vertexArray && g.vertexBuffer)
+    (void)g.vertexBuffer->Unlock();  // locked while an array is out
   g.vertexArray = nullptr;
   if (g.device) g.device->SetStreamSource(0, nullptr, 0, 0);
   if (g.vertexBuffer) g.vertexBuffer->Release();
@@ -336,7 +339,8 @@ void Engine_Impl::Gfx_SwitchMode(bool windowed) {
   g.fullscreenRect = engRect{0, 0, s.screenWidth, s.screenHeight};
   s.bpp = BitsOf(*g.presentParams);
   Gfx_SetProjection(s.screenWidth, s.screenHeight);
-  Gfx_Restore();
+  // A refused reset is posted and the next Gfx_BeginScene tries again.
+  (void)Gfx_Restore();
   g.windowedRect = CentredRect(g.direct3D.get(), s.screenWidth, s.screenHeight);
   Gfx_PlaceWindow();
 }
@@ -361,7 +365,10 @@ void Engine_Impl::Gfx_SetProjection(int width, int height) {
 void Engine_Impl::Gfx_SelectScreen() {
   engGraphicsArea& g = m_Graphics;
   if (!g.device || !g.screenSurface) return;
-  g.device->SetRenderTarget(0, g.screenSurface);
+  if (!g.device->SetRenderTarget(0, g.screenSurface)) {
+    PostError("Can't select the screen as render target");
+    return;
+  }
   Gfx_TargetSelected(nullptr);
 }
 
@@ -424,10 +431,13 @@ bool Engine_Impl::Gfx_BeginScene(engRenderTarget* target) {
     Gfx_TargetSelected(target);
   }
   if (skipFrame) return false;
-  g.device->BeginScene();
+  if (!g.device->BeginScene()) {
+    PostError("Gfx_BeginScene: Can't begin the device's scene");
+    return false;
+  }
   void* data = nullptr;
   if (!g.vertexBuffer || !g.vertexBuffer->Lock(0, 0, &data, 0)) {
-    g.device->EndScene();
+    (void)g.device->EndScene();  // begun just above
     return false;
   }
   g.vertexArray = static_cast<engVtx*>(data);
@@ -438,8 +448,10 @@ void Engine_Impl::Gfx_EndScene() {
   engGraphicsArea& g = m_Graphics;
   if (!g.device) return;
   Gfx_FlushBatch(true);
-  g.device->EndScene();
-  if (!g.currentTarget) g.device->Present();
+  // Ending no open scene does nothing; a lost device shows nothing until the
+  // next Gfx_BeginScene restores it.
+  (void)g.device->EndScene();
+  if (!g.currentTarget) (void)g.device->Present();
 }
 
 void Engine_Impl::Gfx_Clear(uint32_t colour) {
@@ -447,7 +459,7 @@ void Engine_Impl::Gfx_Clear(uint32_t colour) {
   if (!g.device) return;
   uint32_t flags = GFX_CLEAR_TARGET;
   if (!g.currentTarget && m_System.zBuffer) flags |= GFX_CLEAR_ZBUFFER | GFX_CLEAR_STENCIL;
-  g.device->Clear(flags, colour, 1.0f, 0);
+  (void)g.device->Clear(flags, colour, 1.0f, 0);  // a lost device clears nothing until restored
 }
 
 void Engine_Impl::Gfx_FlushBatch(bool endOfScene) {
@@ -456,20 +468,22 @@ void Engine_Impl::Gfx_FlushBatch(bool endOfScene) {
     ReleaseRetiredTextures(g);
     return;
   }
-  g.vertexBuffer->Unlock();
+  (void)g.vertexBuffer->Unlock();  // locked while an array is out
   if (g.primCount && !g.clipEmpty) {
     const uint32_t count = uint32_t(g.primCount);
+    bool drawn = false;
     switch (g.primType) {
       case ENG_PRIM_QUADS:
-        g.device->DrawIndexedPrimitive(gfxPrimitiveType::TriangleList, 0, 0, count * 4, 0,
-                                       count * 2);
+        drawn = g.device->DrawIndexedPrimitive(gfxPrimitiveType::TriangleList, 0, 0, count * 4, 0,
+                                               count * 2);
         break;
       case ENG_PRIM_TRIPLES:
-        g.device->DrawPrimitive(gfxPrimitiveType::TriangleList, 0, count);
+        drawn = g.device->DrawPrimitive(gfxPrimitiveType::TriangleList, 0, count);
         break;
       default:
-        g.device->DrawPrimitive(gfxPrimitiveType::LineList, 0, count);
+        drawn = g.device->DrawPrimitive(gfxPrimitiveType::LineList, 0, count);
     }
+    if (!drawn) PostError("Gfx_FlushBatch: the device refused %u primitives", count);
   }
   g.primCount = 0;
   g.vertexArray = nullptr;

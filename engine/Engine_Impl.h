@@ -25,12 +25,12 @@ class Engine_Impl {
   // 0-24: object, system and states
   virtual void Interface_Release();
   virtual void System_Reserved();
-  virtual bool System_Initiate();
+  [[nodiscard]] virtual bool System_Initiate();
   virtual void System_Finish();
-  virtual bool System_Start();
+  [[nodiscard]] virtual bool System_Start();
   virtual const char* System_GetErrorText();
   virtual void System_Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  virtual bool System_ShellOpen(const char* target);
+  [[nodiscard]] virtual bool System_ShellOpen(const char* target);
   virtual void System_SaveScreenshot(const char* fileName);
   virtual void System_SetStateBool(int state, bool value);
   virtual void System_SetStateFunc(int state, engCallback value);
@@ -52,9 +52,9 @@ class Engine_Impl {
   // 25-32: resource files and packs
   // The whole file with a zero byte after it (not counted in size), or null;
   // given back with Resource_Free.
-  virtual void* Resource_Load(const char* name, uint32_t* size = nullptr);
+  [[nodiscard]] virtual void* Resource_Load(const char* name, uint32_t* size = nullptr);
   virtual void Resource_Free(void* data);
-  virtual bool Resource_AttachPack(const char* path, const char* password = nullptr);
+  [[nodiscard]] virtual bool Resource_AttachPack(const char* path, const char* password = nullptr);
   virtual void Resource_RemovePack(const char* path);
   virtual void Resource_RemoveAllPacks();
   virtual const char* Resource_MakePath(const char* name = nullptr);
@@ -76,30 +76,32 @@ class Engine_Impl {
   virtual int Timer_GetFps();
 
   // 45-83: sound
-  virtual engEffect Effect_Load(const void* nameOrData, uint32_t size = 0);
+  [[nodiscard]] virtual engEffect Effect_Load(const void* nameOrData, uint32_t size = 0);
   virtual void Effect_Free(engEffect effect);
-  virtual engChannel Effect_Play(engEffect effect);
-  virtual engChannel Effect_PlayWithParams(engEffect effect, int volume = 100, int pan = 0,
-                                           float pitch = 1.0f, bool loop = false);
-  virtual engMusic Music_Load(const void* nameOrData, uint32_t size = 0);
+  [[nodiscard]] virtual engChannel Effect_Play(engEffect effect);
+  [[nodiscard]] virtual engChannel Effect_PlayWithParams(engEffect effect, int volume = 100,
+                                                         int pan = 0, float pitch = 1.0f,
+                                                         bool loop = false);
+  [[nodiscard]] virtual engMusic Music_Load(const void* nameOrData, uint32_t size = 0);
   virtual void Music_Free(engMusic music);
-  virtual engMusic Music_Play(engMusic music, bool loop, int volume = 100, int order = -1,
-                              int row = -1);
+  [[nodiscard]] virtual engMusic Music_Play(engMusic music, bool loop, int volume = 100,
+                                            int order = -1, int row = -1);
   virtual void Music_SetAmplify(engMusic music, int value);
   virtual int Music_GetAmplify(engMusic music);
   virtual int Music_GetLength(engMusic music);
   virtual void Music_SetPosition(engMusic music, int order, int row);
-  virtual bool Music_GetPosition(engMusic music, int* order, int* row);
+  [[nodiscard]] virtual bool Music_GetPosition(engMusic music, int* order, int* row);
   virtual void Music_SetInstrumentVolume(engMusic music, int instrument, int volume);
   virtual int Music_GetInstrumentVolume(engMusic music, int instrument);
   virtual void Music_SetChannelVolume(engMusic music, int channel, int volume);
   virtual int Music_GetChannelVolume(engMusic music, int channel);
-  virtual engStream Stream_Load(const void* nameOrData, uint32_t size = 0);
+  [[nodiscard]] virtual engStream Stream_Load(const void* nameOrData, uint32_t size = 0);
   virtual void Stream_Free(engStream stream);
-  virtual engStream Stream_Play(engStream stream, bool loop, int volume = 100);
-  virtual engEffect Effect_LoadResource(const char* name);
+  [[nodiscard]] virtual engStream Stream_Play(engStream stream, bool loop, int volume = 100);
+  [[nodiscard]] virtual engEffect Effect_LoadResource(const char* name);
   virtual void Effect_Release(engEffect effect);
-  virtual engChannel Effect_PlayLooped(engEffect effect, bool loop, int volume, bool onlyNew);
+  [[nodiscard]] virtual engChannel Effect_PlayLooped(engEffect effect, bool loop, int volume,
+                                                     bool onlyNew);
   virtual void Channel_SetPanning(engChannel channel, int pan);
   virtual void Channel_SetVolume(engChannel channel, int volume);
   virtual int Channel_GetVolume(engChannel channel);
@@ -131,41 +133,42 @@ class Engine_Impl {
   virtual const char* Input_GetKeyName(int key);
   virtual int Input_GetKey();
   virtual int Input_GetChar();
-  virtual bool Input_GetEvent(engInputRecord* event);
+  [[nodiscard]] virtual bool Input_GetEvent(engInputRecord* event);
   virtual void Input_SetEnabled(bool enabled);
   virtual bool Input_IsEnabled();
 
   // 98-120: drawing, render targets and textures
-  virtual bool Gfx_BeginScene(engRenderTarget* target = nullptr);
+  [[nodiscard]] virtual bool Gfx_BeginScene(engRenderTarget* target = nullptr);
   virtual void Gfx_EndScene();
   virtual void Gfx_Clear(uint32_t colour);
   virtual void Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t colour = 0xFFFFFFFF,
                             float z = 0.5f);
   virtual void Gfx_DrawTriangle(const engTrianglePrim* triangle);
   virtual void Gfx_DrawQuad(const engQuadPrim* quad);
-  virtual engVtx* Gfx_StartBatch(int primType, const engTextureHandle& texture, int blend,
-                                 int* capacity);
+  [[nodiscard]] virtual engVtx* Gfx_StartBatch(int primType, const engTextureHandle& texture,
+                                               int blend, int* capacity);
   virtual void Gfx_FinishBatch(int primCount);
   virtual void Gfx_SetClipping(int x = 0, int y = 0, int width = 0, int height = 0);
   virtual void Gfx_SetTransform(float x = 0, float y = 0, float dx = 0, float dy = 0,
                                 float rotation = 0, float hscale = 0, float vscale = 0);
-  virtual engRenderTarget* Target_Create(int width, int height, bool depthBuffer,
-                                         bool backBufferFormat);
+  [[nodiscard]] virtual engRenderTarget* Target_Create(int width, int height, bool depthBuffer,
+                                                       bool backBufferFormat);
   virtual void Target_Free(engRenderTarget* target);
   virtual engTextureHandle Target_GetTexture(engRenderTarget* target);
   virtual void Gfx_SetDevice(gfxDevice* device);
-  virtual engTextureHandle Texture_Create(int width, int height, bool dynamic = false);
-  virtual engTextureHandle Texture_Load(const char* nameOrData, uint32_t size = 0,
-                                        bool mipmaps = false);
+  [[nodiscard]] virtual engTextureHandle Texture_Create(int width, int height,
+                                                        bool dynamic = false);
+  [[nodiscard]] virtual engTextureHandle Texture_Load(const char* nameOrData, uint32_t size = 0,
+                                                      bool mipmaps = false);
   virtual void Texture_Free(engTextureHandle texture);
   virtual int Texture_GetWidth(const engTextureHandle* texture, bool imageSize = false);
   virtual int Texture_GetHeight(const engTextureHandle* texture, bool imageSize = false);
   // Locks width x height texels from (left, top), the whole texture when
   // either is 0; DXT textures give ARGB texels like the others.
   // pitch, when given, receives the distance between rows in texels.
-  virtual uint32_t* Texture_Lock(const engTextureHandle* texture, bool readOnly = true,
-                                 int left = 0, int top = 0, int width = 0, int height = 0,
-                                 int* pitch = nullptr);
+  [[nodiscard]] virtual uint32_t* Texture_Lock(const engTextureHandle* texture,
+                                               bool readOnly = true, int left = 0, int top = 0,
+                                               int width = 0, int height = 0, int* pitch = nullptr);
   virtual void Texture_Unlock(const engTextureHandle* texture);
   virtual gfxDevice* Gfx_GetDevice();
   virtual gfxDirect3D* Gfx_GetDirect3D();
@@ -185,12 +188,12 @@ class Engine_Impl {
   bool SceneIsOpen();
   // Saves the back buffer as a JPEG file of that name; false, with the
   // error posted, when it cannot be written.
-  bool Screenshot_Write(const char* fileName);
+  [[nodiscard]] bool Screenshot_Write(const char* fileName);
 
   // -- resources (Engine_Resource.cpp)
   void Resource_CloseSearch();
   // True, with "what: name (reason)" posted, when the name leaves the data root.
-  bool RefuseResourceName(const char* what, const char* name);
+  [[nodiscard]] bool RefuseResourceName(const char* what, const char* name);
 
   // -- input (Engine_Input.cpp)
   void Input_Startup();
@@ -205,21 +208,21 @@ class Engine_Impl {
   void Input_ReleaseButtons();
 
   // -- graphics (Engine_Gfx.cpp, Engine_Texture.cpp, Engine_Splash.cpp)
-  bool Gfx_Startup();
+  [[nodiscard]] bool Gfx_Startup();
   void Gfx_Shutdown();
   // Resets the device and remakes the engine's device resources, then runs
   // the restore callback. False, with the error posted and the callback not
   // run, when the device refuses the reset (a default-pool texture alive).
-  bool Gfx_Restore();
+  [[nodiscard]] bool Gfx_Restore();
   void Gfx_SwitchMode(bool windowed);
   void Gfx_ApplyTextureFilter();
   void Gfx_SetProjection(int width, int height);
   void Splash_Run();
-  bool Gfx_DeviceResources();
+  [[nodiscard]] bool Gfx_DeviceResources();
   void Gfx_FlushBatch(bool endOfScene);
   // Flushes the batch and starts one of the primitive type, texture and
   // blend; false when the flush left no vertex array.
-  bool Gfx_NewBatch(int primType, const engTextureHandle& texture, int blend);
+  [[nodiscard]] bool Gfx_NewBatch(int primType, const engTextureHandle& texture, int blend);
   void Gfx_ApplyBlend(int blend);
   void Gfx_PlaceWindow();
   void Gfx_SelectScreen();
@@ -230,11 +233,11 @@ class Engine_Impl {
   bool Splash_Frame();
 
   // -- sound (Engine_Sound.cpp)
-  bool Sound_Startup();
+  [[nodiscard]] bool Sound_Startup();
   void Sound_Shutdown();
   void Sound_ApplyVolumes();  // passes the three volume states on to the audio layer
   // Reads a sound by name (size 0) or takes the caller's bytes (size != 0).
-  const void* Sound_TakeData(const void* nameOrData, uint32_t size, uint32_t* length);
+  [[nodiscard]] const void* Sound_TakeData(const void* nameOrData, uint32_t size, uint32_t* length);
 
   // The areas of the engine's state, one per concern.
   engSystemArea m_System;
@@ -251,7 +254,7 @@ class Engine_Impl {
 
 // The one way to obtain the engine: version 0x180 creates it on first use and
 // adds a reference; any other version gives null.
-Engine_Impl* GetEngineInterface(int version);
+[[nodiscard]] Engine_Impl* GetEngineInterface(int version);
 
 // Process-wide instance and its reference count (counted atomically: loader
 // threads make sprites and other engine users too).

@@ -144,7 +144,8 @@ bool Engine_Impl::Input_IsEnabled() { return m_Input.enabled; }
 
 void Engine_Impl::Input_Startup() {
   int x = 0, y = 0;
-  platGetCursorClientPos(m_System.window, &x, &y);
+  // Without a window the cursor is taken to stand at the corner (0, 0).
+  (void)platGetCursorClientPos(m_System.window, &x, &y);
   m_Input.mouseX = static_cast<float>(x);
   m_Input.mouseY = static_cast<float>(y);
   m_Input.keyFlags.fill(0);

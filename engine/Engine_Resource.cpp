@@ -233,9 +233,17 @@ void Engine_Impl::Resource_CloseSearch() {
   m_Resources.searchNext = 0;
 }
 
+// Writes the key, posting the file, section and key when it cannot be written.
+static void WriteIniKey(Engine_Impl& engine, const char* section, const char* key,
+                        const char* value) {
+  if (!WriteProfileString(engine.m_System.iniFile, section, key, value))
+    engine.PostError("Can't write ini file: %s [%s] %s", engine.m_System.iniFile.c_str(), section,
+                     key);
+}
+
 void Engine_Impl::Ini_SetInt(const char* section, const char* key, int value) {
   if (m_System.iniFile.empty() || !section || !key) return;
-  WriteProfileString(m_System.iniFile, section, key, std::to_string(value).c_str());
+  WriteIniKey(*this, section, key, std::to_string(value).c_str());
 }
 
 // The key's text, or an empty one when there is no ini file or no such key.
@@ -255,7 +263,7 @@ void Engine_Impl::Ini_SetFloat(const char* section, const char* key, float value
   if (m_System.iniFile.empty() || !section || !key) return;
   char text[64];
   std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-  WriteProfileString(m_System.iniFile, section, key, text);
+  WriteIniKey(*this, section, key, text);
 }
 
 float Engine_Impl::Ini_GetFloat(const char* section, const char* key, float def) {
@@ -266,7 +274,7 @@ float Engine_Impl::Ini_GetFloat(const char* section, const char* key, float def)
 
 void Engine_Impl::Ini_SetString(const char* section, const char* key, const char* value) {
   if (m_System.iniFile.empty() || !section || !key) return;
-  WriteProfileString(m_System.iniFile, section, key, value);
+  WriteIniKey(*this, section, key, value);
 }
 
 const char* Engine_Impl::Ini_GetString(const char* section, const char* key, const char* def) {

@@ -28,7 +28,7 @@ bool Engine_Impl::Screenshot_Write(const char* fileName) {
 void Engine_Impl::System_SaveScreenshot(const char* fileName) {
   if (!m_Graphics.device) return;
   if (fileName) {
-    Screenshot_Write(fileName);
+    (void)Screenshot_Write(fileName);  // a failed write is posted with its reason
     return;
   }
   // The file is created exclusively, so an existing shot is never replaced.

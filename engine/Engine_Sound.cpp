@@ -26,13 +26,15 @@ int PitchToFrequency(float pitch, uint32_t freq) {
 // The channel flags with the loop flag set or cleared.
 uint32_t WithLoop(uint32_t flags, bool loop) { return (flags & ~kLoop) | (loop ? kLoop : 0); }
 
-// Plays a music or stream at its own frequency, centred, at the volume.
+// Plays a music or stream at its own frequency, centred, at the volume; a
+// handle that names no channel plays nothing.
 void PlayAtOwnFrequency(audMixer& mixer, audHandle channel, bool loop, int volume, bool restart) {
   audChannelInfo info;
-  mixer.ChannelGetInfo(channel, &info);
-  mixer.ChannelSetAttributes(channel, static_cast<int>(info.freq), volume, 0);
-  mixer.ChannelSetFlags(channel, WithLoop(info.flags, loop));
-  mixer.ChannelPlay(channel, restart);
+  if (!mixer.ChannelGetInfo(channel, &info)) return;
+  // The channel exists, so these only fail if another thread freed it since.
+  (void)mixer.ChannelSetAttributes(channel, static_cast<int>(info.freq), volume, 0);
+  (void)mixer.ChannelSetFlags(channel, WithLoop(info.flags, loop));
+  (void)mixer.ChannelPlay(channel, restart);
 }
 
 // A music attribute, -1 without the audio layer.
@@ -41,8 +43,10 @@ int MusicAttribute(const audMixer* mixer, engMusic music, uint32_t attrib) {
   return static_cast<int>(mixer->MusicGetAttribute(music, attrib));
 }
 
+// Best effort, like every void music call: a handle that is no music or an
+// index past the music's channels or instruments changes nothing.
 void SetMusicAttribute(audMixer* mixer, engMusic music, uint32_t attrib, int value) {
-  if (mixer) mixer->MusicSetAttribute(music, attrib, static_cast<uint32_t>(value));
+  if (mixer) (void)mixer->MusicSetAttribute(music, attrib, static_cast<uint32_t>(value));
 }
 
 uint64_t OrderRow(int order, int row) {
@@ -65,7 +69,8 @@ bool Engine_Impl::Sound_Startup() {
     System_Log("Sample rate: %ld\n", static_cast<long>(m_System.sampleRate));
   } else {
     System_Log("BASS Init failed, using no sound");
-    mixer->Init(0, m_System.sampleRate);
+    if (!mixer->Init(0, m_System.sampleRate))
+      PostError("Can't start the mixer at %ld Hz", static_cast<long>(m_System.sampleRate));
     m_Sound.silent = true;
   }
   m_Sound.mixer = std::move(mixer);
@@ -117,7 +122,8 @@ engEffect Engine_Impl::Effect_Load(const void* nameOrData, uint32_t size) {
     if (stream) {
       const uint64_t bytes = mixer->ChannelGetLength(stream);
       audChannelInfo info;
-      mixer->ChannelGetInfo(stream, &info);
+      // The stream was made just above: its info is there to read.
+      (void)mixer->ChannelGetInfo(stream, &info);
       std::vector<unsigned char> pcm;
       bool allocated = bytes <= 0xFFFFFFFFu;
       if (allocated) {
@@ -130,14 +136,14 @@ engEffect Engine_Impl::Effect_Load(const void* nameOrData, uint32_t size) {
         }
       }
       if (!allocated) {
-        mixer->StreamFree(stream);
+        (void)mixer->StreamFree(stream);  // made just above
         PostError("Can't create sound effect: Not enough memory");
       } else {
         const uint32_t got =
             mixer->ChannelGetData(stream, pcm.data(), static_cast<uint32_t>(pcm.size()));
         sample = mixer->SampleCreate(pcm.data(), got == AUD_ERROR ? 0 : got, info.freq, info.chans,
                                      kEffectMax, info.flags | AUD_SAMPLE_OVER_VOL);
-        mixer->StreamFree(stream);
+        (void)mixer->StreamFree(stream);  // made just above
         if (!sample) PostError("Can't create sound effect");
       }
     }
@@ -147,7 +153,8 @@ engEffect Engine_Impl::Effect_Load(const void* nameOrData, uint32_t size) {
 }
 
 void Engine_Impl::Effect_Free(engEffect effect) {
-  if (m_Sound.mixer) m_Sound.mixer->SampleFree(effect);
+  // Freeing no effect (0, or the no-sound device's dummy handle) does nothing.
+  if (m_Sound.mixer) (void)m_Sound.mixer->SampleFree(effect);
 }
 
 void Engine_Impl::Effect_Release(engEffect effect) { Effect_Free(effect); }
@@ -156,7 +163,7 @@ engChannel Engine_Impl::Effect_Play(engEffect effect) {
   audMixer* mixer = m_Sound.mixer.get();
   if (!mixer) return 0;
   const audHandle channel = mixer->SampleGetChannel(effect, false);
-  mixer->ChannelPlay(channel, true);
+  if (!mixer->ChannelPlay(channel, true)) return 0;
   return channel;
 }
 
@@ -165,11 +172,14 @@ engChannel Engine_Impl::Effect_PlayWithParams(engEffect effect, int volume, int 
   audMixer* mixer = m_Sound.mixer.get();
   if (!mixer) return 0;
   audSampleInfo info;
-  mixer->SampleGetInfo(effect, &info);
+  if (!mixer->SampleGetInfo(effect, &info)) return 0;
   const audHandle channel = mixer->SampleGetChannel(effect, false);
-  mixer->ChannelSetAttributes(channel, PitchToFrequency(pitch, info.freq), volume, pan);
-  mixer->ChannelSetFlags(channel, WithLoop(info.flags, loop));
-  mixer->ChannelPlay(channel, true);
+  if (!channel) return 0;
+  // The channel was just handed out; another thread taking it over for a
+  // louder sound makes these fail and the play below tell it.
+  (void)mixer->ChannelSetAttributes(channel, PitchToFrequency(pitch, info.freq), volume, pan);
+  (void)mixer->ChannelSetFlags(channel, WithLoop(info.flags, loop));
+  if (!mixer->ChannelPlay(channel, true)) return 0;
   return channel;
 }
 
@@ -190,9 +200,10 @@ engChannel Engine_Impl::Effect_PlayLooped(engEffect effect, bool loop, int volum
   if (!mixer) return 0;
   const audHandle channel = mixer->SampleGetChannel(effect, onlyNew);
   if (!channel) return 0;
-  mixer->ChannelSetFlags(channel, loop ? 12 : 0);
+  // As above: a channel taken over since makes the play below fail.
+  (void)mixer->ChannelSetFlags(channel, loop ? 12 : 0);
   Channel_SetVolume(channel, volume);
-  mixer->ChannelPlay(channel, true);
+  if (!mixer->ChannelPlay(channel, true)) return 0;
   return channel;
 }
 
@@ -211,7 +222,8 @@ engMusic Engine_Impl::Music_Load(const void* nameOrData, uint32_t size) {
 }
 
 void Engine_Impl::Music_Free(engMusic music) {
-  if (m_Sound.mixer) m_Sound.mixer->MusicFree(music);
+  // Freeing a handle that is no music does nothing.
+  if (m_Sound.mixer) (void)m_Sound.mixer->MusicFree(music);
 }
 
 engMusic Engine_Impl::Music_Play(engMusic music, bool loop, int volume, int order, int row) {
@@ -220,7 +232,8 @@ engMusic Engine_Impl::Music_Play(engMusic music, bool loop, int volume, int orde
   const uint32_t position = mixer->MusicGetOrderPosition(music);
   if (order == -1) order = static_cast<int>(position & 0xFFFF);
   if (row == -1) row = static_cast<int>(position >> 16);
-  mixer->ChannelSetPosition(music, OrderRow(order, row));
+  // A position past the music's orders leaves it where it stands.
+  (void)mixer->ChannelSetPosition(music, OrderRow(order, row));
   PlayAtOwnFrequency(*mixer, music, loop, volume, false);
   return music;
 }
@@ -239,7 +252,8 @@ int Engine_Impl::Music_GetLength(engMusic music) {
 }
 
 void Engine_Impl::Music_SetPosition(engMusic music, int order, int row) {
-  if (m_Sound.mixer) m_Sound.mixer->ChannelSetPosition(music, OrderRow(order, row));
+  // Best effort: a position past the music's orders leaves it where it stands.
+  if (m_Sound.mixer) (void)m_Sound.mixer->ChannelSetPosition(music, OrderRow(order, row));
 }
 
 bool Engine_Impl::Music_GetPosition(engMusic music, int* order, int* row) {
@@ -288,8 +302,9 @@ engStream Engine_Impl::Stream_Load(const void* nameOrData, uint32_t size) {
 
 void Engine_Impl::Stream_Free(engStream stream) {
   if (!m_Sound.mixer) return;
-  // The stream goes first: it reads its buffer until it is freed.
-  m_Sound.mixer->StreamFree(stream);
+  // The stream goes first: it reads its buffer until it is freed. Freeing a
+  // handle that is no stream (0, the dummy handle) does nothing.
+  (void)m_Sound.mixer->StreamFree(stream);
   auto it = std::find_if(m_Sound.streams.begin(), m_Sound.streams.end(),
                          [stream](const engStreamEntry& e) { return e.stream == stream; });
   if (it != m_Sound.streams.end()) {
@@ -308,12 +323,15 @@ engStream Engine_Impl::Stream_Play(engStream stream, bool loop, int volume) {
 
 // ---- channels
 
+// The void channel calls below leave a channel that ended or never was alone:
+// the mixer's false for an unknown handle says nothing more.
+
 void Engine_Impl::Channel_SetPanning(engChannel channel, int pan) {
-  if (m_Sound.mixer) m_Sound.mixer->ChannelSetAttributes(channel, -1, -1, pan);
+  if (m_Sound.mixer) (void)m_Sound.mixer->ChannelSetAttributes(channel, -1, -1, pan);
 }
 
 void Engine_Impl::Channel_SetVolume(engChannel channel, int volume) {
-  if (m_Sound.mixer) m_Sound.mixer->ChannelSetAttributes(channel, -1, volume, -101);
+  if (m_Sound.mixer) (void)m_Sound.mixer->ChannelSetAttributes(channel, -1, volume, -101);
 }
 
 int Engine_Impl::Channel_GetVolume(engChannel channel) {
@@ -327,24 +345,24 @@ void Engine_Impl::Channel_SetPitch(engChannel channel, float pitch) {
   audMixer* mixer = m_Sound.mixer.get();
   if (!mixer) return;
   audChannelInfo info;
-  mixer->ChannelGetInfo(channel, &info);
-  mixer->ChannelSetAttributes(channel, PitchToFrequency(pitch, info.freq), -1, -101);
+  if (!mixer->ChannelGetInfo(channel, &info)) return;
+  (void)mixer->ChannelSetAttributes(channel, PitchToFrequency(pitch, info.freq), -1, -101);
 }
 
 void Engine_Impl::Channel_Pause(engChannel channel) {
-  if (m_Sound.mixer) m_Sound.mixer->ChannelPause(channel);
+  if (m_Sound.mixer) (void)m_Sound.mixer->ChannelPause(channel);  // one not playing stays as it is
 }
 
 void Engine_Impl::Channel_Resume(engChannel channel) {
-  if (m_Sound.mixer) m_Sound.mixer->ChannelPlay(channel, false);
+  if (m_Sound.mixer) (void)m_Sound.mixer->ChannelPlay(channel, false);
 }
 
 void Engine_Impl::Channel_Rewind(engChannel channel) {
-  if (m_Sound.mixer) m_Sound.mixer->ChannelSetPosition(channel, 0);
+  if (m_Sound.mixer) (void)m_Sound.mixer->ChannelSetPosition(channel, 0);
 }
 
 void Engine_Impl::Channel_Stop(engChannel channel) {
-  if (m_Sound.mixer) m_Sound.mixer->ChannelStop(channel);
+  if (m_Sound.mixer) (void)m_Sound.mixer->ChannelStop(channel);
 }
 
 void Engine_Impl::Channel_PauseAll() {
@@ -380,7 +398,9 @@ float Engine_Impl::Channel_GetPosition(engChannel channel) {
 
 void Engine_Impl::Channel_SetPosition(engChannel channel, float seconds) {
   audMixer* mixer = m_Sound.mixer.get();
-  if (mixer) mixer->ChannelSetPosition(channel, mixer->ChannelSeconds2Bytes(channel, seconds));
+  // Also a position past the end (or a negative one) is left alone.
+  if (mixer)
+    (void)mixer->ChannelSetPosition(channel, mixer->ChannelSeconds2Bytes(channel, seconds));
 }
 
 void Engine_Impl::Channel_SlideTo(engChannel channel, float time, int volume, int pan,
@@ -388,11 +408,11 @@ void Engine_Impl::Channel_SlideTo(engChannel channel, float time, int volume, in
   audMixer* mixer = m_Sound.mixer.get();
   if (!mixer) return;
   audChannelInfo info;
-  mixer->ChannelGetInfo(channel, &info);
+  if (!mixer->ChannelGetInfo(channel, &info)) return;
   const int freq = pitch == -1.0f ? -1 : PitchToFrequency(pitch, info.freq);
   const float ms = time * 1000.0f;
-  mixer->ChannelSlideAttributes(channel, freq, volume, pan,
-                                ms > 0.0f ? static_cast<uint32_t>(ms) : 0);
+  (void)mixer->ChannelSlideAttributes(channel, freq, volume, pan,
+                                      ms > 0.0f ? static_cast<uint32_t>(ms) : 0);
 }
 
 bool Engine_Impl::Channel_IsSliding(engChannel channel) {

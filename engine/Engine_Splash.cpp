@@ -42,7 +42,7 @@ void Engine_Impl::Splash_Run() {
   g.splashClock = 0.0f;
 
   s_SplashEngine = this;
-  System_Start();
+  (void)System_Start();  // a loop that cannot start is posted; the splash is skipped
   s_SplashEngine = nullptr;
 
   g.splashQuad.tex = engTextureHandle();

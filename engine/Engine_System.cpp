@@ -267,7 +267,8 @@ void Engine_Impl::WindowProc(const platEvent& event) {
         m_System.screenWidth = m_Graphics.backBufferWidth = event.width;
         m_System.screenHeight = m_Graphics.backBufferHeight = event.height;
         Gfx_SetProjection(event.width, event.height);
-        Gfx_Restore();
+        // A refused reset is posted and the next Gfx_BeginScene tries again.
+        (void)Gfx_Restore();
       }
       platDefaultProc(event);
       break;
@@ -382,7 +383,7 @@ void Engine_Impl::System_SetStateBool(int state, bool value) {
       s.useSound = value;
       if (s.window) {
         if (value)
-          Sound_Startup();
+          (void)Sound_Startup();  // a failure is posted; the engine goes on without sound
         else
           Sound_Shutdown();
       }
@@ -477,7 +478,8 @@ void Engine_Impl::System_SetStateInt(int state, int value) {
       const bool syncChanges = (value < 0) != (s.fps < 0);
       s.fps = value;
       s.fixedDelta = value > 0 ? static_cast<uint32_t>(1000 / value) : 0;
-      if (Gfx_GetDevice() && syncChanges) Gfx_Restore();
+      // A refused reset is posted and the next Gfx_BeginScene tries again.
+      if (Gfx_GetDevice() && syncChanges) (void)Gfx_Restore();
       break;
     }
     default:

@@ -215,7 +215,7 @@ uint32_t* Engine_Impl::Texture_Lock(const engTextureHandle* texture, bool readOn
   std::vector<uint32_t> buffer(size_t(w) * h);
   squish::DecompressImage(reinterpret_cast<squish::u8*>(buffer.data()), w, h, locked.bits,
                           SquishFlags(desc.format));
-  t->UnlockRect(0);
+  (void)t->UnlockRect(0);  // locked just above
   for (uint32_t& p : buffer)
     p = (p & 0xFF00FF00u) | ((p & 0x000000FFu) << 16) | ((p >> 16) & 0x000000FFu);
   const int cw = int(r - l), ch = int(b - tp);
@@ -238,7 +238,8 @@ void Engine_Impl::Texture_Unlock(const engTextureHandle* texture) {
   gfxSurfaceDesc desc;
   if (!texture->Texture()->GetLevelDesc(0, &desc)) return;
   if (IsPlain(desc.format)) {
-    texture->Texture()->UnlockRect(0);
+    // Unlocking a texture that is not locked does nothing.
+    (void)texture->Texture()->UnlockRect(0);
     return;
   }
   std::lock_guard lock(m_Graphics.textureLock);
@@ -261,10 +262,8 @@ engRenderTarget* Engine_Impl::Target_Create(int width, int height, bool depthBuf
     return nullptr;
   }
   engRenderTarget target;
-  gfxSurfaceDesc desc;
-  texture->GetLevelDesc(0, &desc);
-  target.width = desc.width;
-  target.height = desc.height;
+  target.width = texture->Width();
+  target.height = texture->Height();
   target.texture = texture;
   if (depthBuffer) {
     target.depthSurface =

@@ -8,7 +8,9 @@
 Engine_Impl*& engQuadSprite::s_Engine = g_EngineInstance;
 
 engQuadSprite::engQuadSprite(const engTextureHandle& texture, float x, float y, float w, float h) {
-  GetEngineInterface(ENGINE_VERSION);
+  // The reference taken here is reached through s_Engine and given back by
+  // the destructor.
+  (void)GetEngineInterface(ENGINE_VERSION);
   quad.tex = texture;
   quad.blend = BLEND_DEFAULT;
   for (engVtx& v : quad.v) {

@@ -32,7 +32,7 @@ struct ImageTexture {
     if (data) texture = CreateTextureFromMemory(data, size, &info);
   }
   ~ImageTexture() {
-    if (isLocked) texture->UnlockRect(0);
+    if (isLocked) (void)texture->UnlockRect(0);  // locked by this object
     if (texture) texture->Release();
   }
   ImageTexture(const ImageTexture&) = delete;

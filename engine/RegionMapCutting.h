@@ -24,9 +24,10 @@ using engPieceMap = std::map<engPosition, std::unique_ptr<engQuadSprite>>;
 // added to the map; a piece at a position already held replaces it (its
 // texture is freed). False without a device, without region map or picture
 // bytes, when an image does not decode or lock, or when the sizes differ.
-bool CutPiecesByRegionMap(const void* regionMap, uint32_t regionMapSize, const void* picture,
-                          uint32_t pictureSize, const void* alphaMap, uint32_t alphaMapSize,
-                          engPieceMap& pieces);
+[[nodiscard]] bool CutPiecesByRegionMap(const void* regionMap, uint32_t regionMapSize,
+                                        const void* picture, uint32_t pictureSize,
+                                        const void* alphaMap, uint32_t alphaMapSize,
+                                        engPieceMap& pieces);
 
 // Breadth-first fill over four neighbours from the start: the inside texels
 // (red, green and blue all non-zero) of one region and the outline texels
@@ -44,9 +45,11 @@ void QueueRegionPixel(int x, int y, engPositionSet& queued, std::deque<engPositi
 // texels and, with an alpha map, that map's red as alpha, shaded; a sprite on
 // it inset by one texel, or null (texture freed) for pieces of 5 texels or
 // less across.
-std::unique_ptr<engQuadSprite> MakePieceSprite(const engPositionSet& piece, const uint32_t* picture,
-                                               const uint32_t* alphaMap, int extentX, int extentY,
-                                               int minX, int minY, int stride, int alphaMapHeight);
+[[nodiscard]] std::unique_ptr<engQuadSprite> MakePieceSprite(const engPositionSet& piece,
+                                                             const uint32_t* picture,
+                                                             const uint32_t* alphaMap, int extentX,
+                                                             int extentY, int minX, int minY,
+                                                             int stride, int alphaMapHeight);
 
 // Lights the upper half and the left and top edges, darkens the right and
 // bottom edges; texels is width x height, contiguous; (x, y) lies at

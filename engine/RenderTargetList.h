@@ -30,11 +30,11 @@ struct TRenderTargetEntry {
 class CRenderTargetList {
  public:
   // Reads the list file; true when it parsed whole and its root was found.
-  bool Load();
-  bool Load(const TiXmlDocument& document);
+  [[nodiscard]] bool Load();
+  [[nodiscard]] bool Load(const TiXmlDocument& document);
   // A new target without a depth buffer in the display format; false when
   // the name is taken or no target could be made.
-  bool Create(const char* name, int32_t width, int32_t height);
+  [[nodiscard]] bool Create(const char* name, int32_t width, int32_t height);
   // The entry of that name, or null.
   TRenderTargetEntry* Find(const char* name);
   // Frees every target and sprite; the entries stay.

@@ -279,4 +279,4 @@ std::unique_ptr<ResDesc> CreateDescriptor(int list);
 // Nothing when the resolver refuses the name (absolute, drive or "..").
 std::optional<std::string> ResourceNameKey(std::string_view name);
 // The name stays below the data root; a refused one is logged as unloadable.
-bool ResourceNameAllowed(Engine_Impl& engine, std::string_view name);
+[[nodiscard]] bool ResourceNameAllowed(Engine_Impl& engine, std::string_view name);

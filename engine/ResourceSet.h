@@ -25,28 +25,28 @@ class engResourceSet {
   // Forgets every declaration (freeing its resource), then loads the script.
   void ChangeScript(const char* scriptName);
   // Creates the group's resources (0: all) in list order until one fails.
-  bool Precache(int group = 0);
+  [[nodiscard]] bool Precache(int group = 0);
   // Frees the group's resources (0: all); the declarations stay.
   void Purge(int group = 0);
 
   // The one object of a declared name, created on first use; callers share
   // it and never delete it. Null for an undeclared name.
-  engQuadSprite* GetSprite(std::string_view name);
-  engFrameAnimation* GetAnimation(std::string_view name);
-  engBitmapFont* GetFont(std::string_view name);
-  engRenderTarget* GetTarget(std::string_view name);
-  engSpriteParticles* GetParticleSystem(std::string_view name);
-  engWarpMesh* GetDistortionMesh(std::string_view name);
+  [[nodiscard]] engQuadSprite* GetSprite(std::string_view name);
+  [[nodiscard]] engFrameAnimation* GetAnimation(std::string_view name);
+  [[nodiscard]] engBitmapFont* GetFont(std::string_view name);
+  [[nodiscard]] engRenderTarget* GetTarget(std::string_view name);
+  [[nodiscard]] engSpriteParticles* GetParticleSystem(std::string_view name);
+  [[nodiscard]] engWarpMesh* GetDistortionMesh(std::string_view name);
 
   // Declared names give their resource; other names are loaded as files and,
   // when that works, declared under the name in the given group.
-  engTextureHandle GetTexture(std::string_view name, int group = 0);
-  void* GetResource(std::string_view name, int group = 0);
-  engEffect GetEffect(std::string_view name, int group = 0);
-  engMusic GetMusic(std::string_view name, int group = 0);
-  engStream GetStream(std::string_view name, int group = 0);
+  [[nodiscard]] engTextureHandle GetTexture(std::string_view name, int group = 0);
+  [[nodiscard]] void* GetResource(std::string_view name, int group = 0);
+  [[nodiscard]] engEffect GetEffect(std::string_view name, int group = 0);
+  [[nodiscard]] engMusic GetMusic(std::string_view name, int group = 0);
+  [[nodiscard]] engStream GetStream(std::string_view name, int group = 0);
   // Always gives a table: a missing file declares an empty one.
-  engTextTable* GetStringTable(std::string_view name, int group = 0);
+  [[nodiscard]] engTextTable* GetStringTable(std::string_view name, int group = 0);
 
   // Deletes a sprite that GetSprite handed out; the next GetSprite of its
   // name makes a new one. Other pointers are ignored.

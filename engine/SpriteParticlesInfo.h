@@ -33,4 +33,5 @@ constexpr size_t PARTICLE_INFO_SIZE = 128;
 
 // Fills info from the first 128 bytes of a particle file; the sprite is left
 // alone. False, with info untouched, when fewer than 128 bytes are given.
-bool ReadSpriteParticlesInfo(const void* data, size_t size, engSpriteParticlesInfo* info);
+[[nodiscard]] bool ReadSpriteParticlesInfo(const void* data, size_t size,
+                                           engSpriteParticlesInfo* info);

@@ -19,10 +19,12 @@ inline float ChannelFraction(uint32_t byte) { return static_cast<float>(byte) * 
 // A managed A8R8G8B8 texture of the image's own size with a full mip chain,
 // outside the engine's name cache; null when the bytes do not decode. The
 // image's information goes to info.
-gfxTexture* CreateTextureFromMemory(const void* data, uint32_t size, gfxImageInfo* info);
+[[nodiscard]] gfxTexture* CreateTextureFromMemory(const void* data, uint32_t size,
+                                                  gfxImageInfo* info);
 // The same as a counted handle (count 1), without a texture on failure. The
 // owner frees it with Texture_Free.
-engTextureHandle LoadTextureFromMemory(const void* data, uint32_t size, gfxImageInfo* info);
+[[nodiscard]] engTextureHandle LoadTextureFromMemory(const void* data, uint32_t size,
+                                                     gfxImageInfo* info);
 
 // Bit test of a one-bit hit mask (rows of trunc(width) bits, the first pixel
 // of a byte in its lowest bit); false outside the mask or past its bytes.

@@ -14,9 +14,9 @@ class CTranslationTable {
   // Adds the words of the translation file (read through the virtual file
   // system); false when it is missing, does not parse whole or has no
   // "Translates" root.
-  bool Load();
+  [[nodiscard]] bool Load();
   // Adds the words of an already parsed document; false without the root.
-  bool Load(const TiXmlDocument& document);
+  [[nodiscard]] bool Load(const TiXmlDocument& document);
 
   std::u16string Translate(std::string_view title) const;
 

@@ -12,7 +12,7 @@ bool XmlDocumentToText(const TiXmlDocument& document, std::unique_ptr<char[]>& b
 
 // Parses zero-terminated text into the document; false when it did not parse
 // (the document then holds the parse error).
-bool ParseXmlText(const char* text, TiXmlDocument& document);
+[[nodiscard]] bool ParseXmlText(const char* text, TiXmlDocument& document);
 
 // What becomes of a data file that parses only in part: refused, or the part
 // that parsed kept for a caller that asks for it.
@@ -27,14 +27,14 @@ void SetXmlLogHook(XmlLogHook hook);
 // A parse error is logged with the file's name, the parser's line (when it
 // knows one) and its reason; the document is then refused (false), or with
 // XmlPartial::Keep taken as far as it parsed (true).
-bool AcceptXmlDocument(const char* name, const TiXmlDocument& document,
-                       XmlPartial partial = XmlPartial::Refuse);
+[[nodiscard]] bool AcceptXmlDocument(const char* name, const TiXmlDocument& document,
+                                     XmlPartial partial = XmlPartial::Refuse);
 
 // Parses the zero-terminated text of the named data file under that policy.
-bool ParseXmlData(const char* name, const char* text, TiXmlDocument& document,
-                  XmlPartial partial = XmlPartial::Refuse);
+[[nodiscard]] bool ParseXmlData(const char* name, const char* text, TiXmlDocument& document,
+                                XmlPartial partial = XmlPartial::Refuse);
 
 // Reads the file through the virtual file system and parses it under that
 // policy; false for a null path or an unreadable file as well.
-bool LoadXmlFromPack(const char* path, TiXmlDocument& document,
-                     XmlPartial partial = XmlPartial::Refuse);
+[[nodiscard]] bool LoadXmlFromPack(const char* path, TiXmlDocument& document,
+                                   XmlPartial partial = XmlPartial::Refuse);

@@ -16,7 +16,7 @@ class CLayeredMovieLibrary {
 
   // Null for an empty or undeclared name; otherwise the running movie of the
   // name, its use count raised, or a new one.
-  CLayeredMovie* Acquire(const char* name);
+  [[nodiscard]] CLayeredMovie* Acquire(const char* name);
   // Lowers the use count; the last release destroys the movie.
   void Release(CLayeredMovie* movie);
   void ReleaseByName(const std::string& name);

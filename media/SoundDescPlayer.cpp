@@ -10,7 +10,7 @@ const TProfile* CurrentProfile() { return g_ProfileManager.GetCurrentProfile(); 
 
 class CSoundManagerDescPlayer final : public ISoundDescPlayer {
  public:
-  std::optional<int> PlayAtPlayerVolume(const std::string& name, bool loop) override {
+  [[nodiscard]] std::optional<int> PlayAtPlayerVolume(const std::string& name, bool loop) override {
     const TProfile* profile = CurrentProfile();
     if (!profile) return std::nullopt;
     return g_SoundManager.Play(name.c_str(), loop, profile->options.sound_volume, true);

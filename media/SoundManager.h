@@ -41,7 +41,7 @@ class CSoundManager {
   // engine channel, 0 when the engine gave none (asked a second time without
   // the fresh-channel flag). Short (not looped) channels are watched, so that
   // the sound is released once they have all ended.
-  int Play(const char* name, bool loop, int volume, bool freshChannel);
+  [[nodiscard]] int Play(const char* name, bool loop, int volume, bool freshChannel);
 
   // Forgets the channel and stops it at once.
   void StopChannel(int channel);

@@ -6,7 +6,7 @@
 
 class CAnimWorldObject : public CWorldObject {
  public:
-  bool LoadFromDescription(THidingObjectDesc* desc) override;
+  [[nodiscard]] bool LoadFromDescription(THidingObjectDesc* desc) override;
   void Render() override {}
   bool HitTest(float, float) override { return false; }
   void SetAnimIdle(float value) override { anim_idle = value; }

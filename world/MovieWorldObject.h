@@ -14,8 +14,8 @@ class CMovieWorldObject : public CWorldObject {
   ~CMovieWorldObject() override;
 
   // False for null or a name the movie library does not declare.
-  bool LoadByName(const char* name) override;
-  bool LoadFromDescription(THidingObjectDesc*) override { return false; }
+  [[nodiscard]] bool LoadByName(const char* name) override;
+  [[nodiscard]] bool LoadFromDescription(THidingObjectDesc*) override { return false; }
   void Render() override {}
   bool HitTest(float, float) override { return false; }
   THidingObjectDesc* GetDescription() override { return &own_description; }

@@ -39,7 +39,8 @@ void ApplySceneValues(CWorldObject& object, const THOObject& record) {
   object.manual_render = record.manual_render;
   object.click_type = record.click_type;
   object.inventory_object_name = record.inventory_obj;
-  object.InitStates();
+  // An object whose states cannot be prepared stays in the scene as it is.
+  (void)object.InitStates();
 }
 
 class CRegistrySceneWorld final : public ISceneWorld {
@@ -111,7 +112,8 @@ void CaptureGameWorldObjects(std::vector<TWorldField>& out, CBaseGame* owner) {
 
 void CreateWorldObjectsFromScene(const THOScene& scene, CBaseGame* owner) {
   if (g_SceneHandoverGame.IsSet() && g_SceneHandoverTarget.IsSet()) {
-    g_WorldObjectRegistry.SetFieldOwner(g_SceneHandoverGame, g_SceneHandoverTarget.game);
+    // Both games are set (checked above), so the hand-over is never refused.
+    (void)g_WorldObjectRegistry.SetFieldOwner(g_SceneHandoverGame, g_SceneHandoverTarget.game);
     return;
   }
   for (const TWorldField& field : scene.fields) {

@@ -6,7 +6,7 @@
 
 class CSpriteWorldObject : public CWorldObject {
  public:
-  bool LoadFromDescription(THidingObjectDesc* desc) override;
+  [[nodiscard]] bool LoadFromDescription(THidingObjectDesc* desc) override;
   void Render() override {}
   bool HitTest(float, float) override { return false; }
 };

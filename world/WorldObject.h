@@ -23,10 +23,10 @@ class CWorldObject {
   CWorldObject(const CWorldObject&) = delete;
   CWorldObject& operator=(const CWorldObject&) = delete;
 
-  virtual bool LoadByName(const char* name);
-  virtual bool LoadFromDescription(THidingObjectDesc* desc);
+  [[nodiscard]] virtual bool LoadByName(const char* name);
+  [[nodiscard]] virtual bool LoadFromDescription(THidingObjectDesc* desc);
   // Prepares the states from the current one on, after the scene values are set.
-  virtual bool InitStates();
+  [[nodiscard]] virtual bool InitStates();
   virtual void Render() = 0;
   virtual bool HitTest(float x, float y) = 0;
   virtual void SetPosition(float x, float y);

@@ -60,10 +60,10 @@ class CWorldObjectRegistry {
   // field.objects are not read.
   TWorldFieldGroup* AddField(const TWorldField& field, CBaseGame* owner);
   // Creates, loads and files one object; null when nothing could be made.
-  CWorldObject* CreateObject(const char* name, int kind, TWorldFieldGroup* field, int layer,
-                             bool loop);
+  [[nodiscard]] CWorldObject* CreateObject(const char* name, int kind, TWorldFieldGroup* field,
+                                           int layer, bool loop);
   // Every field of `from` passes to `to`; false when either is missing.
-  bool SetFieldOwner(const TGameRef& from, CBaseGame* to);
+  [[nodiscard]] bool SetFieldOwner(const TGameRef& from, CBaseGame* to);
   // Removes every field of the game with its objects, unless the game takes
   // part in the pending scene hand-over.
   void DeleteGameFields(const TGameRef& game);

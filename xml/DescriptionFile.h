@@ -13,7 +13,7 @@
 // Reads a record from an element with the record's binding; the object keeps
 // what was read, also when the read fails.
 template <class T>
-bool ReadFromElement(const TiXmlElement& element, T* object) {
+[[nodiscard]] bool ReadFromElement(const TiXmlElement& element, T* object) {
   return GetBinding<T>()->ReadXml(element, object, TBindParams{});
 }
 
@@ -31,21 +31,22 @@ inline constexpr VfsFileReader kModuleVfs{&VfsReadFile, &VfsFreeFile};
 // under the data-file policy of engine/XmlText.h: one that parses only in
 // part is logged and refused (a refused disk copy gives way to the archive
 // copy), unless partial asks for the part.
-std::unique_ptr<TiXmlDocument> LoadDescriptionDocument(const char* path, DescriptionSource source,
-                                                       const VfsFileReader& vfs = kModuleVfs,
-                                                       XmlPartial partial = XmlPartial::Refuse);
+[[nodiscard]] std::unique_ptr<TiXmlDocument> LoadDescriptionDocument(
+    const char* path, DescriptionSource source, const VfsFileReader& vfs = kModuleVfs,
+    XmlPartial partial = XmlPartial::Refuse);
 
 // The document's first element when its name is exactly requiredRoot (any
 // name when requiredRoot is null); null otherwise.
-const TiXmlElement* DescriptionRoot(const TiXmlDocument& document, const char* requiredRoot);
+[[nodiscard]] const TiXmlElement* DescriptionRoot(const TiXmlDocument& document,
+                                                  const char* requiredRoot);
 
 // Fills record from a description file. True only when the root was found
 // and the whole record read; a record that failed at a member keeps what was
 // read up to there.
 template <class T>
-bool ReadDescriptionFile(const char* path, const char* requiredRoot, T* record,
-                         DescriptionSource source = DescriptionSource::DiskThenVfs,
-                         const VfsFileReader& vfs = kModuleVfs) {
+[[nodiscard]] bool ReadDescriptionFile(const char* path, const char* requiredRoot, T* record,
+                                       DescriptionSource source = DescriptionSource::DiskThenVfs,
+                                       const VfsFileReader& vfs = kModuleVfs) {
   std::unique_ptr<TiXmlDocument> document = LoadDescriptionDocument(path, source, vfs);
   if (!document) return false;
   const TiXmlElement* root = DescriptionRoot(*document, requiredRoot);

@@ -240,4 +240,4 @@ extern TGameParams g_GameParams;
 // Reads the parameters document at path into g_GameParams. False, with the
 // record untouched, when the file is missing or its root is not exactly
 // "Game_Params"; false too when a member failed (what was read is kept).
-bool LoadGameParams(const char* path, const VfsFileReader& vfs = kModuleVfs);
+[[nodiscard]] bool LoadGameParams(const char* path, const VfsFileReader& vfs = kModuleVfs);

@@ -34,8 +34,8 @@ inline constexpr const char* kGardenPath = "Data/Scripts/Shoping/Garden.xml";
 
 // Disk, else the virtual file system; the root must be exactly "garden".
 // False when a member fails, keeping what was read.
-bool LoadGardenDesc(TGardenDesc* out, const char* path = kGardenPath,
-                    const VfsFileReader& vfs = kModuleVfs);
+[[nodiscard]] bool LoadGardenDesc(TGardenDesc* out, const char* path = kGardenPath,
+                                  const VfsFileReader& vfs = kModuleVfs);
 
 // The first field numbered n; null when none is.
 const TGardenField* FindGardenField(const TGardenDesc& garden, int n);

@@ -14,12 +14,14 @@ template <class S>
 class GenericTiXmlBinding final : public TiXmlBinding<S> {
  public:
   // Always succeeds: a text that does not parse leaves the value as it was.
-  bool ReadXml(const TiXmlElement& element, S* value, const TBindParams&) const override {
+  [[nodiscard]] bool ReadXml(const TiXmlElement& element, S* value,
+                             const TBindParams&) const override {
     StringToValue(ScalarElementText(element), value);
     return true;
   }
 
-  bool WriteXml(TiXmlElement* element, const S& value, const TBindParams&) const override {
+  [[nodiscard]] bool WriteXml(TiXmlElement* element, const S& value,
+                              const TBindParams&) const override {
     element->LinkEndChild(std::make_unique<TiXmlText>(ValueToString(value)).release());
     return true;
   }

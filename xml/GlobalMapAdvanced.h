@@ -48,8 +48,9 @@ inline constexpr const char* kGlobalMapAdvancedPath = "Data/Scripts/Game/GlobalM
 
 // Disk, else the virtual file system; the root must be exactly
 // "Global_Map_Desc". False when a member fails, keeping what was read.
-bool LoadGlobalMapAdvanced(TGlobalMapAdvanced* out, const char* path = kGlobalMapAdvancedPath,
-                           const VfsFileReader& vfs = kModuleVfs);
+[[nodiscard]] bool LoadGlobalMapAdvanced(TGlobalMapAdvanced* out,
+                                         const char* path = kGlobalMapAdvancedPath,
+                                         const VfsFileReader& vfs = kModuleVfs);
 
 // The first element whose range holds level, in list order; null when none.
 const TElementGlobalMap* FindGlobalMapElement(const std::vector<TElementGlobalMap>& elements,

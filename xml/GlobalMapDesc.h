@@ -141,7 +141,7 @@ inline constexpr const char* kGlobalMapLocationsPath = "Data/Maps/Global_Map_Loc
 // untouched, for a null path, a file found nowhere, a document without a
 // root or a root not named exactly "Room" (resp. "map"); false too when a
 // member failed, with out keeping what was read. True for a whole record.
-bool LoadGlobalMapLocations(TGlobalMapDesc* out, const char* path,
-                            const VfsFileReader& vfs = kModuleVfs);
-bool LoadGlobalRoomDesc(TGlobalRoomDesc* out, const char* path,
-                        const VfsFileReader& vfs = kModuleVfs);
+[[nodiscard]] bool LoadGlobalMapLocations(TGlobalMapDesc* out, const char* path,
+                                          const VfsFileReader& vfs = kModuleVfs);
+[[nodiscard]] bool LoadGlobalRoomDesc(TGlobalRoomDesc* out, const char* path,
+                                      const VfsFileReader& vfs = kModuleVfs);

@@ -53,5 +53,5 @@ struct TGlobalObjectStr {
 // False, with object untouched, when the file is missing or its root is not
 // exactly "global_object"; false too when a member failed, with object
 // keeping what was read.
-bool ReadGlobalObjectFile(const char* path, TGlobalObject* object,
-                          const VfsFileReader& vfs = kModuleVfs);
+[[nodiscard]] bool ReadGlobalObjectFile(const char* path, TGlobalObject* object,
+                                        const VfsFileReader& vfs = kModuleVfs);

@@ -29,18 +29,20 @@ TiXmlDocument NewSceneDocument() {
   return document;
 }
 
-// The "Scene" element with the fields of the owner's world objects.
-TiXmlElement CapturedSceneElement(CBaseGame* owner) {
+// Adds the "Scene" element with the fields of the owner's world objects;
+// false when a field could not be written.
+[[nodiscard]] bool AddCapturedScene(TiXmlDocument& document, CBaseGame* owner) {
   THOScene scene;
   CaptureGameWorldObjects(scene.fields, owner);
   TiXmlElement root(kSceneRoot);
-  GetBinding<THOScene>()->WriteXml(&root, scene, TBindParams{});
-  return root;
+  if (!GetBinding<THOScene>()->WriteXml(&root, scene, TBindParams{})) return false;
+  document.InsertEndChild(root);
+  return true;
 }
 
 bool SaveSceneDocument(const std::string& path) {
   TiXmlDocument document = NewSceneDocument();
-  document.InsertEndChild(CapturedSceneElement(nullptr));
+  if (!AddCapturedScene(document, nullptr)) return false;
   return document.SaveFile(path);
 }
 
@@ -49,7 +51,7 @@ bool SaveSceneDocument(const std::string& path) {
 // empty, which creates nothing.
 void CreateFromRoot(const TiXmlElement& root, CBaseGame* owner) {
   THOScene scene;
-  [[maybe_unused]] const bool whole = ReadFromElement(root, &scene);
+  (void)ReadFromElement(root, &scene);  // taken as far as it read
   CreateWorldObjectsFromScene(scene, owner);
 }
 
@@ -93,7 +95,7 @@ bool WriteEmptySceneText(std::unique_ptr<char[]>* out) {
 bool SaveSceneToText(std::unique_ptr<char[]>* out, CBaseGame* owner) {
   if (!out) return false;
   TiXmlDocument document = NewSceneDocument();
-  document.InsertEndChild(CapturedSceneElement(owner));
+  if (!AddCapturedScene(document, owner)) return false;
   return XmlDocumentToText(document, *out);
 }
 

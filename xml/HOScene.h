@@ -129,10 +129,12 @@ void SetSceneWorld(ISceneWorld* world);
 // objects for the game (null: objects without a game).
 [[nodiscard]] bool LoadSceneFile(const char* path, CBaseGame* owner,
                                  const VfsFileReader& vfs = kModuleVfs);
-// New texts owned by the caller; false only for a null out.
+// New texts owned by the caller; false for a null out, and for a scene whose
+// fields could not be written.
 [[nodiscard]] bool WriteEmptySceneText(std::unique_ptr<char[]>* out);
 [[nodiscard]] bool SaveSceneToText(std::unique_ptr<char[]>* out, CBaseGame* owner);
-// Writes the objects of the fields without a game to the data file at path.
+// Writes the objects of the fields without a game to the data file at path;
+// nothing is written when a field cannot be.
 [[nodiscard]] bool SaveSceneFile(const char* path);
 
 // SaveSceneFile and LoadSceneFile for a file given by its real path rather

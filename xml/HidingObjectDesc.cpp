@@ -162,6 +162,6 @@ bool ReadHidingObjectDescFile(const char* path, THidingObjectDesc* desc, const V
   if (!root) return false;
   // A member missing in the middle ends the read with the rest at their
   // defaults; the name and image alone decide whether the object is usable.
-  ReadFromElement(*root, desc);
+  (void)ReadFromElement(*root, desc);
   return IsDescriptionTaken(*desc);
 }

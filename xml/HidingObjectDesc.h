@@ -239,5 +239,5 @@ bool IsDescriptionTaken(const THidingObjectDesc& desc);
 // name is not compared). True only when the file was read and the
 // description is taken, whether or not every required member was there;
 // what was read stays in desc either way.
-bool ReadHidingObjectDescFile(const char* path, THidingObjectDesc* desc,
-                              const VfsFileReader& vfs = kModuleVfs);
+[[nodiscard]] bool ReadHidingObjectDescFile(const char* path, THidingObjectDesc* desc,
+                                            const VfsFileReader& vfs = kModuleVfs);

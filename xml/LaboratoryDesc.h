@@ -76,5 +76,5 @@ inline constexpr const char* kLaboratoryPath = "Data/Scripts/Game/Laboratory/Lab
 
 // Disk, else the virtual file system; any root name. False when a member
 // fails, keeping what was read.
-bool LoadLaboratoryDesc(TLaboratoryDesc* out, const char* path = kLaboratoryPath,
-                        const VfsFileReader& vfs = kModuleVfs);
+[[nodiscard]] bool LoadLaboratoryDesc(TLaboratoryDesc* out, const char* path = kLaboratoryPath,
+                                      const VfsFileReader& vfs = kModuleVfs);

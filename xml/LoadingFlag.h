@@ -17,7 +17,7 @@ class TLoadingFlag {
 
   // True for the one caller that found the flag clear and set it; false while
   // another load holds it.
-  bool TryBegin() {
+  [[nodiscard]] bool TryBegin() {
     bool expected = false;
     return m_Set.compare_exchange_strong(expected, true);
   }

@@ -56,7 +56,8 @@ bool ReadPromtsFile(const char* path, std::vector<TPromt>* prompts, const VfsFil
   if (!document) return false;
   const TiXmlElement* root = DescriptionRoot(*document, "Promts");
   if (!root) return false;
-  GetBinding<std::vector<TPromt>>()->ReadXml(*root, prompts, TBindParams{});
+  // Prompts read in part are kept: the file counts as read.
+  (void)GetBinding<std::vector<TPromt>>()->ReadXml(*root, prompts, TBindParams{});
   return true;
 }
 
@@ -70,9 +71,11 @@ bool ReadLocationDocument(const char* name, int playerIndex, TLocation* location
   const TiXmlElement* root = DescriptionRoot(*document, nullptr);
   if (!root) return false;
   // Whatever was read before a failing member is kept.
-  ReadFromElement(*root, location);
+  (void)ReadFromElement(*root, location);
   location->LockDependentSubLocations();
+  // Best effort: a block whose prompts file cannot be read goes without prompts
+  // (a file that does not parse is logged as it is read).
   if (TPlayerBlockDesc* block = location->FindPlayerBlock(playerIndex))
-    ReadPromtsFile(block->Promts.c_str(), &block->promts, vfs);
+    (void)ReadPromtsFile(block->Promts.c_str(), &block->promts, vfs);
   return true;
 }

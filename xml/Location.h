@@ -98,11 +98,11 @@ struct TLocation {
 // location, locks the dependent sub-locations and reads the prompts of the
 // block of playerIndex. False when the document or its root is missing; a
 // location without that player's block is read without prompts.
-bool ReadLocationDocument(const char* name, int playerIndex, TLocation* location,
-                          const VfsFileReader& vfs = kModuleVfs);
+[[nodiscard]] bool ReadLocationDocument(const char* name, int playerIndex, TLocation* location,
+                                        const VfsFileReader& vfs = kModuleVfs);
 
 // Reads a prompts file (root exactly "Promts") from the virtual file system
 // into prompts. False, with prompts untouched, when the file is missing or
 // its root is another.
-bool ReadPromtsFile(const char* path, std::vector<TPromt>* prompts,
-                    const VfsFileReader& vfs = kModuleVfs);
+[[nodiscard]] bool ReadPromtsFile(const char* path, std::vector<TPromt>* prompts,
+                                  const VfsFileReader& vfs = kModuleVfs);

@@ -37,5 +37,5 @@ struct TMapLevelSprites {
 // Disk, else the virtual file system; the root must be exactly
 // "map_level_sprites". False when a member fails, keeping what was read.
 // Sprites are resolved by the caller, which knows the resource set.
-bool LoadMapLevelSprites(TMapLevelSprites* out, const char* path,
-                         const VfsFileReader& vfs = kModuleVfs);
+[[nodiscard]] bool LoadMapLevelSprites(TMapLevelSprites* out, const char* path,
+                                       const VfsFileReader& vfs = kModuleVfs);

@@ -48,9 +48,9 @@ class IMemberHolder {
 
   // Entry index of the registration record; only 0, the tag, is asked for.
   virtual const char* GetTag(int index) const = 0;
-  virtual bool ReadMember(const TiXmlElement& child, T* object) const = 0;
+  [[nodiscard]] virtual bool ReadMember(const TiXmlElement& child, T* object) const = 0;
   virtual void ResetMember(T* object) const = 0;
-  virtual bool WriteMember(TiXmlElement* parent, const T& object) const = 0;
+  [[nodiscard]] virtual bool WriteMember(TiXmlElement* parent, const T& object) const = 0;
   virtual bool IsAttribute() const = 0;
 
   std::uint32_t Flags() const { return m_Flags; }
@@ -75,7 +75,7 @@ class FromXmlChildElement final : public IMemberHolder<T> {
     return index == 0 ? params.tag : index == 1 ? params.reserved1 : params.reserved2;
   }
 
-  bool ReadMember(const TiXmlElement& child, T* object) const override {
+  [[nodiscard]] bool ReadMember(const TiXmlElement& child, T* object) const override {
     const char* tag = GetTag(0);
     if (!tag || !TagEqualsIgnoringCase(child.Value(), tag)) {
       if (this->IsOptional()) ResetMember(object);
@@ -90,7 +90,7 @@ class FromXmlChildElement final : public IMemberHolder<T> {
 
   void ResetMember(T* object) const override { m_Policy->SetValue(object, ZeroValue<M>()); }
 
-  bool WriteMember(TiXmlElement* parent, const T& object) const override {
+  [[nodiscard]] bool WriteMember(TiXmlElement* parent, const T& object) const override {
     const M& value = m_Policy->GetValue(object);
     if (this->IsOptional() && IsZeroValue(value)) return true;
     auto element = std::make_unique<TiXmlElement>(GetTag(0));

@@ -85,7 +85,8 @@ class MemberTiXmlBinding final : public TiXmlBinding<T> {
 
   // Members are matched by position: each member is offered the next child
   // element not yet taken. Values read before a failure stay in the object.
-  bool ReadXml(const TiXmlElement& element, T* object, const TBindParams&) const override {
+  [[nodiscard]] bool ReadXml(const TiXmlElement& element, T* object,
+                             const TBindParams&) const override {
     const TiXmlElement* child = element.FirstChildElement();
     for (const auto& member : m_Members) {
       if (!child) {
@@ -100,9 +101,12 @@ class MemberTiXmlBinding final : public TiXmlBinding<T> {
     return true;
   }
 
-  bool WriteXml(TiXmlElement* element, const T& object, const TBindParams&) const override {
-    for (const auto& member : m_Members) member->WriteMember(element, object);
-    return true;
+  [[nodiscard]] bool WriteXml(TiXmlElement* element, const T& object,
+                              const TBindParams&) const override {
+    // Every member is written; a member that fails makes the whole write fail.
+    bool written = true;
+    for (const auto& member : m_Members) written = member->WriteMember(element, object) && written;
+    return written;
   }
 
  private:

@@ -19,14 +19,14 @@ inline constexpr std::size_t kMaxStateListItems = 4096;
 // True when no element of the text opens more than maxDepth levels deep in
 // the parser. Leans towards refusing: texts with comments, CDATA, document
 // types, a '<' inside a tag or an unfinished tag are refused.
-bool StateTextNestingWithin(const char* text, int maxDepth);
+[[nodiscard]] bool StateTextNestingWithin(const char* text, int maxDepth);
 // True when no element below root has more than maxItems child elements.
-bool StateListsWithin(const TiXmlElement& root, std::size_t maxItems);
+[[nodiscard]] bool StateListsWithin(const TiXmlElement& root, std::size_t maxItems);
 
 // Replaces *state only when the whole text was read within the bounds;
 // otherwise *state is left untouched and false returned.
 template <class T>
-bool ReadMiniGameState(const char* text, T* state) {
+[[nodiscard]] bool ReadMiniGameState(const char* text, T* state) {
   if (!text || !StateTextNestingWithin(text, kMaxStateNesting)) return false;
   TiXmlDocument document;
   const TiXmlElement* root = ParseStateText(text, document);

@@ -17,5 +17,5 @@ inline constexpr const char* kInstrumentsListFile = "Data/Scripts/Objects/Instru
 // data, so one that would lead outside the data root (absolute, drive or
 // "..") is left out. False, with names empty, when the file is missing or
 // its root is not exactly "Objects".
-bool ReadObjectList(const char* path, std::vector<std::string>* names,
-                    const VfsFileReader& vfs = kModuleVfs);
+[[nodiscard]] bool ReadObjectList(const char* path, std::vector<std::string>* names,
+                                  const VfsFileReader& vfs = kModuleVfs);

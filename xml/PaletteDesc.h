@@ -51,10 +51,10 @@ struct TPaletteElementXML {
 // holding it stays empty.
 class PaletteElementTiXmlBinding final : public TiXmlBinding<TPaletteElementXML> {
  public:
-  bool ReadXml(const TiXmlElement& element, TPaletteElementXML* object,
-               const TBindParams& params) const override;
-  bool WriteXml(TiXmlElement* element, const TPaletteElementXML& object,
-                const TBindParams& params) const override;
+  [[nodiscard]] bool ReadXml(const TiXmlElement& element, TPaletteElementXML* object,
+                             const TBindParams& params) const override;
+  [[nodiscard]] bool WriteXml(TiXmlElement* element, const TPaletteElementXML& object,
+                              const TBindParams& params) const override;
 
   const MemberTiXmlBinding<TPaletteElementXML>& Record() const { return m_Record; }
 

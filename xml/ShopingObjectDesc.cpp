@@ -22,7 +22,8 @@ void LoadShopArticles(ShopArticles* articles, const ShopSpriteLookup& lookup, co
     const TiXmlElement* root = DescriptionRoot(*file, nullptr);
     if (!root) continue;
     TShopingObjectDesc article;
-    ReadFromElement(*root, &article);
+    // An article read in part is kept as long as it has its names.
+    (void)ReadFromElement(*root, &article);
     if (!HasShopArticleNames(article) || !lookup) continue;
     article.sprite_handle = lookup(article.sprite);
     article.icon_handle = lookup(article.sprite_icon);

@@ -16,7 +16,8 @@ class ISoundDescPlayer {
   virtual ~ISoundDescPlayer() = default;
   // Plays a named sound at the current player's sound volume: the channel
   // (0 or -1 when none was given), or nothing when there is no current player.
-  virtual std::optional<int> PlayAtPlayerVolume(const std::string& name, bool loop) = 0;
+  [[nodiscard]] virtual std::optional<int> PlayAtPlayerVolume(const std::string& name,
+                                                              bool loop) = 0;
   // Fades the channel out when asked and a current player's volume gives the
   // fade its start; otherwise silences and stops it at once.
   virtual void EndChannel(int channel, bool fade) = 0;

@@ -18,20 +18,22 @@ std::unique_ptr<TiXmlDocument> NewStateDocument(TiXmlElement*& root);
 std::string PrintStateDocument(const TiXmlDocument& document);
 // The root of a parsed state text, or null when the text is null, does not
 // parse, or its first element is not exactly "Serialize".
-const TiXmlElement* ParseStateText(const char* text, TiXmlDocument& document);
+[[nodiscard]] const TiXmlElement* ParseStateText(const char* text, TiXmlDocument& document);
 
+// The state's text; empty (which no reader takes) when a member could not be
+// written.
 template <class T>
-std::string WriteStateText(const T& state) {
+[[nodiscard]] std::string WriteStateText(const T& state) {
   TiXmlElement* root = nullptr;
   std::unique_ptr<TiXmlDocument> document = NewStateDocument(root);
-  GetBinding<T>()->WriteXml(root, state, TBindParams{});
+  if (!GetBinding<T>()->WriteXml(root, state, TBindParams{})) return {};
   return PrintStateDocument(*document);
 }
 
 // Replaces *state only when the whole text was read; otherwise *state is
 // left untouched and false returned.
 template <class T>
-bool ReadStateText(const char* text, T* state) {
+[[nodiscard]] bool ReadStateText(const char* text, T* state) {
   TiXmlDocument document;
   const TiXmlElement* root = ParseStateText(text, document);
   if (!root) return false;

@@ -25,8 +25,8 @@ class StlContainerTiXmlBinding final : public TiXmlBinding<std::vector<E>> {
   // One item per child element whatever its name; the count attribute is not
   // used. A failing item is kept as the last item and the read fails, so a
   // member holding the vector keeps its previous content.
-  bool ReadXml(const TiXmlElement& element, std::vector<E>* vector,
-               const TBindParams& params) const override {
+  [[nodiscard]] bool ReadXml(const TiXmlElement& element, std::vector<E>* vector,
+                             const TBindParams& params) const override {
     vector->clear();
     for (const TiXmlElement* child = element.FirstChildElement(); child;
          child = child->NextSiblingElement()) {
@@ -38,8 +38,8 @@ class StlContainerTiXmlBinding final : public TiXmlBinding<std::vector<E>> {
     return true;
   }
 
-  bool WriteXml(TiXmlElement* element, const std::vector<E>& vector,
-                const TBindParams& params) const override {
+  [[nodiscard]] bool WriteXml(TiXmlElement* element, const std::vector<E>& vector,
+                              const TBindParams& params) const override {
     element->SetAttribute(m_CountAttribute, CountToString(vector.size()));
     for (const E& item : vector) {
       auto itemElement = std::make_unique<TiXmlElement>(m_ItemName);

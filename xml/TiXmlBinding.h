@@ -20,10 +20,12 @@ template <class X>
 class TiXmlBinding {
  public:
   // Fills object from element; false when the value could not be read.
-  virtual bool ReadXml(const TiXmlElement& element, X* object, const TBindParams& params) const = 0;
-  // Adds the value's content to an element the caller created and named.
-  virtual bool WriteXml(TiXmlElement* element, const X& object,
-                        const TBindParams& params) const = 0;
+  [[nodiscard]] virtual bool ReadXml(const TiXmlElement& element, X* object,
+                                     const TBindParams& params) const = 0;
+  // Adds the value's content to an element the caller created and named;
+  // false when a part of it could not be written.
+  [[nodiscard]] virtual bool WriteXml(TiXmlElement* element, const X& object,
+                                      const TBindParams& params) const = 0;
 
  protected:
   // Bindings are static objects, never deleted through this base.

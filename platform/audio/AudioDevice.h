@@ -16,7 +16,7 @@ class audDevice {
 
   // False when there is no real output: SDL's audio fails, its driver is
   // the dummy (or disk) one, or the default device refuses to open.
-  bool Open(int freq, Callback callback, void* user);
+  [[nodiscard]] bool Open(int freq, Callback callback, void* user);
   // Waits for a running callback to return; call without the mixer's lock.
   void Close();
   bool IsOpen() const { return m_Device != 0; }

@@ -40,7 +40,8 @@ uint32_t audChannel::BytesPerFrame() const {
 }
 
 void audChannel::Play(bool restart) {
-  if (restart || m_Ended) SetPosition(0);
+  // A source that cannot seek plays on from where it stands.
+  if (restart || m_Ended) (void)SetPosition(0);
   m_State = State::Playing;
 }
 

@@ -42,10 +42,10 @@ class audChannel {
   float Volume() const { return m_Volume; }
 
   uint64_t Position() const;  // frames
-  bool SetPosition(uint64_t frame);
-  bool SetOrderRow(int order, int row);
+  [[nodiscard]] bool SetPosition(uint64_t frame);
+  [[nodiscard]] bool SetOrderRow(int order, int row);
   // Reads decoded frames of a decoding stream straight from its source.
-  int Decode(float* out, int frames);
+  [[nodiscard]] int Decode(float* out, int frames);
 
   // Adds `frames` stereo frames to `out` at `outRate`, scaled by `gain`.
   void Mix(float* out, int frames, int outRate, float gain);
@@ -59,9 +59,9 @@ class audChannel {
   };
   enum class State { Stopped, Playing, Paused };
 
-  bool Fetch(float* frame, uint64_t* index);
-  bool Prime();
-  bool Advance();
+  [[nodiscard]] bool Fetch(float* frame, uint64_t* index);
+  [[nodiscard]] bool Prime();
+  [[nodiscard]] bool Advance();
   static void StartSlide(Slide& slide, float from, float to, uint32_t frames, float* value);
   static void StepSlide(Slide& slide, int frames, float* value);
 

@@ -28,7 +28,7 @@ class audMixer {
 
   // Device -1 opens the default output, 0 none (mixing by hand only).
   // False when the default output cannot be opened.
-  bool Init(int device, int freq);
+  [[nodiscard]] bool Init(int device, int freq);
   // Closes the output and frees every sample, stream and music.
   void Free();
   const char* DeviceDescription() const;
@@ -44,49 +44,54 @@ class audMixer {
 
   // Samples: loaded from plain (uncompressed WAV or AIFF) file bytes, or
   // created from 16-bit (8-bit with AUD_SAMPLE_8BITS) interleaved PCM.
-  audHandle SampleLoad(const void* data, uint32_t length, uint32_t max, uint32_t flags);
-  audHandle SampleCreate(const void* pcm, uint32_t length, uint32_t freq, uint32_t chans,
-                         uint32_t max, uint32_t flags);
-  bool SampleGetInfo(audHandle sample, audSampleInfo* info) const;
+  [[nodiscard]] audHandle SampleLoad(const void* data, uint32_t length, uint32_t max,
+                                     uint32_t flags);
+  [[nodiscard]] audHandle SampleCreate(const void* pcm, uint32_t length, uint32_t freq,
+                                       uint32_t chans, uint32_t max, uint32_t flags);
+  [[nodiscard]] bool SampleGetInfo(audHandle sample, audSampleInfo* info) const;
   // A channel to play the sample. At most `max` of its channels are active
   // (playing or paused): beyond that it gives 0, or with `onlyNew` false and
   // AUD_SAMPLE_OVER_VOL it stops the quietest one and gives a new channel.
-  audHandle SampleGetChannel(audHandle sample, bool onlyNew);
-  bool SampleFree(audHandle sample);
+  [[nodiscard]] audHandle SampleGetChannel(audHandle sample, bool onlyNew);
+  [[nodiscard]] bool SampleFree(audHandle sample);
 
   // Tracker music; the bytes are copied. freq 0 = the output rate.
-  audHandle MusicLoad(const void* data, uint32_t length, uint32_t flags, uint32_t freq);
-  bool MusicFree(audHandle music);
+  [[nodiscard]] audHandle MusicLoad(const void* data, uint32_t length, uint32_t flags,
+                                    uint32_t freq);
+  [[nodiscard]] bool MusicFree(audHandle music);
   uint32_t MusicGetOrders(audHandle music) const;  // AUD_ERROR on failure
   // Order in the low 16 bits, row in the high 16 bits; AUD_ERROR on failure.
   uint32_t MusicGetOrderPosition(audHandle music) const;
-  bool MusicSetAttribute(audHandle music, uint32_t attrib, uint32_t value);
+  [[nodiscard]] bool MusicSetAttribute(audHandle music, uint32_t attrib, uint32_t value);
   uint32_t MusicGetAttribute(audHandle music, uint32_t attrib) const;
 
   // Streams decode from the caller's bytes while they play: the bytes must
   // stay until StreamFree.
-  audHandle StreamCreate(const void* data, uint64_t offset, uint64_t length, uint32_t flags);
-  bool StreamFree(audHandle stream);
+  [[nodiscard]] audHandle StreamCreate(const void* data, uint64_t offset, uint64_t length,
+                                       uint32_t flags);
+  [[nodiscard]] bool StreamFree(audHandle stream);
 
   // Channels: sample channels, streams and music.
-  bool ChannelGetInfo(audHandle channel, audChannelInfo* info) const;
-  bool ChannelGetAttributes(audHandle channel, uint32_t* freq, uint32_t* volume, int* pan) const;
+  [[nodiscard]] bool ChannelGetInfo(audHandle channel, audChannelInfo* info) const;
+  [[nodiscard]] bool ChannelGetAttributes(audHandle channel, uint32_t* freq, uint32_t* volume,
+                                          int* pan) const;
   // freq 0 = default, -1 unchanged; volume 0..100, -1 unchanged;
   // pan -100..100, -101 unchanged.
-  bool ChannelSetAttributes(audHandle channel, int freq, int volume, int pan);
-  bool ChannelSlideAttributes(audHandle channel, int freq, int volume, int pan, uint32_t ms);
+  [[nodiscard]] bool ChannelSetAttributes(audHandle channel, int freq, int volume, int pan);
+  [[nodiscard]] bool ChannelSlideAttributes(audHandle channel, int freq, int volume, int pan,
+                                            uint32_t ms);
   uint32_t ChannelIsSliding(audHandle channel) const;
-  bool ChannelSetFlags(audHandle channel, uint32_t flags);
+  [[nodiscard]] bool ChannelSetFlags(audHandle channel, uint32_t flags);
   // Decoding streams only: 16-bit PCM bytes written, AUD_ERROR on failure.
-  uint32_t ChannelGetData(audHandle channel, void* buffer, uint32_t length);
-  bool ChannelPlay(audHandle channel, bool restart);
-  bool ChannelPause(audHandle channel);
-  bool ChannelStop(audHandle channel);
+  [[nodiscard]] uint32_t ChannelGetData(audHandle channel, void* buffer, uint32_t length);
+  [[nodiscard]] bool ChannelPlay(audHandle channel, bool restart);
+  [[nodiscard]] bool ChannelPause(audHandle channel);
+  [[nodiscard]] bool ChannelStop(audHandle channel);
   uint32_t ChannelIsActive(audHandle channel) const;
   uint64_t ChannelGetLength(audHandle channel) const;    // bytes, AUD_ERROR64 on failure
   uint64_t ChannelGetPosition(audHandle channel) const;  // bytes, AUD_ERROR64 on failure
   // Bytes; for music also AUD_POS_ORDER_ROW | order | row << 16.
-  bool ChannelSetPosition(audHandle channel, uint64_t position);
+  [[nodiscard]] bool ChannelSetPosition(audHandle channel, uint64_t position);
   uint64_t ChannelSeconds2Bytes(audHandle channel, double seconds) const;
   double ChannelBytes2Seconds(audHandle channel, uint64_t bytes) const;  // -1 on failure
 
@@ -110,7 +115,7 @@ class audMixer {
   // Keeps a new music or stream channel under a new handle.
   audHandle AddChannel(std::unique_ptr<audChannel> channel);
   // Frees the channel when it is of the type; false otherwise.
-  bool FreeChannel(audHandle channel, uint32_t ctype);
+  [[nodiscard]] bool FreeChannel(audHandle channel, uint32_t ctype);
   float Gain(uint32_t ctype) const;
 
   mutable std::mutex m_Lock;

@@ -13,13 +13,13 @@ struct sf_private_tag;  // libsndfile's SNDFILE
 class audSoundFile final : public audSource {
  public:
   // Null when the bytes are no sound file libsndfile reads.
-  static std::unique_ptr<audSoundFile> Open(const void* data, size_t size);
+  [[nodiscard]] static std::unique_ptr<audSoundFile> Open(const void* data, size_t size);
   ~audSoundFile() override;
   audSoundFile(const audSoundFile&) = delete;
   audSoundFile& operator=(const audSoundFile&) = delete;
 
-  int Read(float* out, int frames) override;
-  bool Seek(uint64_t frame) override;
+  [[nodiscard]] int Read(float* out, int frames) override;
+  [[nodiscard]] bool Seek(uint64_t frame) override;
   uint64_t Length() const override { return m_Frames; }
   int Chans() const override { return m_Chans; }
   int Freq() const override { return m_Freq; }

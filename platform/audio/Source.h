@@ -10,8 +10,8 @@ class audSource {
  public:
   virtual ~audSource() = default;
   // Reads up to `frames` interleaved frames of Chans() floats; 0 at the end.
-  virtual int Read(float* out, int frames) = 0;
-  virtual bool Seek(uint64_t frame) = 0;
+  [[nodiscard]] virtual int Read(float* out, int frames) = 0;
+  [[nodiscard]] virtual bool Seek(uint64_t frame) = 0;
   virtual uint64_t Length() const = 0;  // frames
   virtual int Chans() const = 0;
   virtual int Freq() const = 0;
@@ -28,8 +28,8 @@ struct audSampleData {
 class audSampleSource final : public audSource {
  public:
   explicit audSampleSource(std::shared_ptr<const audSampleData> data) : m_Data(std::move(data)) {}
-  int Read(float* out, int frames) override;
-  bool Seek(uint64_t frame) override;
+  [[nodiscard]] int Read(float* out, int frames) override;
+  [[nodiscard]] bool Seek(uint64_t frame) override;
   uint64_t Length() const override { return m_Data->Length(); }
   int Chans() const override { return m_Data->chans; }
   int Freq() const override { return m_Data->freq; }

@@ -18,13 +18,14 @@ struct openmpt_module_ext_interface_interactive;
 class audTrackerModule final : public audSource {
  public:
   // Null when libopenmpt cannot read the bytes. The bytes are copied.
-  static std::unique_ptr<audTrackerModule> Open(const void* data, size_t size, int freq);
+  [[nodiscard]] static std::unique_ptr<audTrackerModule> Open(const void* data, size_t size,
+                                                              int freq);
   ~audTrackerModule() override;
   audTrackerModule(const audTrackerModule&) = delete;
   audTrackerModule& operator=(const audTrackerModule&) = delete;
 
-  int Read(float* out, int frames) override;
-  bool Seek(uint64_t frame) override;
+  [[nodiscard]] int Read(float* out, int frames) override;
+  [[nodiscard]] bool Seek(uint64_t frame) override;
   uint64_t Length() const override;
   int Chans() const override { return 2; }
   int Freq() const override { return m_Freq; }
@@ -35,15 +36,15 @@ class audTrackerModule final : public audSource {
   int Orders() const;
   // Order in the low 16 bits, row in the high 16 bits.
   uint32_t OrderPosition() const;
-  bool SetOrderRow(int order, int row);
+  [[nodiscard]] bool SetOrderRow(int order, int row);
 
   // Amplify 0..100 (50 plays at the module's own level).
-  bool SetAmplify(int value);
+  [[nodiscard]] bool SetAmplify(int value);
   int Amplify() const { return m_Amplify; }
   // Volumes 0..100; -1 from the getters for an index out of range.
-  bool SetChannelVolume(int channel, int volume);
+  [[nodiscard]] bool SetChannelVolume(int channel, int volume);
   int ChannelVolume(int channel) const;
-  bool SetInstrumentVolume(int instrument, int volume);
+  [[nodiscard]] bool SetInstrumentVolume(int instrument, int volume);
   int InstrumentVolume(int instrument) const;
 
  private:

@@ -8,12 +8,13 @@
 
 // The key's value (blanks around it and one pair of enclosing quotes
 // removed), or nothing when the file, section or key is missing.
-std::optional<std::string> ReadProfileString(const std::string& path, std::string_view section,
-                                             std::string_view key);
+[[nodiscard]] std::optional<std::string> ReadProfileString(const std::string& path,
+                                                           std::string_view section,
+                                                           std::string_view key);
 
 // Sets the key, adding the section and the key where missing; a null value
 // removes the key. The file is replaced whole by the crash-safe writer, so a
 // failed write or a crash leaves the old one. False when the file cannot be
 // written.
-bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
-                        const char* value);
+[[nodiscard]] bool WriteProfileString(const std::string& path, std::string_view section,
+                                      std::string_view key, const char* value);

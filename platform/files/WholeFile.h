@@ -8,4 +8,4 @@
 // The regular file's bytes in a std::malloc buffer with a zero byte after
 // them, and their count in size when given; null when the path is no regular
 // file, cannot be read whole, or holds 4 GiB or more.
-void* ReadWholeFile(const std::filesystem::path& path, uint32_t* size);
+[[nodiscard]] void* ReadWholeFile(const std::filesystem::path& path, uint32_t* size);

@@ -23,25 +23,25 @@ class ZipReader {
   bool IsOpen() const { return m_Zip != nullptr; }
 
   // Entry walk; false when there is no (further) entry.
-  bool GoToFirst();
-  bool GoToNext();
+  [[nodiscard]] bool GoToFirst();
+  [[nodiscard]] bool GoToNext();
   // Name of the current entry as stored in the archive.
-  bool CurrentName(std::string& name);
+  [[nodiscard]] bool CurrentName(std::string& name);
 
   // Opaque position of the current entry, to come back to it later.
   struct Position {
     uint64_t directoryOffset = 0;
     uint64_t fileNumber = 0;
   };
-  bool CurrentPosition(Position& position);
-  bool GoTo(const Position& position);
+  [[nodiscard]] bool CurrentPosition(Position& position);
+  [[nodiscard]] bool GoTo(const Position& position);
 
   // Reads the current entry whole into a buffer from malloc with one zero
   // byte after the contents. Null when the entry cannot be opened, is too
   // big, reads short or fails its checksum. The size excludes the zero byte.
   // Debian's minizip is built without decryption: an encrypted entry never
   // reads, whatever the password.
-  void* ReadCurrent(const char* password, uint32_t* size);
+  [[nodiscard]] void* ReadCurrent(const char* password, uint32_t* size);
 
  private:
   void* m_Zip = nullptr;

@@ -11,8 +11,8 @@ class gfxVertexBuffer : public gfxResource {
  public:
   gfxVertexBuffer(gfxDevice* device, gfxPool pool, uint32_t length, uint32_t fvf);
   // size 0 locks from offset to the end.
-  bool Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
-  bool Unlock();
+  [[nodiscard]] bool Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
+  [[nodiscard]] bool Unlock();
   uint32_t Length() const { return uint32_t(m_Data.size()); }
   uint32_t Fvf() const { return m_Fvf; }
   const uint8_t* Data() const { return m_Data.data(); }
@@ -26,8 +26,8 @@ class gfxVertexBuffer : public gfxResource {
 class gfxIndexBuffer : public gfxResource {
  public:
   gfxIndexBuffer(gfxDevice* device, gfxPool pool, uint32_t length);
-  bool Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
-  bool Unlock();
+  [[nodiscard]] bool Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
+  [[nodiscard]] bool Unlock();
   uint32_t Count() const { return uint32_t(m_Indices.size()); }
   const uint16_t* Indices() const { return m_Indices.data(); }
 

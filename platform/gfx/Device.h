@@ -33,7 +33,7 @@ class gfxDevice {
 
   gfxCooperativeLevel TestCooperativeLevel() const { return m_Level; }
   // Fails while default-pool resources are alive or the device is lost.
-  bool Reset(const gfxPresentParameters& params);
+  [[nodiscard]] bool Reset(const gfxPresentParameters& params);
   const gfxPresentParameters& PresentParameters() const { return m_Params; }
   void SimulateDeviceLoss() { m_Level = gfxCooperativeLevel::Lost; }
   // After a loss: the device becomes ready to be reset.
@@ -42,19 +42,20 @@ class gfxDevice {
   }
 
   // Resources belong to the device; each is destroyed by its Release().
-  gfxTexture* CreateTexture(int width, int height, int levels, uint32_t usage, gfxFormat format,
-                            gfxPool pool);
-  gfxSurface* CreateDepthStencilSurface(int width, int height, gfxFormat format, int multiSample,
-                                        int quality, bool discard);
-  gfxVertexBuffer* CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, gfxPool pool);
-  gfxIndexBuffer* CreateIndexBuffer(uint32_t length, uint32_t usage, gfxPool pool);
+  [[nodiscard]] gfxTexture* CreateTexture(int width, int height, int levels, uint32_t usage,
+                                          gfxFormat format, gfxPool pool);
+  [[nodiscard]] gfxSurface* CreateDepthStencilSurface(int width, int height, gfxFormat format,
+                                                      int multiSample, int quality, bool discard);
+  [[nodiscard]] gfxVertexBuffer* CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                                    gfxPool pool);
+  [[nodiscard]] gfxIndexBuffer* CreateIndexBuffer(uint32_t length, uint32_t usage, gfxPool pool);
   void Destroy(gfxResource* resource);
   int LiveResources(gfxPool pool) const;
 
   gfxSurface* GetBackBuffer() { return m_BackBuffer.get(); }
   gfxSurface* GetRenderTarget(int index) { return index == 0 ? m_RenderTarget : nullptr; }
   gfxSurface* GetDepthStencilSurface() { return m_DepthStencil; }
-  bool SetRenderTarget(int index, gfxSurface* surface);
+  [[nodiscard]] bool SetRenderTarget(int index, gfxSurface* surface);
   void SetDepthStencilSurface(gfxSurface* surface);
 
   void SetFVF(uint32_t fvf) { m_Fvf = fvf; }
@@ -74,15 +75,17 @@ class gfxDevice {
   void SetViewport(const gfxViewport& viewport);
   const gfxViewport& GetViewport() const { return m_Viewport; }
 
-  bool BeginScene();
-  bool EndScene();
+  [[nodiscard]] bool BeginScene();
+  [[nodiscard]] bool EndScene();
   bool InScene() const { return m_InScene; }
   // Clears the viewport of the render target and/or the depth buffer.
-  bool Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil);
-  bool DrawPrimitive(gfxPrimitiveType type, uint32_t startVertex, uint32_t primitiveCount);
-  bool DrawIndexedPrimitive(gfxPrimitiveType type, int baseVertex, uint32_t minIndex,
-                            uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount);
-  bool Present();
+  [[nodiscard]] bool Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil);
+  [[nodiscard]] bool DrawPrimitive(gfxPrimitiveType type, uint32_t startVertex,
+                                   uint32_t primitiveCount);
+  [[nodiscard]] bool DrawIndexedPrimitive(gfxPrimitiveType type, int baseVertex, uint32_t minIndex,
+                                          uint32_t numVertices, uint32_t startIndex,
+                                          uint32_t primitiveCount);
+  [[nodiscard]] bool Present();
 
   const gfxDeviceStats& Stats() const { return m_Stats; }
   void ResetStats() { m_Stats = {}; }
@@ -92,8 +95,8 @@ class gfxDevice {
   void CreateSwapChain();
   void SetDefaultStates();
   int CountLive(gfxPool pool) const;
-  bool Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVertex, uint32_t firstVertex,
-            uint32_t vertexCount, uint32_t primitiveCount);
+  [[nodiscard]] bool Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVertex,
+                          uint32_t firstVertex, uint32_t vertexCount, uint32_t primitiveCount);
 
   SDL_Window* m_Window;
   gfxPresentParameters m_Params;

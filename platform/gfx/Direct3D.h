@@ -10,7 +10,7 @@
 class gfxDirect3D {
  public:
   // Null when SDL's video subsystem cannot start.
-  static std::unique_ptr<gfxDirect3D> Create();
+  [[nodiscard]] static std::unique_ptr<gfxDirect3D> Create();
   // The display system's own text for the latest failure of Create or
   // GetAdapterDisplayMode.
   static const char* LastError();
@@ -18,13 +18,14 @@ class gfxDirect3D {
   gfxDirect3D(const gfxDirect3D&) = delete;
   gfxDirect3D& operator=(const gfxDirect3D&) = delete;
 
-  bool GetAdapterIdentifier(gfxAdapterIdentifier* id) const;
+  [[nodiscard]] bool GetAdapterIdentifier(gfxAdapterIdentifier* id) const;
   // The desktop mode; false when the display cannot tell.
-  bool GetAdapterDisplayMode(gfxDisplayMode* mode) const;
+  [[nodiscard]] bool GetAdapterDisplayMode(gfxDisplayMode* mode) const;
   int GetAdapterModeCount(gfxFormat format) const;
-  bool EnumAdapterModes(gfxFormat format, int index, gfxDisplayMode* mode) const;
+  [[nodiscard]] bool EnumAdapterModes(gfxFormat format, int index, gfxDisplayMode* mode) const;
   // The window may be null (headless): presentation then shows nothing.
-  std::unique_ptr<gfxDevice> CreateDevice(SDL_Window* window, const gfxPresentParameters& params);
+  [[nodiscard]] std::unique_ptr<gfxDevice> CreateDevice(SDL_Window* window,
+                                                        const gfxPresentParameters& params);
 
  private:
   gfxDirect3D() = default;

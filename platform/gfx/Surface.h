@@ -21,8 +21,8 @@ class gfxSurface : public gfxResource {
   gfxTexture* Container() const { return m_Container; }
 
   // Locks the whole surface or a rectangle of it (block-aligned for DXT).
-  bool LockRect(gfxLockedRect* locked, const gfxRect* rect, uint32_t flags);
-  bool UnlockRect();
+  [[nodiscard]] bool LockRect(gfxLockedRect* locked, const gfxRect* rect, uint32_t flags);
+  [[nodiscard]] bool UnlockRect();
   bool IsLocked() const { return m_Locked; }
 
   // Storage, for the device's own use.

@@ -14,9 +14,10 @@ class gfxTexture : public gfxResource {
              gfxPool pool);
 
   int GetLevelCount() const { return int(m_Levels.size()); }
-  bool GetLevelDesc(int level, gfxSurfaceDesc* desc) const;
-  bool LockRect(int level, gfxLockedRect* locked, const gfxRect* rect, uint32_t flags);
-  bool UnlockRect(int level);
+  [[nodiscard]] bool GetLevelDesc(int level, gfxSurfaceDesc* desc) const;
+  [[nodiscard]] bool LockRect(int level, gfxLockedRect* locked, const gfxRect* rect,
+                              uint32_t flags);
+  [[nodiscard]] bool UnlockRect(int level);
   // The level's surface; it belongs to the texture, so releasing it does nothing.
   gfxSurface* GetSurfaceLevel(int level);
 

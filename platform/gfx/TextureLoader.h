@@ -14,15 +14,15 @@ struct gfxImageInfo {
 };
 
 // A blank texture; levels 0 makes the full chain.
-gfxTexture* gfxCreateTexture(gfxDevice* device, int width, int height, int levels, uint32_t usage,
-                             gfxFormat format, gfxPool pool);
+[[nodiscard]] gfxTexture* gfxCreateTexture(gfxDevice* device, int width, int height, int levels,
+                                           uint32_t usage, gfxFormat format, gfxPool pool);
 
 // A texture from PNG, JPEG, BMP, TGA or DDS bytes at the image's own size.
 // format Unknown keeps the file's own format (DXT blocks stay compressed);
 // A8R8G8B8 decodes to pixels. levels 0 makes the full chain.
-gfxTexture* gfxCreateTextureFromMemory(gfxDevice* device, const void* data, uint32_t size,
-                                       int levels, gfxFormat format, gfxPool pool,
-                                       gfxImageInfo* info);
+[[nodiscard]] gfxTexture* gfxCreateTextureFromMemory(gfxDevice* device, const void* data,
+                                                     uint32_t size, int levels, gfxFormat format,
+                                                     gfxPool pool, gfxImageInfo* info);
 
 // Writes a colour surface as a JPEG file.
-bool gfxSaveSurfaceToJpeg(const char* path, const gfxSurface* surface);
+[[nodiscard]] bool gfxSaveSurfaceToJpeg(const char* path, const gfxSurface* surface);

@@ -17,7 +17,7 @@ struct imgDdsFile {
 
 // Parses the header and copies the levels present in full; false when the
 // header is damaged, the format unsupported or level 0 is incomplete.
-bool imgParseDds(std::span<const uint8_t> data, imgDdsFile& out);
+[[nodiscard]] bool imgParseDds(std::span<const uint8_t> data, imgDdsFile& out);
 
 // Bytes of one level of the format at the given size.
 size_t imgDdsLevelSize(imgDdsFormat format, int width, int height);

@@ -23,14 +23,14 @@ constexpr int IMG_MAX_SIDE = 16384;
 imgKind imgDetect(std::span<const uint8_t> data);
 
 // Decodes any supported file from memory; false for unknown or damaged data.
-bool imgDecode(std::span<const uint8_t> data, imgImage& out);
+[[nodiscard]] bool imgDecode(std::span<const uint8_t> data, imgImage& out);
 
-bool imgDecodePng(std::span<const uint8_t> data, imgImage& out);
-bool imgDecodeJpeg(std::span<const uint8_t> data, imgImage& out);
-bool imgDecodeBmp(std::span<const uint8_t> data, imgImage& out);
-bool imgDecodeTga(std::span<const uint8_t> data, imgImage& out);
-bool imgDecodeDds(std::span<const uint8_t> data, imgImage& out);
+[[nodiscard]] bool imgDecodePng(std::span<const uint8_t> data, imgImage& out);
+[[nodiscard]] bool imgDecodeJpeg(std::span<const uint8_t> data, imgImage& out);
+[[nodiscard]] bool imgDecodeBmp(std::span<const uint8_t> data, imgImage& out);
+[[nodiscard]] bool imgDecodeTga(std::span<const uint8_t> data, imgImage& out);
+[[nodiscard]] bool imgDecodeDds(std::span<const uint8_t> data, imgImage& out);
 
 // Writes ARGB pixels (rows pitchPixels apart) as a JPEG file.
-bool imgSaveJpeg(const char* path, const uint32_t* pixels, int width, int height, int pitchPixels,
-                 int quality = 90);
+[[nodiscard]] bool imgSaveJpeg(const char* path, const uint32_t* pixels, int width, int height,
+                               int pitchPixels, int quality = 90);

@@ -13,12 +13,12 @@ extern const VfsModuleInterface* g_VfsModule;
 // the program's data root, DataRoot()). False, with g_VfsModule left null, when
 // the library, its entry or its initialisation fails. Does nothing while one
 // is loaded.
-bool LoadVfsModule(const char* modulePath, const char* dataRoot = nullptr);
+[[nodiscard]] bool LoadVfsModule(const char* modulePath, const char* dataRoot = nullptr);
 // Releases the module and unloads the library; g_VfsModule becomes null.
 void UnloadVfsModule();
 
 // Whole file with a trailing zero byte, or null (also while no module is
 // loaded); size stored when given.
-void* VfsReadFile(const char* path, uint32_t* size = nullptr);
+[[nodiscard]] void* VfsReadFile(const char* path, uint32_t* size = nullptr);
 // Gives a buffer of VfsReadFile back to the module.
 void VfsFreeFile(void* buffer);

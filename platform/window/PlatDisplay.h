@@ -12,7 +12,7 @@ struct platDisplayMode {
 };
 
 // Size of the primary desktop; false when the video system cannot tell.
-bool platGetDesktopSize(int* width, int* height);
+[[nodiscard]] bool platGetDesktopSize(int* width, int* height);
 // Bits per pixel of the primary desktop, 0 when unknown.
 int platGetDesktopBitsPerPixel();
 // Modes of the primary display, largest first.

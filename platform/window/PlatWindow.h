@@ -26,14 +26,14 @@ struct platWindowDesc {
 };
 
 // Starts and stops the video system around the window's life.
-bool platStartVideo();
+[[nodiscard]] bool platStartVideo();
 void platStopVideo();
 // The video system's own text for its latest failure.
 const char* platLastError();
 
 // Windowed: the client is width × height, centred on the desktop. Full
 // screen: the logical screen covers the desktop. Null on failure.
-platWindow* platCreateWindow(const platWindowDesc& desc);
+[[nodiscard]] platWindow* platCreateWindow(const platWindowDesc& desc);
 void platDestroyWindow(platWindow* window);
 
 void platSetWindowTitle(platWindow* window, std::string_view utf8);
@@ -52,7 +52,7 @@ void platSetFocus(platWindow* window);
 // Message queue. Takes the oldest waiting event (synthetic ones first, then
 // the system's); a posted quit comes once nothing else waits. The keyboard
 // state follows each key and button event as it is taken.
-bool platPeekEvent(platEvent* event);
+[[nodiscard]] bool platPeekEvent(platEvent* event);
 // Hands the event to its window's procedure.
 void platDispatchEvent(const platEvent& event);
 // Default handling: Alt+F4 asks for close; close destroys the window, which
@@ -72,7 +72,7 @@ void platReleaseCapture();
 void platWarpCursor(platWindow* window, int x, int y);
 // Observes every cursor move the program asks for (tests).
 void platSetCursorWarpObserver(std::function<void(int x, int y)> observer);
-bool platGetCursorClientPos(platWindow* window, int* x, int* y);
+[[nodiscard]] bool platGetCursorClientPos(platWindow* window, int* x, int* y);
 // The cursor is over the window's client area and no other window is on top.
 bool platIsCursorOverClient(platWindow* window);
 void platScreenToClient(platWindow* window, int* x, int* y);

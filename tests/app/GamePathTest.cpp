@@ -210,11 +210,12 @@ TEST_F(GamePath, DeletionNeverFollowsALinkOnTheWay) {
 // Records what the program asks the shell to open.
 class ShellRecorder : public Engine_Impl {
  public:
-  bool System_ShellOpen(const char* target) override {
+  [[nodiscard]] bool System_ShellOpen(const char* target) override {
     opened.emplace_back(target);
-    return true;
+    return accepts;
   }
   std::vector<std::string> opened;
+  bool accepts = true;
 };
 
 TEST(AdvertisementSite, OpenedThroughTheEnginesShellOpenOnlyWhenSet) {
@@ -227,6 +228,21 @@ TEST(AdvertisementSite, OpenedThroughTheEnginesShellOpenOnlyWhenSet) {
   EXPECT_EQ(engine.opened, std::vector<std::string>{"https://example.com/more games"});
   g_Engine = nullptr;
   EXPECT_FALSE(OpenAdvertisementSite());
+  g_Engine = oldEngine;
+  g_GameParams = TGameParams{};
+}
+
+TEST(AdvertisementSite, APageTheShellRefusesIsPostedAtExit) {
+  ShellRecorder engine;
+  engine.accepts = false;
+  Engine_Impl* const oldEngine = g_Engine;
+  g_Engine = &engine;
+  RunExitActions();  // no page: nothing to open, nothing to tell
+  EXPECT_STREQ(engine.System_GetErrorText(), "");
+  g_GameParams.advertisement_site = "https://example.com/more";
+  RunExitActions();
+  EXPECT_STREQ(engine.System_GetErrorText(),
+               "Can't open the advertisement page: https://example.com/more");
   g_Engine = oldEngine;
   g_GameParams = TGameParams{};
 }

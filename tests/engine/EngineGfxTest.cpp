@@ -111,6 +111,15 @@ TEST_F(EngineGfx, SceneBracketAndProjection) {
   EXPECT_EQ(engine.Pixel(5, 5), 0xFF000000u);
 }
 
+TEST_F(EngineGfx, ASceneTheDeviceRefusesIsNotBegun) {
+  ASSERT_TRUE(engine.Device().BeginScene());  // opened behind the engine's back
+  EXPECT_FALSE(engine.Gfx_BeginScene());
+  EXPECT_STREQ(engine.System_GetErrorText(), "Gfx_BeginScene: Can't begin the device's scene");
+  ASSERT_TRUE(engine.Device().EndScene());
+  ASSERT_TRUE(engine.Gfx_BeginScene());
+  engine.Gfx_EndScene();
+}
+
 TEST_F(EngineGfx, TransformRotatesScalesAndShiftsAboutItsCentre) {
   // A red bar right of the centre (32, 24) with a blue tip above its far end:
   // no rotation or mirror of it looks like another, so the whole screen shows
@@ -453,7 +462,7 @@ TEST_F(EngineGfx, TextureFreeReleasesOnlyWhatItOwns) {
 // Files served from memory without counting, for several threads at once.
 class SharedFilesEngine : public GfxTestEngine {
  public:
-  void* Resource_Load(const char* name, uint32_t* size) override {
+  [[nodiscard]] void* Resource_Load(const char* name, uint32_t* size) override {
     const auto it = files.find(name);
     if (it == files.end()) return nullptr;
     void* data = std::malloc(it->second.size());

@@ -311,6 +311,15 @@ TEST_F(EngineResourceTest, IniWithoutFileGivesDefaults) {
   EXPECT_TRUE(std::filesystem::is_empty(m_Dir.Path()));
 }
 
+TEST_F(EngineResourceTest, IniWriteThatFailsIsPosted) {
+  // A folder where the file should be cannot be replaced by the written file.
+  std::filesystem::create_directory(m_Dir.Path() / "game.ini");
+  m_Engine->m_System.iniFile = m_Folder + "game.ini";
+  m_Engine->Ini_SetInt("Game", "Level", 3);
+  EXPECT_EQ(std::string(m_Engine->System_GetErrorText()),
+            "Can't write ini file: " + m_Folder + "game.ini [Game] Level");
+}
+
 TEST_F(EngineResourceTest, IniValuesRoundTrip) {
   m_Engine->m_System.iniFile = m_Folder + "game.ini";
   m_Engine->Ini_SetInt("Game", "Level", -12);

@@ -25,7 +25,7 @@ class EngineSoundTest : public ::testing::Test {
   // test mixes by hand.
   audMixer& StartWithDevice() {
     engine->m_Sound.mixer = std::make_unique<audMixer>();
-    engine->m_Sound.mixer->Init(0, kRate);
+    EXPECT_TRUE(engine->m_Sound.mixer->Init(0, kRate));
     engine->m_Sound.silent = false;
     engine->Sound_ApplyVolumes();
     return *engine->m_Sound.mixer;
@@ -183,7 +183,7 @@ TEST_F(EngineSoundTest, EffectsPlayWithTheirParametersAndCap) {
   EXPECT_EQ(volume, 60u);
   EXPECT_EQ(pan, -40);
   audChannelInfo info;
-  mixer.ChannelGetInfo(channel, &info);
+  ASSERT_TRUE(mixer.ChannelGetInfo(channel, &info));
   EXPECT_EQ(info.flags & AUD_SAMPLE_LOOP, AUD_SAMPLE_LOOP);
   EXPECT_TRUE(engine->Channel_IsPlaying(channel));
 
@@ -212,7 +212,7 @@ TEST_F(EngineSoundTest, ChannelOperations) {
   engine->Channel_SetPitch(channel, 0.5f);
   uint32_t freq = 0, volume = 0;
   int pan = 0;
-  mixer.ChannelGetAttributes(channel, &freq, &volume, &pan);
+  ASSERT_TRUE(mixer.ChannelGetAttributes(channel, &freq, &volume, &pan));
   EXPECT_EQ(freq, 22050u);
   EXPECT_EQ(volume, 30u);
   EXPECT_EQ(pan, 25);
@@ -236,10 +236,10 @@ TEST_F(EngineSoundTest, ChannelOperations) {
   Pull(1100);
   EXPECT_FALSE(engine->Channel_IsSliding(channel));
   EXPECT_EQ(engine->Channel_GetVolume(channel), 0);
-  mixer.ChannelGetAttributes(channel, &freq, nullptr, nullptr);
+  ASSERT_TRUE(mixer.ChannelGetAttributes(channel, &freq, nullptr, nullptr));
   EXPECT_EQ(freq, 22050u);
   engine->Channel_SlideTo(channel, 0.0f, 100, -101, 1.0f);
-  mixer.ChannelGetAttributes(channel, &freq, &volume, nullptr);
+  ASSERT_TRUE(mixer.ChannelGetAttributes(channel, &freq, &volume, nullptr));
   EXPECT_EQ(freq, 44100u);
   EXPECT_EQ(volume, 100u);
 
@@ -361,7 +361,7 @@ TEST_F(EngineSoundTest, MusicLoadsFromMemoryAndPlaysFromAnOrder) {
   EXPECT_TRUE(engine->Channel_IsPlaying(music));
   EXPECT_EQ(engine->Channel_GetVolume(music), 80);
   // -1 keeps the current order and row, with the new volume.
-  engine->Music_Play(music, false, 40, -1, -1);
+  EXPECT_EQ(engine->Music_Play(music, false, 40, -1, -1), music);
   ASSERT_TRUE(engine->Music_GetPosition(music, &order, &row));
   EXPECT_EQ(order, 1);
   EXPECT_EQ(row, 5);
@@ -456,7 +456,7 @@ TEST_F(EngineSoundResourceTest, StreamBuffersLiveUntilFreedOrShutdown) {
   ASSERT_EQ(engine->m_Sound.streams.size(), 2u);
   EXPECT_EQ(engine->m_Sound.streams.front().stream, b);  // newest first
   EXPECT_EQ(g_Freed, 0);
-  engine->Stream_Play(a, true, 100);
+  EXPECT_EQ(engine->Stream_Play(a, true, 100), a);
   Pull(100);
   engine->Stream_Free(a);
   EXPECT_EQ(g_Freed, 1);
@@ -474,7 +474,7 @@ TEST_F(EngineSoundResourceTest, StreamFreeGivesBackOnlyTheBuffersItRead) {
   const engStream kept = engine->Stream_Load("b.wav");
   ASSERT_NE(fromMemory, 0u);
   ASSERT_NE(byName, 0u);
-  engine->Stream_Play(fromMemory, true, 100);
+  EXPECT_EQ(engine->Stream_Play(fromMemory, true, 100), fromMemory);
   engine->Stream_Free(fromMemory);  // the caller's bytes: nothing to give back
   EXPECT_EQ(g_Freed, 0);
   EXPECT_FALSE(engine->Channel_IsPlaying(fromMemory));

@@ -16,7 +16,7 @@ class GfxTestEngine : public Engine_Impl {
   int loads = 0, frees = 0;
   float delta = 0.0f;
 
-  void* Resource_Load(const char* name, uint32_t* size) override {
+  [[nodiscard]] void* Resource_Load(const char* name, uint32_t* size) override {
     const auto it = files.find(name);
     if (it == files.end()) return nullptr;
     ++loads;

@@ -73,7 +73,8 @@ class RecordingEngine : public Engine_Impl {
     const TextureInfo* info = Find(texture);
     return info ? (imageSize ? info->imageHeight : info->height) : 0;
   }
-  engTextureHandle Texture_Load(const char* name, uint32_t size, bool mipmaps) override {
+  [[nodiscard]] engTextureHandle Texture_Load(const char* name, uint32_t size,
+                                              bool mipmaps) override {
     textureLoads.push_back({size == 0 ? name : "<bytes>", mipmaps});
     auto it = textureFiles.find(name);
     if (it == textureFiles.end()) return engTextureHandle();
@@ -96,18 +97,25 @@ class RecordingEngine : public Engine_Impl {
 
   // Sound files by name: each load answers the handle given here (0 when the
   // name is unknown) and is recorded in calls, as are frees and targets.
-  engEffect Effect_Load(const void* name, uint32_t) override { return LoadSound("Effect", name); }
+  [[nodiscard]] engEffect Effect_Load(const void* name, uint32_t) override {
+    return LoadSound("Effect", name);
+  }
   void Effect_Free(engEffect effect) override { Call("Effect_Free " + std::to_string(effect)); }
-  engMusic Music_Load(const void* name, uint32_t) override { return LoadSound("Music", name); }
+  [[nodiscard]] engMusic Music_Load(const void* name, uint32_t) override {
+    return LoadSound("Music", name);
+  }
   void Music_Free(engMusic music) override { Call("Music_Free " + std::to_string(music)); }
   void Music_SetAmplify(engMusic music, int value) override {
     Call("Music_SetAmplify " + std::to_string(music) + " " + std::to_string(value));
   }
-  engStream Stream_Load(const void* name, uint32_t) override { return LoadSound("Stream", name); }
+  [[nodiscard]] engStream Stream_Load(const void* name, uint32_t) override {
+    return LoadSound("Stream", name);
+  }
   void Stream_Free(engStream stream) override { Call("Stream_Free " + std::to_string(stream)); }
 
   // Targets are numbered from 1 in creation order; never dereferenced.
-  engRenderTarget* Target_Create(int width, int height, bool depth, bool backBuffer) override {
+  [[nodiscard]] engRenderTarget* Target_Create(int width, int height, bool depth,
+                                               bool backBuffer) override {
     Call("Target_Create " + std::to_string(width) + "x" + std::to_string(height) +
          (depth ? " depth" : "") + (backBuffer ? " backbuffer" : ""));
     return reinterpret_cast<engRenderTarget*>(++m_Targets);
@@ -116,7 +124,7 @@ class RecordingEngine : public Engine_Impl {
     Call("Target_Free " + std::to_string(reinterpret_cast<uintptr_t>(target)));
   }
 
-  void* Resource_Load(const char* name, uint32_t* size) override {
+  [[nodiscard]] void* Resource_Load(const char* name, uint32_t* size) override {
     auto it = files.find(name);
     if (it == files.end()) return nullptr;
     auto buffer = std::make_unique<char[]>(it->second.size() + 1);

@@ -108,8 +108,8 @@ TEST_F(ResourceSetTest, PurgeUnusedTexturesFreesTexturesNobodyElseHolds) {
       "Texture b { filename = \"Data/b.png\" }\n"
       "Sprite s { texture = b rect = 0,0,8,8 }\n";
   engResourceSet set("main.res");
-  set.GetTexture("a");  // a held by the cache and its descriptor: 2
-  set.GetSprite("s");   // b also by the sprite: 3
+  EXPECT_TRUE(set.GetTexture("a"));        // a held by the cache and its descriptor: 2
+  EXPECT_NE(set.GetSprite("s"), nullptr);  // b also by the sprite: 3
   EXPECT_EQ(Texture(set, "a")->texture.UseCount(), 2);
   EXPECT_EQ(Texture(set, "b")->texture.UseCount(), 3);
 
@@ -138,7 +138,7 @@ TEST_F(ResourceSetTest, TexturesOnRequest) {
   EXPECT_EQ(declared->fileName, "Data/loose.png");
   EXPECT_EQ(declared->resgroup, 4);
   EXPECT_FALSE(declared->mipmap);
-  set.GetTexture("Data/loose.png");
+  EXPECT_TRUE(set.GetTexture("Data/loose.png"));
   EXPECT_EQ(LoadsOf("Data/loose.png"), 1u);
 
   // A missing file declares nothing, so the next request tries again.

@@ -117,7 +117,7 @@ TEST_F(SoundPlay, SoundIsReleasedTheFrameAfterAllItsShortChannelsEnded) {
   manager.Update(0.1f);
   EXPECT_TRUE(Released(0));
   EXPECT_FALSE(manager.HoldsChannel(second));
-  manager.Play("door", false, 50, true);
+  EXPECT_GT(manager.Play("door", false, 50, true), 0);
   EXPECT_EQ(LoadsOf("Sounds/door.wav"), 2);
 }
 

@@ -172,7 +172,7 @@ TEST(MusicThreadMixer, TrackOfTheThreadIsMixedAndShutdownJoinsTheThread) {
   ASSERT_TRUE(LoadVfsModule(ENGINE_VFS_MODULE_PATH, root.Path().c_str()));
   Engine_Impl* engine = GetEngineInterface(ENGINE_VERSION);
   engine->m_Sound.mixer = std::make_unique<audMixer>();
-  engine->m_Sound.mixer->Init(0, kRate);
+  ASSERT_TRUE(engine->m_Sound.mixer->Init(0, kRate));
   engine->m_Sound.silent = false;
   engine->Sound_ApplyVolumes();
   Engine_Impl* previous = g_Engine;

@@ -1,5 +1,7 @@
 #include "GfxTestDevice.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 
 #include "platform/gfx/GfxMatrix.h"
@@ -19,10 +21,10 @@ GfxTestDevice::GfxTestDevice(int width, int height, bool depth) : m_Width(width)
       d.CreateVertexBuffer(sizeof(gfxVertex) * 64, GFX_USAGE_WRITEONLY, fvf, gfxPool::Managed);
   m_Indices = d.CreateIndexBuffer(12, GFX_USAGE_WRITEONLY, gfxPool::Managed);
   void* data = nullptr;
-  m_Indices->Lock(0, 0, &data, 0);
+  EXPECT_TRUE(m_Indices->Lock(0, 0, &data, 0));
   const uint16_t quad[6] = {0, 1, 2, 2, 3, 0};
   std::memcpy(data, quad, sizeof quad);
-  m_Indices->Unlock();
+  EXPECT_TRUE(m_Indices->Unlock());
   d.SetFVF(fvf);
   d.SetStreamSource(0, m_Vertices, 0, sizeof(gfxVertex));
   d.SetIndices(m_Indices);
@@ -64,30 +66,30 @@ void GfxTestDevice::Quad(float x0, float y0, float x1, float y1, uint32_t colour
 
 void GfxTestDevice::Quad(const gfxVertex (&corners)[4]) {
   void* data = nullptr;
-  m_Vertices->Lock(0, 0, &data, 0);
+  ASSERT_TRUE(m_Vertices->Lock(0, 0, &data, 0));
   std::memcpy(data, corners, sizeof corners);
-  m_Vertices->Unlock();
-  m_Device->DrawIndexedPrimitive(gfxPrimitiveType::TriangleList, 0, 0, 4, 0, 2);
+  EXPECT_TRUE(m_Vertices->Unlock());
+  EXPECT_TRUE(m_Device->DrawIndexedPrimitive(gfxPrimitiveType::TriangleList, 0, 0, 4, 0, 2));
 }
 
 void GfxTestDevice::Line(float x0, float y0, float x1, float y1, uint32_t colour) {
   const gfxVertex v[2] = {{x0, y0, 0.5f, colour, 0, 0}, {x1, y1, 0.5f, colour, 0, 0}};
   void* data = nullptr;
-  m_Vertices->Lock(0, 0, &data, 0);
+  ASSERT_TRUE(m_Vertices->Lock(0, 0, &data, 0));
   std::memcpy(data, v, sizeof v);
-  m_Vertices->Unlock();
-  m_Device->DrawPrimitive(gfxPrimitiveType::LineList, 0, 1);
+  EXPECT_TRUE(m_Vertices->Unlock());
+  EXPECT_TRUE(m_Device->DrawPrimitive(gfxPrimitiveType::LineList, 0, 1));
 }
 
 gfxTexture* GfxTestDevice::MakeTexture(int width, int height, const std::vector<uint32_t>& pixels) {
   gfxTexture* t = m_Device->CreateTexture(width, height, 1, GFX_USAGE_NONE, gfxFormat::A8R8G8B8,
                                           gfxPool::Managed);
   gfxLockedRect r;
-  t->LockRect(0, &r, nullptr, 0);
+  EXPECT_TRUE(t->LockRect(0, &r, nullptr, 0));
   for (int y = 0; y < height; ++y)
     std::memcpy(static_cast<uint8_t*>(r.bits) + size_t(y) * r.pitch,
                 pixels.data() + size_t(y) * width, size_t(width) * 4);
-  t->UnlockRect(0);
+  EXPECT_TRUE(t->UnlockRect(0));
   return t;
 }
 
@@ -104,5 +106,5 @@ int GfxTestDevice::CountPixels(uint32_t value) {
 }
 
 void GfxTestDevice::Fill(uint32_t colour) {
-  m_Device->Clear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, colour, 1.0f, 0);
+  EXPECT_TRUE(m_Device->Clear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, colour, 1.0f, 0));
 }

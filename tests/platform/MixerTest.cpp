@@ -96,7 +96,7 @@ TEST_F(MixerTest, VolumeAndBalancePanLaw) {
     EXPECT_FLOAT_EQ(out[9], c.right);
     EXPECT_FLOAT_EQ(out[10], c.left);
     EXPECT_FLOAT_EQ(out[11], c.right);
-    mixer.ChannelStop(channel);
+    EXPECT_TRUE(mixer.ChannelStop(channel));
   }
 }
 
@@ -130,7 +130,7 @@ TEST_F(MixerTest, LoopWrapsAndOneShotEnds) {
     EXPECT_FLOAT_EQ(out[2 * i], ramp[i % 100] / 32768.0f) << "frame " << i;
   EXPECT_EQ(mixer.ChannelIsActive(a), AUD_ACTIVE_PLAYING);
   EXPECT_EQ(mixer.ChannelGetPosition(a), 2u * 50);  // frame 50 of the third pass comes next
-  mixer.ChannelStop(a);
+  EXPECT_TRUE(mixer.ChannelStop(a));
 
   const audHandle b = PlayNew(oneShot);
   out = Pull(150);
@@ -201,8 +201,8 @@ TEST_F(MixerTest, FrequencyResamplesAndChangesTheLength) {
   for (const Case& c : {Case{88200, 499}, Case{44100, 999}, Case{22050, 1999}}) {
     SCOPED_TRACE(c.freq);
     const audHandle channel = mixer.SampleGetChannel(sample, false);
-    mixer.ChannelSetAttributes(channel, c.freq, -1, -101);
-    mixer.ChannelPlay(channel, true);
+    EXPECT_TRUE(mixer.ChannelSetAttributes(channel, c.freq, -1, -101));
+    EXPECT_TRUE(mixer.ChannelPlay(channel, true));
     const auto out = Pull(c.lastFrameStillPlaying);
     EXPECT_EQ(mixer.ChannelIsActive(channel), AUD_ACTIVE_PLAYING);
     if (c.freq == 22050) {
@@ -228,8 +228,8 @@ TEST_F(MixerTest, PlaybackCapAndOnlyNew) {
     const audHandle sample = Sample(std::vector<int16_t>(1000, kHalf), 1, 2, c.flags);
     const audHandle loud = PlayNew(sample);
     const audHandle quiet = PlayNew(sample);
-    mixer.ChannelSetAttributes(quiet, -1, 10, -101);
-    mixer.ChannelPause(quiet);  // paused still holds its slot
+    EXPECT_TRUE(mixer.ChannelSetAttributes(quiet, -1, 10, -101));
+    EXPECT_TRUE(mixer.ChannelPause(quiet));  // paused still holds its slot
     const audHandle third = mixer.SampleGetChannel(sample, c.onlyNew);
     EXPECT_EQ(third != 0, c.thirdGiven);
     if (c.thirdGiven) {
@@ -238,10 +238,10 @@ TEST_F(MixerTest, PlaybackCapAndOnlyNew) {
       EXPECT_EQ(mixer.ChannelIsActive(loud), AUD_ACTIVE_PLAYING);
     } else {
       // A stopped playback frees its slot.
-      mixer.ChannelStop(loud);
+      EXPECT_TRUE(mixer.ChannelStop(loud));
       EXPECT_NE(mixer.SampleGetChannel(sample, c.onlyNew), 0u);
     }
-    mixer.SampleFree(sample);
+    EXPECT_TRUE(mixer.SampleFree(sample));
     EXPECT_EQ(mixer.ChannelIsActive(loud), AUD_ACTIVE_STOPPED);
   }
 }
@@ -284,7 +284,7 @@ TEST_F(MixerTest, PositionAndLengthInBytesAndSeconds) {
   EXPECT_EQ(half, 2u * 22050);
   ASSERT_TRUE(mixer.ChannelSetPosition(channel, half));
   EXPECT_EQ(mixer.ChannelGetPosition(channel), half);
-  mixer.ChannelPlay(channel, false);
+  ASSERT_TRUE(mixer.ChannelPlay(channel, false));
   EXPECT_FLOAT_EQ(Pull(1)[0], ramp[22050] / 32768.0f);
   EXPECT_FALSE(mixer.ChannelSetPosition(channel, 4u * kRate));
   EXPECT_DOUBLE_EQ(mixer.ChannelBytes2Seconds(0, 100), -1.0);
@@ -328,7 +328,7 @@ TEST_F(MixerTest, DecodingStreamsGiveSixteenBitPcm) {
     const audHandle stream = mixer.StreamCreate(file.data(), 0, file.size(), AUD_STREAM_DECODE);
     ASSERT_NE(stream, 0u);
     audChannelInfo info;
-    mixer.ChannelGetInfo(stream, &info);
+    ASSERT_TRUE(mixer.ChannelGetInfo(stream, &info));
     EXPECT_EQ(info.chans, 2u);
     EXPECT_EQ(info.freq, static_cast<uint32_t>(kRate));
     EXPECT_FALSE(mixer.ChannelPlay(stream, true));
@@ -376,11 +376,11 @@ TEST_F(MixerTest, TrackerMusicOrdersPositionAndVolumes) {
 
 // Peak of a music's output over `frames` from its start.
 float MusicPeak(audMixer& mixer, audHandle music, int frames) {
-  mixer.ChannelSetPosition(music, 0);
-  mixer.ChannelPlay(music, false);
+  EXPECT_TRUE(mixer.ChannelSetPosition(music, 0));
+  EXPECT_TRUE(mixer.ChannelPlay(music, false));
   std::vector<float> out(2 * static_cast<size_t>(frames));
   mixer.Mix(out.data(), frames);
-  mixer.ChannelStop(music);
+  EXPECT_TRUE(mixer.ChannelStop(music));
   float peak = 0.0f;
   for (float v : out) peak = std::max(peak, std::abs(v));
   return peak;
@@ -392,12 +392,12 @@ TEST_F(MixerTest, TrackerMusicMixesAndHonoursAmplifyAndMutes) {
   ASSERT_NE(music, 0u);
   const float normal = MusicPeak(mixer, music, 4000);
   EXPECT_GT(normal, 0.01f);
-  mixer.MusicSetAttribute(music, AUD_MUSIC_ATTRIB_AMPLIFY, 25);
+  EXPECT_TRUE(mixer.MusicSetAttribute(music, AUD_MUSIC_ATTRIB_AMPLIFY, 25));
   EXPECT_NEAR(MusicPeak(mixer, music, 4000), normal / 2, normal * 0.05);
-  mixer.MusicSetAttribute(music, AUD_MUSIC_ATTRIB_AMPLIFY, 50);
-  mixer.MusicSetAttribute(music, AUD_MUSIC_ATTRIB_VOL_INST + 0, 0);
+  EXPECT_TRUE(mixer.MusicSetAttribute(music, AUD_MUSIC_ATTRIB_AMPLIFY, 50));
+  EXPECT_TRUE(mixer.MusicSetAttribute(music, AUD_MUSIC_ATTRIB_VOL_INST + 0, 0));
   EXPECT_EQ(MusicPeak(mixer, music, 4000), 0.0f);
-  mixer.MusicSetAttribute(music, AUD_MUSIC_ATTRIB_VOL_INST + 0, 100);
+  EXPECT_TRUE(mixer.MusicSetAttribute(music, AUD_MUSIC_ATTRIB_VOL_INST + 0, 100));
   mixer.SetGlobalVolume(audVolumeKind::Music, 0);
   EXPECT_EQ(MusicPeak(mixer, music, 4000), 0.0f);
 }
@@ -407,11 +407,11 @@ TEST_F(MixerTest, TrackerMusicEndsUnlessLooped) {
   const audHandle music = mixer.MusicLoad(mod.data(), static_cast<uint32_t>(mod.size()), 0, 0);
   const int length = static_cast<int>(mixer.ChannelGetLength(music) / 4);
   ASSERT_GT(length, 0);
-  mixer.ChannelPlay(music, true);
+  ASSERT_TRUE(mixer.ChannelPlay(music, true));
   Pull(length + kRate / 2);  // the renderer lets the last notes ring out
   EXPECT_EQ(mixer.ChannelIsActive(music), AUD_ACTIVE_STOPPED);
-  mixer.ChannelSetFlags(music, AUD_SAMPLE_LOOP);
-  mixer.ChannelPlay(music, true);
+  EXPECT_TRUE(mixer.ChannelSetFlags(music, AUD_SAMPLE_LOOP));
+  ASSERT_TRUE(mixer.ChannelPlay(music, true));
   Pull(length + kRate / 2);  // the renderer lets the last notes ring out
   EXPECT_EQ(mixer.ChannelIsActive(music), AUD_ACTIVE_PLAYING);
 }
@@ -446,21 +446,26 @@ TEST_F(MixerTest, SafeWhileAnotherThreadMixes) {
     const audHandle sample = Sample(Ramp(200, 3), 1, 2, AUD_SAMPLE_OVER_VOL);
     for (int k = 0; k < 3; ++k) {
       const audHandle channel = mixer.SampleGetChannel(sample, false);
-      mixer.ChannelSetAttributes(channel, -1, -1, 100);
-      mixer.ChannelPlay(channel, true);
-      mixer.ChannelSlideAttributes(channel, 30000, 20, -101, 5);
-      if (k == 1) mixer.ChannelPause(channel);
-      if (k == 2) mixer.ChannelSetPosition(channel, 2 * 50);
+      EXPECT_TRUE(mixer.ChannelSetAttributes(channel, -1, -1, 100));
+      EXPECT_TRUE(mixer.ChannelPlay(channel, true));
+      EXPECT_TRUE(mixer.ChannelSlideAttributes(channel, 30000, 20, -101, 5));
+      // The mixing thread may have played the short sample out already.
+      if (k == 1) (void)mixer.ChannelPause(channel);
+      if (k == 2) {
+        EXPECT_TRUE(mixer.ChannelSetPosition(channel, 2 * 50));
+      }
     }
     if (i % 20 == 0) {
       const audHandle music = mixer.MusicLoad(mod.data(), static_cast<uint32_t>(mod.size()), 0, 0);
-      mixer.ChannelSetAttributes(music, -1, -1, 100);
-      mixer.ChannelPlay(music, true);
-      if (i % 40 == 0) mixer.ChannelStop(music);
-      mixer.MusicFree(music);
+      EXPECT_TRUE(mixer.ChannelSetAttributes(music, -1, -1, 100));
+      EXPECT_TRUE(mixer.ChannelPlay(music, true));
+      if (i % 40 == 0) {
+        EXPECT_TRUE(mixer.ChannelStop(music));
+      }
+      EXPECT_TRUE(mixer.MusicFree(music));
     }
     EXPECT_LT(mixer.ChannelGetPosition(marker), 2u * kRampFrames);
-    mixer.SampleFree(sample);
+    EXPECT_TRUE(mixer.SampleFree(sample));
   }
   done = true;
   output.join();

@@ -45,7 +45,7 @@ TEST(SoftwareDevice, RenderTargetsAndClearFlags) {
   ASSERT_TRUE(d.SetRenderTarget(0, target->GetSurfaceLevel(0)));
   EXPECT_EQ(d.GetViewport().width, 4);
   t.SetScreenProjection(4, 4);
-  d.Clear(GFX_CLEAR_TARGET, 0xFF00FF00u, 1, 0);
+  ASSERT_TRUE(d.Clear(GFX_CLEAR_TARGET, 0xFF00FF00u, 1, 0));
   t.Quad(0, 0, 2, 2, 0xFFFF0000u);
   EXPECT_EQ(target->GetSurfaceLevel(0)->Pixels()[0], 0xFFFF0000u);
   EXPECT_EQ(target->GetSurfaceLevel(0)->Pixels()[15], 0xFF00FF00u);
@@ -65,7 +65,7 @@ TEST(SoftwareDevice, LockWithPitchOnASubRectangle) {
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x)
       reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(r.bits) + y * r.pitch)[x] = 0xABu;
-  tex->UnlockRect(0);
+  EXPECT_TRUE(tex->UnlockRect(0));
   const uint32_t* p = tex->GetSurfaceLevel(0)->Pixels();
   int marked = 0;
   for (int y = 0; y < 5; ++y)

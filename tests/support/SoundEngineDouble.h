@@ -59,7 +59,7 @@ class SoundEngineDouble : public Engine_Impl {
 
   float Timer_GetFrameDelta() override { return frameDelta; }
 
-  engEffect Effect_LoadResource(const char* name) override {
+  [[nodiscard]] engEffect Effect_LoadResource(const char* name) override {
     std::unique_lock lock(m_Lock);
     loads.push_back(name);
     const engEffect effect =
@@ -85,7 +85,8 @@ class SoundEngineDouble : public Engine_Impl {
       paused.erase(it->first);
     }
   }
-  engChannel Effect_PlayLooped(engEffect effect, bool loop, int volume, bool onlyNew) override {
+  [[nodiscard]] engChannel Effect_PlayLooped(engEffect effect, bool loop, int volume,
+                                             bool onlyNew) override {
     std::lock_guard lock(m_Lock);
     plays.push_back({effect, loop, volume, onlyNew});
     if (noChannels || effect == 0) return 0;

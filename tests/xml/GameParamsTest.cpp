@@ -194,7 +194,7 @@ TEST_F(GameParams, EmptyRootGivesExactlyTheDefaultTable) {
     EXPECT_STREQ(members[i]->GetTag(0), expected.tag);
     EXPECT_TRUE(members[i]->IsOptional());
     TiXmlElement parent("p");
-    members[i]->WriteMember(&parent, g_GameParams);
+    EXPECT_TRUE(members[i]->WriteMember(&parent, g_GameParams));
     const std::string written = expected.text ? "<p><" + std::string(expected.tag) + ">" +
                                                     expected.text + "</" + expected.tag + "></p>"
                                               : "<p />";

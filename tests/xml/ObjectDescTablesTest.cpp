@@ -187,7 +187,7 @@ TEST(ObjectDescTables, ListItemNames) {
   desc.animation_descs.resize(1);
   desc.parts_names = {"a"};
   TiXmlElement root("r");
-  GetBinding<THidingObjectDesc>()->WriteXml(&root, desc, TBindParams{});
+  ASSERT_TRUE(GetBinding<THidingObjectDesc>()->WriteXml(&root, desc, TBindParams{}));
   const auto firstItem = [&](const char* member) -> std::string {
     const TiXmlElement* list = root.FirstChildElement(member);
     if (!list || !list->FirstChildElement()) return "";

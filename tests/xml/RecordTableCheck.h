@@ -45,7 +45,7 @@ struct RecordTable {
 template <class T>
 std::map<std::string, std::string> WrittenMembers(const T& record) {
   TiXmlElement element("r");
-  GetBinding<T>()->WriteXml(&element, record, TBindParams{});
+  EXPECT_TRUE(GetBinding<T>()->WriteXml(&element, record, TBindParams{}));
   std::map<std::string, std::string> members;
   for (const TiXmlElement* child = element.FirstChildElement(); child;
        child = child->NextSiblingElement())

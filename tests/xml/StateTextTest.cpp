@@ -4,6 +4,27 @@
 #include "ExampleRecords.h"
 #include "xml/StateText.h"
 
+// A value whose binding refuses every write.
+struct TUnwritable {
+  bool operator==(const TUnwritable&) const = default;
+};
+
+class UnwritableBinding final : public TiXmlBinding<TUnwritable> {
+ public:
+  [[nodiscard]] bool ReadXml(const TiXmlElement&, TUnwritable*, const TBindParams&) const override {
+    return true;
+  }
+  [[nodiscard]] bool WriteXml(TiXmlElement*, const TUnwritable&,
+                              const TBindParams&) const override {
+    return false;
+  }
+};
+
+template <>
+struct BindingOf<TUnwritable> {
+  using type = UnwritableBinding;
+};
+
 namespace {
 
 struct TCellState {
@@ -103,6 +124,26 @@ TEST(StateText, FreshRecordIsFilled) {
   EXPECT_TRUE(ReadStateText("<Serialize><name>n</name></Serialize>", &state));
   EXPECT_EQ(state.name, "n");
   EXPECT_EQ(state.count, 1);
+}
+
+struct TPartlyWritable {
+  TUnwritable first;
+  int after = 7;
+  bool operator==(const TPartlyWritable&) const = default;
+  static void BindMembers(MemberTiXmlBinding<TPartlyWritable>& b) {
+    b.Required("first", &TPartlyWritable::first);
+    b.Required("after", &TPartlyWritable::after);
+  }
+};
+
+TEST(StateText, AMemberThatCannotBeWrittenFailsTheWrite) {
+  TiXmlElement element("r");
+  EXPECT_FALSE(GetBinding<TPartlyWritable>()->WriteXml(&element, TPartlyWritable{}, TBindParams{}));
+  // The members after it are still written.
+  ASSERT_NE(element.FirstChildElement("after"), nullptr);
+  EXPECT_STREQ(element.FirstChildElement("after")->GetText(), "7");
+  // A state that cannot be written whole gives no text at all.
+  EXPECT_EQ(WriteStateText(TPartlyWritable{}), "");
 }
 
 }  // namespace
