@@ -242,14 +242,14 @@ struct Frames {
 
   void Ours() {
     for (int id : emitters) manager->UpdateEmitter(kStep, id);
-    engine.Gfx_BeginScene(nullptr);
+    if (!engine.Gfx_BeginScene(nullptr)) return;
     engine.Gfx_Clear(0xFF000000u);
     for (int id : emitters) manager->Render(id, nullptr, false);
     engine.Gfx_EndScene();
   }
   void Peer() {
     for (auto& peer : peers) peer->Update(kStep);
-    engine.Gfx_BeginScene(nullptr);
+    if (!engine.Gfx_BeginScene(nullptr)) return;
     engine.Gfx_Clear(0xFF000000u);
     for (auto& peer : peers) peer->Render();
     engine.Gfx_EndScene();
