@@ -1,5 +1,6 @@
 #include "world/WorldObjectRegistry.h"
 
+#include "media/InventoryFlight.h"
 #include "world/AnimWorldObject.h"
 #include "world/MovieWorldObject.h"
 #include "world/SpriteWorldObject.h"
@@ -16,12 +17,31 @@ CWorldObjectRegistry::~CWorldObjectRegistry() {
       static_cast<void>(field.objects.extract(field.objects.begin()).value().release());
   }
   for (auto& [name, desc] : descriptions_by_name) static_cast<void>(desc.release());
+  static_cast<void>(location_resources.release());
 }
 
 THidingObjectDesc* CWorldObjectRegistry::AddDescription(const THidingObjectDesc& desc) {
   auto& slot = descriptions_by_name[desc.name];
+  if (slot) {
+    // The replaced description leaves the type index with it.
+    const auto it = m_ByType.find(slot->type);
+    if (it != m_ByType.end()) {
+      std::erase(it->second, slot.get());
+      if (it->second.empty()) m_ByType.erase(it);
+    }
+  }
   slot = std::make_unique<THidingObjectDesc>(desc);
+  m_ByType[slot->type].push_back(slot.get());
   return slot.get();
+}
+
+THidingObjectDesc* CWorldObjectRegistry::FindDescriptionByType(const std::string& type) const {
+  const auto it = m_ByType.find(type);
+  return it == m_ByType.end() ? nullptr : it->second.back();
+}
+
+engQuadSprite* CWorldObjectRegistry::GetLocationSprite(const std::string& name) const {
+  return location_resources ? location_resources->GetSprite(name) : nullptr;
 }
 
 THidingObjectDesc* CWorldObjectRegistry::FindDescription(const char* name) const {
@@ -93,4 +113,15 @@ void CWorldObjectRegistry::DeleteAllFields() {
   field_id_counter = 0;
 }
 
-void CWorldObjectRegistry::Clear() { descriptions_by_name.clear(); }
+void CWorldObjectRegistry::Clear() {
+  m_ByType.clear();
+  descriptions_by_name.clear();
+  location_resources.reset();
+}
+
+void InstallInventoryIconFinder() {
+  g_InventoryIconFinder = [](const std::string& objectType) -> engQuadSprite* {
+    const THidingObjectDesc* desc = g_WorldObjectRegistry.FindDescriptionByType(objectType);
+    return desc ? g_WorldObjectRegistry.GetLocationSprite(desc->sprite_icon) : nullptr;
+  };
+}

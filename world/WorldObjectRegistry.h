@@ -7,7 +7,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "engine/ResourceSet.h"
 #include "games/BaseGame.h"
 #include "world/WorldObject.h"
 #include "xml/HidingObjectDesc.h"
@@ -55,6 +57,12 @@ class CWorldObjectRegistry {
   // Stores a copy of the description under its name (replacing one).
   THidingObjectDesc* AddDescription(const THidingObjectDesc& desc);
   THidingObjectDesc* FindDescription(const char* name) const;
+  // The description whose "type" equals the text; of several, the one added
+  // last. Inventory item names are such types.
+  THidingObjectDesc* FindDescriptionByType(const std::string& type) const;
+  // The named sprite of the location's object resource script; null when
+  // none is loaded or the name is missing.
+  engQuadSprite* GetLocationSprite(const std::string& name) const;
 
   // A new field with the next id, field.rect and the owner; field.index and
   // field.objects are not read.
@@ -69,14 +77,26 @@ class CWorldObjectRegistry {
   void DeleteGameFields(const TGameRef& game);
   // Removes every field and object and numbers fields from 1 again.
   void DeleteAllFields();
-  // Drops the descriptions; fields and objects stay.
+  // Drops the descriptions and the location's resource set; fields and
+  // objects stay.
   void Clear();
 
   std::map<std::string, std::unique_ptr<THidingObjectDesc>> descriptions_by_name;
+  // The location's object resource script, set by the location load.
+  std::unique_ptr<engResourceSet> location_resources;
   // By id, walked in ascending id.
   std::map<int, TWorldFieldGroup> fields;
   int field_id_counter = 0;
+
+ private:
+  // Descriptions by type, each list in the order they were added.
+  std::map<std::string, std::vector<THidingObjectDesc*>> m_ByType;
 };
+
+// Makes the registry's icon lookup (the description of an object type, the
+// location sprite its "sprite_icon" names) the media services' inventory
+// icon finder.
+void InstallInventoryIconFinder();
 
 extern CWorldObjectRegistry g_WorldObjectRegistry;
 

@@ -151,12 +151,13 @@ TEST_F(BackScreen, WindAdvancesOncePerFrame) {
   CBackLayer& layer = g_BackScreen.backLayer;
   layer.Update();  // no wind: nothing to do
   layer.windEffect = &wind;
-  engine->m_System.frameDelta = 0.02f;
+  // One frame at 60 a second: the gravity's y is the drift of one frame.
+  engine->m_System.frameDelta = 1.0f / 60.0f;
   layer.SetTexture(texture);
   EXPECT_EQ(layer.texture, texture);
   EXPECT_EQ(wind.particles[0].y, 10.0f);
   layer.Update();
-  EXPECT_EQ(wind.particles[0].y, 12.0f);
+  EXPECT_FLOAT_EQ(wind.particles[0].y, 12.0f);
   layer.windEffect = nullptr;
 }
 
