@@ -65,6 +65,7 @@ void CSpriteEffectCurveFly::SetPhase(int newPhase) {
         arcAngle = std::numbers::pi_v<float>;
       }
       endAngle = AngleBetweenVectors(engVector(0.0f, -1.0f), target - position);
+      arcTurned = 0.0f;
       break;
     }
     case kStraight: {
@@ -115,7 +116,14 @@ void CSpriteEffectCurveFly::Update(float dt) {
           return;
         }
       }
+      // A heading close to the wrap at 2π can step past the end angle; a full
+      // turn without reaching it leaves the arc rather than circling for ever.
+      if (arcTurned >= 2.0f * std::numbers::pi_v<float>) {
+        SetPhase(kStraight);
+        return;
+      }
       arcAngle += bendLeft ? -speed * dt : speed * dt;
+      arcTurned += std::abs(speed * dt);
       NormalizeAngle(arcAngle);
       break;
     }

@@ -62,6 +62,7 @@ class CSpriteEffectCurveFly : public CSpriteEffect {
   bool bendLeft = false;
   engVector arcCentre;
   float arcAngle = 0.0f;
+  float arcTurned = 0.0f;  // radians of arc flown; one full turn ends the arc
   engVector previousPosition;
   float endAngle = 0.0f;
   engVector flightDirection;  // unit vector

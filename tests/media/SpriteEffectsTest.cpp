@@ -359,6 +359,19 @@ TEST_F(CurveFly, ATargetToTheLeftBendsLeftAndUpFirst) {
   EXPECT_LT(right->position.y, 400.0f);
 }
 
+TEST_F(CurveFly, ATargetAlmostStraightAboveStillEndsTheArc) {
+  // Just right of straight up: the end heading lies close to 2π, where a
+  // fixed step can wrap past it.
+  const auto sprite = Sprite(40.0f, 40.0f);
+  for (const engVector target : {engVector(500.5f, 0.0f), engVector(500.5f, 200.0f),
+                                 engVector(501.5f, 0.0f)}) {
+    auto fly = Fly(sprite.get(), -1, false, target);
+    const Flight flight = Run(*fly);
+    EXPECT_TRUE(fly->IsFinished()) << target.x << ", " << target.y;
+    EXPECT_EQ(flight.phases.front(), CSpriteEffectCurveFly::kArc);
+  }
+}
+
 TEST_F(CurveFly, WithTheFadeFlagTheFlightEndsOnArrival) {
   UseStrip(true);
   const auto sprite = Sprite(80.0f, 60.0f);
