@@ -1,21 +1,15 @@
 // A .prf survives a failing write at any step and a process killed at any
 // moment while rewriting it.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "PlayerFolderFixture.h"
 #include "app/Profile.h"
+#include "support/KillWhileWriting.h"
 
 namespace fs = std::filesystem;
 
@@ -76,42 +70,18 @@ TEST_F(ProfileCrashTest, KilledRewritesAlwaysLeaveAVersionThatWasWritten) {
   constexpr int kVersions = 3;
   ASSERT_TRUE(Version(0).WritePrf());
   const fs::path file = Profiles() / "Kim/Kim.prf";
-  std::mt19937 random(20240611);
-  std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
-  for (int round = 0; round < 50; ++round) {
-    SCOPED_TRACE(round);
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(ready[0]);
-      for (uint64_t i = 0;; ++i) {
-        static_cast<void>(Version(static_cast<int>(i % kVersions)).WritePrf());
-        if (i == 0) {
-          static_cast<void>(write(ready[1], "r", 1));
-          close(ready[1]);
-        }
-      }
-    }
-    close(ready[1]);
-    pollfd wait{ready[0], POLLIN, 0};
-    poll(&wait, 1, 5000);  // the child has written once, or is gone
-    close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-
-    TProfile read;
-    ASSERT_TRUE(read.ReadPrf(file));
-    const int k = read.options.music_volume;
-    ASSERT_TRUE(k >= 0 && k < kVersions) << k;
-    const TProfile expected = Version(k);
-    EXPECT_EQ(read.rank_name, expected.rank_name);
-    EXPECT_EQ(read.options.sound_volume, expected.options.sound_volume);
-  }
+  KillWhileWriting(
+      50, 20240611, 3000,
+      [](uint64_t i) { static_cast<void>(Version(static_cast<int>(i % kVersions)).WritePrf()); },
+      [&] {
+        TProfile read;
+        ASSERT_TRUE(read.ReadPrf(file));
+        const int k = read.options.music_volume;
+        ASSERT_TRUE(k >= 0 && k < kVersions) << k;
+        const TProfile expected = Version(k);
+        EXPECT_EQ(read.rank_name, expected.rank_name);
+        EXPECT_EQ(read.options.sound_volume, expected.options.sound_volume);
+      });
   // What a kill left behind is only temporary files, which start-up removes.
   RemoveStaleTemporaryFiles(file.parent_path());
   EXPECT_EQ(Names(file.parent_path()), std::set<std::string>{"Kim.prf"});
