@@ -215,6 +215,17 @@ TEST_F(AviObjectTest, WithoutTheLoopFlagTheEndStopsAndAPlayStartsAfreshAtZero) {
   video.Stop();
 }
 
+TEST_F(AviObjectTest, AnObjectDestroyedWhilePlayingLeavesNothingBehind) {
+  {
+    CAVIObject video;
+    Start(video);
+    video.Update(0.05f);
+    ASSERT_EQ(DynamicTextures(), 1);
+  }
+  EXPECT_EQ(DynamicTextures(), 0);  // the device can be reset
+  EXPECT_TRUE(g_RenderConditionListeners.empty());
+}
+
 TEST_F(AviObjectTest, ADeviceLossThroughTheEngineHookKeepsTheTimeReached) {
   engine->m_System.deviceLostFunc = [] {
     NotifyListenersDeviceLost();
