@@ -1,6 +1,7 @@
 #include "media/AVIObject.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -70,7 +71,8 @@ void CAVIObject::Update(float dt) {
   if (!m_Playing) return;
   // A play without a sprite is a new one: it shows the first picture.
   if (!m_Sprite) m_PlayTime = 0.0f;
-  const vidBitmapInfoHeader* frame = m_File.GetFrame(0, int(m_PlayTime));
+  const int ms = m_PlayTime < float(INT_MAX) ? int(m_PlayTime) : INT_MAX;
+  const vidBitmapInfoHeader* frame = m_File.GetFrame(0, ms);
   if (!frame) {
     if (loop)
       m_PlayTime = 0.0f;

@@ -51,7 +51,7 @@ class AviObjectTest : public InstalledGfxEngineTest {
  protected:
   void SetUp() override {
     InstalledGfxEngineTest::SetUp();
-    root.Write("Movies/clip.avi", MakeUncompressedAvi(AviSpec{}));  // 16 x 8, 10 at 20/s
+    root.Write("Movies/clip.avi", MakeUncompressedAvi(AviLayout{}));  // 16 x 8, 10 at 20/s
     m_DeviceOwn = engine->Device().LiveResources(gfxPool::Default);
   }
   void TearDown() override {
@@ -103,10 +103,10 @@ TEST_F(AviObjectTest, PicturesBecomeTopDownOpaqueTexels) {
 
   // The same through the object, from a file of each width.
   for (int width : {100, 101}) {
-    AviSpec spec;
-    spec.width = width;
-    spec.height = 60;
-    root.Write("Movies/wide.avi", MakeUncompressedAvi(spec));
+    AviLayout layout;
+    layout.width = width;
+    layout.height = 60;
+    root.Write("Movies/wide.avi", MakeUncompressedAvi(layout));
     CAVIObject video;
     Start(video, "Movies/wide.avi");
     video.Update(0.05f);
@@ -267,12 +267,12 @@ TEST_F(AviObjectTest, FilesThatCannotBeShown) {
 
   // A picture size the layer refuses: the object plays, the first update
   // finds no picture and ends it.
-  AviSpec spec;
-  spec.width = 5000;
-  spec.frames = 1;
+  AviLayout layout;
+  layout.width = 5000;
+  layout.frames = 1;
   const std::vector<uint8_t> png = EncodePng(8, 8, std::vector<uint32_t>(64, 0xFF000000u));
   root.Write("Movies/huge.avi",
-             MakeCompressedAvi(spec, "MPNG", 24, {std::string(png.begin(), png.end())}));
+             MakeCompressedAvi(layout, "MPNG", 24, {std::string(png.begin(), png.end())}));
   CAVIObject huge;
   Start(huge, "Movies/huge.avi");
   huge.Update(0.05f);
@@ -281,7 +281,7 @@ TEST_F(AviObjectTest, FilesThatCannotBeShown) {
   EXPECT_EQ(huge.Sprite(), nullptr);
 
   // Both forms of a name beyond ASCII.
-  root.Write("Movies/Vid\xC3\xA9o.avi", MakeUncompressedAvi(AviSpec{}));
+  root.Write("Movies/Vid\xC3\xA9o.avi", MakeUncompressedAvi(AviLayout{}));
   CAVIObject narrow, wide;
   EXPECT_TRUE(narrow.Open(std::string("movies/VID\xC3\xA9O.avi")));
   EXPECT_TRUE(wide.Open(std::u16string(u"Movies/Vid\u00E9o.avi")));

@@ -111,8 +111,8 @@ struct MovieWorld {
                "</particle></array></magic_particles>");
     root.Write("fx/rise.ptfx", Text(fxWriteEffect(Rising())));
     root.Write("Movies/leaf.png", Text(EncodePng(12, 6, std::vector<uint32_t>(72, 0xFFFF0000u))));
-    root.Write("Movies/clip.avi", MakeUncompressedAvi(AviSpec{}));  // 16 x 8, 10 at 20/s: 500 ms
-    root.Write("Movies/other.avi", MakeUncompressedAvi(AviSpec{}));
+    root.Write("Movies/clip.avi", MakeUncompressedAvi(AviLayout{}));  // 16 x 8, 10 at 20/s: 500 ms
+    root.Write("Movies/other.avi", MakeUncompressedAvi(AviLayout{}));
     EXPECT_TRUE(LoadVfsModule(ENGINE_VFS_MODULE_PATH, root.Path().c_str()));
     g_AnimationLibrary.Load("Anims/list.xml");
     g_ParticleManager.Init();

@@ -49,12 +49,12 @@ class VideoLayer : public testing::Test {
 };
 
 TEST_F(VideoLayer, StreamsAndTheirFormatsWithAndWithoutAudio) {
-  AviSpec spec;
-  spec.width = 100;
-  spec.height = 60;
-  root.Write("Movies/silent.avi", MakeUncompressedAvi(spec));
-  spec.audio = true;
-  root.Write("Movies/talking.avi", MakeUncompressedAvi(spec));
+  AviLayout layout;
+  layout.width = 100;
+  layout.height = 60;
+  root.Write("Movies/silent.avi", MakeUncompressedAvi(layout));
+  layout.audio = true;
+  root.Write("Movies/talking.avi", MakeUncompressedAvi(layout));
 
   for (const char* name : {"Movies/silent.avi", "Movies/talking.avi"}) {
     std::unique_ptr<vidAviFile> file = Open(name);
@@ -80,7 +80,7 @@ TEST_F(VideoLayer, StreamsAndTheirFormatsWithAndWithoutAudio) {
 }
 
 TEST_F(VideoLayer, NamesResolveWithEitherSeparatorAndAnyCase) {
-  root.Write("data/movies/clip.avi", MakeUncompressedAvi(AviSpec{}));
+  root.Write("data/movies/clip.avi", MakeUncompressedAvi(AviLayout{}));
   for (const char* name : {"Data\\Movies\\CLIP.AVI", "DATA/movies/Clip.avi"}) {
     std::string why;
     EXPECT_TRUE(vidAviFile::Open(name, why)) << name << ": " << why;
@@ -88,7 +88,7 @@ TEST_F(VideoLayer, NamesResolveWithEitherSeparatorAndAnyCase) {
 }
 
 TEST_F(VideoLayer, TimesFallOnPicturesUpToTheEndTime) {
-  root.Write("clip.avi", MakeUncompressedAvi(AviSpec{}));  // 10 pictures at 20/s
+  root.Write("clip.avi", MakeUncompressedAvi(AviLayout{}));  // 10 pictures at 20/s
   std::unique_ptr<vidFrameDecoder> decoder = Decoder("clip.avi");
   ASSERT_TRUE(decoder);
   EXPECT_EQ(decoder->EndTime(), 500);
@@ -113,9 +113,9 @@ TEST_F(VideoLayer, TimesFallOnPicturesUpToTheEndTime) {
 }
 
 TEST_F(VideoLayer, AStreamThatStartsLaterCountsItsPicturesFromItsStart) {
-  AviSpec spec;
-  spec.start = 2;  // 10 pictures from 100 ms on
-  root.Write("late.avi", MakeUncompressedAvi(spec));
+  AviLayout layout;
+  layout.start = 2;  // 10 pictures from 100 ms on
+  root.Write("late.avi", MakeUncompressedAvi(layout));
   std::unique_ptr<vidFrameDecoder> decoder = Decoder("late.avi");
   ASSERT_TRUE(decoder);
   EXPECT_EQ(decoder->EndTime(), 600);
@@ -127,7 +127,7 @@ TEST_F(VideoLayer, AStreamThatStartsLaterCountsItsPicturesFromItsStart) {
 }
 
 TEST_F(VideoLayer, ATimeBeforeThePictureShownGoesBackToTheStart) {
-  root.Write("clip.avi", MakeUncompressedAvi(AviSpec{}));
+  root.Write("clip.avi", MakeUncompressedAvi(AviLayout{}));
   std::unique_ptr<vidFrameDecoder> decoder = Decoder("clip.avi");
   ASSERT_TRUE(decoder);
   const vidBitmapInfoHeader* first = decoder->Frame(0);
@@ -144,14 +144,14 @@ TEST_F(VideoLayer, ATimeBeforeThePictureShownGoesBackToTheStart) {
 
 TEST_F(VideoLayer, LosslessAndPlainPicturesKeepEveryPixel) {
   for (int width : {100, 101}) {
-    AviSpec spec;
-    spec.width = width;
-    spec.height = 7;
-    spec.frames = 6;
+    AviLayout layout;
+    layout.width = width;
+    layout.height = 7;
+    layout.frames = 6;
     const std::string ffv1 = "ffv1_" + std::to_string(width) + ".avi";
     const std::string plain = "plain_" + std::to_string(width) + ".avi";
-    ASSERT_TRUE(WriteFfv1Avi(root.Path() / ffv1, spec));
-    root.Write(plain, MakeUncompressedAvi(spec));
+    ASSERT_TRUE(WriteFfv1Avi(root.Path() / ffv1, layout));
+    root.Write(plain, MakeUncompressedAvi(layout));
     for (const std::string& name : {ffv1, plain}) {
       std::unique_ptr<vidFrameDecoder> decoder = Decoder(name);
       ASSERT_TRUE(decoder);
@@ -168,9 +168,9 @@ TEST_F(VideoLayer, LosslessAndPlainPicturesKeepEveryPixel) {
 }
 
 TEST_F(VideoLayer, RefusedFiles) {
-  const std::string good = MakeUncompressedAvi(AviSpec{});
+  const std::string good = MakeUncompressedAvi(AviLayout{});
   root.Write("truncated.avi", good.substr(0, 100));
-  AviSpec audioOnly;
+  AviLayout audioOnly;
   audioOnly.video = false;
   audioOnly.audio = true;
   root.Write("audio.avi", MakeUncompressedAvi(audioOnly));
@@ -187,7 +187,7 @@ TEST_F(VideoLayer, RefusedFiles) {
 }
 
 TEST_F(VideoLayer, AFileCutInsideItsPicturesGivesWhatItHas) {
-  const std::string whole = MakeUncompressedAvi(AviSpec{});
+  const std::string whole = MakeUncompressedAvi(AviLayout{});
   root.Write("cut.avi", whole.substr(0, whole.size() / 2));
   std::unique_ptr<vidAviFile> file = Open("cut.avi");
   ASSERT_TRUE(file);
@@ -218,11 +218,11 @@ TEST_F(VideoLayer, RefusedPictureSizes) {
   };
   for (const Case& c : {Case{"wide.avi", 4097, 8}, Case{"high.avi", 8, 4097},
                         Case{"flat.avi", 8, 0}, Case{"thin.avi", 0, 8}}) {
-    AviSpec spec;
-    spec.width = c.width;
-    spec.height = c.height;
-    spec.frames = 2;
-    root.Write(c.name, MakeCompressedAvi(spec, "MPNG", 24, {png(8, 8), png(8, 8)}));
+    AviLayout layout;
+    layout.width = c.width;
+    layout.height = c.height;
+    layout.frames = 2;
+    root.Write(c.name, MakeCompressedAvi(layout, "MPNG", 24, {png(8, 8), png(8, 8)}));
     std::string why;
     std::unique_ptr<vidAviFile> file = vidAviFile::Open(c.name, why);
     if (!file) continue;  // refused already
@@ -230,10 +230,10 @@ TEST_F(VideoLayer, RefusedPictureSizes) {
     EXPECT_FALSE(file->OpenDecoder(0, why)) << c.name;
   }
 
-  AviSpec spec;
-  spec.frames = 3;
+  AviLayout layout;
+  layout.frames = 3;
   root.Write("changing.avi",
-             MakeCompressedAvi(spec, "MPNG", 24, {png(16, 8), png(32, 8), png(16, 8)}));
+             MakeCompressedAvi(layout, "MPNG", 24, {png(16, 8), png(32, 8), png(16, 8)}));
   std::unique_ptr<vidFrameDecoder> decoder = Decoder("changing.avi");
   ASSERT_TRUE(decoder);
   const vidBitmapInfoHeader* first = decoder->Frame(0);

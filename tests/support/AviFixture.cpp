@@ -75,19 +75,19 @@ void WriteStreamHeader(RiffWriter& w, const char* type, const char* handler, uin
   w.End(strh);
 }
 
-std::string MakeAvi(const AviSpec& spec, const char* fourcc, int bitCount,
+std::string MakeAvi(const AviLayout& layout, const char* fourcc, int bitCount,
                     const std::vector<std::string>& pictures) {
   const uint32_t compression =
       fourcc ? uint32_t(uint8_t(fourcc[0])) | uint32_t(uint8_t(fourcc[1])) << 8 |
                    uint32_t(uint8_t(fourcc[2])) << 16 | uint32_t(uint8_t(fourcc[3])) << 24
              : 0;
-  const int samplesPerPicture = int(int64_t(kAudioRate) * spec.scale / spec.rate);
+  const int samplesPerPicture = int(int64_t(kAudioRate) * layout.scale / layout.rate);
   std::vector<Chunk> chunks;
   const char* videoId = fourcc ? "00dc" : "00db";
-  const char* audioId = spec.video ? "01wb" : "00wb";
+  const char* audioId = layout.video ? "01wb" : "00wb";
   for (size_t i = 0; i < pictures.size(); ++i) {
-    if (spec.video) chunks.push_back({videoId, pictures[i]});
-    if (spec.audio) {
+    if (layout.video) chunks.push_back({videoId, pictures[i]});
+    if (layout.audio) {
       std::string samples(size_t(samplesPerPicture) * 2, '\0');
       for (int s = 0; s < samplesPerPicture; ++s) samples[size_t(s) * 2 + 1] = char(s % 64);
       chunks.push_back({audioId, samples});
@@ -98,26 +98,26 @@ std::string MakeAvi(const AviSpec& spec, const char* fourcc, int bitCount,
   const size_t riff = w.Begin("RIFF", "AVI ");
   const size_t hdrl = w.Begin("LIST", "hdrl");
   const size_t avih = w.Begin("avih");
-  w.U32(uint32_t(int64_t(1000000) * spec.scale / spec.rate));
+  w.U32(uint32_t(int64_t(1000000) * layout.scale / layout.rate));
   w.U32(0);
   w.U32(0);
   w.U32(kHasIndex);
   w.U32(uint32_t(pictures.size()));
   w.U32(0);
-  w.U32(uint32_t(int(spec.video) + int(spec.audio)));
+  w.U32(uint32_t(int(layout.video) + int(layout.audio)));
   w.U32(0);
-  w.U32(uint32_t(spec.width));
-  w.U32(uint32_t(spec.height));
+  w.U32(uint32_t(layout.width));
+  w.U32(uint32_t(layout.height));
   for (int i = 0; i < 4; ++i) w.U32(0);
   w.End(avih);
-  if (spec.video) {
+  if (layout.video) {
     const size_t strl = w.Begin("LIST", "strl");
-    WriteStreamHeader(w, "vids", fourcc, spec.scale, spec.rate, spec.start,
-                      uint32_t(pictures.size()), 0, spec.width, spec.height);
+    WriteStreamHeader(w, "vids", fourcc, layout.scale, layout.rate, layout.start,
+                      uint32_t(pictures.size()), 0, layout.width, layout.height);
     const size_t strf = w.Begin("strf");
     w.U32(40);
-    w.U32(uint32_t(spec.width));
-    w.U32(uint32_t(spec.height));
+    w.U32(uint32_t(layout.width));
+    w.U32(uint32_t(layout.height));
     w.U16(1);
     w.U16(uint32_t(bitCount));
     w.U32(compression);
@@ -126,7 +126,7 @@ std::string MakeAvi(const AviSpec& spec, const char* fourcc, int bitCount,
     w.End(strf);
     w.End(strl);
   }
-  if (spec.audio) {
+  if (layout.audio) {
     const size_t strl = w.Begin("LIST", "strl");
     WriteStreamHeader(w, "auds", nullptr, 2, kAudioRate * 2, 0,
                       uint32_t(pictures.size()) * uint32_t(samplesPerPicture), 2, 0, 0);
@@ -189,21 +189,21 @@ std::vector<uint8_t> AviPatternBottomUp(int frame, int width, int height) {
   return rows;
 }
 
-std::string MakeUncompressedAvi(const AviSpec& spec) {
+std::string MakeUncompressedAvi(const AviLayout& layout) {
   std::vector<std::string> pictures;
-  for (int i = 0; i < spec.frames; ++i) {
-    const std::vector<uint8_t> rows = AviPatternBottomUp(i, spec.width, spec.height);
+  for (int i = 0; i < layout.frames; ++i) {
+    const std::vector<uint8_t> rows = AviPatternBottomUp(i, layout.width, layout.height);
     pictures.emplace_back(rows.begin(), rows.end());
   }
-  return MakeAvi(spec, nullptr, 24, pictures);
+  return MakeAvi(layout, nullptr, 24, pictures);
 }
 
-std::string MakeCompressedAvi(const AviSpec& spec, const char* fourcc, int bitCount,
+std::string MakeCompressedAvi(const AviLayout& layout, const char* fourcc, int bitCount,
                               const std::vector<std::string>& packets) {
-  return MakeAvi(spec, fourcc, bitCount, packets);
+  return MakeAvi(layout, fourcc, bitCount, packets);
 }
 
-bool WriteFfv1Avi(const std::filesystem::path& path, const AviSpec& spec) {
+bool WriteFfv1Avi(const std::filesystem::path& path, const AviLayout& layout) {
   AVFormatContext* output = nullptr;
   const std::string name = path.string();
   if (avformat_alloc_output_context2(&output, nullptr, "avi", name.c_str()) < 0) return false;
@@ -214,11 +214,11 @@ bool WriteFfv1Avi(const std::filesystem::path& path, const AviSpec& spec) {
   AVPacket* packet = av_packet_alloc();
   bool ok = encoder && frame && packet;
   if (ok) {
-    encoder->width = spec.width;
-    encoder->height = spec.height;
+    encoder->width = layout.width;
+    encoder->height = layout.height;
     encoder->pix_fmt = AV_PIX_FMT_0RGB32;
-    encoder->time_base = AVRational{int(spec.scale), int(spec.rate)};
-    encoder->framerate = AVRational{int(spec.rate), int(spec.scale)};
+    encoder->time_base = AVRational{int(layout.scale), int(layout.rate)};
+    encoder->framerate = AVRational{int(layout.rate), int(layout.scale)};
     if (output->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     ok = avcodec_open2(encoder, codec, nullptr) >= 0 &&
          avcodec_parameters_from_context(stream->codecpar, encoder) >= 0;
@@ -235,17 +235,17 @@ bool WriteFfv1Avi(const std::filesystem::path& path, const AviSpec& spec) {
       if (av_interleaved_write_frame(output, packet) < 0) ok = false;
     }
   };
-  for (int i = 0; ok && i < spec.frames; ++i) {
-    frame->width = spec.width;
-    frame->height = spec.height;
+  for (int i = 0; ok && i < layout.frames; ++i) {
+    frame->width = layout.width;
+    frame->height = layout.height;
     frame->format = AV_PIX_FMT_0RGB32;
     if (av_frame_get_buffer(frame, 0) < 0) {
       ok = false;
       break;
     }
-    for (int y = 0; y < spec.height; ++y) {
+    for (int y = 0; y < layout.height; ++y) {
       auto* row = reinterpret_cast<uint32_t*>(frame->data[0] + ptrdiff_t(y) * frame->linesize[0]);
-      for (int x = 0; x < spec.width; ++x) row[x] = 0xFF000000u | AviPatternRgb(i, x, y);
+      for (int x = 0; x < layout.width; ++x) row[x] = 0xFF000000u | AviPatternRgb(i, x, y);
     }
     frame->pts = i;
     ok = avcodec_send_frame(encoder, frame) >= 0;

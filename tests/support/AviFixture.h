@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-struct AviSpec {
+struct AviLayout {
   int width = 16;
   int height = 8;
   int frames = 10;
@@ -29,12 +29,12 @@ uint32_t AviPatternRgb(int frame, int x, int y);
 std::vector<uint8_t> AviPatternBottomUp(int frame, int width, int height);
 
 // An uncompressed 24-bit AVI of the pattern, with an index.
-std::string MakeUncompressedAvi(const AviSpec& spec);
+std::string MakeUncompressedAvi(const AviLayout& layout);
 
 // An AVI whose pictures are the given packets under the FourCC (e.g. "MPNG"
-// with PNG files as packets); the header declares spec's size and bitCount.
-std::string MakeCompressedAvi(const AviSpec& spec, const char* fourcc, int bitCount,
+// with PNG files as packets); the header declares the layout's size and bitCount.
+std::string MakeCompressedAvi(const AviLayout& layout, const char* fourcc, int bitCount,
                               const std::vector<std::string>& packets);
 
 // An FFV1 AVI of the pattern written to path; false when FFmpeg refuses.
-bool WriteFfv1Avi(const std::filesystem::path& path, const AviSpec& spec);
+bool WriteFfv1Avi(const std::filesystem::path& path, const AviLayout& layout);
