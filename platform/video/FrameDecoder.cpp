@@ -120,7 +120,7 @@ bool vidFrameDecoder::DecodeNext() {
 void vidFrameDecoder::SeekBack(int64_t picture) {
   const int64_t stamp = m_Stream.start + std::max<int64_t>(picture, 0);
   if (av_seek_frame(m_Input.get(), m_StreamIndex, stamp, AVSEEK_FLAG_BACKWARD) < 0) {
-    // Without an index to seek by, read the file again from its start.
+    // When the demuxer cannot seek, the file is read again from its start.
     std::string why;
     vidInput again = vidOpenAviInput(m_File, why);
     if (again && unsigned(m_StreamIndex) < again->nb_streams) {

@@ -202,6 +202,11 @@ TEST_F(VideoLayer, AFileCutInsideItsPicturesGivesWhatItHas) {
       EXPECT_EQ(picture->biSizeImage, 48u * 8u);
     }
   }
+  // The cut took the index with it; a loop still finds the first picture.
+  ASSERT_NE(decoder->Frame(0), nullptr);
+  EXPECT_EQ(Rows(decoder->Frame(0)), AviPatternBottomUp(0, 16, 8));
+  ASSERT_NE(decoder->Frame(100), nullptr);
+  EXPECT_EQ(Rows(decoder->Frame(100)), AviPatternBottomUp(2, 16, 8));
 }
 
 // Outside input: sizes of 0 or above 4096 and a size that changes midway
