@@ -37,6 +37,13 @@ void CParticleManager::Init() {
   m_Layer.Init(m_Device.get(), settings);
 }
 
+void CParticleManager::Shutdown() {
+  m_Layer.Clear();
+  m_Prototypes.clear();
+  m_Retired.clear();
+  m_Device.reset();
+}
+
 bool CParticleManager::LoadList(const char* path) {
   m_Effects.clear();
   const std::unique_ptr<TiXmlDocument> document =

@@ -35,6 +35,10 @@ class CParticleManager {
   // loop mode 1, atlases of 1024 x 1024 with frame step 1, images packed
   // at scale 1.0 stepping down by 0.1.
   void Init();
+  // Gives back everything the manager holds of the engine (emitters,
+  // prototypes, retired groups, atlases and the device adapter), so that
+  // engine can be released; Init starts again on the engine of its time.
+  void Shutdown();
   // Empties the effect table and fills it from the list file (disk first,
   // then the virtual file system). False when the file cannot be read or
   // its root is not "magic_particles".

@@ -31,7 +31,12 @@ enum gfxUsage : uint32_t {
   GFX_USAGE_WRITEONLY = 8,
 };
 
-enum gfxLockFlags : uint32_t { GFX_LOCK_NONE = 0, GFX_LOCK_READONLY = 0x10 };
+// Discard: the old contents may go; for dynamic resources only.
+enum gfxLockFlags : uint32_t {
+  GFX_LOCK_NONE = 0,
+  GFX_LOCK_READONLY = 0x10,
+  GFX_LOCK_DISCARD = 0x2000
+};
 
 enum class gfxRenderState : int {
   CullMode,

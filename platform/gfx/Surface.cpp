@@ -46,6 +46,7 @@ int gfxSurface::Pitch() const {
 
 bool gfxSurface::LockRect(gfxLockedRect* locked, const gfxRect* rect, uint32_t flags) {
   if (m_Locked || !locked) return false;
+  if ((flags & GFX_LOCK_DISCARD) && !(m_Usage & GFX_USAGE_DYNAMIC)) return false;
   gfxRect r{0, 0, m_Width, m_Height};
   if (rect) r = *rect;
   if (r.left < 0 || r.top < 0 || r.right > m_Width || r.bottom > m_Height || r.left >= r.right ||

@@ -11,6 +11,17 @@ fxSystem::~fxSystem() {
   m_Atlases.clear();
 }
 
+void fxSystem::Clear() {
+  UnlockParticles();
+  m_Emitters.clear();
+  m_Files.clear();
+  m_Effects.clear();
+  m_PackedFiles.clear();
+  m_Atlases.clear();
+  m_Spaces.clear();
+  m_LastLoaded = FX_NO_EMITTER;
+}
+
 void fxSystem::Init(fxDevice* device, const fxSettings& settings) {
   m_Device = device;
   m_Settings = settings;

@@ -52,6 +52,9 @@ class fxSystem {
   [[nodiscard]] bool RefreshAtlases();
   // Forgets the file handles; emitters and their effects stay.
   void CloseFiles() { m_Files.clear(); }
+  // Deletes every emitter, file, packed image and atlas, so the device and
+  // its textures can go. Ids go on counting: none is handed out twice.
+  void Clear();
   // The emitter the last successful LoadFile created last, or -1.
   int LastLoadedEmitter() const { return m_LastLoaded; }
   // After the device reports a loss: creates it again and reloads every image.

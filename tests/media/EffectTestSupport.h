@@ -94,6 +94,7 @@ class EffectTest : public testing::Test {
       EXPECT_TRUE(ids.empty()) << "group " << group;
     g_ViewTransform = CViewTransform();
     EXPECT_EQ(FakeVfs::handedOut, FakeVfs::freed);
+    g_ParticleManager.Shutdown();
     g_Engine = nullptr;
     RecordingEngine::Uninstall(engine);
   }
