@@ -202,6 +202,24 @@ TEST_F(ParticleManagerTest, AFileThatFailsIsTriedAgainAndARefusedOneGivesNothing
   EXPECT_EQ(Reads("fx/rise.ptfx"), 3);
 }
 
+TEST_F(ParticleManagerTest, ShutdownGivesEverythingBackAndInitStartsAgain) {
+  List({{"rise", "fx/rise.ptfx", 2}});
+  const int before = manager->Create("rise");
+  ASSERT_NE(before, FX_NO_EMITTER);
+  manager->Start(before);
+  manager->UpdateEmitter(0.5f, before);
+  manager->Shutdown();
+  EXPECT_FALSE(manager->Layer().Exists(before));
+  EXPECT_EQ(manager->Layer().AtlasCount(), 0u);
+  EXPECT_TRUE(manager->RetiredGroups().empty());
+
+  manager->Init();
+  const int after = manager->Create("rise");
+  ASSERT_NE(after, FX_NO_EMITTER);
+  EXPECT_GT(after, before);  // ids are never handed out twice
+  EXPECT_EQ(Reads("fx/rise.ptfx"), 2);  // the prototype was given back too
+}
+
 TEST_F(ParticleManagerTest, StopsAndIsAlive) {
   List({{"rise", "fx/rise.ptfx", 2}});
   int id = manager->Create("rise");
