@@ -46,6 +46,14 @@ bool DeveloperOverlayOn() {
 
 CBaseGui::~CBaseGui() {
   SilenceSounds();
+  // A child container still held (a copy's, or one never released) goes
+  // with its control.
+  if (m_ChildContainerId != -1) {
+    if (std::unique_ptr<CGuiContainer> container = g_GuiManager.TakeSubContainer(m_ChildContainerId)) {
+      container->DestroyAll();
+      DeleteAfterWalks(std::move(container));
+    }
+  }
   g_GuiManager.ForgetControl(this);
 }
 
@@ -278,8 +286,10 @@ void CBaseGui::DestroyChildren() {
   CGuiWalk walk;
   SilenceSounds();
   if (m_ChildContainerId != -1) {
-    if (std::unique_ptr<CGuiContainer> container = g_GuiManager.TakeSubContainer(m_ChildContainerId))
+    if (std::unique_ptr<CGuiContainer> container = g_GuiManager.TakeSubContainer(m_ChildContainerId)) {
       container->DestroyAll();
+      DeleteAfterWalks(std::move(container));
+    }
   }
   m_ChildContainerId = -1;
   CAnimObject::Release();

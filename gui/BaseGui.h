@@ -20,7 +20,8 @@ class CBaseGui : public CAnimObject {
  public:
   CBaseGui() = default;
   // Releases the decorative animation and the particles, silences the
-  // sounds, and leaves no pointer to the control in the manager.
+  // sounds, destroys a child container it still holds, and leaves no pointer
+  // to the control in the manager.
   ~CBaseGui() override;
 
   void Release() override;

@@ -78,6 +78,7 @@ CBaseGui* CGuiManager::GetDialog(int layer, const char* name) const {
 CGuiContainer* CGuiManager::FindContainer(int id) const {
   CMutexGuard guard(*g_GuiMutex);
   for (const std::unique_ptr<CGuiContainer>& layer : m_Layers) {
+    if (!layer) continue;  // while the manager goes
     const auto it = layer->SubContainers().find(id);
     if (it != layer->SubContainers().end()) return it->second.get();
   }
@@ -312,7 +313,8 @@ std::unique_ptr<CGuiContainer> CGuiManager::TakeSubContainer(int id) {
     return node ? std::move(node.mapped()) : nullptr;
   };
   for (std::unique_ptr<CGuiContainer>& layer : m_Layers)
-    if (auto container = take(layer->SubContainers())) return container;
+    if (layer)
+      if (auto container = take(layer->SubContainers())) return container;
   for (Pending* pending : m_Loading)
     if (auto container = take(*pending)) return container;
   return nullptr;

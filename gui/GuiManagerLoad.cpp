@@ -342,6 +342,9 @@ bool CGuiManager::ReadStandardProperty(const TiXmlElement* element, CBaseGui* co
       sound.loop = IntOf(item->FirstChildElement("loop")) != 0;
       sound.period_min = FloatOf(item->FirstChildElement("period_min"));
       sound.period_max = FloatOf(item->FirstChildElement("period_max"));
+      // Disarmed: each sound waits until the control's cycle starts it,
+      // rather than all playing at the first update.
+      sound.active = false;
       sounds.push_back(std::move(sound));
     }
   } else if (name == "particles") {

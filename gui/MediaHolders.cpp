@@ -63,5 +63,6 @@ TSoundDesc SoundSettingsOf(const TSoundDesc& sound) {
   settings.period = sound.period;
   settings.period_min = sound.period_min;
   settings.period_max = sound.period_max;
+  settings.active = false;
   return settings;
 }

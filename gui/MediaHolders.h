@@ -76,5 +76,6 @@ class CParticleList {
 };
 
 // The settings of a sound reference (name, loop, periods) without its
-// channels and countdowns: what a copy of its holder starts from.
+// channels and countdowns, disarmed until started: what a copy of its holder
+// starts from.
 TSoundDesc SoundSettingsOf(const TSoundDesc& sound);
