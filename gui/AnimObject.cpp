@@ -61,8 +61,8 @@ void CAnimObject::Render() {
   engQuadSprite* sprite = GetCurrentSprite();
   if (!sprite) return;
   // The sprite's own colour with the object's alpha, for this draw only.
-  const uint32_t colour = (sprite->quad.v[0].colour & 0x00FFFFFFu) |
-                          (static_cast<uint32_t>(m_Alpha & 0xFF) << 24);
+  const uint32_t colour =
+      (sprite->quad.v[0].colour & 0x00FFFFFFu) | (static_cast<uint32_t>(m_Alpha & 0xFF) << 24);
   DrawSpriteEx(sprite, m_Pos.x, m_Pos.y, m_Rotation, m_Scale, m_Scale, &colour, nullptr);
 }
 

@@ -28,7 +28,8 @@ bool CBackGround::Init() {
   if (!CBaseGui::Init()) return false;
   m_Selectable = LeadingInt(GetParam("selected").c_str()) != 0;
   const std::string select = GetParam("select_spt");
-  m_SelectSprite = (!select.empty() && g_MainResources) ? g_MainResources->GetSprite(select) : nullptr;
+  m_SelectSprite =
+      (!select.empty() && g_MainResources) ? g_MainResources->GetSprite(select) : nullptr;
   return true;
 }
 

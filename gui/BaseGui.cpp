@@ -49,7 +49,8 @@ CBaseGui::~CBaseGui() {
   // A child container still held (a copy's, or one never released) goes
   // with its control.
   if (m_ChildContainerId != -1) {
-    if (std::unique_ptr<CGuiContainer> container = g_GuiManager.TakeSubContainer(m_ChildContainerId)) {
+    if (std::unique_ptr<CGuiContainer> container =
+            g_GuiManager.TakeSubContainer(m_ChildContainerId)) {
       container->DestroyAll();
       DeleteAfterWalks(std::move(container));
     }
@@ -91,8 +92,7 @@ void CBaseGui::UpdateSounds() {
 void CBaseGui::UpdateAnimations(float dt) {
   CGuiWalk walk;
   m_Particles.Update(dt);
-  WithChildOffset(GetChildContainer(), m_Pos,
-                  [dt](CGuiContainer& c) { c.UpdateAnimations(dt); });
+  WithChildOffset(GetChildContainer(), m_Pos, [dt](CGuiContainer& c) { c.UpdateAnimations(dt); });
 
   if (m_SlideState != 0) {
     engVector target = m_SlideState == 1 ? m_Home + m_SecondOffset : m_Home;
@@ -125,9 +125,9 @@ void CBaseGui::Render() {
   if (DeveloperOverlayOn()) {
     const uint32_t colour = g_MainFont->GetColor();
     g_MainFont->SetColor(kOverlayColour);
-    g_MainFont->Render(m_Pos.x, m_Pos.y, FONT_ALIGN_CENTER,
-                       FormatWideText(u"x = %d, y = %d", static_cast<int>(m_Home.x),
-                                      static_cast<int>(m_Home.y)));
+    g_MainFont->Render(
+        m_Pos.x, m_Pos.y, FONT_ALIGN_CENTER,
+        FormatWideText(u"x = %d, y = %d", static_cast<int>(m_Home.x), static_cast<int>(m_Home.y)));
     g_MainFont->SetColor(colour);
   }
   if (m_GuiAnim.Get() != -1) {
@@ -286,7 +286,8 @@ void CBaseGui::DestroyChildren() {
   CGuiWalk walk;
   SilenceSounds();
   if (m_ChildContainerId != -1) {
-    if (std::unique_ptr<CGuiContainer> container = g_GuiManager.TakeSubContainer(m_ChildContainerId)) {
+    if (std::unique_ptr<CGuiContainer> container =
+            g_GuiManager.TakeSubContainer(m_ChildContainerId)) {
       container->DestroyAll();
       DeleteAfterWalks(std::move(container));
     }

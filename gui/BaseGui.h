@@ -139,8 +139,8 @@ class CBaseGui : public CAnimObject {
   bool m_Enabled = true;
   bool m_Visible = true;
   bool m_ManualRender = false;
-  int m_ChildContainerId = -1;   // key in the layer's sub-container map
-  int m_UniqueControlId = -1;    // key in the manager's control registry
+  int m_ChildContainerId = -1;  // key in the layer's sub-container map
+  int m_UniqueControlId = -1;   // key in the manager's control registry
   bool m_ManualUpdate = false;
   float m_FadeValue = 255.0f;
   std::string m_CursorName;

@@ -76,7 +76,9 @@ class CGuiContainer {
   void SetParent(CGuiContainer* parent) { m_Parent = parent; }
   bool IsInitialised() const { return m_Initialised; }
   engResourceSet* GetResources() const { return m_Resources.get(); }
-  void SetResources(std::shared_ptr<engResourceSet> resources) { m_Resources = std::move(resources); }
+  void SetResources(std::shared_ptr<engResourceSet> resources) {
+    m_Resources = std::move(resources);
+  }
   // Sub-containers, used on layer containers.
   std::map<int, std::unique_ptr<CGuiContainer>>& SubContainers() { return m_SubContainers; }
   const std::map<int, std::unique_ptr<CGuiContainer>>& SubContainers() const {

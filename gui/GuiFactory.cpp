@@ -115,8 +115,8 @@ constexpr std::array<Maker, kGuiTypeCount> kTypeMakers = {
 }  // namespace
 
 const char* const g_GuiTypeNames[kGuiTypeCount] = {
-    "BackGround", "Button",   "Dialog",       "CheckBox", "StatusCheck", "Text",
-    "ListBox",    "Edit",     "RichText",     "MultiElement", "Palette"};
+    "BackGround", "Button", "Dialog",   "CheckBox",     "StatusCheck", "Text",
+    "ListBox",    "Edit",   "RichText", "MultiElement", "Palette"};
 
 int FindGuiTypeIndex(const char* name) {
   if (!name) return -1;

@@ -323,7 +323,8 @@ std::unique_ptr<CGuiContainer> CGuiManager::TakeSubContainer(int id) {
 void CGuiManager::ForgetControl(const CBaseGui* control) {
   CMutexGuard guard(*g_GuiMutex);
   if (m_Focus == control) m_Focus = nullptr;
-  g_ModalDialogs.remove_if(
-      [control](const CXDialog* dialog) { return static_cast<const CBaseGui*>(dialog) == control; });
+  g_ModalDialogs.remove_if([control](const CXDialog* dialog) {
+    return static_cast<const CBaseGui*>(dialog) == control;
+  });
   UnregisterControl(control);
 }

@@ -21,7 +21,8 @@
 namespace {
 
 void Refuse(const char* path, const char* reason) {
-  if (g_Engine) g_Engine->System_Log("Interface file %s refused: %s", path ? path : "(none)", reason);
+  if (g_Engine)
+    g_Engine->System_Log("Interface file %s refused: %s", path ? path : "(none)", reason);
 }
 
 // Reads and parses a file with a "gui" root; false (logged) otherwise. The
@@ -122,7 +123,8 @@ bool CGuiManager::LoadLayerFile(int layer, const char* path) {
   const TiXmlElement* root = nullptr;
   if (!ReadGuiDocument(path, document, root)) return false;
 
-  auto fresh = std::make_unique<CGuiContainer>(layer, root->Attribute("name") ? root->Attribute("name") : "");
+  auto fresh = std::make_unique<CGuiContainer>(
+      layer, root->Attribute("name") ? root->Attribute("name") : "");
   Pending pending;
   {
     CLoadScope scope(m_Loading, &pending);
@@ -151,7 +153,8 @@ bool CGuiManager::LoadGuiFile(CBaseGui* owner, const char* path, CGuiContainer* 
   const TiXmlElement* root = nullptr;
   if (!ReadGuiDocument(path, document, root)) return false;
 
-  auto fresh = std::make_unique<CGuiContainer>(6, root->Attribute("name") ? root->Attribute("name") : "");
+  auto fresh =
+      std::make_unique<CGuiContainer>(6, root->Attribute("name") ? root->Attribute("name") : "");
   fresh->SetParent(ownerContainer);
   Pending pending;
   {
@@ -355,8 +358,10 @@ bool CGuiManager::ReadStandardProperty(const TiXmlElement* element, CBaseGui* co
       TMagicParticleDescStruct record;
       if (const TiXmlElement* e = item->FirstChildElement("name")) record.name = TextOf(e);
       if (const TiXmlElement* position = item->FirstChildElement("position")) {
-        if (const TiXmlElement* x = position->FirstChildElement("x")) record.position.x = FloatOf(x);
-        if (const TiXmlElement* y = position->FirstChildElement("y")) record.position.y = FloatOf(y);
+        if (const TiXmlElement* x = position->FirstChildElement("x"))
+          record.position.x = FloatOf(x);
+        if (const TiXmlElement* y = position->FirstChildElement("y"))
+          record.position.y = FloatOf(y);
       }
       if (const TiXmlElement* e = item->FirstChildElement("loop")) record.loop = IntOf(e) != 0;
       if (const TiXmlElement* e = item->FirstChildElement("period_time_min_limit"))

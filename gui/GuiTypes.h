@@ -23,9 +23,9 @@ extern const char* const g_GuiTypeNames[kGuiTypeCount];
 
 enum EGuiLayer {
   GL_NONE = -1,
-  GL_BASE_GAME = 0,   // the stand-alone mini-game scene
+  GL_BASE_GAME = 0,  // the stand-alone mini-game scene
   GL_MAIN_MENU = 1,
-  GL_HIDING = 2,      // the hidden-object scene of the story
+  GL_HIDING = 2,  // the hidden-object scene of the story
   GL_SPLASH = 3,
   GL_INTRO = 4,
 };

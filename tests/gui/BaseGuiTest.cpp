@@ -26,7 +26,8 @@ class BaseGuiTest : public testing::Test {
  protected:
   // Loads a main menu layer of the controls at the offset; the first one.
   CBaseGui* Load(const std::string& ctrls, float x = 0.0f, float y = 0.0f) {
-    EXPECT_TRUE(kit.LoadLayer(GL_MAIN_MENU, GuiTestKit::GuiFile("<ctrls>" + ctrls + "</ctrls>", x, y)));
+    EXPECT_TRUE(
+        kit.LoadLayer(GL_MAIN_MENU, GuiTestKit::GuiFile("<ctrls>" + ctrls + "</ctrls>", x, y)));
     const std::vector<CBaseGui*>& list = g_GuiManager.GetLayerContainer(GL_MAIN_MENU)->Controls();
     return list.empty() ? nullptr : list.front();
   }
@@ -181,12 +182,13 @@ TEST_F(BaseGuiTest, NoTexelIsLockedWithoutSubscribers) {
 }
 
 TEST_F(BaseGuiTest, NestedSelectablePictureHighlightsWhereItIsDrawn) {
-  kit.AddFile("Gui/inner.xml",
-              GuiTestKit::GuiFile(
-                  "<ctrls>" +
-                      Picture("n", 20, 30, "<selected>1</selected><select_spt>spt_select</select_spt>") +
-                      "</ctrls>",
-                  5, 5));
+  kit.AddFile(
+      "Gui/inner.xml",
+      GuiTestKit::GuiFile(
+          "<ctrls>" +
+              Picture("n", 20, 30, "<selected>1</selected><select_spt>spt_select</select_spt>") +
+              "</ctrls>",
+          5, 5));
   ASSERT_NE(Load(Picture("owner", 100, 50, "<ext_path>Gui/inner.xml</ext_path>"), 10, 0), nullptr);
   const auto highlights = [&] {
     std::vector<TDrawn> found;
@@ -207,9 +209,9 @@ TEST_F(BaseGuiTest, NestedSelectablePictureHighlightsWhereItIsDrawn) {
 }
 
 TEST_F(BaseGuiTest, DeletingACloneLeavesItsSourceWhole) {
-  kit.AddFile("Gui/kids.xml", GuiTestKit::GuiFile("<ctrls>" +
-                                                  Picture("kid", 1, 1, "<gui_anim>anim_test</gui_anim>") +
-                                                  "</ctrls>"));
+  kit.AddFile("Gui/kids.xml",
+              GuiTestKit::GuiFile(
+                  "<ctrls>" + Picture("kid", 1, 1, "<gui_anim>anim_test</gui_anim>") + "</ctrls>"));
   auto* source = dynamic_cast<CBackGround*>(
       Load(Picture("source", 0, 0,
                    "<gui_anim>anim_test</gui_anim><ext_path>Gui/kids.xml</ext_path>"

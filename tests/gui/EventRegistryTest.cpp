@@ -61,8 +61,8 @@ TEST_F(EventRegistryTest, OrderOfSubscribersAndDuplicates) {
   EXPECT_EQ(Take(), (Names{"own", "own", "second", "any"}));
   EXPECT_EQ(any.lastSender, &poster);
 
-  Post(GE_ACTIVATE, &other);  // any sender only
-  Post(GE_HOVER);             // no one listens
+  Post(GE_ACTIVATE, &other);                                  // any sender only
+  Post(GE_HOVER);                                             // no one listens
   registry.Dispatch(GUI_CHANNEL_GAME, GE_ACTIVATE, &poster);  // other channel
   Post(GE_UNUSED_5);
   EXPECT_EQ(Take(), Names{"any"});
@@ -81,7 +81,9 @@ TEST_F(EventRegistryTest, EntryAppendedDuringTheWalkIsCalledInTheSameDispatch) {
 TEST_F(EventRegistryTest, QueuedRemovals) {
   // A callback that queues its own removal is heard now, not next time.
   Listener self = Make("self"), stays = Make("stays");
-  self.action = [&](void*) { registry.QueueUnsubscribe(GUI_CHANNEL_INTERFACE, GE_ACTIVATE, &self); };
+  self.action = [&](void*) {
+    registry.QueueUnsubscribe(GUI_CHANNEL_INTERFACE, GE_ACTIVATE, &self);
+  };
   registry.Subscribe(GUI_CHANNEL_INTERFACE, GE_ACTIVATE, &poster, &self, &Hear);
   registry.Subscribe(GUI_CHANNEL_INTERFACE, GE_ACTIVATE, &poster, &stays, &Hear);
   Post();

@@ -32,7 +32,9 @@ class Recording : public Base {
   void OnChar(int character) override {
     m_Log->push_back(this->GetName() + " char " + std::to_string(character));
   }
-  void OnKey(int key) override { m_Log->push_back(this->GetName() + " key " + std::to_string(key)); }
+  void OnKey(int key) override {
+    m_Log->push_back(this->GetName() + " key " + std::to_string(key));
+  }
   void Render() override {
     m_Log->push_back(this->GetName() + " render");
     Base::Render();
@@ -98,14 +100,14 @@ TEST_F(GuiManagerTest, AModalDialogAloneGetsInputAndUpdateWhileTheOthersStillAni
   EXPECT_EQ(Take(), (Log{"d char 107", "d key 75", "d update", "a render", "b render", "c render",
                          "d render"}));
   EXPECT_TRUE(dialog->IsEnabled() && dialog->IsVisible());
-  EXPECT_NEAR(sliding->GetPos().x, 1.0f, 0.01f);   // the slide advanced
-  EXPECT_EQ(fading->GetAlpha(), 155);               // and the fade
+  EXPECT_NEAR(sliding->GetPos().x, 1.0f, 0.01f);  // the slide advanced
+  EXPECT_EQ(fading->GetAlpha(), 155);             // and the fade
   EXPECT_EQ(g_GuiManager.GetTopModalDialog(), dialog);
 
   g_GuiManager.HideModalDialog(dialog);
   kit.RunFrame({.key = 'K'});
-  EXPECT_EQ(Take(), (Log{"a key 75", "b key 75", "c key 75", "a update", "b update",
-                         "c update", "a render", "b render", "c render"}));
+  EXPECT_EQ(Take(), (Log{"a key 75", "b key 75", "c key 75", "a update", "b update", "c update",
+                         "a render", "b render", "c render"}));
 }
 
 TEST_F(GuiManagerTest, DialogsAreDrawnByZOrderWhenTwoOrdersAreGiven) {
@@ -171,8 +173,10 @@ TEST_F(GuiManagerTest, ModalListAndFocus) {
       {"push again: to the top, once", [&] { g_GuiManager.PushModalDialog(&d); }, {&e, &d}, &d},
       {"hide the top", [&] { g_GuiManager.HideModalDialog(&d); }, {&e}, &e},
       {"show again", [&] { g_GuiManager.PushModalDialog(&d); }, {&e, &d}, &d},
-      {"a modeless dialog is focused, not listed", [&] { g_GuiManager.PushModalDialog(&tip); },
-       {&e, &d}, &tip},
+      {"a modeless dialog is focused, not listed",
+       [&] { g_GuiManager.PushModalDialog(&tip); },
+       {&e, &d},
+       &tip},
       {"close all but d", [&] { g_GuiManager.CloseModalDialogs(&d); }, {&d}, &tip},
       {"hide the last: the focus stays", [&] { g_GuiManager.HideModalDialog(&d); }, {}, &tip},
       {"push e", [&] { g_GuiManager.PushModalDialog(&e); }, {&e}, &e},
@@ -209,10 +213,9 @@ class HitTestTest : public testing::Test {
  protected:
   static std::string Box(const std::string& type, const std::string& name, int x, int y, int size,
                          const std::string& more = "") {
-    return "<ctrl><type>" + type + "</type><name>" + name + "</name><pos x=\"" +
-           std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/><width>" +
-           std::to_string(size) + "</width><height>" + std::to_string(size) + "</height>" + more +
-           "</ctrl>";
+    return "<ctrl><type>" + type + "</type><name>" + name + "</name><pos x=\"" + std::to_string(x) +
+           "\" y=\"" + std::to_string(y) + "\"/><width>" + std::to_string(size) +
+           "</width><height>" + std::to_string(size) + "</height>" + more + "</ctrl>";
   }
   GuiTestKit kit;
 };
@@ -224,11 +227,11 @@ TEST_F(HitTestTest, DeveloperHitTestFindsTheInnermostLastListedControl) {
                                                    "<enable>0</enable><ext_path>Gui/d1.xml"
                                                    "</ext_path>") +
                                                "</ctrls>"));
-  kit.AddFile("Gui/d1.xml", GuiTestKit::GuiFile("<ctrls>" +
-                                                Box("Dialog", "d2", 0, 0, 50, "<enable>0</enable>") +
-                                                "</ctrls>"));
-  kit.AddFile("Gui/p2.xml", GuiTestKit::GuiFile("<ctrls>" + Box("BackGround", "q", 10, 10, 20) +
-                                                "</ctrls>"));
+  kit.AddFile("Gui/d1.xml",
+              GuiTestKit::GuiFile("<ctrls>" + Box("Dialog", "d2", 0, 0, 50, "<enable>0</enable>") +
+                                  "</ctrls>"));
+  kit.AddFile("Gui/p2.xml",
+              GuiTestKit::GuiFile("<ctrls>" + Box("BackGround", "q", 10, 10, 20) + "</ctrls>"));
   ASSERT_TRUE(kit.LoadLayer(
       GL_HIDING,
       GuiTestKit::GuiFile("<ctrls>" + Box("BackGround", "p1", 0, 200, 100) +
@@ -247,11 +250,10 @@ TEST_F(HitTestTest, DeveloperHitTestFindsTheInnermostLastListedControl) {
     const char* hit;  // null: nothing
   };
   const Case cases[] = {
-      {70, 270, "q"},    // inside p2's child, drawn at p2's place
-      {55, 255, "p2"},   // p1 and p2 overlap: the later one
-      {10, 210, "p1"},
-      {5, 5, "d1"},      // d2 lies one level deeper
-      {605, 5, nullptr},  // a modal dialog's own rectangle is not tested
+      {70, 270, "q"},                     // inside p2's child, drawn at p2's place
+      {55, 255, "p2"},                    // p1 and p2 overlap: the later one
+      {10, 210, "p1"},     {5, 5, "d1"},  // d2 lies one level deeper
+      {605, 5, nullptr},                  // a modal dialog's own rectangle is not tested
       {900, 900, nullptr},
   };
   for (const Case& c : cases) {
@@ -267,10 +269,11 @@ TEST_F(HitTestTest, DeveloperHitTestFindsTheInnermostLastListedControl) {
 
 TEST_F(HitTestTest, LayerControlsWithEachExcludedType) {
   ASSERT_TRUE(kit.LoadLayer(
-      GL_HIDING, GuiTestKit::GuiFile("<ctrls>" + Box("BackGround", "off", 0, 0, 100, "<visible>0</visible>") +
-                                     Box("Dialog", "dialog", 0, 0, 100, "<enable>0</enable>") +
-                                     Box("BackGround", "picture", 0, 0, 100) + "</ctrls>",
-                                     500, 500)));
+      GL_HIDING,
+      GuiTestKit::GuiFile("<ctrls>" + Box("BackGround", "off", 0, 0, 100, "<visible>0</visible>") +
+                              Box("Dialog", "dialog", 0, 0, 100, "<enable>0</enable>") +
+                              Box("BackGround", "picture", 0, 0, 100) + "</ctrls>",
+                          500, 500)));
   struct Case {
     int excluded;
     const char* hit;

@@ -30,37 +30,36 @@ class InterfaceLoaderTest : public testing::Test {
   void SetUp() override {
     // The panel's children: state 1 inherits from 0, replaces "b" and adds
     // "c"; state 3 names a state read later, a second state 1 comes too.
-    kit.AddFile("Gui/panel.xml",
-                GuiTestKit::GuiFile(
-                    "<states>"
-                    "<state id=\"0\"><ctrls>" +
-                        Ctrl("BackGround", "a") + Ctrl("BackGround", "b") +
-                        "</ctrls></state>"
-                        "<state id=\"1\" inherit_from_id=\"0\"><ctrls>" +
-                        Ctrl("BackGround", "b", "<id>7</id>") + Ctrl("BackGround", "c") +
-                        "</ctrls></state>"
-                        "<state id=\"3\" inherit_from_id=\"2\"><ctrls>" +
-                        Ctrl("BackGround", "x") +
-                        "</ctrls></state>"
-                        "<state id=\"1\"><ctrls>" +
-                        Ctrl("BackGround", "y") +
-                        "</ctrls></state>"
-                        "<state id=\"2\"><ctrls>" +
-                        Ctrl("BackGround", "z") + "</ctrls></state></states>",
-                    5, 5));
+    kit.AddFile(
+        "Gui/panel.xml",
+        GuiTestKit::GuiFile("<states>"
+                            "<state id=\"0\"><ctrls>" +
+                                Ctrl("BackGround", "a") + Ctrl("BackGround", "b") +
+                                "</ctrls></state>"
+                                "<state id=\"1\" inherit_from_id=\"0\"><ctrls>" +
+                                Ctrl("BackGround", "b", "<id>7</id>") + Ctrl("BackGround", "c") +
+                                "</ctrls></state>"
+                                "<state id=\"3\" inherit_from_id=\"2\"><ctrls>" +
+                                Ctrl("BackGround", "x") +
+                                "</ctrls></state>"
+                                "<state id=\"1\"><ctrls>" +
+                                Ctrl("BackGround", "y") +
+                                "</ctrls></state>"
+                                "<state id=\"2\"><ctrls>" +
+                                Ctrl("BackGround", "z") + "</ctrls></state></states>",
+                            5, 5));
     // The dialog's children have no state 0.
-    kit.AddFile("Gui/menu.xml", GuiTestKit::GuiFile("<states><state id=\"4\"><ctrls>" +
-                                                    Ctrl("BackGround", "ok") +
-                                                    "</ctrls></state></states>"));
+    kit.AddFile("Gui/menu.xml",
+                GuiTestKit::GuiFile("<states><state id=\"4\"><ctrls>" + Ctrl("BackGround", "ok") +
+                                    "</ctrls></state></states>"));
     registryBefore = g_GuiManager.Registry().size();
     keyBefore = g_GuiContainerCounter;
     ASSERT_TRUE(kit.LoadLayer(
         GL_MAIN_MENU,
-        GuiTestKit::GuiFile("<ctrls>" +
-                                Ctrl("BackGround", "panel", "<ext_path>Gui/panel.xml</ext_path>") +
-                                Ctrl("Dialog", "menu_dialog", "<ext_path>Gui/menu.xml</ext_path>") +
-                                "</ctrls>",
-                            10, 0)));
+        GuiTestKit::GuiFile(
+            "<ctrls>" + Ctrl("BackGround", "panel", "<ext_path>Gui/panel.xml</ext_path>") +
+                Ctrl("Dialog", "menu_dialog", "<ext_path>Gui/menu.xml</ext_path>") + "</ctrls>",
+            10, 0)));
     panel = g_GuiManager.GetDialog(GL_MAIN_MENU, "panel");
     menu = dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(GL_MAIN_MENU, "menu_dialog"));
     ASSERT_TRUE(panel && menu);
@@ -191,8 +190,7 @@ TEST_F(ControlPropertiesTest, StandardProperties) {
        }},
       {"class name in the wrong case", "<ctrl><class_name>cbackground</class_name></ctrl>",
        [](CBaseGui* c) { EXPECT_EQ(c, nullptr); }},
-      {"class name without a type element",
-       "<ctrl><class_name>CSettingDialog</class_name></ctrl>",
+      {"class name without a type element", "<ctrl><class_name>CSettingDialog</class_name></ctrl>",
        [](CBaseGui* c) {
          ASSERT_NE(dynamic_cast<CXDialog*>(c), nullptr);
          EXPECT_EQ(c->GetType(), GT_NONE);
@@ -201,14 +199,16 @@ TEST_F(ControlPropertiesTest, StandardProperties) {
       {"a class not built here", "<ctrl><type>Button</type></ctrl>",
        [](CBaseGui* c) { EXPECT_EQ(c, nullptr); }},
       {"mask before sprites",
-       "<ctrl>" + bg + "<sprite_maska>spt_4x4_mask</sprite_maska>"
+       "<ctrl>" + bg +
+           "<sprite_maska>spt_4x4_mask</sprite_maska>"
            "<sprites><spt>spt_4x4</spt></sprites></ctrl>",
        [](CBaseGui* c) {
          ASSERT_EQ(c->GetStateCount(), 1u);
          EXPECT_EQ(Mask(*c, 0), nullptr);
        }},
       {"mask after sprites",
-       "<ctrl>" + bg + "<sprites><spt>spt_4x4</spt><spt>spt_64x32</spt></sprites>"
+       "<ctrl>" + bg +
+           "<sprites><spt>spt_4x4</spt><spt>spt_64x32</spt></sprites>"
            "<sprite_maska>spt_4x4_mask</sprite_maska></ctrl>",
        [](CBaseGui* c) {
          ASSERT_EQ(c->GetStateCount(), 2u);
@@ -216,7 +216,8 @@ TEST_F(ControlPropertiesTest, StandardProperties) {
          EXPECT_EQ(Mask(*c, 1), Mask(*c, 0));
        }},
       {"two sprites elements",
-       "<ctrl>" + bg + "<sprites><spt>spt_4x4</spt><spt></spt><spt>unknown</spt></sprites>"
+       "<ctrl>" + bg +
+           "<sprites><spt>spt_4x4</spt><spt></spt><spt>unknown</spt></sprites>"
            "<sprites><spt>spt_64x32</spt></sprites><width>64</width><height>32</height></ctrl>",
        [](CBaseGui* c) {
          ASSERT_EQ(c->GetStateCount(), 3u);  // "unknown" makes an empty state
@@ -228,7 +229,8 @@ TEST_F(ControlPropertiesTest, StandardProperties) {
          EXPECT_EQ(c->GetLoadedSize(), (TGuiRect{0, 0, 64, 32}));
        }},
       {"sounds",
-       "<ctrl>" + bg + "<sounds><sound><name>first</name></sound></sounds><sounds>"
+       "<ctrl>" + bg +
+           "<sounds><sound><name>first</name></sound></sounds><sounds>"
            "<sound><name>drip</name><loop>1</loop><period_min>1.5</period_min>"
            "<period_max>2</period_max></sound><sound><name>hiss</name></sound></sounds></ctrl>",
        [](CBaseGui* c) {
@@ -242,7 +244,8 @@ TEST_F(ControlPropertiesTest, StandardProperties) {
          EXPECT_FALSE(c->Sounds()[1].loop);
        }},
       {"particles",
-       "<ctrl>" + bg + "<particles><instance><name>fx_test</name><position><x>12</x>"
+       "<ctrl>" + bg +
+           "<particles><instance><name>fx_test</name><position><x>12</x>"
            "<y>34</y></position><loop>0</loop><period_time_min_limit>1</period_time_min_limit>"
            "<period_time_max_limit>3</period_time_max_limit></instance>"
            "<instance><name>unknown</name></instance></particles></ctrl>",
@@ -257,7 +260,8 @@ TEST_F(ControlPropertiesTest, StandardProperties) {
          EXPECT_TRUE(records[1].loop);
        }},
       {"enable 0 and other flags",
-       "<ctrl>" + bg + "<enable>0</enable><visible>0</visible><manual_render>1</manual_render>"
+       "<ctrl>" + bg +
+           "<enable>0</enable><visible>0</visible><manual_render>1</manual_render>"
            "<manual_update>1</manual_update><unique_name>Btn</unique_name><game_type>7"
            "</game_type><cursor>hand</cursor><pos x=\"3\" y=\"4\"/><delta_second x=\"-5\"/>"
            "<coeff_int_second>2</coeff_int_second><speed>fast</speed><empty/></ctrl>",
@@ -289,7 +293,8 @@ TEST_F(ControlPropertiesTest, NumbersAreReadAsALeadingNumber) {
     int asInt;
     float asFloat;
   };
-  const Case cases[] = {{"12px", 12, 12.0f}, {"abc", 0, 0.0f}, {"", 0, 0.0f}, {"-2.5e1x", -2, -25.0f}};
+  const Case cases[] = {
+      {"12px", 12, 12.0f}, {"abc", 0, 0.0f}, {"", 0, 0.0f}, {"-2.5e1x", -2, -25.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     CBaseGui* control = Load(std::string("<ctrl><type>BackGround</type><id>") + c.text +
@@ -333,8 +338,8 @@ TEST_F(ControlPropertiesTest, RefusedFilesInstallNothing) {
     EXPECT_EQ(g_GuiManager.Registry().size(), registry);
     EXPECT_EQ(g_GuiContainerCounter, keys);
     ASSERT_FALSE(kit.Engine().log.empty());
-    EXPECT_NE(kit.Engine().log.back().find(std::string(g_GuiLayerFiles[GL_INTRO]) + " refused: " +
-                                           c.reason),
+    EXPECT_NE(kit.Engine().log.back().find(std::string(g_GuiLayerFiles[GL_INTRO]) +
+                                           " refused: " + c.reason),
               std::string::npos)
         << kit.Engine().log.back();
   }
@@ -350,9 +355,9 @@ TEST_F(ControlPropertiesTest, RefusedFilesInstallNothing) {
                                   "<ctrl><type>BackGround</type><name>far</name>"
                                   "<ext_path>../secret.xml</ext_path></ctrl></ctrls>"));
   kit.AddFile("Gui/bad.xml", GuiTestKit::GuiFile(ctrls, 0, 0, nullptr));
-  ASSERT_TRUE(kit.LoadLayer(GL_INTRO, GuiTestKit::GuiFile(
-                                          "<ctrls><ctrl><type>BackGround</type><name>outer</name>"
-                                          "<ext_path>Gui/outer.xml</ext_path></ctrl></ctrls>")));
+  ASSERT_TRUE(kit.LoadLayer(
+      GL_INTRO, GuiTestKit::GuiFile("<ctrls><ctrl><type>BackGround</type><name>outer</name>"
+                                    "<ext_path>Gui/outer.xml</ext_path></ctrl></ctrls>")));
   CBaseGui* outer = g_GuiManager.GetDialog(GL_INTRO, "outer");
   ASSERT_NE(outer, nullptr);
   CBaseGui* inner = outer->FindChild("inner");

@@ -52,9 +52,9 @@ int FakeHasPack() { return s_HasPack ? 1 : 0; }
 void FakeSetMode(int) {}
 void FakeRelease(int) {}
 
-const VfsModuleInterface kFakeModule = {VFS_MODULE_VERSION, &FakeRead, &FakeReserved, &FakeFree,
-                                        &FakeInitialise,    &FakeReserved, &FakeHasPack,
-                                        &FakeSetMode,       &FakeRelease};
+const VfsModuleInterface kFakeModule = {VFS_MODULE_VERSION, &FakeRead,       &FakeReserved,
+                                        &FakeFree,          &FakeInitialise, &FakeReserved,
+                                        &FakeHasPack,       &FakeSetMode,    &FakeRelease};
 
 std::vector<uint32_t> Filled(int width, int height, uint32_t argb) {
   return std::vector<uint32_t>(size_t(width) * size_t(height), argb);
@@ -100,8 +100,8 @@ int GuiTestEngine::Random_IntInRange(int min, int max) {
   return std::clamp(value, min, std::max(min, max));
 }
 
-uint32_t* GuiTestEngine::Texture_Lock(const engTextureHandle* texture, bool, int left, int top,
-                                      int, int, int* pitch) {
+uint32_t* GuiTestEngine::Texture_Lock(const engTextureHandle* texture, bool, int left, int top, int,
+                                      int, int* pitch) {
   if (!texture) return nullptr;
   const auto it = m_Pixels.find(texture->Texture());
   if (it == m_Pixels.end()) return nullptr;
@@ -164,8 +164,8 @@ GuiTestKit::GuiTestKit() {
   sprite("spt_64x32", 64, 32, Filled(64, 32, 0xFFFFFFFFu));
   sprite("spt_200x100", 200, 100, Filled(200, 100, 0xFFFFFFFFu));
   sprite("spt_select", 4, 4, Filled(4, 4, 0xFFFF00FFu));
-  m_FontTexture = m_Engine->AddPixelTexture("Fixtures/fnt_test.png", 128, 96,
-                                            Filled(128, 96, 0xFFFFFFFFu));
+  m_FontTexture =
+      m_Engine->AddPixelTexture("Fixtures/fnt_test.png", 128, 96, Filled(128, 96, 0xFFFFFFFFu));
   m_Engine->files["Fixtures/fnt_test.fnt"] = FontFile();
   std::string script;
   for (const auto& [texture, name] : m_TextureNames)
@@ -179,7 +179,8 @@ GuiTestKit::GuiTestKit() {
   m_TextureNames[m_Engine->AddPixelTexture("Fixtures/anims.png", 16, 8,
                                            Filled(16, 8, 0xFFFFFFFFu))] = "anim_test";
   m_Engine->files["Fixtures/anims.res"] =
-      "Animation anim_part { texture = \"Fixtures/anims.png\" rect = 0,0,8,8 frames = 2 fps = 10 }\n";
+      "Animation anim_part { texture = \"Fixtures/anims.png\" rect = 0,0,8,8 frames = 2 fps = 10 "
+      "}\n";
   AddFile("data/Scripts/Animations/Animations.xml",
           "<Animations><Animation><name>anim_test</name><path>Fixtures/anim_test.xml</path>"
           "</Animation></Animations>");
@@ -238,8 +239,7 @@ bool GuiTestKit::LoadLayer(int layer, const std::string& xml) {
   return g_GuiManager.LoadLayer(layer);
 }
 
-std::string GuiTestKit::GuiFile(const std::string& body, float x, float y,
-                                const char* resources) {
+std::string GuiTestKit::GuiFile(const std::string& body, float x, float y, const char* resources) {
   std::string text = "<gui name=\"test\">";
   if (resources) text += std::string("<Resources>") + resources + "</Resources>";
   char pos[96];
