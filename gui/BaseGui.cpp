@@ -253,7 +253,8 @@ void CBaseGui::Clone(const char* /*name*/, std::unique_ptr<CBaseGui>& out) {
   CMutexGuard guard(*g_GuiMutex);
   const CGuiContainer* source = GetChildContainer();
   if (!source) return;
-  std::unique_ptr<CGuiContainer> copy = source->CopyShape();
+  auto copy = std::make_unique<CGuiContainer>();
+  copy->CopyFrom(*source);
   const std::vector<CBaseGui*>& children = source->Controls();
   for (size_t i = 0; i < children.size(); ++i) {
     CBaseGui* child = children[i];

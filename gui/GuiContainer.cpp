@@ -216,11 +216,12 @@ const std::vector<CBaseGui*>* CGuiContainer::GetStateList(int id) const {
   return it == m_States.end() ? nullptr : &it->second;
 }
 
-std::unique_ptr<CGuiContainer> CGuiContainer::CopyShape() const {
-  auto copy = std::make_unique<CGuiContainer>(m_Id, m_Name);
-  copy->m_Offset = m_Offset;
-  copy->m_Parent = m_Parent;
-  copy->m_Initialised = m_Initialised;
-  copy->m_Resources = m_Resources;
-  return copy;
+void CGuiContainer::CopyFrom(const CGuiContainer& other) {
+  if (this == &other) return;
+  m_Id = other.m_Id;
+  m_Name = other.m_Name;
+  m_Offset = other.m_Offset;
+  m_Parent = other.m_Parent;
+  m_Initialised = other.m_Initialised;
+  m_Resources = other.m_Resources;
 }

@@ -62,9 +62,10 @@ class CGuiContainer {
   bool HasState(int id) const { return m_States.count(id) != 0; }
   const std::vector<CBaseGui*>* GetStateList(int id) const;
   int GetCurrentState() const { return m_CurrentState; }
-  // A copy for a control's copy: the name, offset, parent and resource set,
-  // an empty list and no states.
-  std::unique_ptr<CGuiContainer> CopyShape() const;
+  // For a control's copy: the id, name, offset, parent, initialised flag and
+  // resource set of other; the lists, states and sub-containers stay empty,
+  // since a copy owns nothing of its source.
+  void CopyFrom(const CGuiContainer& other);
 
   int GetId() const { return m_Id; }
   const std::string& GetName() const { return m_Name; }

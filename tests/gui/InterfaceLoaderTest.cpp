@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/QuadSprite.h"
+#include "gui/BackGround.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiManager.h"
 #include "gui/ModalDialogs.h"
@@ -307,6 +310,66 @@ TEST_F(ControlPropertiesTest, NumbersAreReadAsALeadingNumber) {
     EXPECT_FLOAT_EQ(control->GetPos().x, c.asFloat);
     g_GuiManager.ReleaseCurrentLayer();
   }
+}
+
+TEST(ControlFactoryTest, ClassAndTypeTables) {
+  const char* const dialogs[] = {"CXDialog",
+                                 "CSettingDialog",
+                                 "CProfileDialog",
+                                 "CNewProfileDialog",
+                                 "CEditProfileDialog",
+                                 "CMiniGameDialog",
+                                 "CRecordsDialog",
+                                 "CGlobalHelpDialog",
+                                 "CGlobalMapDialog",
+                                 "CLevelEndDialog",
+                                 "CDialogsDialog",
+                                 "CComicsDialog",
+                                 "CGlobalMapHidingDialog",
+                                 "CGlobalObjectFindDialog",
+                                 "CAchievementDialog",
+                                 "CPromtDialog",
+                                 "CAchievementsDialog",
+                                 "CGlobalMapLocations",
+                                 "CSubSubLocationDialog",
+                                 "CGlobalObjectDialog",
+                                 "CShopDialog",
+                                 "CHintDialog",
+                                 "CLaboratoryDialog",
+                                 "CTutorialDialog",
+                                 "CFinalDialog",
+                                 "CHintObjectDialog",
+                                 "CStrategyGuide",
+                                 "CTitleGame",
+                                 "CHelpDialog"};
+  for (const char* name : dialogs) {
+    SCOPED_TRACE(name);
+    const std::unique_ptr<CBaseGui> made = CGuiManager::CreateByClassName(name);
+    ASSERT_NE(dynamic_cast<CXDialog*>(made.get()), nullptr);
+    EXPECT_EQ(made->GetType(), GT_NONE);  // the type comes only from "type"
+  }
+  EXPECT_NE(dynamic_cast<CBackGround*>(CGuiManager::CreateByClassName("CBackGround").get()),
+            nullptr);
+  // Rows of classes not built here, and names not in the table.
+  for (const char* name : {"CButton", "CToolbarPanel", "CMultiElement", "CXPalette", "CXDIALOG", "",
+                           "CSettingDialog "})
+    EXPECT_EQ(CGuiManager::CreateByClassName(name), nullptr) << name;
+  EXPECT_EQ(CGuiManager::CreateByClassName(nullptr), nullptr);
+
+  const char* const types[] = {"BackGround",  "Button",       "Dialog",  "CheckBox",
+                               "StatusCheck", "Text",         "ListBox", "Edit",
+                               "RichText",    "MultiElement", "Palette"};
+  for (int i = 0; i < kGuiTypeCount; ++i) {
+    std::string upper = types[i];
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(FindGuiTypeIndex(types[i]), i);
+    EXPECT_EQ(FindGuiTypeIndex(upper.c_str()), i);
+  }
+  EXPECT_EQ(FindGuiTypeIndex("Picture"), -1);
+  EXPECT_EQ(FindGuiTypeIndex(nullptr), -1);
+  EXPECT_NE(dynamic_cast<CBackGround*>(CGuiManager::CreateByType("background").get()), nullptr);
+  EXPECT_NE(dynamic_cast<CXDialog*>(CGuiManager::CreateByType("DIALOG").get()), nullptr);
+  EXPECT_EQ(CGuiManager::CreateByType("Text"), nullptr);
 }
 
 // ---- refused files
