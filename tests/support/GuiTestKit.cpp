@@ -125,17 +125,18 @@ gfxTexture* GuiTestEngine::AddPixelTexture(const std::string& file, int width, i
 
 class GuiTestKit::SoundRecorder : public ISoundDescPlayer {
  public:
-  explicit SoundRecorder(std::vector<std::string>& plays) : m_Plays(plays) {}
+  SoundRecorder(std::vector<std::string>& plays, std::vector<int>& ends)
+      : m_Plays(plays), m_Ends(ends) {}
   std::optional<int> PlayAtPlayerVolume(const std::string& name, bool) override {
     m_Plays.push_back(name);
-    return ++m_Channel;
+    return int(m_Plays.size());
   }
-  void EndChannel(int, bool) override {}
+  void EndChannel(int channel, bool) override { m_Ends.push_back(channel); }
   bool IsChannelPlaying(int) override { return false; }
 
  private:
   std::vector<std::string>& m_Plays;
-  int m_Channel = 0;
+  std::vector<int>& m_Ends;
 };
 
 // ---- the kit
@@ -201,7 +202,7 @@ GuiTestKit::GuiTestKit() {
   g_MainResources = std::make_unique<engResourceSet>("Fixtures/main.res");
   g_MainFont = g_MainResources->GetFont("fnt_test");
 
-  m_Sounds = std::make_unique<SoundRecorder>(soundPlays);
+  m_Sounds = std::make_unique<SoundRecorder>(soundPlays, soundEnds);
   SetSoundDescPlayer(m_Sounds.get());
   ListenToAllEvents();
   m_Engine->log.clear();

@@ -141,8 +141,11 @@ class GuiTestKit {
   // test cleared the registry).
   void ListenToAllEvents();
   std::vector<TPostedEvent> events;
-  // Names of the sounds played through sound references, in order.
+  // Names of the sounds played through sound references, in order; each
+  // play's channel is its position in this list plus one.
   std::vector<std::string> soundPlays;
+  // Channels of sound references ended (faded or at once), in order.
+  std::vector<int> soundEnds;
 
  private:
   class SoundRecorder;
