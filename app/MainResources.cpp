@@ -1,3 +1,4 @@
 #include "app/MainResources.h"
 
 std::unique_ptr<engResourceSet> g_MainResources;
+engBitmapFont* g_MainFont = nullptr;

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DemoProgram.h"
+#include "app/DeveloperFlags.h"
 
 int main(int argc, char** argv) {
   const char* program = argc > 0 ? argv[0] : nullptr;
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     case CommandLineAction::Run:
       break;
   }
+  g_CheatsOn = line.options.cheatsOn;
   DemoProgramOptions options;
   options.frameLimit = line.options.frameLimit;
   options.screenshot = line.options.screenshot;

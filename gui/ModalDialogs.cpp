@@ -1,8 +1,15 @@
 #include "gui/ModalDialogs.h"
 
-std::list<std::string> g_ModalDialogs;
+#include "gui/GuiMutex.h"
+#include "gui/XDialog.h"
+#include "media/MutexGuard.h"
 
-const std::string& GetTopModalDialogName() {
-  static const std::string none;
-  return g_ModalDialogs.empty() ? none : g_ModalDialogs.back();
+bool HasModalDialogs() {
+  CMutexGuard guard(*g_GuiMutex);
+  return !g_ModalDialogs.empty();
+}
+
+std::string GetTopModalDialogName() {
+  CMutexGuard guard(*g_GuiMutex);
+  return g_ModalDialogs.empty() ? std::string() : g_ModalDialogs.back()->GetName();
 }

@@ -1,13 +1,17 @@
-// The open modal dialogs as the services below the dialogs read them: whether
-// one is open, and the name of the top one. The GUI manager keeps the list.
+// The open modal dialogs: the list the GUI manager keeps, and what the
+// services below the dialogs read of it.
 #pragma once
 
 #include <list>
 #include <string>
 
-// Names of the open modal dialogs in opening order; the back is the top one.
-// Main thread only.
-extern std::list<std::string> g_ModalDialogs;
+class CXDialog;
 
+// In opening order; the back is the top one. Each dialog is listed at most
+// once. Kept by the GUI manager under g_GuiMutex.
+extern std::list<CXDialog*> g_ModalDialogs;
+
+// Whether a modal dialog is open.
+bool HasModalDialogs();
 // The top modal dialog's name; empty while none is open.
-const std::string& GetTopModalDialogName();
+std::string GetTopModalDialogName();

@@ -170,7 +170,7 @@ bool CSoundManager::HasSounds() const {
 }
 
 void CSoundManager::Update(float dt) {
-  if (!g_ModalDialogs.empty()) return;
+  if (HasModalDialogs()) return;
   if (g_MusicThreadDone && g_MusicThread.joinable()) g_MusicThread.join();
   if (!g_MusicThread.joinable() && g_ProfileManager.GetCurrentProfile()) {
     const int track = GetMusicChannel();

@@ -1,3 +1,4 @@
 #include "world/CurrentGame.h"
 
 CBaseGame* g_CurrentGame = nullptr;
+TGame* g_CurrentGameDesc = nullptr;

@@ -1,7 +1,10 @@
-// The game the in-game controller plays now.
+// The game the in-game controller plays now, and its game record.
 #pragma once
 
 class CBaseGame;
+struct TGame;
 
 // Null while no game runs.
 extern CBaseGame* g_CurrentGame;
+// The game record being played; null outside a game.
+extern TGame* g_CurrentGameDesc;

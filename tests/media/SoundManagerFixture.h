@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <list>
 #include <string>
 #include <thread>
 
 #include "gui/ModalDialogs.h"
+#include "gui/XDialog.h"
 #include "platform/modules/VfsModule.h"
 #include "support/SoundEngineDouble.h"
 #include "support/TempDir.h"
@@ -50,8 +52,17 @@ class SoundManagerTest : public testing::Test {
     return g_MusicThreadDone;
   }
   static TProfile& Profile() { return *g_ProfileManager.GetCurrentProfile(); }
+  // Opens a modal dialog of that name on top of the others.
+  void OpenDialog(const char* name) {
+    CXDialog& dialog = m_Dialogs.emplace_back();
+    dialog.SetName(name);
+    g_ModalDialogs.push_back(&dialog);
+  }
 
   TempDir root;
   SoundEngineDouble engine;
   CSoundManager manager;
+
+ private:
+  std::list<CXDialog> m_Dialogs;
 };

@@ -161,7 +161,7 @@ TEST_F(SoundPlay, FadeNeedsAProfileTakesAboutItsVolumeOverFiftyAndHoldsUnderADia
   Profile().options.sound_volume = 80;
   const int channel = manager.Play("hum", true, 80, true);
   manager.FadeOutChannel(channel);
-  g_ModalDialogs.push_back("menu_dialog");
+  OpenDialog("menu_dialog");
   for (int frame = 0; frame < 60; ++frame) manager.Update(1.0f / 60.0f);
   EXPECT_EQ(engine.volumes.count(static_cast<engChannel>(channel)), 0u);
   g_ModalDialogs.clear();
@@ -218,7 +218,10 @@ TEST_F(SoundPlay, CrossFadeTakesMusicVolumeOverThirtyOrOverThreeHundredUnderSett
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames);
     g_ModalDialogs.clear();
-    if (c.topDialog) g_ModalDialogs = {"menu_dialog", c.topDialog};
+    if (c.topDialog) {
+      OpenDialog("menu_dialog");
+      OpenDialog(c.topDialog);
+    }
     manager.DefaultMusicActive = 1;
     for (int frame = 0; frame < 200; ++frame) manager.UpdateMusicVolume(1.0f / 60.0f);
     ASSERT_EQ(volume(music), 60);

@@ -1,0 +1,3 @@
+#include "app/DeveloperFlags.h"
+
+bool g_CheatsOn = false;

@@ -1,0 +1,6 @@
+// The developer mode chosen on the command line ("cheats_on"): FPS text,
+// developer keys, control placement and the interface's position overlay.
+#pragma once
+
+// Set once at start-up, before any other thread runs.
+extern bool g_CheatsOn;

@@ -1,0 +1,6 @@
+// The character conversation dialog.
+#pragma once
+
+#include "gui/XDialog.h"
+
+class CDialogsDialog : public CXDialog {};

@@ -1,0 +1,6 @@
+// The help book dialog.
+#pragma once
+
+#include "gui/XDialog.h"
+
+class CHelpDialog : public CXDialog {};

@@ -1,0 +1,6 @@
+// The hint dialog of the hint and tutorial steps.
+#pragma once
+
+#include "gui/XDialog.h"
+
+class CHintDialog : public CXDialog {};

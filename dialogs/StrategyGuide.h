@@ -1,0 +1,6 @@
+// The strategy guide dialog.
+#pragma once
+
+#include "gui/XDialog.h"
+
+class CStrategyGuide : public CXDialog {};

@@ -1,0 +1,7 @@
+#include "gui/GuiMutex.h"
+
+namespace {
+constinit CMutexWin s_GuiMutex;
+}  // namespace
+
+constinit CMutex* const g_GuiMutex = &s_GuiMutex;
