@@ -52,6 +52,9 @@ class CBaseGame {
   std::map<int32_t, int32_t> sub_game_values_x;
   std::map<int32_t, int32_t> sub_game_values_y;
 
+  // The cursor the game shows (ECursor); buttons with a "cursor" write it.
+  int cursor_index = 0;
+
  private:
   GameId m_GameId;
 };

@@ -13,6 +13,7 @@
 #include "gui/GuiManager.h"
 #include "media/AnimationLibrary.h"
 #include "media/ParticleManager.h"
+#include "media/SoundManager.h"
 #include "platform/gfx/Texture.h"
 #include "platform/modules/VfsModule.h"
 #include "platform/particles/EffectFile.h"
@@ -121,6 +122,18 @@ gfxTexture* GuiTestEngine::AddPixelTexture(const std::string& file, int width, i
   return raw;
 }
 
+engEffect GuiTestEngine::Effect_LoadResource(const char* name) {
+  m_EffectFiles.emplace_back(name ? name : "");
+  return static_cast<engEffect>(m_EffectFiles.size());
+}
+
+engChannel GuiTestEngine::Effect_PlayLooped(engEffect effect, bool loop, int volume,
+                                            bool onlyNew) {
+  if (effect == 0 || effect > m_EffectFiles.size()) return 0;
+  effectPlays.push_back({m_EffectFiles[effect - 1], loop, volume, onlyNew});
+  return static_cast<engChannel>(effectPlays.size());
+}
+
 // ---- sounds
 
 class GuiTestKit::SoundRecorder : public ISoundDescPlayer {
@@ -219,6 +232,7 @@ GuiTestKit::~GuiTestKit() {
   g_CurrentGameDesc = nullptr;
   g_CheatsOn = false;
   g_AnimationLibrary.Load(nullptr);
+  g_SoundManager.Shutdown();
   SetSoundDescPlayer(nullptr);
   g_MainFont = nullptr;
   g_MainResources.reset();
@@ -231,6 +245,16 @@ GuiTestKit::~GuiTestKit() {
 
 void GuiTestKit::AddFile(const std::string& path, std::string text) {
   s_Files[Normal(path.c_str())] = std::move(text);
+}
+
+void GuiTestKit::AddManagerSound(const std::string& name) {
+  g_SoundManager.AddSoundSetting(name, name);
+}
+
+std::vector<std::string> GuiTestKit::ManagerPlays() const {
+  std::vector<std::string> names;
+  for (const GuiTestEngine::TEffectPlay& play : m_Engine->effectPlays) names.push_back(play.file);
+  return names;
 }
 
 void GuiTestKit::SetHasPack(bool hasPack) { s_HasPack = hasPack; }

@@ -54,6 +54,11 @@ class GuiTestEngine : public RecordingEngine {
   uint32_t* Texture_Lock(const engTextureHandle* texture, bool readOnly, int left, int top,
                          int width, int height, int* pitch) override;
   void Texture_Unlock(const engTextureHandle*) override {}
+  // Sounds of the sound manager: a load answers a handle for the file name,
+  // a play is recorded under it and gets the next channel.
+  [[nodiscard]] engEffect Effect_LoadResource(const char* name) override;
+  [[nodiscard]] engChannel Effect_PlayLooped(engEffect effect, bool loop, int volume,
+                                             bool onlyNew) override;
 
   // A texture of that file name whose texels are the given ARGB values (row
   // by row); it can be locked. Returns the texture.
@@ -66,6 +71,13 @@ class GuiTestEngine : public RecordingEngine {
   std::vector<TClip> clips;
   std::vector<std::string> screenshots;
   int locks = 0;  // texture locks served
+  struct TEffectPlay {
+    std::string file;
+    bool loop = false;
+    int volume = 0;
+    bool onlyNew = false;
+  };
+  std::vector<TEffectPlay> effectPlays;
 
  private:
   struct TPixelTexture {
@@ -74,6 +86,7 @@ class GuiTestEngine : public RecordingEngine {
     std::vector<uint32_t> pixels;
   };
   std::map<gfxTexture*, TPixelTexture> m_Pixels;
+  std::vector<std::string> m_EffectFiles;  // handle - 1
 };
 
 // One drawn quad, or a run of glyphs of "fnt_test" drawn one after another
@@ -136,6 +149,12 @@ class GuiTestKit {
   // The quads drawn since the last frame began (or the log was cleared).
   std::vector<TDrawn> DrawLog() const;
   void ClearDrawLog() { m_Engine->quads.clear(); }
+
+  // A sound the sound manager knows by that name; its plays are recorded
+  // in ManagerPlays.
+  void AddManagerSound(const std::string& name);
+  // Names of the sounds played through the sound manager, in order.
+  std::vector<std::string> ManagerPlays() const;
 
   // Subscribes the event log to every id of both channels again (after a
   // test cleared the registry).

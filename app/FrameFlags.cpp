@@ -1,0 +1,6 @@
+#include "app/FrameFlags.h"
+
+bool g_SceneClickEnabled = true;
+bool g_MouseOverButton = false;
+std::set<std::string> g_ClickedButtons;
+bool g_DialogClosedThisFrame = false;

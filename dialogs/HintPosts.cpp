@@ -1,0 +1,13 @@
+#include "dialogs/HintPosts.h"
+
+std::set<std::string> g_HintShownDialogs;
+std::set<std::string> g_HintClosedDialogs;
+std::set<std::string> g_HintClickedButtons;
+
+void PostHintDialogShown(const std::string& uniqueName) { g_HintShownDialogs.insert(uniqueName); }
+
+void PostHintDialogClosed(const std::string& uniqueName) { g_HintClosedDialogs.insert(uniqueName); }
+
+void PostHintButtonClick(const std::string& uniqueName) {
+  g_HintClickedButtons.insert(uniqueName == "NotepadBtnReading" ? "NotepadBtn" : uniqueName);
+}

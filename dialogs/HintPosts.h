@@ -1,0 +1,15 @@
+// What the interface tells the hint engine: the dialogs shown and closed and
+// the buttons clicked, by unique name, for its steps to test.
+#pragma once
+
+#include <set>
+#include <string>
+
+extern std::set<std::string> g_HintShownDialogs;
+extern std::set<std::string> g_HintClosedDialogs;
+extern std::set<std::string> g_HintClickedButtons;
+
+void PostHintDialogShown(const std::string& uniqueName);
+void PostHintDialogClosed(const std::string& uniqueName);
+// "NotepadBtnReading" counts as "NotepadBtn": both are the notepad button.
+void PostHintButtonClick(const std::string& uniqueName);
