@@ -117,6 +117,12 @@ int CAnimObject::AddState(TAnimFrame frame, engQuadSprite* mask) {
   return int(m_States.size());
 }
 
+void CAnimObject::AddSpriteState(engQuadSprite* sprite) {
+  if (AddState(TAnimFrame(sprite), nullptr) == -1) return;
+  SetRect(static_cast<int>(sprite->texX), static_cast<int>(sprite->texY),
+          static_cast<int>(sprite->width), static_cast<int>(sprite->height));
+}
+
 int CAnimObject::AddStatesFromNames(const std::vector<std::string>& names, bool insetOn,
                                     float inset) {
   TAnimState state;

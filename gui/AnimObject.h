@@ -85,6 +85,9 @@ class CAnimObject {
   // state may be empty); each gets the texture rectangle (0, 0, width,
   // height) and the edge inset. Returns the number of states.
   int AddStatesFromNames(const std::vector<std::string>& names, bool insetOn, float inset);
+  // Appends a one-frame state of the sprite and takes the sprite's texture
+  // rectangle as the rectangle: the picture of a control made in code.
+  void AddSpriteState(engQuadSprite* sprite);
   // Shows just that sprite: one state of one frame, current, and the
   // rectangle taken from the sprite. Nothing for null.
   void SetSprite(engQuadSprite* sprite);

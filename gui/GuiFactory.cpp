@@ -33,6 +33,8 @@
 #include "dialogs/TitleGame.h"
 #include "dialogs/TutorialDialog.h"
 #include "gui/BackGround.h"
+#include "gui/Button.h"
+#include "gui/CheckBox.h"
 #include "gui/GuiManager.h"
 #include "gui/XDialog.h"
 #include "platform/text/AsciiCase.h"
@@ -53,9 +55,9 @@ struct TClassRow {
 
 constexpr std::array<TClassRow, 43> kClassRows = {{
     {"CBackGround", &Make<CBackGround>},
-    {"CButton", nullptr},
+    {"CButton", &Make<CButton>},
     {"CXDialog", &Make<CXDialog>},
-    {"CCheckBox", nullptr},
+    {"CCheckBox", &Make<CCheckBox>},
     {"CStatusCheck", nullptr},
     {"CText", nullptr},
     {"CSettingDialog", &Make<CSettingDialog>},
@@ -100,9 +102,9 @@ constexpr std::array<TClassRow, 43> kClassRows = {{
 // Indexed by EGuiType.
 constexpr std::array<Maker, kGuiTypeCount> kTypeMakers = {
     &Make<CBackGround>,  // BackGround
-    nullptr,             // Button
+    &Make<CButton>,      // Button
     &Make<CXDialog>,     // Dialog
-    nullptr,             // CheckBox
+    &Make<CCheckBox>,    // CheckBox
     nullptr,             // StatusCheck
     nullptr,             // Text
     nullptr,             // ListBox

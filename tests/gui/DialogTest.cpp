@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kChildType = "BackGround";
 
 // A child of the dialog: a 64x32 button with that id.
 std::string Child(const char* type, int id, float x, float y) {
@@ -44,11 +43,12 @@ class DialogTest : public testing::Test {
     g_ProfileManager.AddProfile(profile);
     kit.AddManagerSound("splash_apear");
     kit.AddManagerSound("splash_disapear");
+    kit.AddManagerSound("button_click");
     kit.AddFile("Gui/dlg.xml",
                 GuiTestKit::GuiFile("<ctrls><ctrl><type>BackGround</type><name>bg</name>"
                                     "<width>200</width><height>100</height>"
                                     "<sprites><spt>spt_200x100</spt></sprites></ctrl>" +
-                                    Child(kChildType, 1, 10, 60) + Child(kChildType, 2, 120, 60) +
+                                    Child("Button", 1, 10, 60) + Child("Button", 2, 120, 60) +
                                     "</ctrls>"));
   }
   void TearDown() override {
@@ -309,6 +309,24 @@ TEST_F(DialogTest, DeletingACloneLeavesTheSourcesEmittersAlive) {
   for (int id : dialog->GetEmitterIds()) g_ParticleManager.Start(id);
   made.reset();
   EXPECT_TRUE(EmittersAlive(*dialog));
+}
+
+TEST_F(DialogTest, AClickOnOkClosesTheDialog) {
+  CXDialog* dialog = LoadStandard();
+  dialog->Show();
+  kit.RunFrame({});
+  kit.events.clear();
+  kit.Engine().effectPlays.clear();
+  // The OK button lies at (110, 110) to (174, 142).
+  kit.RunFrame({.mouseX = 140, .mouseY = 125});
+  kit.RunFrame({.mouseX = 140, .mouseY = 125, .wentDown = {1}, .held = {1}});
+  EXPECT_TRUE(Events(GE_DIALOG_OK).empty());
+  kit.RunFrame({.mouseX = 141, .mouseY = 126, .wentUp = {1}});
+  EXPECT_EQ(Events(GE_DIALOG_OK).size(), 1u);
+  EXPECT_TRUE(Events(GE_DIALOG_CANCEL).empty());
+  EXPECT_TRUE(g_ModalDialogs.empty());
+  EXPECT_FALSE(dialog->IsVisible());
+  EXPECT_EQ(kit.ManagerPlays(), (std::vector<std::string>{"button_click", "splash_disapear"}));
 }
 
 TEST_F(DialogTest, HitTestAndRectFollowTheBackground) {
