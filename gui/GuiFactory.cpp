@@ -36,6 +36,7 @@
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/GuiManager.h"
+#include "gui/StatusCheck.h"
 #include "gui/XDialog.h"
 #include "platform/text/AsciiCase.h"
 
@@ -58,7 +59,7 @@ constexpr std::array<TClassRow, 43> kClassRows = {{
     {"CButton", &Make<CButton>},
     {"CXDialog", &Make<CXDialog>},
     {"CCheckBox", &Make<CCheckBox>},
-    {"CStatusCheck", nullptr},
+    {"CStatusCheck", &Make<CStatusCheck>},
     {"CText", nullptr},
     {"CSettingDialog", &Make<CSettingDialog>},
     {"CProfileDialog", &Make<CProfileDialog>},
@@ -105,7 +106,7 @@ constexpr std::array<Maker, kGuiTypeCount> kTypeMakers = {
     &Make<CButton>,      // Button
     &Make<CXDialog>,     // Dialog
     &Make<CCheckBox>,    // CheckBox
-    nullptr,             // StatusCheck
+    &Make<CStatusCheck>, // StatusCheck
     nullptr,             // Text
     nullptr,             // ListBox
     nullptr,             // Edit
