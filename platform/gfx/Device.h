@@ -84,6 +84,11 @@ class gfxDevice {
                             uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount);
   bool Present();
 
+  // Threads that rasterize a draw call, the calling one among them; 1 draws
+  // on the calling thread alone.
+  void SetRasterThreads(int count) { m_RasterThreads = count < 1 ? 1 : count; }
+  int RasterThreads() const { return m_RasterThreads; }
+
   const gfxDeviceStats& Stats() const { return m_Stats; }
   void ResetStats() { m_Stats = {}; }
 
@@ -125,4 +130,5 @@ class gfxDevice {
   gfxViewport m_Viewport;
   bool m_InScene = false;
   gfxDeviceStats m_Stats;
+  int m_RasterThreads = 1;
 };
