@@ -61,7 +61,11 @@ EngineFrameRenderer::EngineFrameRenderer(const FrameScene& scene, int threads)
     m_Problem = "the engine did not start";
     return;
   }
-  e.Gfx_GetDevice()->SetRasterThreads(threads);
+  gfxDevice& device = *e.Gfx_GetDevice();
+  device.SetRasterThreads(threads);
+  // The game's render callback draws with clamped texture addressing.
+  device.SetSamplerState(0, gfxSamplerState::AddressU, GFX_ADDRESS_CLAMP);
+  device.SetSamplerState(0, gfxSamplerState::AddressV, GFX_ADDRESS_CLAMP);
   for (const SceneTexture& t : scene.textures) e.textures.push_back(e.MakeTexture(t));
   for (const SceneQuad& q : scene.quads) {
     engQuadPrim p;
