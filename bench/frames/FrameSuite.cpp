@@ -10,7 +10,8 @@
 // and a picture out of tolerance fails the run.
 //
 // Options besides Google Benchmark's: --suite_frames=N frames per benchmark
-// (default 15), --suite_quick (the two main thread counts only).
+// (default 15), --suite_quick (the two main thread counts only),
+// --suite_engine_only (no peer timed, for profiling the engine).
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
@@ -37,6 +38,7 @@
 namespace {
 
 int g_Frames = 15;
+bool g_EngineOnly = false;
 
 struct Config {
   FrameKind kind;
@@ -120,10 +122,10 @@ void RunFrame(benchmark::State& state, Config c) {
   EngineFrameRenderer engine(scene, c.threads);
   PixmanFrameRenderer pixman(scene);
   std::unique_ptr<SdlFrameRenderer> sdl;
-  if (c.threads == 1) sdl = std::make_unique<SdlFrameRenderer>(scene);
+  if (c.threads == 1 && !g_EngineOnly) sdl = std::make_unique<SdlFrameRenderer>(scene);
   std::unique_ptr<FrameRenderer> llvmpipe;
 #if defined(FRAME_SUITE_LLVMPIPE)
-  llvmpipe = std::make_unique<LlvmpipeFrameRenderer>(scene, c.threads);
+  if (!g_EngineOnly) llvmpipe = std::make_unique<LlvmpipeFrameRenderer>(scene, c.threads);
 #endif
   if (!engine.Problem().empty()) {
     state.SkipWithError(engine.Problem().c_str());
@@ -133,7 +135,8 @@ void RunFrame(benchmark::State& state, Config c) {
   // Peers time what they can draw; pixman is timed on one thread only, as
   // it has no other.
   std::vector<std::pair<FrameRenderer*, Timing*>> peers;
-  if (pixman.Problem().empty() && c.threads == 1) peers.push_back({&pixman, &result.pixman});
+  if (pixman.Problem().empty() && c.threads == 1 && !g_EngineOnly)
+    peers.push_back({&pixman, &result.pixman});
   if (sdl && sdl->Problem().empty()) peers.push_back({sdl.get(), &result.sdl});
   if (llvmpipe && llvmpipe->Problem().empty()) peers.push_back({llvmpipe.get(), &result.llvmpipe});
   if (sdl && !sdl->Problem().empty()) result.note += "SDL: " + sdl->Problem() + "; ";
@@ -151,7 +154,7 @@ void RunFrame(benchmark::State& state, Config c) {
   }
 
   if (pixman.Problem().empty()) {
-    if (c.threads != 1) pixman.Draw();
+    if (c.threads != 1 || g_EngineOnly) pixman.Draw();
     result.picture = ComparePictures(engine.Picture(), pixman.Picture());
   } else {
     result.note += "pixman: " + pixman.Problem() + "; ";
@@ -239,6 +242,8 @@ int main(int argc, char** argv) {
       g_Frames = std::max(1, std::atoi(argv[i] + 15));
     } else if (std::strcmp(argv[i], "--suite_quick") == 0) {
       quick = true;
+    } else if (std::strcmp(argv[i], "--suite_engine_only") == 0) {
+      g_EngineOnly = true;
     } else {
       rest.push_back(argv[i]);
     }

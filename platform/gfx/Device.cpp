@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gfx/PixelSpans.h"
 #include "platform/gfx/Presenter.h"
 #include "platform/gfx/RasterPool.h"
 #include "platform/gfx/Rasterizer.h"
@@ -18,6 +19,8 @@ constexpr uint32_t kFvf = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
 // Draws covering fewer pixels than this are not worth waking the pool.
 constexpr int64_t kSplitPixels = 48 * 1024;
 constexpr int kMaxThreads = 16;
+// Clears of more pixels than this bypass the caches.
+constexpr int64_t kStreamPixels = 512 * 1024;
 
 // One primitive of a draw call: its kind, its vertices and the rows its
 // pixels may lie in (a little wider than they can).
@@ -286,8 +289,15 @@ bool gfxDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t) {
   if (flags & GFX_CLEAR_TARGET) {
     uint32_t* pixels = m_RenderTarget->Pixels();
     const int pitch = m_RenderTarget->Width();
-    for (int y = v.y; y < v.y + v.height; ++y)
-      std::fill_n(pixels + size_t(y) * pitch + v.x, v.width, colour);
+    // A fill larger than the caches goes straight to memory.
+    if (int64_t(v.width) * v.height >= kStreamPixels) {
+      for (int y = v.y; y < v.y + v.height; ++y)
+        gfxStreamFillSpan(pixels + size_t(y) * pitch + v.x, colour, v.width);
+      gfxFillDone();
+    } else {
+      for (int y = v.y; y < v.y + v.height; ++y)
+        std::fill_n(pixels + size_t(y) * pitch + v.x, v.width, colour);
+    }
     if (gfxTexture* t = m_RenderTarget->Container()) t->Invalidate();
   }
   if ((flags & GFX_CLEAR_ZBUFFER) && m_DepthStencil) {

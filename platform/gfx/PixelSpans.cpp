@@ -1,6 +1,7 @@
 #include "platform/gfx/PixelSpans.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/PixelSpansAvx2.h"
@@ -322,6 +323,16 @@ void gfxBlendAlphaPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
   for (; i < n; ++i) dst[i] = gfxBlendPixel(dst[i], pixel, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
 }
 
+void gfxStreamFillSpan(uint32_t* dst, uint32_t pixel, int n) {
+  int i = 0;
+  for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = pixel;
+  const __m128i p = _mm_set1_epi32(int(pixel));
+  for (; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), p);
+  for (; i < n; ++i) dst[i] = pixel;
+}
+
+void gfxFillDone() { _mm_sfence(); }
+
 void gfxBlendAddPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
   if (pixel >> 24 == 0) return;
   const uint32_t term = AddTerm(pixel);
@@ -343,9 +354,16 @@ void gfxBlendAlphaModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colo
 void gfxBlendAddModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
   if (gfxHasAvx2()) return gfxBlendAddModulateSpanAvx2(dst, src, colour, n);
   const __m128i c = ColourLanes(colour);
+  const __m128i zero = _mm_setzero_si128();
   ForEachQuad(dst, src, n, [&](const uint32_t* sp, uint32_t* dp) {
     const __m128i s = Load(sp);
-    if (!AllAlphaZero(s)) BlendAdd(Modulate(s, c), dp);
+    if (AllAlphaZero(s)) return;
+    // The modulated source stays in 16-bit lanes for its own weighing.
+    const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
+    const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
+    const __m128i term = _mm_packus_epi16(Div255(_mm_mullo_epi16(lo, AlphaLanes(lo))),
+                                          Div255(_mm_mullo_epi16(hi, AlphaLanes(hi))));
+    Store(dp, _mm_adds_epu8(Load(dp), term));
   });
 }
 
@@ -387,6 +405,10 @@ void gfxBlendAddSpan(uint32_t* dst, const uint32_t* src, int n) {
   for (int i = 0; i < n; ++i)
     if (src[i] >> 24) dst[i] = gfxBlendPixel(dst[i], src[i], GFX_BLEND_SRCALPHA, GFX_BLEND_ONE);
 }
+
+void gfxStreamFillSpan(uint32_t* dst, uint32_t pixel, int n) { std::fill_n(dst, n, pixel); }
+
+void gfxFillDone() {}
 
 void gfxBlendAlphaPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
   for (int i = 0; i < n; ++i) gfxBlendAlphaSpan(dst + i, &pixel, 1);

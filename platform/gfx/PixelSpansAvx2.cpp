@@ -57,8 +57,17 @@ inline __m256i SpreadWeight(__m256i v) {
   return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0), 0);
 }
 
-inline __m256i AlphaLanes(__m256i p16) {
-  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p16, 0xFF), 0xFF);
+// The alpha of the pixels that unpacklo (lo) and unpackhi (hi) spread over
+// 16-bit lanes, in each of their four lanes, straight from the packed pixels.
+inline __m256i AlphaLanesLo(__m256i s) {
+  return _mm256_shuffle_epi8(s, _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1,
+                                                 7, -1, 3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1,
+                                                 7, -1, 7, -1));
+}
+inline __m256i AlphaLanesHi(__m256i s) {
+  return _mm256_shuffle_epi8(s, _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1,
+                                                 15, -1, 15, -1, 11, -1, 11, -1, 11, -1, 11, -1,
+                                                 15, -1, 15, -1, 15, -1, 15, -1));
 }
 
 // Channels of one colour in the 16-bit lanes of every pixel.
@@ -95,11 +104,11 @@ inline __m256i BlendAlpha(__m256i s, __m256i d) {
   const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
   const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
   const __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
-  const __m256i aLo = AlphaLanes(sLo), aHi = AlphaLanes(sHi);
+  const __m256i aLo = AlphaLanesLo(s), aHi = AlphaLanesHi(s);
   const __m256i lo = Div255(_mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo),
-                                             _mm256_mullo_epi16(dLo, _mm256_sub_epi16(c255, aLo))));
+                                             _mm256_mullo_epi16(dLo, _mm256_xor_si256(c255, aLo))));
   const __m256i hi = Div255(_mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi),
-                                             _mm256_mullo_epi16(dHi, _mm256_sub_epi16(c255, aHi))));
+                                             _mm256_mullo_epi16(dHi, _mm256_xor_si256(c255, aHi))));
   return _mm256_packus_epi16(lo, hi);
 }
 
@@ -107,9 +116,23 @@ inline __m256i BlendAlpha(__m256i s, __m256i d) {
 inline __m256i AddTerm(__m256i s) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
-  const __m256i lo = Div255(_mm256_mullo_epi16(sLo, AlphaLanes(sLo)));
-  const __m256i hi = Div255(_mm256_mullo_epi16(sHi, AlphaLanes(sHi)));
+  const __m256i lo = Div255(_mm256_mullo_epi16(sLo, AlphaLanesLo(s)));
+  const __m256i hi = Div255(_mm256_mullo_epi16(sHi, AlphaLanesHi(s)));
   return _mm256_packus_epi16(lo, hi);
+}
+
+// The alpha of pixels already spread over 16-bit lanes in all four lanes.
+inline __m256i AlphaLanes16(__m256i p16) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p16, 0xFF), 0xFF);
+}
+
+// AddTerm(Modulate(s, c)), the modulated source kept in 16-bit lanes.
+inline __m256i ModulatedAddTerm(__m256i s, __m256i c) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), c));
+  const __m256i hi = Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), c));
+  return _mm256_packus_epi16(Div255(_mm256_mullo_epi16(lo, AlphaLanes16(lo))),
+                             Div255(_mm256_mullo_epi16(hi, AlphaLanes16(hi))));
 }
 
 // Blends eight source pixels (already combined) into dst, skipping groups
@@ -161,7 +184,7 @@ inline void BlendGroup(uint32_t* dp, __m256i s, __m256i c) {
       if (!AllAlphaZero(s)) BlendAlphaGroup(dp, Modulate(s, c));
       return;
     case Kind::AddModulate:
-      if (!AllAlphaZero(s)) BlendAddGroup(dp, Modulate(s, c));
+      if (!AllAlphaZero(s)) Store(dp, _mm256_adds_epu8(Load(dp), ModulatedAddTerm(s, c)));
       return;
   }
 }
@@ -176,7 +199,7 @@ inline __m256i Blended(__m256i s, __m256i d, __m256i c) {
     case Kind::AlphaModulate:
       return BlendAlpha(Modulate(s, c), d);
     case Kind::AddModulate:
-      return _mm256_adds_epu8(d, AddTerm(Modulate(s, c)));
+      return _mm256_adds_epu8(d, ModulatedAddTerm(s, c));
   }
   return d;
 }

@@ -415,28 +415,71 @@ struct Shader {
     return out;
   }
 
-  // Shaded colours of pixels xs..xs+n-1 of row y into out.
-  static void Shade(const TriangleAttributes& t, int y, int xs, int n, uint32_t* out) {
-    if (t.flat) {
-      std::fill_n(out, n, t.colour);
-      return;
-    }
+  // Shaded colours of pixels xs..xs+n-1 of row y: true with the one colour
+  // when they are all the same (flat, or shaded only down the rows), false
+  // with the colours in out otherwise.
+  static bool Shade(const TriangleAttributes& t, int y, int xs, int n, uint32_t* out,
+                    uint32_t& colour) {
+    colour = t.colour;
+    if (t.flat) return true;
     int32_t start[4], step[4];
     t.colours.Ramp(y, xs, start, step);
+    if ((step[0] | step[1] | step[2] | step[3]) == 0) {
+      gfxColourRampSpan(&colour, start, step, 1);
+      return true;
+    }
     gfxColourRampSpan(out, start, step, n);
+    return false;
   }
 
   // One whole triangle's pixels xs..xs+n-1 of row y.
   void Part(const TriangleAttributes& t, int y, int xs, int n) {
     bool raw = false;
     const uint32_t* tex = t.textured ? Texels(t, xs, n, sampled, raw, true) : nullptr;
-    const uint32_t* shaded = nullptr;
-    if (!t.flat) {
-      Shade(t, y, xs, n, colours);
-      shaded = colours;
-    }
+    uint32_t colour;
+    const uint32_t* shaded = Shade(t, y, xs, n, colours, colour) ? nullptr : colours;
     const float z = depth ? float(t.pz.At(xs, y)) : 0.0f, dz = depth ? float(t.pz.dx) : 0.0f;
-    Write(y, xs, n, tex, raw, shaded, t.colour, z, dz);
+    Write(y, xs, n, tex, raw, shaded, colour, z, dz);
+  }
+
+  // Rows y0..y1 of pixels x0..x0+n-1 whose texels are the texture's own one
+  // to one, from texels on down the texture; a flat colour.
+  void Blit(const uint32_t* texels, int x0, int y0, int y1, int n, uint32_t colour) {
+    const size_t pitch = size_t(s->targetPitch), texPitch = size_t(s->texWidth);
+    uint32_t* dst = s->target + size_t(y0) * pitch + x0;
+    // Short rows of small quads land anywhere in the target: fetch the
+    // target a few rows ahead so blending does not wait for memory.
+    constexpr int kAhead = 4;
+    const bool prefetch = n <= 256;
+    auto fetch = [&](int y) {
+      if (!prefetch || y > y1) return;
+      const char* p = reinterpret_cast<const char*>(dst + size_t(y - y0) * pitch);
+      for (int k = 0; k < n * 4 + 63; k += 64) __builtin_prefetch(p + k, 1);
+    };
+    for (int y = y0; y < y0 + kAhead; ++y) fetch(y);
+    auto rows = [&](auto span) {
+      for (int y = y0; y <= y1; ++y, dst += pitch, texels += texPitch) {
+        fetch(y + kAhead);
+        span(dst, texels);
+      }
+    };
+    const bool white = colour == kWhite;
+    if (s->texOpaque) {
+      if (modulate && white && (mode == WriteMode::AlphaBlend || mode == WriteMode::Copy))
+        return rows([n](uint32_t* d, const uint32_t* t) { gfxOpaqueSpan(d, t, n); });
+    } else if (modulate && mode == WriteMode::AlphaBlend) {
+      if (white) return rows([n](uint32_t* d, const uint32_t* t) { gfxBlendAlphaSpan(d, t, n); });
+      return rows([n, colour](uint32_t* d, const uint32_t* t) {
+        gfxBlendAlphaModulateSpan(d, t, colour, n);
+      });
+    } else if (modulate && mode == WriteMode::AddBlend) {
+      if (white) return rows([n](uint32_t* d, const uint32_t* t) { gfxBlendAddSpan(d, t, n); });
+      return rows([n, colour](uint32_t* d, const uint32_t* t) {
+        gfxBlendAddModulateSpan(d, t, colour, n);
+      });
+    }
+    for (int y = y0; y <= y1; ++y, texels += texPitch)
+      Write(y, x0, n, texels, s->texOpaque, nullptr, colour, 0.0f, 0.0f);
   }
 
   // Combines texels (null: untextured) with the shaded colours (null: the
@@ -561,13 +604,16 @@ void RasterPolygon(const gfxRasterState& s, const SnappedTriangle& first,
         shader.Texels(tb, xs + na, nb, shader.sampled + na, raw, false);
         tex = shader.sampled;
       }
+      uint32_t ca, cb;
+      const bool sameA = Shader::Shade(ta, y, xs, na, shader.colours, ca);
+      const bool sameB = Shader::Shade(tb, y, xs + na, nb, shader.colours + na, cb);
       const uint32_t* shaded = nullptr;
-      if (!(ta.flat && tb.flat && ta.colour == tb.colour)) {
-        Shader::Shade(ta, y, xs, na, shader.colours);
-        Shader::Shade(tb, y, xs + na, nb, shader.colours + na);
+      if (!sameA || !sameB || ca != cb) {
+        if (sameA) std::fill_n(shader.colours, na, ca);
+        if (sameB) std::fill_n(shader.colours + na, nb, cb);
         shaded = shader.colours;
       }
-      shader.Write(y, xs, na + nb, tex, false, shaded, ta.colour, 0.0f, 0.0f);
+      shader.Write(y, xs, na + nb, tex, false, shaded, ca, 0.0f, 0.0f);
     } else {
       if (has0) shader.Part(attributes[0], y, int(lo[0]), int(hi[0] - lo[0] + 1));
       if (has1) shader.Part(attributes[1], y, int(lo[1]), int(hi[1] - lo[1] + 1));
@@ -575,6 +621,23 @@ void RasterPolygon(const gfxRasterState& s, const SnappedTriangle& first,
     for (int k = 0; k < 2; ++k)
       if (any[k]) attributes[k].NextRow();
   }
+}
+
+// The texel of pixel x0 of the first row when a rectangle's texels are the
+// texture's own one to one (a texel per pixel across and down, no blend
+// between texels) and all inside it; null otherwise.
+const uint32_t* OneToOne(const gfxRasterState& s, const TriangleAttributes& t, int x0, int n,
+                         int rows) {
+  const AxisMap& u = t.mu;
+  const AxisMap& v = t.mv;
+  if (u.stepX != 65536 || u.stepQ != 0 || u.stepR != 0 || v.stepX != 0 || v.stepQ != 65536 ||
+      v.stepR != 0)
+    return nullptr;
+  const int64_t fu = u.At(x0, t.xr), fv = v.At(x0, t.xr);
+  if (t.linear && ((fu | fv) & 0xFF00) != 0) return nullptr;
+  const int64_t cu = fu >> 16, cv = fv >> 16;
+  if (cu < 0 || cu + n > s.texWidth || cv < 0 || cv + rows > s.texHeight) return nullptr;
+  return s.texture + size_t(cv) * size_t(s.texWidth) + size_t(cu);
 }
 
 }  // namespace
@@ -642,21 +705,14 @@ bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxR
   TriangleAttributes attributes;
   attributes.colour = a.colour;
   attributes.textured = s.texture != nullptr;
-  if (attributes.textured) attributes.MapTexture(s, TX, TY, TU, TV, area, left, y0);
-  // Short rows of small quads land anywhere in the target: fetch the target
-  // a few rows ahead so blending does not wait for memory.
-  constexpr int kAhead = 4;
-  const bool prefetch = n <= 256;
-  auto fetch = [&](int y) {
-    const char* p = reinterpret_cast<const char*>(s.target + size_t(y) * s.targetPitch + x0);
-    for (int k = 0; k < n * 4 + 63; k += 64) __builtin_prefetch(p + k, 1);
-  };
-  if (prefetch)
-    for (int y = y0; y < y0 + kAhead && y <= y1; ++y) fetch(y);
-  for (int y = y0; y <= y1; ++y, attributes.NextRow()) {
-    if (prefetch && y + kAhead <= y1) fetch(y + kAhead);
-    shader.Part(attributes, y, x0, n);
+  if (attributes.textured) {
+    attributes.MapTexture(s, TX, TY, TU, TV, area, left, y0);
+    if (const uint32_t* texels = OneToOne(s, attributes, x0, n, y1 - y0 + 1)) {
+      shader.Blit(texels, x0, y0, y1, n, a.colour);
+      return true;
+    }
   }
+  for (int y = y0; y <= y1; ++y, attributes.NextRow()) shader.Part(attributes, y, x0, n);
   return true;
 }
 
