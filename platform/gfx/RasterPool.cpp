@@ -1,7 +1,5 @@
 #include "platform/gfx/RasterPool.h"
 
-#include <chrono>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -14,9 +12,10 @@ inline void Pause() {
 #endif
 }
 
-// Waiting workers spin this long for the next job before they sleep: the
-// draw calls of a frame follow each other within microseconds.
-constexpr auto kSpinTime = std::chrono::microseconds(100);
+// Waiting workers spin this many pauses (some tens of microseconds) for the
+// next job before they sleep: the draw calls of a frame follow each other
+// closely, and a sleeping worker takes longer to wake.
+constexpr int kSpins = 1000;
 
 // Spins while busy() holds, giving the processor away after a while: the
 // thread being waited for may have lost its processor.
@@ -85,9 +84,8 @@ void gfxRasterPool::Work() {
   // this thread first runs.
   uint32_t seen = 0;
   for (;;) {
-    const auto until = std::chrono::steady_clock::now() + kSpinTime;
     for (int spins = 1; m_Generation.load() == seen; ++spins) {
-      if (spins % 32 != 0 || std::chrono::steady_clock::now() < until) {
+      if (spins < kSpins) {
         Pause();
       } else {
         std::unique_lock lock(m_Mutex);
