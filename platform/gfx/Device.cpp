@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gfx/PixelSpans.h"
 #include "platform/gfx/Presenter.h"
 #include "platform/gfx/RasterPool.h"
 #include "platform/gfx/Rasterizer.h"
@@ -19,8 +18,7 @@ constexpr uint32_t kFvf = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
 // Draws covering fewer pixels than this are not worth waking the pool.
 constexpr int64_t kSplitPixels = 48 * 1024;
 constexpr int kMaxThreads = 16;
-// Clears of more pixels than this bypass the caches.
-constexpr int64_t kStreamPixels = 512 * 1024;
+constexpr int kClearBandRows = 64;
 
 // One primitive of a draw call: its kind, its vertices and the rows its
 // pixels may lie in (a little wider than they can).
@@ -289,14 +287,20 @@ bool gfxDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t) {
   if (flags & GFX_CLEAR_TARGET) {
     uint32_t* pixels = m_RenderTarget->Pixels();
     const int pitch = m_RenderTarget->Width();
-    // A fill larger than the caches goes straight to memory.
-    if (int64_t(v.width) * v.height >= kStreamPixels) {
-      for (int y = v.y; y < v.y + v.height; ++y)
-        gfxStreamFillSpan(pixels + size_t(y) * pitch + v.x, colour, v.width);
-      gfxFillDone();
-    } else {
-      for (int y = v.y; y < v.y + v.height; ++y)
+    // A large fill in bands on the rasterizer threads. Plain stores: the
+    // frame drawn next reads the target from the caches.
+    auto band = [&](int b) {
+      const int top = v.y + b * kClearBandRows;
+      const int bottom = std::min(v.y + v.height, top + kClearBandRows);
+      for (int y = top; y < bottom; ++y)
         std::fill_n(pixels + size_t(y) * pitch + v.x, v.width, colour);
+    };
+    const int bands = (v.height + kClearBandRows - 1) / kClearBandRows;
+    if (m_RasterThreads > 1 && int64_t(v.width) * v.height >= kSplitPixels) {
+      if (!m_Pool) m_Pool = std::make_unique<gfxRasterPool>(m_RasterThreads);
+      m_Pool->Run(bands, band);
+    } else {
+      for (int b = 0; b < bands; ++b) band(b);
     }
     if (gfxTexture* t = m_RenderTarget->Container()) t->Invalidate();
   }
@@ -393,7 +397,7 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
     st.texture = m_Texture->SamplePixels();
     st.texWidth = m_Texture->Width();
     st.texHeight = m_Texture->Height();
-    st.texOpaque = m_Texture->Opaque();
+    st.texOpaque = m_Texture->AllOpaque();
   }
   st.magLinear = GetSamplerState(0, gfxSamplerState::MagFilter) == GFX_FILTER_LINEAR;
   st.minLinear = GetSamplerState(0, gfxSamplerState::MinFilter) == GFX_FILTER_LINEAR;
@@ -413,8 +417,14 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
   thread_local std::vector<Primitive> primitives;
   primitives.clear();
   int64_t pixels = 0;
+  const bool mayBand = m_RasterThreads > 1 || m_BandRows > 0;
   auto add = [&](Primitive::Kind kind, std::initializer_list<uint32_t> k) {
-    Primitive p{kind, {}, 0, 0};
+    Primitive p{kind, {}, st.clipTop, st.clipBottom - 1};
+    if (!mayBand) {
+      std::copy(k.begin(), k.end(), p.k);
+      primitives.push_back(p);
+      return;
+    }
     float top = screen[*k.begin()].y, bottom = top, left = screen[*k.begin()].x, right = left;
     int i = 0;
     for (uint32_t v : k) {

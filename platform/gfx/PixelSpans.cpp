@@ -1,7 +1,6 @@
 #include "platform/gfx/PixelSpans.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/PixelSpansAvx2.h"
@@ -323,16 +322,6 @@ void gfxBlendAlphaPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
   for (; i < n; ++i) dst[i] = gfxBlendPixel(dst[i], pixel, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
 }
 
-void gfxStreamFillSpan(uint32_t* dst, uint32_t pixel, int n) {
-  int i = 0;
-  for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = pixel;
-  const __m128i p = _mm_set1_epi32(int(pixel));
-  for (; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), p);
-  for (; i < n; ++i) dst[i] = pixel;
-}
-
-void gfxFillDone() { _mm_sfence(); }
-
 void gfxBlendAddPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
   if (pixel >> 24 == 0) return;
   const uint32_t term = AddTerm(pixel);
@@ -405,10 +394,6 @@ void gfxBlendAddSpan(uint32_t* dst, const uint32_t* src, int n) {
   for (int i = 0; i < n; ++i)
     if (src[i] >> 24) dst[i] = gfxBlendPixel(dst[i], src[i], GFX_BLEND_SRCALPHA, GFX_BLEND_ONE);
 }
-
-void gfxStreamFillSpan(uint32_t* dst, uint32_t pixel, int n) { std::fill_n(dst, n, pixel); }
-
-void gfxFillDone() {}
 
 void gfxBlendAlphaPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
   for (int i = 0; i < n; ++i) gfxBlendAlphaSpan(dst + i, &pixel, 1);

@@ -34,10 +34,6 @@ void gfxOpaqueSpan(uint32_t* out, const uint32_t* src, int n);
 void gfxBlendAlphaSpan(uint32_t* dst, const uint32_t* src, int n);
 // dst = saturate(src * srcAlpha + dst).
 void gfxBlendAddSpan(uint32_t* dst, const uint32_t* src, int n);
-// dst = pixel over n pixels with stores that bypass the caches, for fills
-// too large to stay in them; gfxFillDone orders them before later reads.
-void gfxStreamFillSpan(uint32_t* dst, uint32_t pixel, int n);
-void gfxFillDone();
 // The two blends of one source pixel over a run, as if every src[i] were pixel.
 void gfxBlendAlphaPixelSpan(uint32_t* dst, uint32_t pixel, int n);
 void gfxBlendAddPixelSpan(uint32_t* dst, uint32_t pixel, int n);

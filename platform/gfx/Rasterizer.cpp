@@ -8,6 +8,7 @@
 
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/PixelSpans.h"
+#include "platform/gfx/PixelSpansAvx2.h"
 #include "platform/gfx/TextureSampler.h"
 
 namespace {
@@ -128,7 +129,10 @@ struct EdgeStep {
     rowC += b;
     q += stepQ;
     r += stepR;
-    if (r >= divisor) r -= divisor, ++q;
+    // Without a branch: the carry comes in no pattern a predictor learns.
+    const int64_t carry = -int64_t(r >= divisor);
+    r -= divisor & carry;
+    q -= carry;
   }
 };
 
@@ -156,6 +160,13 @@ Int128 FloorDiv128(Int128 a, Int128 b) {  // b > 0
   Int128 q = a / b;
   if ((a % b != 0) && (a < 0)) --q;
   return q;
+}
+
+// Without the library's conversion when the value fits 64 bits, as it
+// nearly always does.
+double ToDouble(Int128 v) {
+  constexpr Int128 lo = INT64_MIN, hi = INT64_MAX;
+  return v >= lo && v <= hi ? double(int64_t(v)) : double(v);
 }
 
 // Texture coordinates stay within +-2^30 texels in 16.16, so runs of pixels
@@ -191,7 +202,7 @@ struct AxisMap {
     divisor = 2 * area;
     stepX = ClampFixed(FloorDiv128(2 * kSub * gx + area, divisor));
   }
-  double PerPixel(Int128 g) const { return double(g) * kSub / double(area) / 65536.0; }
+  double PerPixel(Int128 g) const { return ToDouble(g) * kSub / ToDouble(area) / 65536.0; }
   // Rounded value (minus shift) at pixel centre (xr, y).
   void Start(const int64_t X[3], const int64_t Y[3], const int64_t A[3], int xr, int y,
              int64_t shift) {
@@ -208,7 +219,9 @@ struct AxisMap {
   void Next() {
     q += stepQ;
     r += stepR;
-    if (r >= divisor) r -= divisor, ++q;
+    const Int128 carry = -Int128(r >= divisor);
+    r -= divisor & carry;
+    q -= carry;
   }
 };
 
@@ -434,10 +447,18 @@ struct Shader {
 
   // One whole triangle's pixels xs..xs+n-1 of row y.
   void Part(const TriangleAttributes& t, int y, int xs, int n) {
-    bool raw = false;
-    const uint32_t* tex = t.textured ? Texels(t, xs, n, sampled, raw, true) : nullptr;
     uint32_t colour;
     const uint32_t* shaded = Shade(t, y, xs, n, colours, colour) ? nullptr : colours;
+    bool raw = false;
+    if (t.textured && !shaded && colour == kWhite && modulate && s->texOpaque &&
+        (mode == WriteMode::AlphaBlend || mode == WriteMode::Copy)) {
+      // Opaque texels as they are: sampled straight into the target.
+      uint32_t* dst = s->target + size_t(y) * s->targetPitch + xs;
+      const uint32_t* texels = Texels(t, xs, n, dst, raw, true);
+      if (texels != dst) gfxOpaqueSpan(dst, texels, n);
+      return;
+    }
+    const uint32_t* tex = t.textured ? Texels(t, xs, n, sampled, raw, true) : nullptr;
     const float z = depth ? float(t.pz.At(xs, y)) : 0.0f, dz = depth ? float(t.pz.dx) : 0.0f;
     Write(y, xs, n, tex, raw, shaded, colour, z, dz);
   }
@@ -464,19 +485,25 @@ struct Shader {
       }
     };
     const bool white = colour == kWhite;
+    // The span forms chosen once for all rows.
+    const bool avx2 = gfxHasAvx2();
     if (s->texOpaque) {
       if (modulate && white && (mode == WriteMode::AlphaBlend || mode == WriteMode::Copy))
         return rows([n](uint32_t* d, const uint32_t* t) { gfxOpaqueSpan(d, t, n); });
     } else if (modulate && mode == WriteMode::AlphaBlend) {
-      if (white) return rows([n](uint32_t* d, const uint32_t* t) { gfxBlendAlphaSpan(d, t, n); });
-      return rows([n, colour](uint32_t* d, const uint32_t* t) {
-        gfxBlendAlphaModulateSpan(d, t, colour, n);
-      });
+      if (white) {
+        auto* blend = avx2 ? gfxBlendAlphaSpanAvx2 : gfxBlendAlphaSpan;
+        return rows([n, blend](uint32_t* d, const uint32_t* t) { blend(d, t, n); });
+      }
+      auto* blend = avx2 ? gfxBlendAlphaModulateSpanAvx2 : gfxBlendAlphaModulateSpan;
+      return rows([n, colour, blend](uint32_t* d, const uint32_t* t) { blend(d, t, colour, n); });
     } else if (modulate && mode == WriteMode::AddBlend) {
-      if (white) return rows([n](uint32_t* d, const uint32_t* t) { gfxBlendAddSpan(d, t, n); });
-      return rows([n, colour](uint32_t* d, const uint32_t* t) {
-        gfxBlendAddModulateSpan(d, t, colour, n);
-      });
+      if (white) {
+        auto* blend = avx2 ? gfxBlendAddSpanAvx2 : gfxBlendAddSpan;
+        return rows([n, blend](uint32_t* d, const uint32_t* t) { blend(d, t, n); });
+      }
+      auto* blend = avx2 ? gfxBlendAddModulateSpanAvx2 : gfxBlendAddModulateSpan;
+      return rows([n, colour, blend](uint32_t* d, const uint32_t* t) { blend(d, t, colour, n); });
     }
     for (int y = y0; y <= y1; ++y, texels += texPitch)
       Write(y, x0, n, texels, s->texOpaque, nullptr, colour, 0.0f, 0.0f);
@@ -587,11 +614,22 @@ void RasterPolygon(const gfxRasterState& s, const SnappedTriangle& first,
     attributes[k].Setup(s, shader.depth, t[k]->X, t[k]->Y, t[k]->v, t[k]->area, edges[k].left, y0);
   }
   const bool joinable = shader.mode != WriteMode::General;
+  // Rows of small quads land anywhere in the target: fetch a row a few rows
+  // ahead, about where this row's pixels are, so blending does not wait for
+  // memory.
+  constexpr int kAhead = 4;
+  const bool prefetch = x1 - x0 < 256;
   for (int y = y0; y <= y1; ++y) {
     int64_t lo[2] = {1, 1}, hi[2] = {0, 0};
     for (int k = 0; k < 2; ++k)
       if (any[k] && y >= edges[k].y0 && y <= edges[k].y1) edges[k].Span(lo[k], hi[k]);
     const bool has0 = lo[0] <= hi[0], has1 = lo[1] <= hi[1];
+    if (prefetch && (has0 || has1) && y + kAhead <= y1) {
+      const int64_t from = std::max<int64_t>(x0, std::min(has0 ? lo[0] : hi[1], has1 ? lo[1] : hi[0]) - 8);
+      const int64_t to = std::min<int64_t>(x1, std::max(has0 ? hi[0] : lo[1], has1 ? hi[1] : lo[0]) + 8);
+      const char* p = reinterpret_cast<const char*>(s.target + size_t(y + kAhead) * s.targetPitch);
+      for (int64_t x = from & ~int64_t(15); x <= to; x += 16) __builtin_prefetch(p + x * 4, 1);
+    }
     if (has0 && has1 && joinable && (hi[0] + 1 == lo[1] || hi[1] + 1 == lo[0])) {
       const int a = hi[0] + 1 == lo[1] ? 0 : 1, b = 1 - a;  // a on the left
       const int xs = int(lo[a]), na = int(hi[a] - lo[a] + 1), nb = int(hi[b] - lo[b] + 1);
@@ -636,6 +674,32 @@ const uint32_t* OneToOne(const gfxRasterState& s, const TriangleAttributes& t, i
   const int64_t fu = u.At(x0, t.xr), fv = v.At(x0, t.xr);
   if (t.linear && ((fu | fv) & 0xFF00) != 0) return nullptr;
   const int64_t cu = fu >> 16, cv = fv >> 16;
+  if (cu < 0 || cu + n > s.texWidth || cv < 0 || cv + rows > s.texHeight) return nullptr;
+  return s.texture + size_t(cv) * size_t(s.texWidth) + size_t(cu);
+}
+
+// OneToOne straight from the corners, without the texture axes: a texel per
+// pixel across and down means the gradients are exactly 256 texel steps of
+// 1/65536 per 1/256 pixel, so every value is exact and needs no division.
+const uint32_t* OneToOneAtOnce(const gfxRasterState& s, const int64_t X[3], const int64_t Y[3],
+                               const int64_t U[3], const int64_t V[3], int64_t area, int x0,
+                               int y0, int n, int rows) {
+  auto gradients = [&](const int64_t A[3], Int128& gx, Int128& gy) {
+    const Int128 a1 = A[1] - A[0], a2 = A[2] - A[0];
+    gx = a1 * (Y[2] - Y[0]) - a2 * (Y[1] - Y[0]);
+    gy = a2 * (X[1] - X[0]) - a1 * (X[2] - X[0]);
+  };
+  Int128 ux, uy, vx, vy;
+  gradients(U, ux, uy);
+  gradients(V, vx, vy);
+  const Int128 unit = Int128(area) * kSub;
+  if (ux != unit || uy != 0 || vx != 0 || vy != unit) return nullptr;
+  // A pixel step covers one texel: the magnification filter.
+  const int64_t shift = s.magLinear ? 32768 : 0;
+  const Int128 fu = Int128(U[0]) + Int128(x0 * kSub - X[0]) * kSub - shift;
+  const Int128 fv = Int128(V[0]) + Int128(y0 * kSub - Y[0]) * kSub - shift;
+  if (s.magLinear && ((fu | fv) & 0xFF00) != 0) return nullptr;
+  const Int128 cu = fu >> 16, cv = fv >> 16;
   if (cu < 0 || cu + n > s.texWidth || cv < 0 || cv + rows > s.texHeight) return nullptr;
   return s.texture + size_t(cv) * size_t(s.texWidth) + size_t(cu);
 }
@@ -706,6 +770,10 @@ bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxR
   attributes.colour = a.colour;
   attributes.textured = s.texture != nullptr;
   if (attributes.textured) {
+    if (const uint32_t* texels = OneToOneAtOnce(s, TX, TY, TU, TV, area, x0, y0, n, y1 - y0 + 1)) {
+      shader.Blit(texels, x0, y0, y1, n, a.colour);
+      return true;
+    }
     attributes.MapTexture(s, TX, TY, TU, TV, area, left, y0);
     if (const uint32_t* texels = OneToOne(s, attributes, x0, n, y1 - y0 + 1)) {
       shader.Blit(texels, x0, y0, y1, n, a.colour);

@@ -102,48 +102,72 @@ int gfxSampleBilinearAvx2(const gfxSampleSource& s, int64_t fu, int64_t fv, int6
   const __m256i width = _mm256_set1_epi32(s.width);
   const __m256i fracMask = _mm256_set1_epi32(0xFF << 7);
   const __m256i one = _mm256_set1_epi32(1);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i rowStep = _mm256_set1_epi32(int32_t(uint32_t(s.width) << 16 | 1u));
   const auto* pairs = reinterpret_cast<const long long*>(s.texels);
   __m256i vu = Lanes(fu, su), vv = Lanes(fv, sv);
   const __m256i stepU = _mm256_set1_epi32(int32_t(su * 8)), stepV = _mm256_set1_epi32(int32_t(sv * 8));
   int i = 0;
   for (; i < n; i += 8, vu = _mm256_add_epi32(vu, stepU), vv = _mm256_add_epi32(vv, stepV)) {
     const __m256i ix = _mm256_srai_epi32(vu, 16), iy = _mm256_srai_epi32(vv, 16);
-    __m256i wxLo, wxHi, wyLo, wyHi;
-    SpreadWeights(_mm256_and_si256(_mm256_srli_epi32(vu, 1), fracMask), wxLo, wxHi);
-    SpreadWeights(_mm256_and_si256(_mm256_srli_epi32(vv, 1), fracMask), wyLo, wyHi);
-    __m256i left, right;
     if (ax.Inside(ix) && ay.Inside(iy)) {
-      // Every 2x2 block inside: each row's pair of texels in one 64-bit gather.
-      const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(iy, width), ix);
+      // Every 2x2 block inside: each row's two texels in one 64-bit gather,
+      // blended down in that order, then the left and right results apart
+      // and blended across. Texel offsets iy * width + ix from one
+      // multiply-add of 16-bit halves (both below 32768 inside).
+      const __m256i xy = _mm256_or_si256(_mm256_srli_epi32(vu, 16),
+                                         _mm256_and_si256(vv, _mm256_set1_epi32(int(0xFFFF0000u))));
+      const __m256i offset = _mm256_madd_epi16(xy, rowStep);
       const __m256i below = _mm256_add_epi32(offset, width);
-      auto rowPairs = [&](__m256i at, __m256i& l, __m256i& r) {
-        const __m256i p0 = _mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(at), 4);
-        const __m256i p1 = _mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(at, 1), 4);
-        // p0 = [l0 r0 l1 r1 | l2 r2 l3 r3], p1 the same for pixels 4-7.
-        const __m256i a = _mm256_shuffle_epi32(p0, 0xD8), b = _mm256_shuffle_epi32(p1, 0xD8);
-        // a = [l0 l1 r0 r1 | l2 l3 r2 r3]
-        const __m256i ls = _mm256_unpacklo_epi64(a, b), rs = _mm256_unpackhi_epi64(a, b);
-        // ls = [l0 l1 l4 l5 | l2 l3 l6 l7]: back into pixel order.
-        const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
-        l = _mm256_permutevar8x32_epi32(ls, order);
-        r = _mm256_permutevar8x32_epi32(rs, order);
-      };
-      __m256i tl, tr, bl, br;
-      rowPairs(offset, tl, tr);
-      rowPairs(below, bl, br);
-      left = Lerp(tl, bl, wyLo, wyHi);
-      right = Lerp(tr, br, wyLo, wyHi);
-    } else {
+      const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(vu, 1), fracMask);
+      const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vv, 1), fracMask);
+      const __m256i wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+      const __m256i wy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+      // Pixels 0-3, then 4-7: the gathered pairs hold pixels k, k+1 in the
+      // low half and k+2, k+3 in the high half; unpacking the low bytes
+      // spreads pixels k and k+2 over 16-bit lanes, the high bytes k+1, k+3.
+      __m256i across[2];
+      for (int half = 0; half < 2; ++half) {
+        const __m128i at = half ? _mm256_extracti128_si256(offset, 1) : _mm256_castsi256_si128(offset);
+        const __m128i atBelow =
+            half ? _mm256_extracti128_si256(below, 1) : _mm256_castsi256_si128(below);
+        const __m256i top = _mm256_i32gather_epi64(pairs, at, 4);
+        const __m256i bottom = _mm256_i32gather_epi64(pairs, atBelow, 4);
+        const int k = half * 4;
+        const __m256i wEven = _mm256_permutevar8x32_epi32(
+            wy, _mm256_setr_epi32(k, k, k, k, k + 2, k + 2, k + 2, k + 2));
+        const __m256i wOdd = _mm256_permutevar8x32_epi32(
+            wy, _mm256_setr_epi32(k + 1, k + 1, k + 1, k + 1, k + 3, k + 3, k + 3, k + 3));
+        const __m256i even = LerpLanes(_mm256_unpacklo_epi8(top, zero),
+                                       _mm256_unpacklo_epi8(bottom, zero), wEven);
+        const __m256i odd = LerpLanes(_mm256_unpackhi_epi8(top, zero),
+                                      _mm256_unpackhi_epi8(bottom, zero), wOdd);
+        // [left k, left k+1 | left k+2, left k+3] and the same of the rights.
+        const __m256i lefts = _mm256_unpacklo_epi64(even, odd);
+        const __m256i rights = _mm256_unpackhi_epi64(even, odd);
+        const __m256i w = _mm256_permutevar8x32_epi32(
+            wx, _mm256_setr_epi32(k, k, k + 1, k + 1, k + 2, k + 2, k + 3, k + 3));
+        across[half] = LerpLanes(lefts, rights, w);
+      }
+      // packus gives [p0 p1 p4 p5 | p2 p3 p6 p7].
+      Put(out + i, n - i,
+          _mm256_permute4x64_epi64(_mm256_packus_epi16(across[0], across[1]), 0xD8));
+      continue;
+    }
+    {
       if (!ax.CanAddress() || !ay.CanAddress()) return i;
+      __m256i wxLo, wxHi, wyLo, wyHi;
+      SpreadWeights(_mm256_and_si256(_mm256_srli_epi32(vu, 1), fracMask), wxLo, wxHi);
+      SpreadWeights(_mm256_and_si256(_mm256_srli_epi32(vv, 1), fracMask), wyLo, wyHi);
       const __m256i x0 = ax.Address(ix), x1 = ax.Address(_mm256_add_epi32(ix, one));
       const __m256i y0 = _mm256_mullo_epi32(ay.Address(iy), width);
       const __m256i y1 = _mm256_mullo_epi32(ay.Address(_mm256_add_epi32(iy, one)), width);
-      left = Lerp(Gather(s.texels, _mm256_add_epi32(y0, x0)), Gather(s.texels, _mm256_add_epi32(y1, x0)),
-                  wyLo, wyHi);
-      right = Lerp(Gather(s.texels, _mm256_add_epi32(y0, x1)), Gather(s.texels, _mm256_add_epi32(y1, x1)),
-                   wyLo, wyHi);
+      const __m256i left = Lerp(Gather(s.texels, _mm256_add_epi32(y0, x0)),
+                                Gather(s.texels, _mm256_add_epi32(y1, x0)), wyLo, wyHi);
+      const __m256i right = Lerp(Gather(s.texels, _mm256_add_epi32(y0, x1)),
+                                 Gather(s.texels, _mm256_add_epi32(y1, x1)), wyLo, wyHi);
+      Put(out + i, n - i, Lerp(left, right, wxLo, wxHi));
     }
-    Put(out + i, n - i, Lerp(left, right, wxLo, wxHi));
   }
   return n;
 }

@@ -157,7 +157,7 @@ uint32_t RampPixel(const int32_t start[4], const int32_t step[4], int i) {
 // Every span form over runs of every length up to 40 (the vector groups'
 // masked and buffered tails) against its single-pixel form: per-pixel
 // colours, one-pixel blends, colour ramps (ramps past 0..255 and too steep
-// for 32-bit lanes among them), cache-bypassing fills.
+// for 32-bit lanes among them).
 TEST(PixelSpans, RunsOfAnyLengthMatchSinglePixels) {
   std::mt19937 random(99);
   for (int pass = 0; pass < 2; ++pass) {
@@ -200,13 +200,6 @@ TEST(PixelSpans, RunsOfAnyLengthMatchSinglePixels) {
         out = dst;
         gfxColourRampSpan(out.data(), start, step, n);
         for (int i = 0; i < n; ++i) ASSERT_EQ(out[size_t(i)], RampPixel(start, step, i)) << n << " " << i;
-        ASSERT_EQ(out[size_t(n)], guard);
-
-        out = dst;
-        gfxStreamFillSpan(out.data() + 1, pixel, n - 1);
-        gfxFillDone();
-        for (int i = 1; i < n; ++i) ASSERT_EQ(out[size_t(i)], pixel);
-        ASSERT_EQ(out[0], dst[0]);
         ASSERT_EQ(out[size_t(n)], guard);
       }
   }
