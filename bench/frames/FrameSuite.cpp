@@ -6,7 +6,7 @@
 // turn, so all of them see the same load on the machine; the times reported
 // are the best frame of each (the least disturbed by other work; medians are
 // printed beside them), with the process pinned to as many cores as it uses
-// threads. After the timing the engine's picture is compared with pixman's,
+// threads, the least busy ones when the benchmark starts. After the timing the engine's picture is compared with pixman's,
 // and a picture out of tolerance fails the run.
 //
 // Options besides Google Benchmark's: --suite_frames=N frames per benchmark
@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -96,10 +97,47 @@ std::vector<int> AllowedCpus() {
   return cpus;
 }
 
-// Pins the calling thread, and every thread it starts from now on, to the
-// first count allowed CPUs (all of them for 0).
+// Busy and idle time of every CPU so far, from /proc/stat.
+std::map<int, std::pair<uint64_t, uint64_t>> CpuTimes() {
+  std::map<int, std::pair<uint64_t, uint64_t>> times;
+  std::ifstream stat("/proc/stat");
+  std::string line;
+  while (std::getline(stat, line)) {
+    int cpu = -1;
+    unsigned long long user, nice, system, idle, iowait, irq, softirq;
+    if (std::sscanf(line.c_str(), "cpu%d %llu %llu %llu %llu %llu %llu %llu", &cpu, &user, &nice,
+                    &system, &idle, &iowait, &irq, &softirq) == 8)
+      times[cpu] = {user + nice + system + irq + softirq, idle + iowait};
+  }
+  return times;
+}
+
+// The allowed CPUs, least busy over a quarter of a second first.
+std::vector<int> IdlestCpus() {
+  const auto before = CpuTimes();
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const auto after = CpuTimes();
+  std::vector<std::pair<double, int>> busy;
+  for (int cpu : AllowedCpus()) {
+    double share = 0;
+    auto a = before.find(cpu), b = after.find(cpu);
+    if (a != before.end() && b != after.end()) {
+      const double used = double(b->second.first - a->second.first);
+      const double idle = double(b->second.second - a->second.second);
+      share = used + idle > 0 ? used / (used + idle) : 0;
+    }
+    busy.push_back({share, cpu});
+  }
+  std::sort(busy.begin(), busy.end());
+  std::vector<int> cpus;
+  for (const auto& [share, cpu] : busy) cpus.push_back(cpu);
+  return cpus;
+}
+
+// Pins the calling thread, and every thread it starts from now on, to count
+// of the allowed CPUs, the least busy (all of them for 0).
 void PinTo(int count) {
-  const std::vector<int> cpus = AllowedCpus();
+  const std::vector<int> cpus = count == 0 ? AllowedCpus() : IdlestCpus();
   cpu_set_t set;
   CPU_ZERO(&set);
   for (size_t i = 0; i < cpus.size() && (count == 0 || int(i) < count); ++i) CPU_SET(cpus[i], &set);
