@@ -60,6 +60,10 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
       parsed.action = CommandLineAction::ShowUsage;
       return parsed;
     }
+    if (argument == "--frame-report") {
+      options.frameReport = true;
+      continue;
+    }
     if (!argument.starts_with('-')) {
       if (!TakeSwitchWords(argument, options))
         return Refused("unexpected argument '" + std::string(argument) + "'");
@@ -98,10 +102,11 @@ std::string CommandLineUsage(const char* program) {
   std::string usage = "Usage: ";
   usage += program && *program ? program : "adventure";
   usage +=
-      " [--frames N] [--screenshot NAME.jpg] [--data FOLDER] [WORD...]\n"
+      " [--frames N] [--screenshot NAME.jpg] [--data FOLDER] [--frame-report] [WORD...]\n"
       "  --frames N             stop after N frames (0: run until the window closes)\n"
       "  --screenshot NAME.jpg  save the last frame as a JPEG file (needs --frames)\n"
       "  --data FOLDER          folder holding the game data\n"
+      "  --frame-report         print the intervals between the frames shown at the end\n"
       "  --help                 show this text\n"
       "Words recognised anywhere in an argument:\n"
       "  1280800 log_adv cheats_on novfs newprofile null_delta_x no_mouse_set\n"

@@ -1,6 +1,7 @@
 // The program's command line: the options "--frames N", "--screenshot
-// NAME.jpg" and "--data FOLDER", and the game's switch words, which are
-// recognised anywhere in an argument. Anything else is refused.
+// NAME.jpg", "--data FOLDER" and "--frame-report", and the game's switch
+// words, which are recognised anywhere in an argument. Anything else is
+// refused.
 #pragma once
 
 #include <span>
@@ -10,6 +11,7 @@ struct CommandLineOptions {
   int frameLimit = 0;      // frames to run; 0 runs until the window closes
   std::string screenshot;  // JPEG file saved after the last frame, or empty
   std::string dataFolder;  // folder holding the game data, or empty
+  bool frameReport = false;  // the intervals between frames printed at the end
 
   // The game's switch words.
   bool force1280x800 = false;  // "1280800"

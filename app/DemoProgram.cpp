@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/FrameIntervals.h"
 #include "app/ServiceSeams.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -42,6 +44,7 @@ struct DemoScene {
   int frames = 0;
   bool screenshotTaken = false;
   bool screenshotFailed = false;
+  FrameIntervals intervals{1000.0 / 60};
 };
 DemoScene* s_Scene = nullptr;
 
@@ -149,8 +152,15 @@ bool DemoFrame() {
   return false;
 }
 
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 bool DemoRender() {
   DemoScene& scene = *s_Scene;
+  const double start = NowMs();
   if (!g_Engine->Gfx_BeginScene()) return false;
   ++scene.frames;
   const float t = g_Engine->Timer_GetTotalTime();
@@ -194,6 +204,11 @@ bool DemoRender() {
   g_Engine->Gfx_DrawLine(mx - 10, my, mx + 11, my, 0xFFFFFF00u);
   g_Engine->Gfx_DrawLine(mx, my - 10, mx, my + 11, 0xFFFFFF00u);
   g_Engine->Gfx_EndScene();
+  // The frame is shown: the time between shown frames is what the eye sees.
+  if (scene.options.frameReport) {
+    const double shown = NowMs();
+    scene.intervals.Shown(shown, shown - start);
+  }
   return false;
 }
 
@@ -246,6 +261,8 @@ int RunDemoProgram(const DemoProgramOptions& options) {
   }
   DemoScene scene;
   scene.options = options;
+  scene.intervals = FrameIntervals(options.framesPerSecond > 0 ? 1000.0 / options.framesPerSecond
+                                                               : 1000.0 / 60);
   s_Scene = &scene;
   g_Engine->System_SetStateFunc(STATE_FRAME_FUNC, DemoFrame);
   g_Engine->System_SetStateFunc(STATE_RENDER_FUNC, DemoRender);
@@ -267,6 +284,7 @@ int RunDemoProgram(const DemoProgramOptions& options) {
     scene.particles->Init();
     if (!g_Engine->System_Start() || scene.screenshotFailed) result = 1;
     scene.particles.reset();
+    if (options.frameReport) std::printf("%s\n", scene.intervals.Report().c_str());
     if (!options.screenshot.empty() && !scene.screenshotTaken) {
       std::fprintf(stderr, "No screenshot: the program ended before frame %d\n",
                    options.frameLimit);

@@ -11,6 +11,7 @@ struct DemoProgramOptions {
   bool showSplash = true;
   std::string screenshot;  // saved after the last frame when not empty
   std::string dataRoot;    // folder the data names resolve in; empty: the working folder
+  bool frameReport = false;  // the intervals between shown frames printed on stdout at the end
 };
 
 // Starts the engine into g_Engine, runs the loop and finishes; 0 on success.

@@ -29,5 +29,6 @@ int main(int argc, char** argv) {
   options.frameLimit = line.options.frameLimit;
   options.screenshot = line.options.screenshot;
   options.dataRoot = line.options.dataFolder;
+  options.frameReport = line.options.frameReport;
   return RunDemoProgram(options);
 }

@@ -59,4 +59,9 @@ struct engSystemArea {
   uint32_t lastFpsTime = 0;
   uint32_t elapsed = 0;
   int frameCounter = 0;
+  // A fixed rate's cadence on the microsecond clock: frame k after the
+  // start is due at cadenceStart + k / cadenceRate seconds (rate 0: none yet).
+  uint64_t cadenceStart = 0;
+  uint64_t cadenceFrames = 0;
+  int cadenceRate = 0;
 };

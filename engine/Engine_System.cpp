@@ -155,6 +155,7 @@ bool Engine_Impl::System_Initiate() {
   System_Log("Init done.\n");
   m_System.totalTime = 0.0f;
   m_System.lastFrameTime = m_System.lastFpsTime = platGetTime();
+  m_System.cadenceRate = 0;
   m_System.frameCounter = 0;
   m_System.elapsed = 0;
   m_System.framesPerSecond = 0;
@@ -210,14 +211,33 @@ bool Engine_Impl::System_Start() {
     }
 
     // Frames are at least 1 ms apart, and a fixed rate's delta apart when one
-    // is set; the time until then is slept, and messages are looked at again
-    // before the frame.
-    uint32_t now = platGetTime();
+    // is set. A fixed rate also keeps a steady cadence on the microsecond
+    // clock: frames come at the rate itself (60 Hz, not every 16 ms), a frame
+    // late by a whole period starts the cadence again instead of hurrying.
+    // The time until the frame is due is slept, to the microsecond, and
+    // messages are looked at again before the frame.
+    const uint64_t nowUs = platGetMicroseconds();
+    uint32_t now = static_cast<uint32_t>(nowUs / 1000);
     m_System.elapsed = now - m_System.lastFrameTime;
     const uint32_t due = std::max<uint32_t>(m_System.fixedDelta, 1);
-    if (m_System.elapsed < due) {
-      platSleep(due - m_System.elapsed);
+    const int rate = m_System.fixedDelta ? m_System.fps : 0;
+    const bool cadence = rate > 0 && m_System.cadenceRate == rate;
+    const uint64_t dueUs =
+        cadence ? m_System.cadenceStart + m_System.cadenceFrames * 1000000 / uint64_t(rate) : 0;
+    if (m_System.elapsed < due || nowUs < dueUs) {
+      const uint64_t waitUs = std::max<uint64_t>(
+          m_System.elapsed < due ? uint64_t(due - m_System.elapsed) * 1000 - nowUs % 1000 : 0,
+          dueUs > nowUs ? dueUs - nowUs : 0);
+      platSleepMicroseconds(waitUs);
       continue;
+    }
+    if (rate > 0) {
+      if (!cadence || nowUs >= dueUs + 1000000 / uint64_t(rate)) {
+        m_System.cadenceRate = rate;
+        m_System.cadenceStart = nowUs;
+        m_System.cadenceFrames = 0;
+      }
+      ++m_System.cadenceFrames;
     }
 
     m_System.frameDelta = static_cast<float>(m_System.elapsed) / 1000.0f;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the program need.
-# Idempotent: quiet and quick when everything is already there.
+# Installs every Debian package the build, the tests and the program need;
+# with --bench also what the benchmarks' peers need (EGL, OpenGL and Mesa's
+# llvmpipe for the frame suite). Idempotent: quiet and quick when everything
+# is already there.
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,9 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   locales
 )
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri)
+fi
 
 # A locale with decimal commas, so the tests can prove that numbers in data
 # files do not follow the locale.

@@ -1,26 +1,65 @@
 #include "platform/gfx/Device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <thread>
 #include <vector>
 
 #include "platform/gfx/Presenter.h"
+#include "platform/gfx/RasterPool.h"
 #include "platform/gfx/Rasterizer.h"
 
 namespace {
 
 constexpr uint32_t kFvf = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
 
+// Draws covering fewer pixels than this are not worth waking the pool.
+constexpr int64_t kSplitPixels = 48 * 1024;
+constexpr int kMaxThreads = 16;
+constexpr int kClearBandRows = 64;
+
+// One primitive of a draw call: its kind, its vertices and the rows its
+// pixels may lie in (a little wider than they can).
+struct Primitive {
+  enum Kind : uint8_t { Triangle, Quad, Line } kind;
+  uint32_t k[4];
+  int top, bottom;  // rows, inclusive
+};
+
+void RasterPrimitive(const gfxRasterState& s, const Primitive& p, const gfxRasterVertex* v) {
+  switch (p.kind) {
+    case Primitive::Quad:
+      gfxRasterQuad(s, v[p.k[0]], v[p.k[1]], v[p.k[2]], v[p.k[3]]);
+      break;
+    case Primitive::Triangle:
+      gfxRasterTriangle(s, v[p.k[0]], v[p.k[1]], v[p.k[2]]);
+      break;
+    case Primitive::Line:
+      gfxRasterLine(s, v[p.k[0]], v[p.k[1]]);
+      break;
+  }
+}
+
 }  // namespace
 
 gfxDevice::gfxDevice(SDL_Window* window, const gfxPresentParameters& params)
     : m_Window(window), m_Params(params), m_Presenter(std::make_unique<gfxPresenter>(window)) {
+  m_RasterThreads = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
   std::lock_guard lock(m_ResourceLock);
   CreateSwapChain();
   SetDefaultStates();
 }
 
 gfxDevice::~gfxDevice() = default;
+
+void gfxDevice::SetRasterThreads(int count, int bandRows) {
+  count = std::clamp(count, 1, kMaxThreads);
+  if (count != m_RasterThreads) m_Pool.reset();
+  m_RasterThreads = count;
+  m_BandRows = std::max(0, bandRows);
+}
 
 void gfxDevice::CreateSwapChain() {
   if (m_Params.backBufferFormat == gfxFormat::Unknown)
@@ -248,8 +287,21 @@ bool gfxDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t) {
   if (flags & GFX_CLEAR_TARGET) {
     uint32_t* pixels = m_RenderTarget->Pixels();
     const int pitch = m_RenderTarget->Width();
-    for (int y = v.y; y < v.y + v.height; ++y)
-      std::fill_n(pixels + size_t(y) * pitch + v.x, v.width, colour);
+    // A large fill in bands on the rasterizer threads. Plain stores: the
+    // frame drawn next reads the target from the caches.
+    auto band = [&](int b) {
+      const int top = v.y + b * kClearBandRows;
+      const int bottom = std::min(v.y + v.height, top + kClearBandRows);
+      for (int y = top; y < bottom; ++y)
+        std::fill_n(pixels + size_t(y) * pitch + v.x, v.width, colour);
+    };
+    const int bands = (v.height + kClearBandRows - 1) / kClearBandRows;
+    if (m_RasterThreads > 1 && int64_t(v.width) * v.height >= kSplitPixels) {
+      if (!m_Pool) m_Pool = std::make_unique<gfxRasterPool>(m_RasterThreads);
+      m_Pool->Run(bands, band);
+    } else {
+      for (int b = 0; b < bands; ++b) band(b);
+    }
     if (gfxTexture* t = m_RenderTarget->Container()) t->Invalidate();
   }
   if ((flags & GFX_CLEAR_ZBUFFER) && m_DepthStencil) {
@@ -345,7 +397,7 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
     st.texture = m_Texture->SamplePixels();
     st.texWidth = m_Texture->Width();
     st.texHeight = m_Texture->Height();
-    st.texOpaque = m_Texture->Opaque();
+    st.texOpaque = m_Texture->AllOpaque();
   }
   st.magLinear = GetSamplerState(0, gfxSamplerState::MagFilter) == GFX_FILTER_LINEAR;
   st.minLinear = GetSamplerState(0, gfxSamplerState::MinFilter) == GFX_FILTER_LINEAR;
@@ -361,6 +413,35 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
   st.dstBlend = GetRenderState(gfxRenderState::DestBlend);
   st.cull = GetRenderState(gfxRenderState::CullMode);
 
+  // The primitives with the rows they may touch.
+  thread_local std::vector<Primitive> primitives;
+  primitives.clear();
+  int64_t pixels = 0;
+  const bool mayBand = m_RasterThreads > 1 || m_BandRows > 0;
+  auto add = [&](Primitive::Kind kind, std::initializer_list<uint32_t> k) {
+    Primitive p{kind, {}, st.clipTop, st.clipBottom - 1};
+    if (!mayBand) {
+      std::copy(k.begin(), k.end(), p.k);
+      primitives.push_back(p);
+      return;
+    }
+    float top = screen[*k.begin()].y, bottom = top, left = screen[*k.begin()].x, right = left;
+    int i = 0;
+    for (uint32_t v : k) {
+      p.k[i++] = v;
+      top = std::min(top, screen[v].y), bottom = std::max(bottom, screen[v].y);
+      left = std::min(left, screen[v].x), right = std::max(right, screen[v].x);
+    }
+    // NaN or far outside: every row.
+    const bool sane = top > -1e7f && bottom < 1e7f && left > -1e7f && right < 1e7f;
+    p.top = sane ? std::max(st.clipTop, int(std::floor(top)) - 1) : st.clipTop;
+    p.bottom = sane ? std::min(st.clipBottom - 1, int(std::ceil(bottom)) + 1) : st.clipBottom - 1;
+    const int64_t width = sane ? std::min<int64_t>(st.clipRight, int64_t(std::ceil(right)) + 1) -
+                                     std::max<int64_t>(st.clipLeft, int64_t(std::floor(left)) - 1)
+                               : st.clipRight - st.clipLeft;
+    if (p.top <= p.bottom && width > 0) pixels += int64_t(p.bottom - p.top + 1) * width;
+    primitives.push_back(p);
+  };
   const uint32_t perPrim = type == gfxPrimitiveType::LineList ? 2 : 3;
   for (uint32_t p = 0; p < primitiveCount; ++p) {
     // Quads come as indexed triangle pairs a-b-c, c-d-a.
@@ -370,7 +451,7 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
         const uint32_t k[4] = {q[0] - firstVertex, q[1] - firstVertex, q[2] - firstVertex,
                                q[4] - firstVertex};
         if ((outside[k[0]] | outside[k[1]] | outside[k[2]] | outside[k[3]]) == 0) {
-          gfxRasterQuad(st, screen[k[0]], screen[k[1]], screen[k[2]], screen[k[3]]);
+          add(Primitive::Quad, {k[0], k[1], k[2], k[3]});
           ++p;
           continue;
         }
@@ -381,11 +462,36 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
       k[j] = indices ? uint32_t(indices[p * perPrim + j] - firstVertex) : p * perPrim + j;
     if (type == gfxPrimitiveType::LineList) {
       if (outside[k[0]] & outside[k[1]]) continue;
-      gfxRasterLine(st, screen[k[0]], screen[k[1]]);
+      add(Primitive::Line, {k[0], k[1]});
     } else {
       if (outside[k[0]] & outside[k[1]] & outside[k[2]]) continue;
-      gfxRasterTriangle(st, screen[k[0]], screen[k[1]], screen[k[2]]);
+      add(Primitive::Triangle, {k[0], k[1], k[2]});
     }
+  }
+
+  // Every value a pixel gets depends on its row and column alone, so bands
+  // of rows drawn by different threads give the single thread's picture.
+  const gfxRasterVertex* vertices = screen.data();
+  const Primitive* list = primitives.data();
+  const size_t count = primitives.size();
+  const int rows = st.clipBottom - st.clipTop;
+  const int threads = m_RasterThreads;
+  const int bandRows =
+      m_BandRows > 0 ? m_BandRows : std::max(16, (rows + threads * 4 - 1) / (threads * 4));
+  const int bands = rows > 0 ? (rows + bandRows - 1) / bandRows : 0;
+  if (threads > 1 && bands > 1 && (m_BandRows > 0 || pixels >= kSplitPixels)) {
+    if (!m_Pool) m_Pool = std::make_unique<gfxRasterPool>(threads);
+    auto band = [&](int b) {
+      gfxRasterState bs = st;
+      bs.clipTop = st.clipTop + b * bandRows;
+      bs.clipBottom = std::min(st.clipBottom, bs.clipTop + bandRows);
+      for (size_t i = 0; i < count; ++i)
+        if (list[i].top < bs.clipBottom && list[i].bottom >= bs.clipTop)
+          RasterPrimitive(bs, list[i], vertices);
+    };
+    m_Pool->Run(bands, band);
+  } else {
+    for (size_t i = 0; i < count; ++i) RasterPrimitive(st, list[i], vertices);
   }
   if (gfxTexture* t = target->Container()) t->Invalidate();
   return true;

@@ -15,6 +15,7 @@
 #include "platform/gfx/Texture.h"
 
 class gfxPresenter;
+class gfxRasterPool;
 
 // Counts of what the device drew, for tests and measurements.
 struct gfxDeviceStats {
@@ -87,6 +88,15 @@ class gfxDevice {
                                           uint32_t primitiveCount);
   [[nodiscard]] bool Present();
 
+  // Threads that rasterize a draw call, the calling one among them (one per
+  // core at first): the viewport's rows are split into bands drawn at once,
+  // each by one thread with the primitives in order, so the picture is the
+  // single thread's to the bit; 1 draws on the calling thread alone. Bands
+  // are bandRows tall; with 0 their height follows the viewport and the
+  // thread count, and draws of few pixels stay on the calling thread.
+  void SetRasterThreads(int count, int bandRows = 0);
+  int RasterThreads() const { return m_RasterThreads; }
+
   const gfxDeviceStats& Stats() const { return m_Stats; }
   void ResetStats() { m_Stats = {}; }
 
@@ -128,4 +138,7 @@ class gfxDevice {
   gfxViewport m_Viewport;
   bool m_InScene = false;
   gfxDeviceStats m_Stats;
+  int m_RasterThreads = 1;
+  int m_BandRows = 0;
+  std::unique_ptr<gfxRasterPool> m_Pool;  // made by the first draw that splits
 };

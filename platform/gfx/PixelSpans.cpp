@@ -113,6 +113,39 @@ bool gfxCompare(uint32_t func, uint32_t a, uint32_t b) {
   }
 }
 
+namespace {
+
+// The ramp's channels of pixel i, exactly, for any start and step.
+uint32_t RampPixel(const int32_t start[4], const int32_t step[4], int i) {
+  uint32_t p = 0;
+  for (int k = 0; k < 4; ++k) {
+    const int64_t v = (int64_t(start[k]) + int64_t(i) * step[k] + 32768) >> 16;
+    p |= uint32_t(std::clamp<int64_t>(v, 0, 255)) << (24 - 8 * k);
+  }
+  return p;
+}
+
+// Whether every channel stays within 32-bit lanes over n pixels (the values
+// move linearly, so the ends tell).
+bool RampFitsLanes(const int32_t start[4], const int32_t step[4], int n) {
+  constexpr int64_t limit = int64_t(1) << 30;
+  for (int k = 0; k < 4; ++k) {
+    const int64_t last = int64_t(start[k]) + int64_t(n - 1 + 8) * step[k];
+    if (start[k] < -limit || start[k] > limit || last < -limit || last > limit) return false;
+  }
+  return true;
+}
+
+// The added term of an additive blend of one source pixel.
+uint32_t AddTerm(uint32_t pixel) {
+  const uint32_t a = pixel >> 24;
+  uint32_t term = 0;
+  for (int shift = 0; shift < 32; shift += 8) term |= gfxDiv255(Channel(pixel, shift) * a) << shift;
+  return term;
+}
+
+}  // namespace
+
 #if defined(__SSE2__)
 namespace {
 
@@ -147,6 +180,15 @@ inline __m128i Modulate(__m128i s, __m128i c) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
   const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
+  return _mm_packus_epi16(lo, hi);
+}
+
+inline __m128i ModulateBy(__m128i s, __m128i c) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo =
+      Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(c, zero)));
+  const __m128i hi =
+      Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(c, zero)));
   return _mm_packus_epi16(lo, hi);
 }
 
@@ -186,10 +228,44 @@ inline void BlendAdd(__m128i s, uint32_t* dp) {
 }  // namespace
 
 void gfxModulateSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
-  const int done = gfxHasAvx2() ? gfxModulateSpanAvx2(out, src, colour, n) : 0;
+  if (gfxHasAvx2()) return gfxModulateSpanAvx2(out, src, colour, n);
   const __m128i c = ColourLanes(colour);
-  ForEachQuad(out + done, src + done, n - done,
+  ForEachQuad(out, src, n,
               [&](const uint32_t* sp, uint32_t* dp) { Store(dp, Modulate(Load(sp), c)); });
+}
+
+void gfxModulateColoursSpan(uint32_t* out, const uint32_t* src, const uint32_t* colours, int n) {
+  if (gfxHasAvx2()) return gfxModulateColoursSpanAvx2(out, src, colours, n);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) Store(out + i, ModulateBy(Load(src + i), Load(colours + i)));
+  for (; i < n; ++i) out[i] = gfxCombinePixel(src[i], colours[i], GFX_TOP_MODULATE, GFX_TOP_MODULATE);
+}
+
+void gfxColourRampSpan(uint32_t* out, const int32_t start[4], const int32_t step[4], int n) {
+  if (n <= 0) return;
+  if (!RampFitsLanes(start, step, n)) {
+    for (int i = 0; i < n; ++i) out[i] = RampPixel(start, step, i);
+    return;
+  }
+  if (gfxHasAvx2()) return gfxColourRampSpanAvx2(out, start, step, n);
+  // Channels a, r, g, b in 32-bit lanes of four pixels, rounded, clamped by
+  // the saturating packs, then interleaved into B G R A bytes.
+  __m128i c[4], step4[4];
+  for (int k = 0; k < 4; ++k) {
+    c[k] = _mm_add_epi32(_mm_set1_epi32(start[k] + 32768),
+                         _mm_setr_epi32(0, step[k], 2 * step[k], 3 * step[k]));
+    step4[k] = _mm_set1_epi32(step[k] * 4);
+  }
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i br = _mm_packs_epi32(_mm_srai_epi32(c[3], 16), _mm_srai_epi32(c[1], 16));
+    const __m128i ga = _mm_packs_epi32(_mm_srai_epi32(c[2], 16), _mm_srai_epi32(c[0], 16));
+    const __m128i x = _mm_packus_epi16(br, ga);  // b0-3 r0-3 g0-3 a0-3
+    const __m128i pairs = _mm_unpacklo_epi8(x, _mm_srli_si128(x, 8));  // b g .. r a ..
+    Store(out + i, _mm_unpacklo_epi16(pairs, _mm_srli_si128(pairs, 8)));
+    for (int k = 0; k < 4; ++k) c[k] = _mm_add_epi32(c[k], step4[k]);
+  }
+  for (; i < n; ++i) out[i] = RampPixel(start, step, i);
 }
 
 void gfxAddColourSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
@@ -208,36 +284,75 @@ void gfxAddColourSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n
 }
 
 void gfxOpaqueSpan(uint32_t* out, const uint32_t* src, int n) {
-  for (int i = 0; i < n; ++i) out[i] = src[i] | 0xFF000000u;
+  const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) Store(out + i, _mm_or_si128(Load(src + i), alpha));
+  for (; i < n; ++i) out[i] = src[i] | 0xFF000000u;
 }
 
 void gfxBlendAlphaSpan(uint32_t* dst, const uint32_t* src, int n) {
-  const int done = gfxHasAvx2() ? gfxBlendAlphaSpanAvx2(dst, src, n) : 0;
-  ForEachQuad(dst + done, src + done, n - done,
-              [](const uint32_t* sp, uint32_t* dp) { BlendAlpha(Load(sp), dp); });
+  if (gfxHasAvx2()) return gfxBlendAlphaSpanAvx2(dst, src, n);
+  ForEachQuad(dst, src, n, [](const uint32_t* sp, uint32_t* dp) { BlendAlpha(Load(sp), dp); });
 }
 
 void gfxBlendAddSpan(uint32_t* dst, const uint32_t* src, int n) {
-  const int done = gfxHasAvx2() ? gfxBlendAddSpanAvx2(dst, src, n) : 0;
-  ForEachQuad(dst + done, src + done, n - done,
-              [](const uint32_t* sp, uint32_t* dp) { BlendAdd(Load(sp), dp); });
+  if (gfxHasAvx2()) return gfxBlendAddSpanAvx2(dst, src, n);
+  ForEachQuad(dst, src, n, [](const uint32_t* sp, uint32_t* dp) { BlendAdd(Load(sp), dp); });
+}
+
+void gfxBlendAlphaPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
+  const uint32_t a = pixel >> 24;
+  if (a == 0 || n <= 0) return;
+  if (a == 255) {
+    std::fill_n(dst, n, pixel);
+    return;
+  }
+  if (gfxHasAvx2()) return gfxBlendAlphaPixelSpanAvx2(dst, pixel, n);
+  // dst * (255 - a) + pixel * a per channel, the second term the same for all.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i term = _mm_mullo_epi16(ColourLanes(pixel), _mm_set1_epi16(int16_t(a)));
+  const __m128i keep = _mm_set1_epi16(int16_t(255 - a));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i d = Load(dst + i);
+    const __m128i lo = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), term));
+    const __m128i hi = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), term));
+    Store(dst + i, _mm_packus_epi16(lo, hi));
+  }
+  for (; i < n; ++i) dst[i] = gfxBlendPixel(dst[i], pixel, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
+}
+
+void gfxBlendAddPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
+  if (pixel >> 24 == 0) return;
+  const uint32_t term = AddTerm(pixel);
+  const __m128i t = _mm_set1_epi32(int(term));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) Store(dst + i, _mm_adds_epu8(Load(dst + i), t));
+  for (; i < n; ++i) dst[i] = gfxBlendPixel(dst[i], pixel, GFX_BLEND_SRCALPHA, GFX_BLEND_ONE);
 }
 
 void gfxBlendAlphaModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
-  const int done = gfxHasAvx2() ? gfxBlendAlphaModulateSpanAvx2(dst, src, colour, n) : 0;
+  if (gfxHasAvx2()) return gfxBlendAlphaModulateSpanAvx2(dst, src, colour, n);
   const __m128i c = ColourLanes(colour);
-  ForEachQuad(dst + done, src + done, n - done, [&](const uint32_t* sp, uint32_t* dp) {
+  ForEachQuad(dst, src, n, [&](const uint32_t* sp, uint32_t* dp) {
     const __m128i s = Load(sp);
     if (!AllAlphaZero(s)) BlendAlpha(Modulate(s, c), dp);
   });
 }
 
 void gfxBlendAddModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
-  const int done = gfxHasAvx2() ? gfxBlendAddModulateSpanAvx2(dst, src, colour, n) : 0;
+  if (gfxHasAvx2()) return gfxBlendAddModulateSpanAvx2(dst, src, colour, n);
   const __m128i c = ColourLanes(colour);
-  ForEachQuad(dst + done, src + done, n - done, [&](const uint32_t* sp, uint32_t* dp) {
+  const __m128i zero = _mm_setzero_si128();
+  ForEachQuad(dst, src, n, [&](const uint32_t* sp, uint32_t* dp) {
     const __m128i s = Load(sp);
-    if (!AllAlphaZero(s)) BlendAdd(Modulate(s, c), dp);
+    if (AllAlphaZero(s)) return;
+    // The modulated source stays in 16-bit lanes for its own weighing.
+    const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
+    const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
+    const __m128i term = _mm_packus_epi16(Div255(_mm_mullo_epi16(lo, AlphaLanes(lo))),
+                                          Div255(_mm_mullo_epi16(hi, AlphaLanes(hi))));
+    Store(dp, _mm_adds_epu8(Load(dp), term));
   });
 }
 
@@ -246,6 +361,15 @@ void gfxBlendAddModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour
 void gfxModulateSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
   for (int i = 0; i < n; ++i)
     out[i] = gfxCombinePixel(src[i], colour, GFX_TOP_MODULATE, GFX_TOP_MODULATE);
+}
+
+void gfxModulateColoursSpan(uint32_t* out, const uint32_t* src, const uint32_t* colours, int n) {
+  for (int i = 0; i < n; ++i)
+    out[i] = gfxCombinePixel(src[i], colours[i], GFX_TOP_MODULATE, GFX_TOP_MODULATE);
+}
+
+void gfxColourRampSpan(uint32_t* out, const int32_t start[4], const int32_t step[4], int n) {
+  for (int i = 0; i < n; ++i) out[i] = RampPixel(start, step, i);
 }
 
 void gfxAddColourSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
@@ -269,6 +393,14 @@ void gfxBlendAlphaSpan(uint32_t* dst, const uint32_t* src, int n) {
 void gfxBlendAddSpan(uint32_t* dst, const uint32_t* src, int n) {
   for (int i = 0; i < n; ++i)
     if (src[i] >> 24) dst[i] = gfxBlendPixel(dst[i], src[i], GFX_BLEND_SRCALPHA, GFX_BLEND_ONE);
+}
+
+void gfxBlendAlphaPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
+  for (int i = 0; i < n; ++i) gfxBlendAlphaSpan(dst + i, &pixel, 1);
+}
+
+void gfxBlendAddPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
+  for (int i = 0; i < n; ++i) gfxBlendAddSpan(dst + i, &pixel, 1);
 }
 
 void gfxBlendAlphaModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {

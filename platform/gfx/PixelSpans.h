@@ -20,6 +20,12 @@ bool gfxCompare(uint32_t func, uint32_t a, uint32_t b);
 
 // out = src * colour per channel (MODULATE for colour and alpha).
 void gfxModulateSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n);
+// The same with a colour per pixel.
+void gfxModulateColoursSpan(uint32_t* out, const uint32_t* src, const uint32_t* colours, int n);
+// Shaded colours stepping linearly in 16.16 fixed point: channel k (a, r, g,
+// b) of pixel i is (start[k] + i * step[k]) / 65536 rounded, clamped to
+// 0..255.
+void gfxColourRampSpan(uint32_t* out, const int32_t start[4], const int32_t step[4], int n);
 // out.rgb = saturate(src.rgb + colour.rgb), out.a = src.a * colour.a.
 void gfxAddColourSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n);
 // out = src with alpha forced to 255.
@@ -28,6 +34,9 @@ void gfxOpaqueSpan(uint32_t* out, const uint32_t* src, int n);
 void gfxBlendAlphaSpan(uint32_t* dst, const uint32_t* src, int n);
 // dst = saturate(src * srcAlpha + dst).
 void gfxBlendAddSpan(uint32_t* dst, const uint32_t* src, int n);
+// The two blends of one source pixel over a run, as if every src[i] were pixel.
+void gfxBlendAlphaPixelSpan(uint32_t* dst, uint32_t pixel, int n);
+void gfxBlendAddPixelSpan(uint32_t* dst, uint32_t pixel, int n);
 // The two blends of src modulated by colour, in one pass.
 void gfxBlendAlphaModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n);
 void gfxBlendAddModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n);

@@ -30,6 +30,17 @@ inline __m256i Load(const uint32_t* p) {
 }
 inline void Store(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
+// Lanes below rest of the last, partial group of eight.
+inline __m256i TailMask(int rest) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+inline __m256i MaskedLoad(const uint32_t* p, __m256i mask) {
+  return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask);
+}
+inline void MaskedStore(uint32_t* p, __m256i mask, __m256i v) {
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
+}
+
 // Rounded division by 255 of 16-bit lanes holding at most 255 * 255.
 inline __m256i Div255(__m256i x) {
   return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
@@ -46,8 +57,17 @@ inline __m256i SpreadWeight(__m256i v) {
   return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0), 0);
 }
 
-inline __m256i AlphaLanes(__m256i p16) {
-  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p16, 0xFF), 0xFF);
+// The alpha of the pixels that unpacklo (lo) and unpackhi (hi) spread over
+// 16-bit lanes, in each of their four lanes, straight from the packed pixels.
+inline __m256i AlphaLanesLo(__m256i s) {
+  return _mm256_shuffle_epi8(s, _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1,
+                                                 7, -1, 3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1,
+                                                 7, -1, 7, -1));
+}
+inline __m256i AlphaLanesHi(__m256i s) {
+  return _mm256_shuffle_epi8(s, _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1,
+                                                 15, -1, 15, -1, 11, -1, 11, -1, 11, -1, 11, -1,
+                                                 15, -1, 15, -1, 15, -1, 15, -1));
 }
 
 // Channels of one colour in the 16-bit lanes of every pixel.
@@ -62,75 +82,208 @@ inline __m256i Modulate(__m256i s, __m256i c) {
   return _mm256_packus_epi16(lo, hi);
 }
 
-inline bool AllAlphaZero(__m256i s) {
-  return _mm256_testz_si256(s, _mm256_set1_epi32(int(0xFF000000u)));
+inline __m256i ModulateBy(__m256i s, __m256i c) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = Div255(
+      _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(c, zero)));
+  const __m256i hi = Div255(
+      _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(c, zero)));
+  return _mm256_packus_epi16(lo, hi);
 }
 
-inline void BlendAlpha(__m256i s, uint32_t* dp) {
-  const __m256i mask = _mm256_set1_epi32(int(0xFF000000u));
-  const __m256i a = _mm256_and_si256(s, mask);
-  if (_mm256_testz_si256(s, mask)) return;
-  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, mask)) == -1) return Store(dp, s);
+inline __m256i AlphaMask() { return _mm256_set1_epi32(int(0xFF000000u)); }
+
+inline bool AllAlphaZero(__m256i s) { return _mm256_testz_si256(s, AlphaMask()); }
+inline bool AllAlphaFull(__m256i s) {
+  const __m256i mask = AlphaMask();
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, mask), mask)) == -1;
+}
+
+// src over dst with the source's alpha.
+inline __m256i BlendAlpha(__m256i s, __m256i d) {
   const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
-  const __m256i d = Load(dp);
   const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
   const __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
-  const __m256i aLo = AlphaLanes(sLo), aHi = AlphaLanes(sHi);
+  const __m256i aLo = AlphaLanesLo(s), aHi = AlphaLanesHi(s);
   const __m256i lo = Div255(_mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo),
-                                             _mm256_mullo_epi16(dLo, _mm256_sub_epi16(c255, aLo))));
+                                             _mm256_mullo_epi16(dLo, _mm256_xor_si256(c255, aLo))));
   const __m256i hi = Div255(_mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi),
-                                             _mm256_mullo_epi16(dHi, _mm256_sub_epi16(c255, aHi))));
-  Store(dp, _mm256_packus_epi16(lo, hi));
+                                             _mm256_mullo_epi16(dHi, _mm256_xor_si256(c255, aHi))));
+  return _mm256_packus_epi16(lo, hi);
 }
 
-inline void BlendAdd(__m256i s, uint32_t* dp) {
-  if (AllAlphaZero(s)) return;
+// The source weighed by its alpha, to be added with saturation.
+inline __m256i AddTerm(__m256i s) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
-  const __m256i lo = Div255(_mm256_mullo_epi16(sLo, AlphaLanes(sLo)));
-  const __m256i hi = Div255(_mm256_mullo_epi16(sHi, AlphaLanes(sHi)));
-  Store(dp, _mm256_adds_epu8(Load(dp), _mm256_packus_epi16(lo, hi)));
+  const __m256i lo = Div255(_mm256_mullo_epi16(sLo, AlphaLanesLo(s)));
+  const __m256i hi = Div255(_mm256_mullo_epi16(sHi, AlphaLanesHi(s)));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// The alpha of pixels already spread over 16-bit lanes in all four lanes.
+inline __m256i AlphaLanes16(__m256i p16) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p16, 0xFF), 0xFF);
+}
+
+// AddTerm(Modulate(s, c)), the modulated source kept in 16-bit lanes.
+inline __m256i ModulatedAddTerm(__m256i s, __m256i c) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), c));
+  const __m256i hi = Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), c));
+  return _mm256_packus_epi16(Div255(_mm256_mullo_epi16(lo, AlphaLanes16(lo))),
+                             Div255(_mm256_mullo_epi16(hi, AlphaLanes16(hi))));
+}
+
+// Blends eight source pixels (already combined) into dst, skipping groups
+// that are wholly transparent and storing wholly opaque ones.
+inline void BlendAlphaGroup(uint32_t* dp, __m256i s) {
+  if (AllAlphaZero(s)) return;
+  if (AllAlphaFull(s)) return Store(dp, s);
+  Store(dp, BlendAlpha(s, Load(dp)));
+}
+
+inline void BlendAddGroup(uint32_t* dp, __m256i s) {
+  if (AllAlphaZero(s)) return;
+  Store(dp, _mm256_adds_epu8(Load(dp), AddTerm(s)));
+}
+
+// d * keep + term per channel, divided by 255.
+inline __m256i KeepAndAdd(__m256i d, __m256i keep, __m256i term) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo =
+      Div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep), term));
+  const __m256i hi =
+      Div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep), term));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// Eight ramp pixels from channel lanes a, r, g, b (with the rounding half
+// added): shifted, clamped by the saturating packs, interleaved into
+// B G R A bytes.
+inline __m256i RampPixels(const __m256i c[4]) {
+  const __m256i order = _mm256_setr_epi8(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15, 0,
+                                         8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15);
+  const __m256i br = _mm256_packs_epi32(_mm256_srai_epi32(c[3], 16), _mm256_srai_epi32(c[1], 16));
+  const __m256i ga = _mm256_packs_epi32(_mm256_srai_epi32(c[2], 16), _mm256_srai_epi32(c[0], 16));
+  return _mm256_shuffle_epi8(_mm256_packus_epi16(br, ga), order);
+}
+
+// The blends of a span: whole groups of eight with the shortcuts above, the
+// last few pixels with masked loads and stores.
+enum class Kind { Alpha, Add, AlphaModulate, AddModulate };
+
+template <Kind kind>
+inline void BlendGroup(uint32_t* dp, __m256i s, __m256i c) {
+  switch (kind) {
+    case Kind::Alpha:
+      return BlendAlphaGroup(dp, s);
+    case Kind::Add:
+      return BlendAddGroup(dp, s);
+    case Kind::AlphaModulate:
+      if (!AllAlphaZero(s)) BlendAlphaGroup(dp, Modulate(s, c));
+      return;
+    case Kind::AddModulate:
+      if (!AllAlphaZero(s)) Store(dp, _mm256_adds_epu8(Load(dp), ModulatedAddTerm(s, c)));
+      return;
+  }
+}
+
+template <Kind kind>
+inline __m256i Blended(__m256i s, __m256i d, __m256i c) {
+  switch (kind) {
+    case Kind::Alpha:
+      return BlendAlpha(s, d);
+    case Kind::Add:
+      return _mm256_adds_epu8(d, AddTerm(s));
+    case Kind::AlphaModulate:
+      return BlendAlpha(Modulate(s, c), d);
+    case Kind::AddModulate:
+      return _mm256_adds_epu8(d, ModulatedAddTerm(s, c));
+  }
+  return d;
+}
+
+template <Kind kind>
+void BlendSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
+  const __m256i c = ColourLanes(colour);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) BlendGroup<kind>(dst + i, Load(src + i), c);
+  if (i < n) {
+    const __m256i mask = TailMask(n - i);
+    MaskedStore(dst + i, mask,
+                Blended<kind>(MaskedLoad(src + i, mask), MaskedLoad(dst + i, mask), c));
+  }
 }
 
 }  // namespace
 
-int gfxModulateSpanAvx2(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
+void gfxModulateSpanAvx2(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
   const __m256i c = ColourLanes(colour);
   int i = 0;
   for (; i + 8 <= n; i += 8) Store(out + i, Modulate(Load(src + i), c));
-  return i;
-}
-
-int gfxBlendAlphaSpanAvx2(uint32_t* dst, const uint32_t* src, int n) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8) BlendAlpha(Load(src + i), dst + i);
-  return i;
-}
-
-int gfxBlendAddSpanAvx2(uint32_t* dst, const uint32_t* src, int n) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8) BlendAdd(Load(src + i), dst + i);
-  return i;
-}
-
-int gfxBlendAlphaModulateSpanAvx2(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
-  const __m256i c = ColourLanes(colour);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i s = Load(src + i);
-    if (!AllAlphaZero(s)) BlendAlpha(Modulate(s, c), dst + i);
+  if (i < n) {
+    const __m256i mask = TailMask(n - i);
+    MaskedStore(out + i, mask, Modulate(MaskedLoad(src + i, mask), c));
   }
-  return i;
 }
 
-int gfxBlendAddModulateSpanAvx2(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
-  const __m256i c = ColourLanes(colour);
+void gfxModulateColoursSpanAvx2(uint32_t* out, const uint32_t* src, const uint32_t* colours,
+                                int n) {
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i s = Load(src + i);
-    if (!AllAlphaZero(s)) BlendAdd(Modulate(s, c), dst + i);
+  for (; i + 8 <= n; i += 8) Store(out + i, ModulateBy(Load(src + i), Load(colours + i)));
+  if (i < n) {
+    const __m256i mask = TailMask(n - i);
+    MaskedStore(out + i, mask,
+                ModulateBy(MaskedLoad(src + i, mask), MaskedLoad(colours + i, mask)));
   }
-  return i;
+}
+
+void gfxBlendAlphaSpanAvx2(uint32_t* dst, const uint32_t* src, int n) {
+  BlendSpan<Kind::Alpha>(dst, src, 0, n);
+}
+
+void gfxBlendAddSpanAvx2(uint32_t* dst, const uint32_t* src, int n) {
+  BlendSpan<Kind::Add>(dst, src, 0, n);
+}
+
+void gfxBlendAlphaModulateSpanAvx2(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
+  BlendSpan<Kind::AlphaModulate>(dst, src, colour, n);
+}
+
+void gfxBlendAddModulateSpanAvx2(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
+  BlendSpan<Kind::AddModulate>(dst, src, colour, n);
+}
+
+void gfxBlendAlphaPixelSpanAvx2(uint32_t* dst, uint32_t pixel, int n) {
+  // dst * (255 - a) + pixel * a per channel, the second term the same for all.
+  const uint32_t a = pixel >> 24;
+  const __m256i term = _mm256_mullo_epi16(ColourLanes(pixel), _mm256_set1_epi16(int16_t(a)));
+  const __m256i keep = _mm256_set1_epi16(int16_t(255 - a));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) Store(dst + i, KeepAndAdd(Load(dst + i), keep, term));
+  if (i < n) {
+    const __m256i mask = TailMask(n - i);
+    MaskedStore(dst + i, mask, KeepAndAdd(MaskedLoad(dst + i, mask), keep, term));
+  }
+}
+
+void gfxColourRampSpanAvx2(uint32_t* out, const int32_t start[4], const int32_t step[4], int n) {
+  const __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i c[4], step8[4];
+  for (int k = 0; k < 4; ++k) {
+    c[k] = _mm256_add_epi32(_mm256_set1_epi32(start[k] + 32768),
+                            _mm256_mullo_epi32(index, _mm256_set1_epi32(step[k])));
+    step8[k] = _mm256_set1_epi32(step[k] * 8);
+  }
+  int i = 0;
+  for (; i < n; i += 8) {
+    if (i + 8 <= n)
+      Store(out + i, RampPixels(c));
+    else
+      MaskedStore(out + i, TailMask(n - i), RampPixels(c));
+    for (int k = 0; k < 4; ++k) c[k] = _mm256_add_epi32(c[k], step8[k]);
+  }
 }
 
 int gfxLerpSpanAvx2(uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t f, int n) {
@@ -188,11 +341,14 @@ int gfxLerpColumnsAvx2(uint32_t* out, const uint32_t* column, int64_t u, int64_t
 
 bool gfxHasAvx2() { return false; }
 void gfxAllowAvx2(bool) {}
-int gfxModulateSpanAvx2(uint32_t*, const uint32_t*, uint32_t, int) { return 0; }
-int gfxBlendAlphaSpanAvx2(uint32_t*, const uint32_t*, int) { return 0; }
-int gfxBlendAddSpanAvx2(uint32_t*, const uint32_t*, int) { return 0; }
-int gfxBlendAlphaModulateSpanAvx2(uint32_t*, const uint32_t*, uint32_t, int) { return 0; }
-int gfxBlendAddModulateSpanAvx2(uint32_t*, const uint32_t*, uint32_t, int) { return 0; }
+void gfxModulateSpanAvx2(uint32_t*, const uint32_t*, uint32_t, int) {}
+void gfxModulateColoursSpanAvx2(uint32_t*, const uint32_t*, const uint32_t*, int) {}
+void gfxBlendAlphaSpanAvx2(uint32_t*, const uint32_t*, int) {}
+void gfxBlendAddSpanAvx2(uint32_t*, const uint32_t*, int) {}
+void gfxBlendAlphaModulateSpanAvx2(uint32_t*, const uint32_t*, uint32_t, int) {}
+void gfxBlendAddModulateSpanAvx2(uint32_t*, const uint32_t*, uint32_t, int) {}
+void gfxBlendAlphaPixelSpanAvx2(uint32_t*, uint32_t, int) {}
+void gfxColourRampSpanAvx2(uint32_t*, const int32_t[4], const int32_t[4], int) {}
 int gfxLerpSpanAvx2(uint32_t*, const uint32_t*, const uint32_t*, uint32_t, int) { return 0; }
 int gfxLerpColumnsAvx2(uint32_t*, const uint32_t*, int64_t, int64_t, int) { return 0; }
 

@@ -45,8 +45,11 @@ void gfxPresenter::Present(const uint32_t* argb, int width, int height, bool vsy
     dst.h = int(int64_t(outW) * height / width);
     dst.y = (outH - dst.h) / 2;
   }
-  SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
-  SDL_RenderClear(m_Renderer);
+  // Black bars only where the picture leaves room.
+  if (dst.w != outW || dst.h != outH) {
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_Renderer);
+  }
   SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &dst);
   SDL_RenderPresent(m_Renderer);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/PixelSpans.h"
+#include "platform/gfx/PixelSpansAvx2.h"
 #include "platform/gfx/TextureSampler.h"
 
 namespace {
@@ -30,13 +31,15 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
-// Scratch runs of pixels, one set per thread.
+// Scratch runs of pixels, one set per thread: every thread drawing a band
+// has its own.
 struct Scratch {
-  std::vector<uint32_t> sampled, combined;
+  std::vector<uint32_t> sampled, combined, colours;
   void Reserve(int n) {
     if (int(sampled.size()) < n) {
       sampled.resize(size_t(n));
       combined.resize(size_t(n));
+      colours.resize(size_t(n));
     }
   }
 };
@@ -93,6 +96,8 @@ uint32_t PackColour(float a, float r, float g, float b) {
   return (q(a) << 24) | (q(r) << 16) | (q(g) << 8) | q(b);
 }
 
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
 // One edge's bound on the pixels of a row, advanced row by row.
 struct EdgeStep {
   int kind = 0;  // 1 lower bound, -1 upper bound, 0 whole row in or out
@@ -124,7 +129,10 @@ struct EdgeStep {
     rowC += b;
     q += stepQ;
     r += stepR;
-    if (r >= divisor) r -= divisor, ++q;
+    // Without a branch: the carry comes in no pattern a predictor learns.
+    const int64_t carry = -int64_t(r >= divisor);
+    r -= divisor & carry;
+    q -= carry;
   }
 };
 
@@ -152,6 +160,13 @@ Int128 FloorDiv128(Int128 a, Int128 b) {  // b > 0
   Int128 q = a / b;
   if ((a % b != 0) && (a < 0)) --q;
   return q;
+}
+
+// Without the library's conversion when the value fits 64 bits, as it
+// nearly always does.
+double ToDouble(Int128 v) {
+  constexpr Int128 lo = INT64_MIN, hi = INT64_MAX;
+  return v >= lo && v <= hi ? double(int64_t(v)) : double(v);
 }
 
 // Texture coordinates stay within +-2^30 texels in 16.16, so runs of pixels
@@ -187,7 +202,7 @@ struct AxisMap {
     divisor = 2 * area;
     stepX = ClampFixed(FloorDiv128(2 * kSub * gx + area, divisor));
   }
-  double PerPixel(Int128 g) const { return double(g) * kSub / double(area) / 65536.0; }
+  double PerPixel(Int128 g) const { return ToDouble(g) * kSub / ToDouble(area) / 65536.0; }
   // Rounded value (minus shift) at pixel centre (xr, y).
   void Start(const int64_t X[3], const int64_t Y[3], const int64_t A[3], int xr, int y,
              int64_t shift) {
@@ -204,50 +219,79 @@ struct AxisMap {
   void Next() {
     q += stepQ;
     r += stepR;
-    if (r >= divisor) r -= divisor, ++q;
+    const Int128 carry = -Int128(r >= divisor);
+    r -= divisor & carry;
+    q -= carry;
   }
 };
 
-// What the rows of one triangle or rectangle share.
-struct RowSetup {
-  const gfxRasterState* s = nullptr;
-  WriteMode mode = WriteMode::General;
-  bool textured = false, linear = false, flat = true, modulate = false, addColour = false;
-  gfxSampleSource source;
+// Shaded colours over one triangle: a plane per channel over the snapped
+// corners, stepped across a row in 16.16 fixed point.
+struct ColourPlanes {
+  Plane p[4];  // a, r, g, b
+
+  // Start and step of pixels xs.. of row y, for gfxColourRampSpan.
+  void Ramp(int y, int xs, int32_t start[4], int32_t step[4]) const {
+    constexpr double limit = double(1 << 30);
+    for (int k = 0; k < 4; ++k) {
+      start[k] = int32_t(gfxRound(std::clamp(p[k].At(xs, y) * 65536.0, -limit, limit)));
+      step[k] = int32_t(gfxRound(std::clamp(p[k].dx * 65536.0, -limit / 16384, limit / 16384)));
+    }
+  }
+};
+
+// How the pixels of one triangle get their texels, colour and depth.
+struct TriangleAttributes {
+  bool textured = false, linear = false, flat = true;
+  uint32_t colour = 0;
   AxisMap mu, mv;
   int xr = 0;
-  uint32_t colour = 0;
-  Plane pz, pc[4];
-  uint32_t* sampled = nullptr;
-  uint32_t* combined = nullptr;
+  ColourPlanes colours;
+  Plane pz;
 
-  void Begin(const gfxRasterState& state, int width) {
-    s = &state;
-    mode = ChooseWriteMode(state);
-    textured = state.texture != nullptr;
-    source = SourceOf(state);
-    modulate = state.colorOp == GFX_TOP_MODULATE && state.alphaOp == GFX_TOP_MODULATE;
-    addColour = state.colorOp == GFX_TOP_ADD && state.alphaOp == GFX_TOP_MODULATE;
-    Scratch& scratch = t_Scratch;
-    scratch.Reserve(width);
-    sampled = scratch.sampled.data();
-    combined = scratch.combined.data();
+  // Corners X, Y (snapped) of positive doubled area, rows from y.
+  void Setup(const gfxRasterState& s, bool needDepth, const int64_t X[3], const int64_t Y[3],
+             const gfxRasterVertex* const v[3], int64_t area, int left, int y) {
+    colour = v[0]->colour;
+    flat = v[0]->colour == v[1]->colour && v[1]->colour == v[2]->colour;
+    textured = s.texture != nullptr;
+    if (textured) {
+      const int64_t U[3] = {Quantize(v[0]->u, s.texWidth), Quantize(v[1]->u, s.texWidth),
+                            Quantize(v[2]->u, s.texWidth)};
+      const int64_t V[3] = {Quantize(v[0]->v, s.texHeight), Quantize(v[1]->v, s.texHeight),
+                            Quantize(v[2]->v, s.texHeight)};
+      MapTexture(s, X, Y, U, V, area, left, y);
+    }
+    if (flat && !needDepth) return;
+    // Depth and shading planes over the snapped positions.
+    const double fx[3] = {double(X[0]) / kSub, double(X[1]) / kSub, double(X[2]) / kSub};
+    const double fy[3] = {double(Y[0]) / kSub, double(Y[1]) / kSub, double(Y[2]) / kSub};
+    const double det = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
+    auto plane = [&](double a0, double a1, double a2) {
+      Plane p;
+      p.dx = ((a1 - a0) * (fy[2] - fy[0]) - (a2 - a0) * (fy[1] - fy[0])) / det;
+      p.dy = ((a2 - a0) * (fx[1] - fx[0]) - (a1 - a0) * (fx[2] - fx[0])) / det;
+      p.at0 = a0 - p.dx * fx[0] - p.dy * fy[0];
+      return p;
+    };
+    if (needDepth) pz = plane(v[0]->z, v[1]->z, v[2]->z);
+    if (!flat)
+      for (int k = 0; k < 4; ++k) {
+        const int shift = 24 - 8 * k;  // a, r, g, b
+        colours.p[k] = plane((v[0]->colour >> shift) & 0xFF, (v[1]->colour >> shift) & 0xFF,
+                             (v[2]->colour >> shift) & 0xFF);
+      }
   }
 
-  // Texture axes from three corners of positive doubled area d, rows from y.
-  void MapTexture(const int64_t X[3], const int64_t Y[3], const gfxRasterVertex* const v[3],
-                  int64_t d, int left, int y) {
-    if (!textured) return;
-    const int64_t U[3] = {Quantize(v[0]->u, s->texWidth), Quantize(v[1]->u, s->texWidth),
-                          Quantize(v[2]->u, s->texWidth)};
-    const int64_t V[3] = {Quantize(v[0]->v, s->texHeight), Quantize(v[1]->v, s->texHeight),
-                          Quantize(v[2]->v, s->texHeight)};
-    mu.Gradient(X, Y, U, d);
-    mv.Gradient(X, Y, V, d);
+  // Texture axes from quantized corners.
+  void MapTexture(const gfxRasterState& s, const int64_t X[3], const int64_t Y[3],
+                  const int64_t U[3], const int64_t V[3], int64_t area, int left, int y) {
+    mu.Gradient(X, Y, U, area);
+    mv.Gradient(X, Y, V, area);
     // Minification when a pixel step covers more than one texel.
-    const double scale = std::max(std::hypot(mu.PerPixel(mu.gx), mv.PerPixel(mv.gx)),
-                                  std::hypot(mu.PerPixel(mu.gy), mv.PerPixel(mv.gy)));
-    linear = scale > 1.0 ? s->minLinear : s->magLinear;
+    const double ux = mu.PerPixel(mu.gx), vx = mv.PerPixel(mv.gx);
+    const double uy = mu.PerPixel(mu.gy), vy = mv.PerPixel(mv.gy);
+    linear = std::max(ux * ux + vx * vx, uy * uy + vy * vy) > 1.0 ? s.minLinear : s.magLinear;
     const int64_t shift = linear ? 32768 : 0;
     xr = left;
     mu.Start(X, Y, U, xr, y, shift);
@@ -259,48 +303,248 @@ struct RowSetup {
     mu.Next();
     mv.Next();
   }
+};
 
-  // Texels, texture stage and write of pixels xs..xs+n-1 of row y.
-  void Row(int y, int xs, int n) {
-    static const uint32_t kWhite = 0xFFFFFFFFu;
-    const uint32_t* tex = nullptr;
-    if (textured) {
-      const int64_t fu = mu.At(xs, xr), fv = mv.At(xs, xr);
-      // Whole texel steps with no blend between texels: the texels themselves.
-      if (mu.stepX == 65536 && mv.stepX == 0 && (!linear || ((fu | fv) & 0xFF00) == 0)) {
-        const int64_t cu = fu >> 16, cv = fv >> 16;
-        if (cu >= 0 && cu + n <= s->texWidth && cv >= 0 && cv < s->texHeight) {
-          tex = s->texture + size_t(cv) * size_t(s->texWidth) + size_t(cu);
-          if (s->texOpaque) {
-            gfxOpaqueSpan(sampled, tex, n);
-            tex = sampled;
-          }
-        }
-      }
-      if (!tex) {
-        gfxSampleSpanFixed(source, linear, fu, fv, mu.stepX, mv.stepX, n, sampled);
-        tex = sampled;
+// One edge walk: the pixels of a triangle, row by row.
+struct TriangleEdges {
+  EdgeStep edges[3];
+  int x0 = 0, x1 = -1, y0 = 0, y1 = -1, left = 0;
+
+  // Corners of positive doubled area; false when no pixel of the clip
+  // rectangle is covered.
+  bool Setup(const gfxRasterState& s, const int64_t X[3], const int64_t Y[3]) {
+    // Edge i runs from vertex i to i+1; inside is E >= 0 after the bias that
+    // keeps pixel centres on right and bottom edges out (top-left rule).
+    int64_t A[3], B[3], C[3];
+    for (int i = 0; i < 3; ++i) {
+      const int j = (i + 1) % 3;
+      const int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
+      A[i] = -dy * kSub;
+      B[i] = dx * kSub;
+      C[i] = -dx * Y[i] + dy * X[i];
+      const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+      if (!topLeft) C[i] -= 1;
+    }
+    const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+    const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+    left = int(CeilDiv(minX, kSub));
+    x0 = std::max(s.clipLeft, left);
+    x1 = int(std::min<int64_t>(s.clipRight - 1, FloorDiv(maxX, kSub)));
+    y0 = int(std::max<int64_t>(s.clipTop, CeilDiv(minY, kSub)));
+    y1 = int(std::min<int64_t>(s.clipBottom - 1, FloorDiv(maxY, kSub)));
+    if (x0 > x1 || y0 > y1) return false;
+    // Each edge bounds the span on one side: x >= ceil(N / D) or
+    // x <= floor(N / D) with N stepping by a constant per row; quotient and
+    // remainder are carried from row to row instead of dividing again.
+    for (int i = 0; i < 3; ++i) edges[i].Start(A[i], B[i], C[i], y0);
+    return true;
+  }
+  // The span of the next row (from y0 on).
+  void Span(int64_t& lo, int64_t& hi) {
+    lo = x0, hi = x1;
+    for (EdgeStep& e : edges) {
+      e.Bound(lo, hi);
+      e.Next();
+    }
+  }
+};
+
+// A triangle ready to draw: snapped corners in clockwise order.
+struct SnappedTriangle {
+  const gfxRasterVertex* v[3];
+  int64_t X[3], Y[3], area = 0;
+
+  // False when the triangle has no area or is culled.
+  bool Snap3(const gfxRasterState& s, const gfxRasterVertex& a, const gfxRasterVertex& b,
+             const gfxRasterVertex& c);
+};
+
+bool Culled(const gfxRasterState& s, int64_t area) {
+  // Positive area is clockwise on screen (y down).
+  return (s.cull == GFX_CULL_CW && area > 0) || (s.cull == GFX_CULL_CCW && area < 0);
+}
+
+bool SnappedTriangle::Snap3(const gfxRasterState& s, const gfxRasterVertex& a,
+                            const gfxRasterVertex& b, const gfxRasterVertex& c) {
+  v[0] = &a, v[1] = &b, v[2] = &c;
+  for (int i = 0; i < 3; ++i) X[i] = Snap(v[i]->x), Y[i] = Snap(v[i]->y);
+  area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+  if (area == 0 || Culled(s, area)) return false;
+  if (area < 0) {
+    std::swap(v[1], v[2]);
+    std::swap(X[1], X[2]);
+    std::swap(Y[1], Y[2]);
+    area = -area;
+  }
+  return true;
+}
+
+// What the rows of one primitive share: how texels and colours are combined
+// and written, and the scratch runs of the drawing thread.
+struct Shader {
+  const gfxRasterState* s = nullptr;
+  WriteMode mode = WriteMode::General;
+  bool depth = false, modulate = false, addColour = false, keepsColour = false;
+  gfxSampleSource source;
+  uint32_t* sampled = nullptr;
+  uint32_t* combined = nullptr;
+  uint32_t* colours = nullptr;
+
+  Shader(const gfxRasterState& state, int width) : s(&state), mode(ChooseWriteMode(state)) {
+    depth = state.depth && (state.zEnable || state.zWrite);
+    source = SourceOf(state);
+    modulate = state.colorOp == GFX_TOP_MODULATE && state.alphaOp == GFX_TOP_MODULATE;
+    addColour = state.colorOp == GFX_TOP_ADD && state.alphaOp == GFX_TOP_MODULATE;
+    // Ops that give the diffuse colour itself from a white texel.
+    const bool colourKept = state.colorOp == GFX_TOP_MODULATE ||
+                            state.colorOp == GFX_TOP_SELECTARG2 || state.colorOp == GFX_TOP_DISABLE;
+    const bool alphaKept = state.colorOp == GFX_TOP_DISABLE || state.alphaOp == GFX_TOP_MODULATE ||
+                           state.alphaOp == GFX_TOP_SELECTARG2 || state.alphaOp == GFX_TOP_DISABLE;
+    keepsColour = colourKept && alphaKept;
+    Scratch& scratch = t_Scratch;
+    scratch.Reserve(width);
+    sampled = scratch.sampled.data();
+    combined = scratch.combined.data();
+    colours = scratch.colours.data();
+  }
+
+  // Texels of pixels xs..xs+n-1 of t's current row into out, or straight
+  // from the texture when they are its texels one to one (raw: alpha not
+  // yet forced for an opaque texture).
+  const uint32_t* Texels(const TriangleAttributes& t, int xs, int n, uint32_t* out, bool& raw,
+                         bool direct) const {
+    raw = false;
+    const int64_t fu = t.mu.At(xs, t.xr), fv = t.mv.At(xs, t.xr);
+    // Whole texel steps with no blend between texels: the texels themselves.
+    if (direct && t.mu.stepX == 65536 && t.mv.stepX == 0 &&
+        (!t.linear || ((fu | fv) & 0xFF00) == 0)) {
+      const int64_t cu = fu >> 16, cv = fv >> 16;
+      if (cu >= 0 && cu + n <= s->texWidth && cv >= 0 && cv < s->texHeight) {
+        raw = s->texOpaque;
+        return s->texture + size_t(cv) * size_t(s->texWidth) + size_t(cu);
       }
     }
+    gfxSampleSpanFixed(source, t.linear, fu, fv, t.mu.stepX, t.mv.stepX, n, out);
+    return out;
+  }
 
-    if (flat && textured && modulate && colour != kWhite &&
-        (mode == WriteMode::AlphaBlend || mode == WriteMode::AddBlend)) {
+  // Shaded colours of pixels xs..xs+n-1 of row y: true with the one colour
+  // when they are all the same (flat, or shaded only down the rows), false
+  // with the colours in out otherwise.
+  static bool Shade(const TriangleAttributes& t, int y, int xs, int n, uint32_t* out,
+                    uint32_t& colour) {
+    colour = t.colour;
+    if (t.flat) return true;
+    int32_t start[4], step[4];
+    t.colours.Ramp(y, xs, start, step);
+    if ((step[0] | step[1] | step[2] | step[3]) == 0) {
+      gfxColourRampSpan(&colour, start, step, 1);
+      return true;
+    }
+    gfxColourRampSpan(out, start, step, n);
+    return false;
+  }
+
+  // One whole triangle's pixels xs..xs+n-1 of row y.
+  void Part(const TriangleAttributes& t, int y, int xs, int n) {
+    uint32_t colour;
+    const uint32_t* shaded = Shade(t, y, xs, n, colours, colour) ? nullptr : colours;
+    bool raw = false;
+    if (t.textured && !shaded && colour == kWhite && modulate && s->texOpaque &&
+        (mode == WriteMode::AlphaBlend || mode == WriteMode::Copy)) {
+      // Opaque texels as they are: sampled straight into the target.
       uint32_t* dst = s->target + size_t(y) * s->targetPitch + xs;
-      if (mode == WriteMode::AlphaBlend)
-        gfxBlendAlphaModulateSpan(dst, tex, colour, n);
-      else
-        gfxBlendAddModulateSpan(dst, tex, colour, n);
+      const uint32_t* texels = Texels(t, xs, n, dst, raw, true);
+      if (texels != dst) gfxOpaqueSpan(dst, texels, n);
       return;
     }
+    const uint32_t* tex = t.textured ? Texels(t, xs, n, sampled, raw, true) : nullptr;
+    const float z = depth ? float(t.pz.At(xs, y)) : 0.0f, dz = depth ? float(t.pz.dx) : 0.0f;
+    Write(y, xs, n, tex, raw, shaded, colour, z, dz);
+  }
 
+  // Rows y0..y1 of pixels x0..x0+n-1 whose texels are the texture's own one
+  // to one, from texels on down the texture; a flat colour.
+  void Blit(const uint32_t* texels, int x0, int y0, int y1, int n, uint32_t colour) {
+    const size_t pitch = size_t(s->targetPitch), texPitch = size_t(s->texWidth);
+    uint32_t* dst = s->target + size_t(y0) * pitch + x0;
+    // Short rows of small quads land anywhere in the target: fetch the
+    // target a few rows ahead so blending does not wait for memory.
+    constexpr int kAhead = 4;
+    const bool prefetch = n <= 256;
+    auto fetch = [&](int y) {
+      if (!prefetch || y > y1) return;
+      const char* p = reinterpret_cast<const char*>(dst + size_t(y - y0) * pitch);
+      for (int k = 0; k < n * 4 + 63; k += 64) __builtin_prefetch(p + k, 1);
+    };
+    for (int y = y0; y < y0 + kAhead; ++y) fetch(y);
+    auto rows = [&](auto span) {
+      for (int y = y0; y <= y1; ++y, dst += pitch, texels += texPitch) {
+        fetch(y + kAhead);
+        span(dst, texels);
+      }
+    };
+    const bool white = colour == kWhite;
+    // The span forms chosen once for all rows.
+    const bool avx2 = gfxHasAvx2();
+    if (s->texOpaque) {
+      if (modulate && white && (mode == WriteMode::AlphaBlend || mode == WriteMode::Copy))
+        return rows([n](uint32_t* d, const uint32_t* t) { gfxOpaqueSpan(d, t, n); });
+    } else if (modulate && mode == WriteMode::AlphaBlend) {
+      if (white) {
+        auto* blend = avx2 ? gfxBlendAlphaSpanAvx2 : gfxBlendAlphaSpan;
+        return rows([n, blend](uint32_t* d, const uint32_t* t) { blend(d, t, n); });
+      }
+      auto* blend = avx2 ? gfxBlendAlphaModulateSpanAvx2 : gfxBlendAlphaModulateSpan;
+      return rows([n, colour, blend](uint32_t* d, const uint32_t* t) { blend(d, t, colour, n); });
+    } else if (modulate && mode == WriteMode::AddBlend) {
+      if (white) {
+        auto* blend = avx2 ? gfxBlendAddSpanAvx2 : gfxBlendAddSpan;
+        return rows([n, blend](uint32_t* d, const uint32_t* t) { blend(d, t, n); });
+      }
+      auto* blend = avx2 ? gfxBlendAddModulateSpanAvx2 : gfxBlendAddModulateSpan;
+      return rows([n, colour, blend](uint32_t* d, const uint32_t* t) { blend(d, t, colour, n); });
+    }
+    for (int y = y0; y <= y1; ++y, texels += texPitch)
+      Write(y, x0, n, texels, s->texOpaque, nullptr, colour, 0.0f, 0.0f);
+  }
+
+  // Combines texels (null: untextured) with the shaded colours (null: the
+  // flat colour) and writes n pixels at (xs, y).
+  void Write(int y, int xs, int n, const uint32_t* tex, bool raw, const uint32_t* shaded,
+             uint32_t colour, float z, float dz) {
+    uint32_t* dst = s->target + size_t(y) * s->targetPitch + xs;
+    if (raw) {
+      // An opaque texture one to one: copied when nothing changes it.
+      if (!shaded && modulate && colour == kWhite &&
+          (mode == WriteMode::AlphaBlend || mode == WriteMode::Copy))
+        return gfxOpaqueSpan(dst, tex, n);
+      gfxOpaqueSpan(sampled, tex, n);
+      tex = sampled;
+    }
     const uint32_t* src;
-    if (flat) {
-      if (!textured) {
+    if (!shaded) {
+      if (!tex) {
         const uint32_t p = gfxCombinePixel(kWhite, colour, s->colorOp, s->alphaOp);
+        switch (mode) {
+          case WriteMode::AlphaBlend:
+            return gfxBlendAlphaPixelSpan(dst, p, n);
+          case WriteMode::AddBlend:
+            return gfxBlendAddPixelSpan(dst, p, n);
+          case WriteMode::Copy:
+            std::fill_n(dst, n, p);
+            return;
+          case WriteMode::General:
+            break;
+        }
         std::fill_n(combined, n, p);
         src = combined;
       } else if (modulate && colour == kWhite) {
         src = tex;
+      } else if (modulate && mode == WriteMode::AlphaBlend) {
+        return gfxBlendAlphaModulateSpan(dst, tex, colour, n);
+      } else if (modulate && mode == WriteMode::AddBlend) {
+        return gfxBlendAddModulateSpan(dst, tex, colour, n);
       } else if (modulate) {
         gfxModulateSpan(combined, tex, colour, n);
         src = combined;
@@ -312,103 +556,155 @@ struct RowSetup {
           combined[i] = gfxCombinePixel(tex[i], colour, s->colorOp, s->alphaOp);
         src = combined;
       }
+    } else if (!tex && keepsColour) {
+      src = shaded;
+    } else if (tex && modulate) {
+      gfxModulateColoursSpan(combined, tex, shaded, n);
+      src = combined;
     } else {
-      double ca = pc[0].At(xs, y), cr = pc[1].At(xs, y), cg = pc[2].At(xs, y), cb = pc[3].At(xs, y);
-      for (int i = 0; i < n; ++i) {
-        const uint32_t d = PackColour(float(ca), float(cr), float(cg), float(cb));
-        combined[i] = gfxCombinePixel(textured ? tex[i] : kWhite, d, s->colorOp, s->alphaOp);
-        ca += pc[0].dx, cr += pc[1].dx, cg += pc[2].dx, cb += pc[3].dx;
-      }
+      for (int i = 0; i < n; ++i)
+        combined[i] = gfxCombinePixel(tex ? tex[i] : kWhite, shaded[i], s->colorOp, s->alphaOp);
       src = combined;
     }
-
-    WriteSpan(*s, mode, xs, y, n, src, float(pz.At(xs, y)), float(pz.dx));
+    WriteSpan(*s, mode, xs, y, n, src, z, dz);
   }
 };
-
-bool Culled(const gfxRasterState& s, int64_t area) {
-  // Positive area is clockwise on screen (y down).
-  return (s.cull == GFX_CULL_CW && area > 0) || (s.cull == GFX_CULL_CCW && area < 0);
-}
 
 }  // namespace
 
 void gfxRasterTriangle(const gfxRasterState& s, const gfxRasterVertex& a, const gfxRasterVertex& b,
                        const gfxRasterVertex& c) {
-  const gfxRasterVertex* v[3] = {&a, &b, &c};
-  int64_t X[3], Y[3];
-  for (int i = 0; i < 3; ++i) X[i] = Snap(v[i]->x), Y[i] = Snap(v[i]->y);
-  int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
-  if (area == 0 || Culled(s, area)) return;
-  if (area < 0) {
-    std::swap(v[1], v[2]);
-    std::swap(X[1], X[2]);
-    std::swap(Y[1], Y[2]);
-    area = -area;
-  }
-
-  // Edge i runs from vertex i to i+1; inside is E >= 0 after the bias that
-  // keeps pixel centres on right and bottom edges out (top-left rule).
-  int64_t A[3], B[3], C[3];
-  for (int i = 0; i < 3; ++i) {
-    const int j = (i + 1) % 3;
-    const int64_t dx = X[j] - X[i], dy = Y[j] - Y[i];
-    A[i] = -dy * kSub;
-    B[i] = dx * kSub;
-    C[i] = -dx * Y[i] + dy * X[i];
-    const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-    if (!topLeft) C[i] -= 1;
-  }
-
-  const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
-  const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
-  const int left = int(CeilDiv(minX, kSub));
-  const int x0 = std::max(s.clipLeft, left);
-  const int x1 = int(std::min<int64_t>(s.clipRight - 1, FloorDiv(maxX, kSub)));
-  const int y0 = int(std::max<int64_t>(s.clipTop, CeilDiv(minY, kSub)));
-  const int y1 = int(std::min<int64_t>(s.clipBottom - 1, FloorDiv(maxY, kSub)));
-  if (x0 > x1 || y0 > y1) return;
-
-  RowSetup row;
-  row.Begin(s, x1 - x0 + 1);
-  row.MapTexture(X, Y, v, area, left, y0);
-
-  // Depth and gouraud colour planes over the snapped positions.
-  const double fx[3] = {double(X[0]) / kSub, double(X[1]) / kSub, double(X[2]) / kSub};
-  const double fy[3] = {double(Y[0]) / kSub, double(Y[1]) / kSub, double(Y[2]) / kSub};
-  const double det = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
-  auto plane = [&](double a0, double a1, double a2) {
-    Plane p;
-    p.dx = ((a1 - a0) * (fy[2] - fy[0]) - (a2 - a0) * (fy[1] - fy[0])) / det;
-    p.dy = ((a2 - a0) * (fx[1] - fx[0]) - (a1 - a0) * (fx[2] - fx[0])) / det;
-    p.at0 = a0 - p.dx * fx[0] - p.dy * fy[0];
-    return p;
-  };
-  row.pz = plane(v[0]->z, v[1]->z, v[2]->z);
-  row.colour = v[0]->colour;
-  row.flat = v[0]->colour == v[1]->colour && v[1]->colour == v[2]->colour;
-  if (!row.flat)
-    for (int k = 0; k < 4; ++k) {
-      const int shift = 24 - 8 * k;  // a, r, g, b
-      row.pc[k] = plane((v[0]->colour >> shift) & 0xFF, (v[1]->colour >> shift) & 0xFF,
-                        (v[2]->colour >> shift) & 0xFF);
-    }
-
-  // Each edge bounds the span on one side: x >= ceil(N / D) or x <= floor(N / D)
-  // with N stepping by a constant per row; quotient and remainder are carried
-  // from row to row instead of dividing again.
-  EdgeStep edges[3];
-  for (int i = 0; i < 3; ++i) edges[i].Start(A[i], B[i], C[i], y0);
-
-  for (int y = y0; y <= y1; ++y, row.NextRow()) {
-    int64_t lo = x0, hi = x1;
-    for (EdgeStep& e : edges) {
-      e.Bound(lo, hi);
-      e.Next();
-    }
-    if (lo <= hi) row.Row(y, int(lo), int(hi - lo + 1));
+  SnappedTriangle t;
+  if (!t.Snap3(s, a, b, c)) return;
+  TriangleEdges edges;
+  if (!edges.Setup(s, t.X, t.Y)) return;
+  Shader shader(s, edges.x1 - edges.x0 + 1);
+  TriangleAttributes attributes;
+  attributes.Setup(s, shader.depth, t.X, t.Y, t.v, t.area, edges.left, edges.y0);
+  for (int y = edges.y0; y <= edges.y1; ++y, attributes.NextRow()) {
+    int64_t lo, hi;
+    edges.Span(lo, hi);
+    if (lo <= hi) shader.Part(attributes, y, int(lo), int(hi - lo + 1));
   }
 }
+
+namespace {
+
+// A quad whose triangles a-b-c and c-d-a wind the same way, drawn in one
+// walk down its rows: each row's pixels of the two triangles are found by
+// each triangle's own edges (so exactly the triangles' pixels), take their
+// texels and colours from their own triangle, and go out in one write when
+// they lie side by side.
+void RasterPolygon(const gfxRasterState& s, const SnappedTriangle& first,
+                   const SnappedTriangle& second) {
+  const SnappedTriangle* t[2] = {&first, &second};
+  TriangleEdges edges[2];
+  bool any[2];
+  for (int k = 0; k < 2; ++k) any[k] = edges[k].Setup(s, t[k]->X, t[k]->Y);
+  if (!any[0] && !any[1]) return;
+  const int y0 = std::min(any[0] ? edges[0].y0 : INT32_MAX, any[1] ? edges[1].y0 : INT32_MAX);
+  const int y1 = std::max(any[0] ? edges[0].y1 : INT32_MIN, any[1] ? edges[1].y1 : INT32_MIN);
+  const int x0 = std::min(any[0] ? edges[0].x0 : INT32_MAX, any[1] ? edges[1].x0 : INT32_MAX);
+  const int x1 = std::max(any[0] ? edges[0].x1 : INT32_MIN, any[1] ? edges[1].x1 : INT32_MIN);
+  Shader shader(s, x1 - x0 + 1);
+  TriangleAttributes attributes[2];
+  for (int k = 0; k < 2; ++k) {
+    if (!any[k]) continue;
+    // Texture axes step from the first row of either triangle.
+    attributes[k].Setup(s, shader.depth, t[k]->X, t[k]->Y, t[k]->v, t[k]->area, edges[k].left, y0);
+  }
+  const bool joinable = shader.mode != WriteMode::General;
+  // Rows of small quads land anywhere in the target: fetch a row a few rows
+  // ahead, about where this row's pixels are, so blending does not wait for
+  // memory.
+  constexpr int kAhead = 4;
+  const bool prefetch = x1 - x0 < 256;
+  for (int y = y0; y <= y1; ++y) {
+    int64_t lo[2] = {1, 1}, hi[2] = {0, 0};
+    for (int k = 0; k < 2; ++k)
+      if (any[k] && y >= edges[k].y0 && y <= edges[k].y1) edges[k].Span(lo[k], hi[k]);
+    const bool has0 = lo[0] <= hi[0], has1 = lo[1] <= hi[1];
+    if (prefetch && (has0 || has1) && y + kAhead <= y1) {
+      const int64_t from = std::max<int64_t>(x0, std::min(has0 ? lo[0] : hi[1], has1 ? lo[1] : hi[0]) - 8);
+      const int64_t to = std::min<int64_t>(x1, std::max(has0 ? hi[0] : lo[1], has1 ? hi[1] : lo[0]) + 8);
+      const char* p = reinterpret_cast<const char*>(s.target + size_t(y + kAhead) * s.targetPitch);
+      for (int64_t x = from & ~int64_t(15); x <= to; x += 16) __builtin_prefetch(p + x * 4, 1);
+    }
+    if (has0 && has1 && joinable && (hi[0] + 1 == lo[1] || hi[1] + 1 == lo[0])) {
+      const int a = hi[0] + 1 == lo[1] ? 0 : 1, b = 1 - a;  // a on the left
+      const int xs = int(lo[a]), na = int(hi[a] - lo[a] + 1), nb = int(hi[b] - lo[b] + 1);
+      const TriangleAttributes& ta = attributes[a];
+      const TriangleAttributes& tb = attributes[b];
+      const uint32_t* tex = nullptr;
+      if (ta.textured) {
+        bool raw = false;
+        shader.Texels(ta, xs, na, shader.sampled, raw, false);
+        shader.Texels(tb, xs + na, nb, shader.sampled + na, raw, false);
+        tex = shader.sampled;
+      }
+      uint32_t ca, cb;
+      const bool sameA = Shader::Shade(ta, y, xs, na, shader.colours, ca);
+      const bool sameB = Shader::Shade(tb, y, xs + na, nb, shader.colours + na, cb);
+      const uint32_t* shaded = nullptr;
+      if (!sameA || !sameB || ca != cb) {
+        if (sameA) std::fill_n(shader.colours, na, ca);
+        if (sameB) std::fill_n(shader.colours + na, nb, cb);
+        shaded = shader.colours;
+      }
+      shader.Write(y, xs, na + nb, tex, false, shaded, ca, 0.0f, 0.0f);
+    } else {
+      if (has0) shader.Part(attributes[0], y, int(lo[0]), int(hi[0] - lo[0] + 1));
+      if (has1) shader.Part(attributes[1], y, int(lo[1]), int(hi[1] - lo[1] + 1));
+    }
+    for (int k = 0; k < 2; ++k)
+      if (any[k]) attributes[k].NextRow();
+  }
+}
+
+// The texel of pixel x0 of the first row when a rectangle's texels are the
+// texture's own one to one (a texel per pixel across and down, no blend
+// between texels) and all inside it; null otherwise.
+const uint32_t* OneToOne(const gfxRasterState& s, const TriangleAttributes& t, int x0, int n,
+                         int rows) {
+  const AxisMap& u = t.mu;
+  const AxisMap& v = t.mv;
+  if (u.stepX != 65536 || u.stepQ != 0 || u.stepR != 0 || v.stepX != 0 || v.stepQ != 65536 ||
+      v.stepR != 0)
+    return nullptr;
+  const int64_t fu = u.At(x0, t.xr), fv = v.At(x0, t.xr);
+  if (t.linear && ((fu | fv) & 0xFF00) != 0) return nullptr;
+  const int64_t cu = fu >> 16, cv = fv >> 16;
+  if (cu < 0 || cu + n > s.texWidth || cv < 0 || cv + rows > s.texHeight) return nullptr;
+  return s.texture + size_t(cv) * size_t(s.texWidth) + size_t(cu);
+}
+
+// OneToOne straight from the corners, without the texture axes: a texel per
+// pixel across and down means the gradients are exactly 256 texel steps of
+// 1/65536 per 1/256 pixel, so every value is exact and needs no division.
+const uint32_t* OneToOneAtOnce(const gfxRasterState& s, const int64_t X[3], const int64_t Y[3],
+                               const int64_t U[3], const int64_t V[3], int64_t area, int x0,
+                               int y0, int n, int rows) {
+  auto gradients = [&](const int64_t A[3], Int128& gx, Int128& gy) {
+    const Int128 a1 = A[1] - A[0], a2 = A[2] - A[0];
+    gx = a1 * (Y[2] - Y[0]) - a2 * (Y[1] - Y[0]);
+    gy = a2 * (X[1] - X[0]) - a1 * (X[2] - X[0]);
+  };
+  Int128 ux, uy, vx, vy;
+  gradients(U, ux, uy);
+  gradients(V, vx, vy);
+  const Int128 unit = Int128(area) * kSub;
+  if (ux != unit || uy != 0 || vx != 0 || vy != unit) return nullptr;
+  // A pixel step covers one texel: the magnification filter.
+  const int64_t shift = s.magLinear ? 32768 : 0;
+  const Int128 fu = Int128(U[0]) + Int128(x0 * kSub - X[0]) * kSub - shift;
+  const Int128 fv = Int128(V[0]) + Int128(y0 * kSub - Y[0]) * kSub - shift;
+  if (s.magLinear && ((fu | fv) & 0xFF00) != 0) return nullptr;
+  const Int128 cu = fu >> 16, cv = fv >> 16;
+  if (cu < 0 || cu + n > s.texWidth || cv < 0 || cv + rows > s.texHeight) return nullptr;
+  return s.texture + size_t(cv) * size_t(s.texWidth) + size_t(cu);
+}
+
+}  // namespace
 
 bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxRasterVertex& b,
                    const gfxRasterVertex& c, const gfxRasterVertex& d) {
@@ -422,16 +718,24 @@ bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxR
                          (X[0] == X[1] && X[2] == X[3] && Y[0] == Y[3] && Y[1] == Y[2]);
   bool fast = rectangle && X[0] != X[2] && Y[0] != Y[2] && !(s.depth && (s.zEnable || s.zWrite)) &&
               a.colour == b.colour && b.colour == c.colour && c.colour == d.colour;
+  int64_t U[4] = {}, V[4] = {};
   if (fast && s.texture) {
-    auto planar = [](int64_t q0, int64_t q1, int64_t q2, int64_t q3) { return q0 + q2 == q1 + q3; };
-    fast = planar(Quantize(a.u, s.texWidth), Quantize(b.u, s.texWidth), Quantize(c.u, s.texWidth),
-                  Quantize(d.u, s.texWidth)) &&
-           planar(Quantize(a.v, s.texHeight), Quantize(b.v, s.texHeight),
-                  Quantize(c.v, s.texHeight), Quantize(d.v, s.texHeight));
+    for (int i = 0; i < 4; ++i)
+      U[i] = Quantize(v[i]->u, s.texWidth), V[i] = Quantize(v[i]->v, s.texHeight);
+    fast = U[0] + U[2] == U[1] + U[3] && V[0] + V[2] == V[1] + V[3];
   }
   if (!fast) {
-    gfxRasterTriangle(s, a, b, c);
-    gfxRasterTriangle(s, c, d, a);
+    SnappedTriangle first, second;
+    const bool drawFirst = first.Snap3(s, a, b, c), drawSecond = second.Snap3(s, c, d, a);
+    // Both triangles facing the same way: one walk.
+    const int64_t area0 = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    const int64_t area1 = (X[3] - X[2]) * (Y[0] - Y[2]) - (Y[3] - Y[2]) * (X[0] - X[2]);
+    if (area0 != 0 && area1 != 0 && (area0 > 0) == (area1 > 0)) {
+      if (drawFirst && drawSecond) RasterPolygon(s, first, second);
+      return true;
+    }
+    if (drawFirst) gfxRasterTriangle(s, a, b, c);
+    if (drawSecond) gfxRasterTriangle(s, c, d, a);
     return false;
   }
 
@@ -440,10 +744,13 @@ bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxR
   if (Culled(s, area)) return true;
   const gfxRasterVertex* t[3] = {v[0], v[1], v[2]};
   int64_t TX[3] = {X[0], X[1], X[2]}, TY[3] = {Y[0], Y[1], Y[2]};
+  int64_t TU[3] = {U[0], U[1], U[2]}, TV[3] = {V[0], V[1], V[2]};
   if (area < 0) {
     std::swap(t[1], t[2]);
     std::swap(TX[1], TX[2]);
     std::swap(TY[1], TY[2]);
+    std::swap(TU[1], TU[2]);
+    std::swap(TV[1], TV[2]);
     area = -area;
   }
 
@@ -457,26 +764,23 @@ bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxR
   const int y1 = int(std::min<int64_t>(s.clipBottom, CeilDiv(maxY, kSub))) - 1;
   if (x0 > x1 || y0 > y1) return true;
 
-  RowSetup row;
-  row.Begin(s, x1 - x0 + 1);
-  row.MapTexture(TX, TY, t, area, left, y0);
-  row.colour = a.colour;
-  row.flat = true;
   const int n = x1 - x0 + 1;
-  // Short rows of small quads land anywhere in the target: fetch the target
-  // a few rows ahead so blending does not wait for memory.
-  constexpr int kAhead = 4;
-  const bool prefetch = n <= 256;
-  auto fetch = [&](int y) {
-    const char* p = reinterpret_cast<const char*>(s.target + size_t(y) * s.targetPitch + x0);
-    for (int b = 0; b < n * 4 + 63; b += 64) __builtin_prefetch(p + b, 1);
-  };
-  if (prefetch)
-    for (int y = y0; y < y0 + kAhead && y <= y1; ++y) fetch(y);
-  for (int y = y0; y <= y1; ++y, row.NextRow()) {
-    if (prefetch && y + kAhead <= y1) fetch(y + kAhead);
-    row.Row(y, x0, n);
+  Shader shader(s, n);
+  TriangleAttributes attributes;
+  attributes.colour = a.colour;
+  attributes.textured = s.texture != nullptr;
+  if (attributes.textured) {
+    if (const uint32_t* texels = OneToOneAtOnce(s, TX, TY, TU, TV, area, x0, y0, n, y1 - y0 + 1)) {
+      shader.Blit(texels, x0, y0, y1, n, a.colour);
+      return true;
+    }
+    attributes.MapTexture(s, TX, TY, TU, TV, area, left, y0);
+    if (const uint32_t* texels = OneToOne(s, attributes, x0, n, y1 - y0 + 1)) {
+      shader.Blit(texels, x0, y0, y1, n, a.colour);
+      return true;
+    }
   }
+  for (int y = y0; y <= y1; ++y, attributes.NextRow()) shader.Part(attributes, y, x0, n);
   return true;
 }
 

@@ -51,6 +51,20 @@ const uint32_t* gfxTexture::SamplePixels() {
   return m_Decoded.data();
 }
 
+bool gfxTexture::AllOpaque() {
+  if (Opaque()) return true;
+  if (m_Usage & GFX_USAGE_RENDERTARGET) return false;
+  if (!m_OpacityKnown) {
+    const uint32_t* texels = SamplePixels();
+    const size_t count = size_t(Width()) * size_t(Height());
+    uint32_t alpha = 0xFF000000u;
+    for (size_t i = 0; i < count; ++i) alpha &= texels[i];
+    m_AllOpaque = alpha == 0xFF000000u;
+    m_OpacityKnown = true;
+  }
+  return m_AllOpaque;
+}
+
 bool gfxTexture::Opaque() const {
   return m_Format == gfxFormat::X8R8G8B8 || m_Format == gfxFormat::R5G6B5 ||
          m_Format == gfxFormat::X1R5G5B5;

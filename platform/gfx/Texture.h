@@ -30,8 +30,15 @@ class gfxTexture : public gfxResource {
   const uint32_t* SamplePixels();
   // Formats without alpha sample as opaque.
   bool Opaque() const;
-  // Level contents changed: decoded copies are stale.
-  void Invalidate() { m_DecodedValid = false; }
+  // Every texel of level 0 has alpha 255 (or the format has none): then the
+  // texture may be drawn as opaque. Found by a look at the texels after each
+  // change; render targets, changed by every draw, only by their format.
+  bool AllOpaque();
+  // Level contents changed: decoded copies and what was found are stale.
+  void Invalidate() {
+    m_DecodedValid = false;
+    m_OpacityKnown = false;
+  }
 
  private:
   gfxFormat m_Format;
@@ -39,4 +46,6 @@ class gfxTexture : public gfxResource {
   std::vector<std::unique_ptr<gfxSurface>> m_Levels;
   std::vector<uint32_t> m_Decoded;
   bool m_DecodedValid = false;
+  bool m_OpacityKnown = false;
+  bool m_AllOpaque = false;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/PixelSpans.h"
 #include "platform/gfx/PixelSpansAvx2.h"
+#include "platform/gfx/TextureSamplerAvx2.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,7 +33,8 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {  // f 0..255 of 256
   return rb | ag;
 }
 
-// Pixels near or past the texture's border, with the addressing mode.
+// Pixels near or past the texture's border, with the addressing mode. Like
+// every path, bilinear blends the two rows first, then the two columns.
 void SampleAddressed(const gfxSampleSource& s, bool linear, int64_t fu, int64_t fv, int64_t su,
                      int64_t sv, int from, int to, uint32_t* out) {
   const uint32_t* tex = s.texels;
@@ -49,7 +51,7 @@ void SampleAddressed(const gfxSampleSource& s, bool linear, int64_t fu, int64_t 
     const int x0 = Address(ix, w, s.clampU), x1 = Address(ix + 1, w, s.clampU);
     const uint32_t* r0 = tex + size_t(Address(iy, h, s.clampV)) * w;
     const uint32_t* r1 = tex + size_t(Address(iy + 1, h, s.clampV)) * w;
-    out[i] = Lerp(Lerp(r0[x0], r0[x1], fx), Lerp(r1[x0], r1[x1], fx), fy);
+    out[i] = Lerp(Lerp(r0[x0], r1[x0], fy), Lerp(r0[x1], r1[x1], fy), fx);
   }
 }
 
@@ -89,11 +91,13 @@ void SampleBilinear(const gfxSampleSource& s, int64_t fu, int64_t fv, int64_t su
     const uint32_t fx = uint32_t(u >> 8) & 0xFF, fy = uint32_t(v >> 8) & 0xFF;
     texel = Lerp(Lerp(r0[0], r0[w], fy), Lerp(r0[1], r0[w + 1], fy), fx);
   };
-  int i = 0;
+  int i = gfxHasAvx2() ? gfxSampleBilinearAvx2(s, fu, fv, su, sv, n, out) : 0;
+  fu += su * i;
+  fv += sv * i;
 #if defined(__SSE2__)
   // 16.16 coordinates inside a texture below 32768 texels fit 32-bit lanes,
   // and texel offsets iy * w + ix come from one multiply-add of 16-bit halves.
-  if (n >= 4 && s.width < 32768 && s.height < 32768) {
+  if (n - i >= 4 && s.width < 32768 && s.height < 32768) {
     auto lanes = [](int64_t f, int64_t step) {
       return _mm_setr_epi32(int32_t(uint32_t(f)), int32_t(uint32_t(f + step)),
                             int32_t(uint32_t(f + 2 * step)), int32_t(uint32_t(f + 3 * step)));
@@ -257,7 +261,10 @@ void SamplePoint(const gfxSampleSource& s, int64_t fu, int64_t fv, int64_t su, i
   const uint32_t* tex = s.texels;
   const size_t w = size_t(s.width);
   const uint64_t limitU = uint64_t(s.width) << 16, limitV = uint64_t(s.height) << 16;
-  for (int i = 0; i < n; ++i, fu += su, fv += sv) {
+  int i = gfxHasAvx2() ? gfxSamplePointAvx2(s, fu, fv, su, sv, n, out) : 0;
+  fu += su * i;
+  fv += sv * i;
+  for (; i < n; ++i, fu += su, fv += sv) {
     if (uint64_t(fu) < limitU && uint64_t(fv) < limitV)
       out[i] = tex[size_t(fv >> 16) * w + size_t(fu >> 16)];
     else

@@ -37,6 +37,10 @@ TEST(CommandLine, AcceptedLines) {
          o.screenshot = "SHOT.JPG";
        })},
       {{"--data", "/srv/game data"}, with([](auto& o) { o.dataFolder = "/srv/game data"; })},
+      {{"--frames", "600", "--frame-report"}, with([](auto& o) {
+         o.frameLimit = 600;
+         o.frameReport = true;
+       })},
       {{"--frames", "1", "--frames", "7"}, with([](auto& o) { o.frameLimit = 7; })},
       // The game's words, anywhere and in any order, also inside a longer word.
       {{"1280800", "log_adv", "cheats_on", "novfs", "newprofile", "null_delta_x", "no_mouse_set",
@@ -70,6 +74,7 @@ TEST(CommandLine, RefusedLinesSayWhy) {
       {{"--fast"}, "unknown option '--fast'"},
       {{"-x"}, "unknown option '-x'"},
       {{"--frames=3"}, "unknown option '--frames=3'"},
+      {{"--frame-report=1"}, "unknown option '--frame-report=1'"},
       {{"--frames"}, "option '--frames' needs a value"},
       {{"--frames", "--screenshot", "a.jpg"}, "option '--frames' needs a value"},
       {{"--data", ""}, "option '--data' needs a value"},
@@ -99,7 +104,8 @@ TEST(CommandLine, HelpAsksForTheUsage) {
   EXPECT_EQ(Parse({"-h"}).action, CommandLineAction::ShowUsage);
   const std::string usage = CommandLineUsage("game");
   EXPECT_EQ(usage.rfind("Usage: game ", 0), 0u);
-  for (const char* named : {"--frames", "--screenshot", "--data", "fast_accept", "no_mouse_set"})
+  for (const char* named :
+       {"--frames", "--screenshot", "--data", "--frame-report", "fast_accept", "no_mouse_set"})
     EXPECT_NE(usage.find(named), std::string::npos) << named;
 }
 

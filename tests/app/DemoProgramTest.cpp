@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "app/DemoProgram.h"
@@ -81,14 +82,19 @@ TEST(DemoProgram, UnwritableScreenshotFailsWithTheReason) {
   EXPECT_EQ(g_Engine, nullptr);
 }
 
-// A second run in the same process starts a fresh engine.
+// A second run in the same process starts a fresh engine; this one reports
+// the intervals between its three frames.
 TEST(DemoProgram, RunsAgainAfterFinishing) {
   FastClock clock;
   DemoProgramOptions options;
   options.frameLimit = 3;
   options.framesPerSecond = 0;
   options.showSplash = false;
+  options.frameReport = true;
+  testing::internal::CaptureStdout();
   EXPECT_EQ(RunDemoProgram(options), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("Frame intervals: 2, mean ", 0), 0u) << out;
   EXPECT_EQ(g_Engine, nullptr);
 }
 

@@ -144,13 +144,42 @@ TEST_F(FrameLoop, WaitingForTheNextFrameSleepsInsteadOfSpinning) {
     };
     reads = 0;
     ASSERT_TRUE(engine.System_Start());
-    // Due to the millisecond, give or take a reading that crosses into the next.
+    // Without a rate: 1 ms apart, give or take a reading that crosses into
+    // the next. At 60 frames a second: 16 or 17 ms apart (18 when the
+    // millisecond sleep rounds up), 1000/60 ms on average.
     for (size_t i = 1; i < elapsed.size(); ++i) {
       EXPECT_GE(elapsed[i], due) << i;
-      EXPECT_LE(elapsed[i], due + 1) << i;
+      EXPECT_LE(elapsed[i], fps ? due + 2 : due + 1) << i;
+    }
+    if (fps) {
+      uint32_t total = 0;
+      for (size_t i = 1; i < elapsed.size(); ++i) total += elapsed[i];
+      EXPECT_NEAR(double(total), double(elapsed.size() - 1) * 1000.0 / fps, 2.0);
     }
     // Two readings per frame and one more after each sleep.
     EXPECT_LE(reads, 3 * frames);
+  }
+}
+
+TEST_F(FrameLoop, FixedRateKeepsItsCadenceAndStartsItAgainAfterALateFrame) {
+  engine.System_SetStateInt(STATE_FPS, 50);  // 20 ms a frame
+  std::vector<uint32_t> starts;
+  s_frame = [&] {
+    starts.push_back(clock.now);
+    if (starts.size() == 5) clock.now += 45;  // a frame's work takes longer than two periods
+    return starts.size() == 10;
+  };
+  ASSERT_TRUE(engine.System_Start());
+  // Every 20 ms (the fake clock's readings add a millisecond or two), never
+  // two frames at once to catch up after the late one.
+  for (size_t i = 1; i < starts.size(); ++i) {
+    const uint32_t gap = starts[i] - starts[i - 1];
+    if (i == 5) {
+      EXPECT_GE(gap, 45u);
+      continue;
+    }
+    EXPECT_GE(gap, 20u) << i;
+    EXPECT_LE(gap, 22u) << i;
   }
 }
 

@@ -6,7 +6,8 @@
 
 #include "platform/gfx/GfxMatrix.h"
 
-GfxTestDevice::GfxTestDevice(int width, int height, bool depth) : m_Width(width), m_Height(height) {
+GfxTestDevice::GfxTestDevice(int width, int height, bool depth, int threads)
+    : m_Width(width), m_Height(height) {
   gfxPresentParameters p;
   p.backBufferWidth = width;
   p.backBufferHeight = height;
@@ -16,6 +17,7 @@ GfxTestDevice::GfxTestDevice(int width, int height, bool depth) : m_Width(width)
   p.autoDepthStencilFormat = gfxFormat::D16;
   m_Device = std::make_unique<gfxDevice>(nullptr, p);
   gfxDevice& d = *m_Device;
+  d.SetRasterThreads(threads, threads > 1 ? 2 : 0);
   const uint32_t fvf = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
   m_Vertices =
       d.CreateVertexBuffer(sizeof(gfxVertex) * 64, GFX_USAGE_WRITEONLY, fvf, gfxPool::Managed);

@@ -1,5 +1,6 @@
 // A small headless device with the engine's usual states and projection, and
-// helpers to draw quads and read pixels back.
+// helpers to draw quads and read pixels back. With more than one thread it
+// splits every draw into bands of two rows, so band edges cross everything.
 #pragma once
 
 #include <memory>
@@ -9,7 +10,7 @@
 
 class GfxTestDevice {
  public:
-  explicit GfxTestDevice(int width = 16, int height = 16, bool depth = false);
+  explicit GfxTestDevice(int width = 16, int height = 16, bool depth = false, int threads = 1);
   ~GfxTestDevice();
 
   gfxDevice& Device() { return *m_Device; }

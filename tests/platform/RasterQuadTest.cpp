@@ -1,8 +1,9 @@
-// The rectangle fill of axis-aligned quads against the two triangles it
-// replaces: over many random quads, states and targets the pixels must be the
-// same, bit for bit.
+// The rectangle fill of axis-aligned quads and the one-walk fill of other
+// quads against the two triangles they replace: over many random quads,
+// states and targets the pixels (and depths) must be the same, bit for bit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -142,6 +143,31 @@ QuadCase MakeCase(QuadMaker& m, std::vector<uint32_t>& texture, uint32_t* target
   return c;
 }
 
+// Turns, scales, skews and shades a case's quad: corners anywhere round a
+// centre, each with its own colour, texture coordinate and depth, sometimes
+// a bow tie or with a corner on another.
+void Distort(QuadMaker& m, QuadCase& c) {
+  const float cx = m.Position(-8, kWidth + 8), cy = m.Position(-8, kHeight + 8);
+  const float size = m.Chance(20) ? 40.0f : m.Chance(50) ? 10.0f : 3.0f;
+  const float angle = float(m.Int(0, 628)) / 100, skew = m.Chance(50) ? 0 : float(m.Int(-5, 5)) / 10;
+  const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  const bool shaded = m.Chance(40);
+  const bool bowTie = m.Chance(5);
+  for (int i = 0; i < 4; ++i) {
+    const int k = bowTie && i >= 2 ? 5 - i : i;
+    float x = corner[k][0] * size, y = corner[k][1] * size * (1 + skew);
+    if (m.Chance(10)) x += m.Position(-size, size);  // not a parallelogram
+    gfxRasterVertex& v = c.corners[i];
+    v.x = m.Chance(30) ? float(int(cx + x * std::cos(angle) - y * std::sin(angle)))
+                       : cx + x * std::cos(angle) - y * std::sin(angle);
+    v.y = cy + x * std::sin(angle) + y * std::cos(angle);
+    v.z = float(m.Int(0, 100)) / 100;
+    if (shaded) v.colour = m.Colour();
+    if (m.Chance(30)) v.u = float(m.Int(-8, 16)) / 8, v.v = float(m.Int(-8, 16)) / 8;
+  }
+  if (m.Chance(3)) c.corners[2] = c.corners[1];  // a corner on another
+}
+
 }  // namespace
 
 TEST(RasterQuad, RectangleFillMatchesTheTwoTrianglesOverRandomQuads) {
@@ -172,7 +198,49 @@ TEST(RasterQuad, RectangleFillMatchesTheTwoTrianglesOverRandomQuads) {
   EXPECT_GT(filled, 19000);
 }
 
-TEST(RasterQuad, OtherQuadsGoToTheTriangles) {
+TEST(RasterQuad, OneWalkMatchesTheTwoTrianglesOverRandomQuads) {
+  QuadMaker m(777);
+  std::vector<uint32_t> texture, background(size_t(kWidth) * kHeight);
+  std::vector<uint32_t> fast(background.size()), general(background.size());
+  std::vector<uint16_t> depth(background.size()), fastDepth, generalDepth;
+  int oneWalk = 0;
+  for (int run = 0; run < 20000; ++run) {
+    gfxAllowAvx2(run % 2 == 0);
+    for (uint32_t& p : background) p = m.Chance(50) ? m.Bits() : 0xFF204060u;
+    for (uint16_t& z : depth) z = uint16_t(m.Bits());
+    fast = background;
+    general = background;
+    fastDepth = depth;
+    generalDepth = depth;
+    QuadCase c = MakeCase(m, texture, fast.data());
+    Distort(m, c);
+    gfxRasterState& s = c.state;
+    if (m.Chance(25)) {
+      s.depth = fastDepth.data();
+      s.depthPitch = kWidth;
+      s.zEnable = m.Chance(70);
+      s.zWrite = m.Chance(70);
+      s.zFunc = uint32_t(m.Int(GFX_CMP_NEVER, GFX_CMP_ALWAYS));
+    }
+    const gfxRasterVertex* v = c.corners;
+    oneWalk += gfxRasterQuad(s, v[0], v[1], v[2], v[3]) ? 1 : 0;
+    s.target = general.data();
+    if (s.depth) s.depth = generalDepth.data();
+    gfxRasterTriangle(s, v[0], v[1], v[2]);
+    gfxRasterTriangle(s, v[2], v[3], v[0]);
+    ASSERT_EQ(fastDepth, generalDepth) << "run " << run;
+    for (size_t i = 0; i < fast.size(); ++i)
+      ASSERT_EQ(fast[i], general[i])
+          << "run " << run << " pixel " << i % kWidth << "," << i / kWidth << " corners ("
+          << v[0].x << "," << v[0].y << ") (" << v[1].x << "," << v[1].y << ") (" << v[2].x << ","
+          << v[2].y << ") (" << v[3].x << "," << v[3].y << ") texture " << s.texWidth << "x"
+          << s.texHeight;
+  }
+  gfxAllowAvx2(true);
+  EXPECT_GT(oneWalk, 17000);
+}
+
+TEST(RasterQuad, OnlyBowTiesGoToTheTriangles) {
   std::vector<uint32_t> fast(size_t(kWidth) * kHeight), general(fast.size());
   gfxRasterState s;
   s.targetPitch = kWidth;
@@ -184,7 +252,8 @@ TEST(RasterQuad, OtherQuadsGoToTheTriangles) {
     return v;
   };
   const uint32_t white = 0xFFFFFFFFu;
-  // Rotated, warped, shaded, and corners out of order (a bow tie).
+  // Rotated, warped, shaded: one walk; corners out of order (a bow tie): the
+  // two triangles.
   const gfxRasterVertex quads[][4] = {
       {corner(10, 2, white), corner(20, 10, white), corner(12, 20, white), corner(2, 12, white)},
       {corner(2, 2, white), corner(30, 2, white), corner(20, 20, white), corner(8, 20, white)},
@@ -195,7 +264,7 @@ TEST(RasterQuad, OtherQuadsGoToTheTriangles) {
     std::fill(fast.begin(), fast.end(), 0u);
     std::fill(general.begin(), general.end(), 0u);
     s.target = fast.data();
-    EXPECT_FALSE(gfxRasterQuad(s, q[0], q[1], q[2], q[3]));
+    EXPECT_EQ(gfxRasterQuad(s, q[0], q[1], q[2], q[3]), &q != &quads[3]);
     s.target = general.data();
     gfxRasterTriangle(s, q[0], q[1], q[2]);
     gfxRasterTriangle(s, q[2], q[3], q[0]);

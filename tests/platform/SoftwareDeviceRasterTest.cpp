@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "GfxTestDevice.h"
 #include "platform/gfx/GfxMatrix.h"
@@ -16,24 +17,37 @@ uint32_t Blend(uint32_t dst, uint32_t src) {
   return gfxBlendPixel(dst, src, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
 }
 
+// The device's pixel rules hold on one thread and with every draw split into
+// bands drawn by three.
+class SoftwareDeviceRaster : public ::testing::TestWithParam<int> {
+ protected:
+  static int Threads() { return GetParam(); }
+};
+
 }  // namespace
 
-TEST(SoftwareDeviceRaster, QuadOfTwoByTwoCoversExactlyFourPixels) {
-  GfxTestDevice t;
+INSTANTIATE_TEST_SUITE_P(Threads, SoftwareDeviceRaster, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 1 ? std::string("OneThread")
+                                                  : std::string("ThreeThreads");
+                         });
+
+TEST_P(SoftwareDeviceRaster, QuadOfTwoByTwoCoversExactlyFourPixels) {
+  GfxTestDevice t(16, 16, false, Threads());
   t.Quad(4, 4, 6, 6, 0xFFFFFFFFu);
   EXPECT_EQ(t.CountPixels(0xFFFFFFFFu), 4);
   for (int y = 4; y < 6; ++y)
     for (int x = 4; x < 6; ++x) EXPECT_EQ(t.Pixel(x, y), 0xFFFFFFFFu) << x << "," << y;
 }
 
-TEST(SoftwareDeviceRaster, BothTrianglesOfAQuadBlendEachPixelOnce) {
+TEST_P(SoftwareDeviceRaster, BothTrianglesOfAQuadBlendEachPixelOnce) {
   // Axis-aligned and rotated quads: every covered pixel blends exactly once.
   struct Case {
     float angle, scale;
   };
   for (const Case c :
        {Case{0.0f, 1.0f}, Case{0.3f, 1.0f}, Case{0.785398f, 1.3f}, Case{2.0f, 0.7f}}) {
-    GfxTestDevice t(32, 32);
+    GfxTestDevice t(32, 32, false, Threads());
     gfxVertex v[4];
     const float corners[4][2] = {{-8, -8}, {8, -8}, {8, 8}, {-8, 8}};
     for (int i = 0; i < 4; ++i) {
@@ -53,27 +67,27 @@ TEST(SoftwareDeviceRaster, BothTrianglesOfAQuadBlendEachPixelOnce) {
   }
 }
 
-TEST(SoftwareDeviceRaster, SharedEdgesFollowTheTopLeftRule) {
+TEST_P(SoftwareDeviceRaster, SharedEdgesFollowTheTopLeftRule) {
   // Two quads side by side and two stacked, meeting at integral, half and
   // quarter pixel positions: no gap, no pixel drawn by both.
   for (const float edge : {4.0f, 4.5f, 4.25f, 4.75f}) {
-    GfxTestDevice t;
+    GfxTestDevice t(16, 16, false, Threads());
     t.Quad(1.5f, 2, edge, 10, 0x80FFFFFFu);
     t.Quad(edge, 2, 9.5f, 10, 0x80FFFFFFu);
     EXPECT_EQ(t.CountPixels(kOnce), 8 * 8) << "vertical edge at " << edge;
     EXPECT_EQ(t.CountPixels(kOnce) + t.CountPixels(kBlack), 256);
 
-    GfxTestDevice u;
+    GfxTestDevice u(16, 16, false, Threads());
     u.Quad(2, 1.5f, 10, edge, 0x80FFFFFFu);
     u.Quad(2, edge, 10, 9.5f, 0x80FFFFFFu);
     EXPECT_EQ(u.CountPixels(kOnce), 8 * 8) << "horizontal edge at " << edge;
   }
 }
 
-TEST(SoftwareDeviceRaster, PixelCentresOnTheLeftAndTopEdgesAreIn) {
+TEST_P(SoftwareDeviceRaster, PixelCentresOnTheLeftAndTopEdgesAreIn) {
   // With the projection's half-pixel shift, a quad from 3.5 puts its left
   // edge exactly on the centre of pixel 3, which the left edge owns.
-  GfxTestDevice t;
+  GfxTestDevice t(16, 16, false, Threads());
   t.Quad(3.5f, 3.5f, 5.5f, 5.5f, 0xFFFFFFFFu);
   EXPECT_EQ(t.Pixel(3, 3), 0xFFFFFFFFu);
   EXPECT_EQ(t.Pixel(4, 4), 0xFFFFFFFFu);
@@ -81,7 +95,7 @@ TEST(SoftwareDeviceRaster, PixelCentresOnTheLeftAndTopEdgesAreIn) {
   EXPECT_EQ(t.Pixel(4, 5), kBlack);
 }
 
-TEST(SoftwareDeviceRaster, StageAndBlendModesTable) {
+TEST_P(SoftwareDeviceRaster, StageAndBlendModesTable) {
   struct Case {
     uint32_t colorOp, destBlend, texel, diffuse, dst;
   };
@@ -94,7 +108,7 @@ TEST(SoftwareDeviceRaster, StageAndBlendModesTable) {
       {GFX_TOP_MODULATE, GFX_BLEND_INVSRCALPHA, 0x00FFFFFFu, 0xFFFFFFFFu, 0xFF123456u},
   };
   for (const Case& c : cases) {
-    GfxTestDevice t(8, 8);
+    GfxTestDevice t(8, 8, false, Threads());
     t.Device().SetTextureStageState(0, gfxStageState::ColorOp, c.colorOp);
     t.Device().SetRenderState(gfxRenderState::DestBlend, c.destBlend);
     t.Device().SetTexture(0, t.MakeTexture(1, 1, {c.texel}));
@@ -114,8 +128,8 @@ TEST(SoftwareDeviceRaster, StageAndBlendModesTable) {
             0xFFFFFFFFu);
 }
 
-TEST(SoftwareDeviceRaster, AlphaTestKeepsTransparentTexelsOutOfTheDepthBuffer) {
-  GfxTestDevice t(8, 8, true);
+TEST_P(SoftwareDeviceRaster, AlphaTestKeepsTransparentTexelsOutOfTheDepthBuffer) {
+  GfxTestDevice t(8, 8, true, Threads());
   gfxDevice& d = t.Device();
   d.SetRenderState(gfxRenderState::ZWriteEnable, 1);
   d.SetTexture(0, t.MakeTexture(2, 1, {0x00FFFFFFu, 0xFFFFFFFFu}));
@@ -128,7 +142,7 @@ TEST(SoftwareDeviceRaster, AlphaTestKeepsTransparentTexelsOutOfTheDepthBuffer) {
   EXPECT_EQ(t.Pixel(6, 1), 0xFFFFFFFFu);
 
   // A higher reference drops texels below it even without blending.
-  GfxTestDevice u(8, 8);
+  GfxTestDevice u(8, 8, false, Threads());
   u.Device().SetRenderState(gfxRenderState::AlphaBlendEnable, 0);
   u.Device().SetRenderState(gfxRenderState::AlphaRef, 128);
   u.Quad(0, 0, 4, 8, 0x7FFFFFFFu);
@@ -137,9 +151,9 @@ TEST(SoftwareDeviceRaster, AlphaTestKeepsTransparentTexelsOutOfTheDepthBuffer) {
   EXPECT_EQ(u.Pixel(5, 1), 0x80FFFFFFu);
 }
 
-TEST(SoftwareDeviceRaster, DepthWritesFollowZWriteEnable) {
+TEST_P(SoftwareDeviceRaster, DepthWritesFollowZWriteEnable) {
   for (const bool write : {true, false}) {
-    GfxTestDevice t(8, 8, true);
+    GfxTestDevice t(8, 8, true, Threads());
     t.Device().SetRenderState(gfxRenderState::ZWriteEnable, write);
     t.Quad(0, 0, 8, 8, 0xFF00FF00u, 0.2f);
     t.Quad(0, 0, 8, 8, 0xFFFF0000u, 0.8f);
@@ -147,11 +161,11 @@ TEST(SoftwareDeviceRaster, DepthWritesFollowZWriteEnable) {
   }
 }
 
-TEST(SoftwareDeviceRaster, PointAndBilinearSamplingClampAtTheEdges) {
+TEST_P(SoftwareDeviceRaster, PointAndBilinearSamplingClampAtTheEdges) {
   // Two texels, red and blue, stretched over eight pixels.
   const std::vector<uint32_t> texels = {0xFFFF0000u, 0xFF0000FFu};
   auto draw = [&](uint32_t filter, uint32_t address) {
-    auto t = std::make_unique<GfxTestDevice>(8, 1);
+    auto t = std::make_unique<GfxTestDevice>(8, 1, false, Threads());
     t->Device().SetTexture(0, t->MakeTexture(2, 1, texels));
     t->Device().SetSamplerState(0, gfxSamplerState::MagFilter, filter);
     t->Device().SetSamplerState(0, gfxSamplerState::AddressU, address);
@@ -173,11 +187,11 @@ TEST(SoftwareDeviceRaster, PointAndBilinearSamplingClampAtTheEdges) {
   EXPECT_NE(wrapped->Pixel(0, 0), texels[0]);
 }
 
-TEST(SoftwareDeviceRaster, UnscaledSpritesSampleTexelsExactlyWithEitherFilter) {
+TEST_P(SoftwareDeviceRaster, UnscaledSpritesSampleTexelsExactlyWithEitherFilter) {
   std::vector<uint32_t> texels(16 * 16);
   for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000u | uint32_t(i * 0x010203u);
   for (const uint32_t filter : {GFX_FILTER_POINT, GFX_FILTER_LINEAR}) {
-    GfxTestDevice t(32, 32);
+    GfxTestDevice t(32, 32, false, Threads());
     t.Device().SetTexture(0, t.MakeTexture(16, 16, texels));
     t.Device().SetSamplerState(0, gfxSamplerState::MagFilter, filter);
     t.Quad(5, 7, 21, 23, 0xFFFFFFFFu);
@@ -186,8 +200,8 @@ TEST(SoftwareDeviceRaster, UnscaledSpritesSampleTexelsExactlyWithEitherFilter) {
   }
 }
 
-TEST(SoftwareDeviceRaster, ViewportClipsDrawingAndClearing) {
-  GfxTestDevice t;
+TEST_P(SoftwareDeviceRaster, ViewportClipsDrawingAndClearing) {
+  GfxTestDevice t(16, 16, false, Threads());
   t.Device().SetViewport({4, 4, 4, 4, 0, 1});
   t.Fill(0xFF0000FFu);
   EXPECT_EQ(t.CountPixels(0xFF0000FFu), 16);
@@ -198,8 +212,8 @@ TEST(SoftwareDeviceRaster, ViewportClipsDrawingAndClearing) {
   EXPECT_EQ(t.CountPixels(0xFFFFFFFFu), 9);
 }
 
-TEST(SoftwareDeviceRaster, LinesStopBeforeTheirLastPixel) {
-  GfxTestDevice t;
+TEST_P(SoftwareDeviceRaster, LinesStopBeforeTheirLastPixel) {
+  GfxTestDevice t(16, 16, false, Threads());
   t.Line(2, 3, 9, 3, 0xFFFFFFFFu);
   EXPECT_EQ(t.CountPixels(0xFFFFFFFFu), 7);
   for (int x = 2; x < 9; ++x) EXPECT_EQ(t.Pixel(x, 3), 0xFFFFFFFFu) << x;

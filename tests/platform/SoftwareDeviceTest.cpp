@@ -79,6 +79,28 @@ TEST(SoftwareDevice, LockWithPitchOnASubRectangle) {
   EXPECT_FALSE(tex->LockRect(0, &r, &outside, 0));
 }
 
+// A texture whose texels are all opaque is drawn as opaque; a change makes
+// the device look at the texels again.
+TEST(SoftwareDevice, OpaqueTexelsAreLookedAtAgainAfterAChange) {
+  GfxTestDevice t(8, 8);
+  gfxTexture* tex = t.MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFF00FF00u));
+  EXPECT_TRUE(tex->AllOpaque());
+  t.Device().SetTexture(0, tex);
+  t.Fill(0xFF0000FFu);
+  t.Quad(0, 0, 8, 8, 0xFFFFFFFFu);
+  EXPECT_EQ(t.CountPixels(0xFF00FF00u), 64);
+  gfxLockedRect r;
+  ASSERT_TRUE(tex->LockRect(0, &r, nullptr, 0));
+  static_cast<uint32_t*>(r.bits)[0] = 0x0000FF00u;  // the top left texel turns transparent
+  EXPECT_TRUE(tex->UnlockRect(0));
+  EXPECT_FALSE(tex->AllOpaque());
+  t.Device().SetSamplerState(0, gfxSamplerState::MagFilter, GFX_FILTER_POINT);
+  t.Fill(0xFF0000FFu);
+  t.Quad(0, 0, 8, 8, 0xFFFFFFFFu);
+  EXPECT_EQ(t.Pixel(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(t.Pixel(7, 7), 0xFF00FF00u);
+}
+
 TEST(SoftwareDevice, DrawCallsAreCountedAndChecked) {
   GfxTestDevice t;
   gfxDevice& d = t.Device();

@@ -2,6 +2,7 @@
 // spans against their single-pixel forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -19,7 +20,8 @@ struct SamplerCase {
 };
 
 // Runs across the texture and past its borders, in every direction, with
-// coordinates on the 1/65536 grid so a run and its single pixels agree.
+// coordinates on the 1/65536 grid so a run and its single pixels agree; runs
+// with and without the AVX2 forms, single pixels without.
 TEST(TextureSampler, RunsGiveTheSameTexelsAsSinglePixels) {
   const SamplerCase cases[] = {{16, 16, true, true}, {16, 16, false, true}, {7, 5, true, false},
                                {7, 5, false, false}, {1, 9, true, true},    {2, 2, true, false},
@@ -47,7 +49,10 @@ TEST(TextureSampler, RunsGiveTheSameTexelsAsSinglePixels) {
         const int n = 1 + int(random() % 40);
         std::vector<uint32_t> whole(static_cast<size_t>(n));
         uint32_t single[1] = {};
+        gfxAllowAvx2(pass == 0);
         gfxSampleSpan(source, c.linear, u, v, du, dv, n, whole.data());
+        // Single pixels always without the AVX2 forms.
+        gfxAllowAvx2(false);
         for (int i = 0; i < n; ++i) {
           gfxSampleSpan(source, c.linear, u + i * du, v + i * dv, 0, 0, 1, single);
           ASSERT_EQ(whole[size_t(i)], single[0])
@@ -131,6 +136,72 @@ TEST(PixelSpans, SpanFormsRoundLikeSinglePixels) {
     gfxBlendAddSpan(twoPasses.data(), out.data(), 256);
     gfxBlendAddModulateSpan(blended.data(), src.data(), colour, 256);
     ASSERT_EQ(blended, twoPasses) << c;
+  }
+  gfxAllowAvx2(true);
+}
+
+}  // namespace
+
+namespace {
+
+// Channel k (a, r, g, b) of pixel i of a colour ramp, from the definition.
+uint32_t RampPixel(const int32_t start[4], const int32_t step[4], int i) {
+  uint32_t p = 0;
+  for (int k = 0; k < 4; ++k) {
+    const int64_t v = (int64_t(start[k]) + int64_t(i) * step[k] + 32768) >> 16;
+    p |= uint32_t(std::clamp<int64_t>(v, 0, 255)) << (24 - 8 * k);
+  }
+  return p;
+}
+
+// Every span form over runs of every length up to 40 (the vector groups'
+// masked and buffered tails) against its single-pixel form: per-pixel
+// colours, one-pixel blends, colour ramps (ramps past 0..255 and too steep
+// for 32-bit lanes among them).
+TEST(PixelSpans, RunsOfAnyLengthMatchSinglePixels) {
+  std::mt19937 random(99);
+  for (int pass = 0; pass < 2; ++pass) {
+    gfxAllowAvx2(pass == 0);
+    for (int n = 1; n <= 40; ++n)
+      for (int trial = 0; trial < 20; ++trial) {
+        std::vector<uint32_t> src(size_t(n) + 1), colours(src.size()), dst(src.size());
+        for (size_t i = 0; i < src.size(); ++i) {
+          src[i] = random(), colours[i] = random(), dst[i] = random();
+          if (trial % 3 == 0) src[i] |= 0xFF000000u;
+          if (trial % 3 == 1 && i % 2) src[i] &= 0x00FFFFFFu;
+        }
+        const uint32_t guard = dst[size_t(n)];
+        std::vector<uint32_t> out = dst;
+        gfxModulateColoursSpan(out.data(), src.data(), colours.data(), n);
+        for (int i = 0; i < n; ++i)
+          ASSERT_EQ(out[size_t(i)], gfxCombinePixel(src[size_t(i)], colours[size_t(i)],
+                                                   GFX_TOP_MODULATE, GFX_TOP_MODULATE));
+        ASSERT_EQ(out[size_t(n)], guard);
+
+        const uint32_t pixel = trial % 4 == 0 ? 0xFF123456u : trial % 4 == 1 ? 0x00FFFFFFu : src[0];
+        out = dst;
+        gfxBlendAlphaPixelSpan(out.data(), pixel, n);
+        for (int i = 0; i < n; ++i)
+          ASSERT_EQ(out[size_t(i)],
+                    gfxBlendPixel(dst[size_t(i)], pixel, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA));
+        ASSERT_EQ(out[size_t(n)], guard);
+        out = dst;
+        gfxBlendAddPixelSpan(out.data(), pixel, n);
+        for (int i = 0; i < n; ++i)
+          ASSERT_EQ(out[size_t(i)],
+                    gfxBlendPixel(dst[size_t(i)], pixel, GFX_BLEND_SRCALPHA, GFX_BLEND_ONE));
+        ASSERT_EQ(out[size_t(n)], guard);
+
+        int32_t start[4], step[4];
+        for (int k = 0; k < 4; ++k) {
+          start[k] = int32_t(random() % (300 << 16)) - (20 << 16);
+          step[k] = trial == 19 ? int32_t(random()) : int32_t(random() % (40 << 16)) - (20 << 16);
+        }
+        out = dst;
+        gfxColourRampSpan(out.data(), start, step, n);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(out[size_t(i)], RampPixel(start, step, i)) << n << " " << i;
+        ASSERT_EQ(out[size_t(n)], guard);
+      }
   }
   gfxAllowAvx2(true);
 }

@@ -76,11 +76,21 @@ TEST(Clock, SourcesCanBeReplacedAndRestored) {
   EXPECT_EQ(platGetTime(), 7u);
   platSleep(3);
   EXPECT_EQ(slept, 3u);
+  // The microsecond clock and sleep go by the replaced ones' milliseconds.
+  EXPECT_EQ(platGetMicroseconds(), 7000u);
+  platSleepMicroseconds(1001);
+  EXPECT_EQ(slept, 5u);
   platSetClockSource({});
   platSetSleepSource({});
   const uint32_t a = platGetTime();
   platSleep(2);
   EXPECT_GE(platGetTime() - a, 2u);
+  const uint64_t us = platGetMicroseconds();
+  platSleepMicroseconds(1500);
+  EXPECT_GE(platGetMicroseconds() - us, 1500u);
+  // Both clocks tell the same milliseconds.
+  const uint32_t ms = platGetTime();
+  EXPECT_LE(uint32_t(platGetMicroseconds() / 1000) - ms, 1u);
 }
 
 TEST(Power, SystemReportBecomesStatus) {
