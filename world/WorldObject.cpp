@@ -13,6 +13,7 @@
 #include "world/CurrentGame.h"
 #include "world/HintPosts.h"
 #include "world/ObjectAction.h"
+#include "world/ObjectImages.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/HidingObjectDesc.h"
 
@@ -123,6 +124,12 @@ void CWorldObject::ReleaseStates() {
       ReleaseDescriptionMedia(*desc);
     }
   }
+  for (const std::string& name : m_ImageUses) {
+    engQuadSprite* slot = nullptr;
+    ReleaseCachedImage(name, &slot);
+  }
+  m_ImageUses.clear();
+  m_ImageUsesTaken = false;
   // Both point into the states' media, which the description holds.
   transition_movie = nullptr;
   transition_avi = nullptr;

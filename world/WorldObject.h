@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Vector.h"
 #include "media/ScaleEffect.h"
@@ -14,6 +15,7 @@ struct TStateHidingObjDesc;
 class CAVIObject;
 class CBaseGame;
 class CLayeredMovie;
+class engQuadSprite;
 
 class CWorldObject {
  public:
@@ -89,6 +91,20 @@ class CWorldObject {
   // A clickable action (not AutoPlayGame or WaitTime), or a sub-game of the
   // current game opens on a click.
   bool IsInteractive();
+  // Gives a state its hit mask: the ".bin" file beside the texture, else a
+  // mask picture's alpha, else the state sprite's alpha.
+  static void LoadHitMask(TStateHidingObjDesc& state, const std::string& texture_file);
+  // Takes this object's uses of its description's images (once; the uses in
+  // `loaded` are already its own). ReleaseStates gives them back.
+  void TakeImageUses(THidingObjectDesc& desc, const std::vector<std::string>& loaded);
+  // The images of the current state (under g_GraphicsLock); null without a
+  // description, and for the first four also while it is loading.
+  engQuadSprite* GetSprite();
+  engQuadSprite* GetSpriteLocked();
+  engQuadSprite* GetDisplayImage();
+  engQuadSprite* GetOverImage();
+  engQuadSprite* GetCurrentImage();
+  engQuadSprite* GetMaskImage();
   // Starts the current state's looped sound once, when the state asks for one.
   void StartLoopSound();
   void StopAttachedParticle();
@@ -154,6 +170,9 @@ class CWorldObject {
   void PlaySoundFx(const std::string& name, bool looped, int* channel);
 
   THidingObjectDesc* m_MediaUse = nullptr;
+  // Image names this object holds one cache use of each (per slot).
+  std::vector<std::string> m_ImageUses;
+  bool m_ImageUsesTaken = false;
 };
 
 // Gives back the state media a description holds for its objects: state

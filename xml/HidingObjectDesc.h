@@ -124,6 +124,8 @@ struct TStateHidingObjDesc {
   engQuadSprite* effect_image = nullptr;
   engQuadSprite* second_image = nullptr;
   engQuadSprite* second_mask_image = nullptr;
+  // The mask picture, held only while the hit mask is built from it.
+  engQuadSprite* mask_image = nullptr;
   engQuadSprite* drag_image = nullptr;
   // Hit mask of the state's sprite, one bit per pixel, and the texture
   // rectangle it covers.
@@ -151,6 +153,11 @@ struct TStateHidingObjDesc {
   float particle_wait_time = 10000000000.0f;
 
   bool operator==(const TStateHidingObjDesc&) const = default;
+
+  // Builds the hit mask from the alpha of the image's texture rectangle
+  // (clamped to the texture): rows of mask_width bits from its top-left
+  // corner. Nothing when a mask exists or the image has no texture.
+  void BuildHitMaskFromAlpha(engQuadSprite* image);
 
   static void BindMembers(MemberTiXmlBinding<TStateHidingObjDesc>& b);
 };
