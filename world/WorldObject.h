@@ -105,6 +105,16 @@ class CWorldObject {
   engQuadSprite* GetOverImage();
   engQuadSprite* GetCurrentImage();
   engQuadSprite* GetMaskImage();
+  // Plays the current state's click movie once; a second call while it plays
+  // does nothing.
+  void PlayClickAnimation();
+  // Starts the state's mode movie, or restarts it once it has ended.
+  void PlayStateMovie();
+  // Starts the state's mode AVI clip from its beginning unless it plays.
+  void PlayStateAvi(bool loop);
+  // Whether the field of the open mini-game window holds an object of this
+  // object's name.
+  bool IsInMiniGameField();
   // Starts the current state's looped sound once, when the state asks for one.
   void StartLoopSound();
   void StopAttachedParticle();
