@@ -367,3 +367,10 @@ void CWorldObject::StartLoopSound() {
   if (!state || !state->loop_sound || loop_sound_channel != -1) return;
   PlaySoundFx(state->sound_fx, true, &loop_sound_channel);
 }
+
+std::string CWorldObject::GetOverSound() {
+  THidingObjectDesc* desc = GetDescription();
+  if (!desc || desc->loading.IsSet()) return {};
+  const TStateHidingObjDesc* state = GetCurrentState();
+  return state ? state->over_sprite_sound : std::string();
+}

@@ -88,6 +88,8 @@ class CWorldObject {
   std::string GetTypeName();
   std::string GetDragSpriteName();
   std::string GetInventoryObjectName() const { return inventory_object_name; }
+  // The state's over sound; empty while the description loads.
+  std::string GetOverSound();
   // A clickable action (not AutoPlayGame or WaitTime), or a sub-game of the
   // current game opens on a click.
   bool IsInteractive();
