@@ -114,6 +114,10 @@ class CWorldObject {
   void PlayStateMovie();
   // Starts the state's mode AVI clip from its beginning unless it plays.
   void PlayStateAvi(bool loop);
+  // Draws the current state's media at the object's draw position (world
+  // coordinates): click and mode movies, light, particles, movies and clips.
+  // alpha_limit may be null.
+  void RenderStateMedia(float x, float y, const int* alpha_limit);
   // Whether the field of the open mini-game window holds an object of this
   // object's name.
   bool IsInMiniGameField();

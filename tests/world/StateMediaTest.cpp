@@ -5,7 +5,10 @@
 #include "media/AVIObject.h"
 #include "media/LayeredMovieLibrary.h"
 #include "media/ParticleManager.h"
+#include "app/Profile.h"
+#include "games/BaseGame.h"
 #include "support/GuiTestKit.h"
+#include "world/WindowState.h"
 #include "world/WorldObject.h"
 #include "xml/HidingObjectDesc.h"
 
@@ -129,6 +132,65 @@ TEST_F(StateMediaTest, SharedMediaGoWithTheLastObjectOfTheDescription) {
   EXPECT_EQ(desc.states[0].particle_emitter, -1);
   EXPECT_FALSE(g_ParticleManager.IsAlive(emitter));
   EXPECT_EQ(desc.media_users, 0);
+}
+
+TEST_F(StateMediaTest, OpeningAndClosingAWindowLeaksNoEmitter) {
+  desc.states[0].particle = "fx_test";
+  PlainObject object;
+  object.description = &desc;
+  ASSERT_TRUE(object.LoadFromDescription(&desc));
+  object.RenderStateMedia(0.0f, 0.0f, nullptr);
+  ASSERT_NE(desc.states[0].particle_emitter, -1);
+  CBaseGame window;
+  std::vector<int> made;
+  for (int round = 0; round < 10; ++round) {
+    made.push_back(desc.states[0].particle_emitter);
+    g_CurrentMiniGame = &window;  // the object is not in the window's field
+    object.RenderStateMedia(0.0f, 0.0f, nullptr);
+    EXPECT_EQ(desc.states[0].particle_emitter, -1);
+    g_CurrentMiniGame = nullptr;
+    object.RenderStateMedia(0.0f, 0.0f, nullptr);
+    EXPECT_NE(desc.states[0].particle_emitter, -1);
+  }
+  for (int id : made) EXPECT_FALSE(g_ParticleManager.Layer().Exists(id)) << id;
+}
+
+TEST_F(StateMediaTest, FreePlayShowsOnlyPlainAndClickParticles) {
+  struct Case {
+    const char* mode;
+    const char* cursor;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"", "", true}, {"Click", "", true}, {"", "hand", false}, {"ToInventory", "", false}};
+  g_FreePlayMode = true;
+  for (const Case& c : cases) {
+    THidingObjectDesc one;
+    one.states.resize(1);
+    one.states[0].particle = "fx_test";
+    one.states[0].mode = c.mode;
+    one.states[0].cursor = c.cursor;
+    PlainObject object;
+    object.description = &one;
+    ASSERT_TRUE(object.LoadFromDescription(&one));
+    object.RenderStateMedia(0.0f, 0.0f, nullptr);
+    EXPECT_EQ(one.states[0].particle_emitter != -1, c.shown) << c.mode << "/" << c.cursor;
+  }
+  g_FreePlayMode = false;
+}
+
+TEST_F(StateMediaTest, WhileAModeMovieDrawsOtherMediaUpdateButAreNotDrawn) {
+  desc.states[0].particle = "fx_test";
+  PlainObject object;
+  object.description = &desc;
+  ASSERT_TRUE(object.LoadFromDescription(&desc));
+  object.PlayStateMovie();
+  object.RenderStateMedia(0.0f, 0.0f, nullptr);
+  EXPECT_EQ(desc.states[0].particle_emitter, -1);  // drawing stopped at the movie
+  desc.states[0].particle_emitter = g_ParticleManager.Create("fx_test");
+  object.particle_wait = 0.0f;
+  object.Update(0.1f);  // the particle cycle still runs
+  EXPECT_TRUE(g_ParticleManager.IsAlive(desc.states[0].particle_emitter));
 }
 
 }  // namespace
