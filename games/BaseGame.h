@@ -12,6 +12,8 @@
 using GameId = std::uint64_t;
 
 struct TGameProgress;
+struct THidingObjectDesc;
+class CWorldObject;
 
 class CBaseGame {
  public:
@@ -32,6 +34,10 @@ class CBaseGame {
   // The plain hidden-object scene and its list variants.
   virtual bool IsListScene() const { return false; }
   virtual bool IsMatch3Game() const { return false; }
+  // The number of the sub-game a click on the object opens, -1 for none.
+  virtual int FindSubGameForObject(CWorldObject* /*object*/) { return -1; }
+  // Whether the game's find list names the description.
+  virtual bool IsInNameList(THidingObjectDesc* /*desc*/) { return false; }
 
   // What the progress store asks of the game: its state texts and kept
   // members into the record, its second (outer) state, and its alternative

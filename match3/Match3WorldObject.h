@@ -3,7 +3,14 @@
 
 #include "world/AnimWorldObject.h"
 
-class CMatch3WorldObject : public CAnimWorldObject {};
+class CMatch3WorldObject : public CAnimWorldObject {
+ public:
+  // A tile takes any description; its animations are the board's.
+  [[nodiscard]] bool LoadFromDescription(THidingObjectDesc* desc) override {
+    description = desc;
+    return desc != nullptr;
+  }
+};
 
 // Lets the world-object registry create match-3 tiles (kind 2).
 void InstallMatch3WorldObjects();

@@ -16,7 +16,12 @@ class CMovieWorldObject : public CWorldObject {
   // False for null or a name the movie library does not declare.
   [[nodiscard]] bool LoadByName(const char* name) override;
   [[nodiscard]] bool LoadFromDescription(THidingObjectDesc*) override { return false; }
-  void Render() override {}
+  // Clears the movie's layers and returns it to the library.
+  void ReleaseStates() override;
+  // The movie at the position, without scale.
+  void Render() override;
+  // Advances the movie; the base update does not run.
+  void Update(float dt) override;
   bool HitTest(float, float) override { return false; }
   THidingObjectDesc* GetDescription() override { return &own_description; }
   void GetMovieName(std::string& out) const override { out = movie_name; }

@@ -16,6 +16,8 @@ CWorldObjectRegistry::~CWorldObjectRegistry() {
     while (!field.objects.empty())
       static_cast<void>(field.objects.extract(field.objects.begin()).value().release());
   }
+  while (!detached_objects.empty())
+    static_cast<void>(detached_objects.extract(detached_objects.begin()).value().release());
   for (auto& [name, desc] : descriptions_by_name) static_cast<void>(desc.release());
   static_cast<void>(location_resources.release());
 }
@@ -106,6 +108,15 @@ bool CWorldObjectRegistry::SetFieldOwner(const TGameRef& from, CBaseGame* to) {
 void CWorldObjectRegistry::DeleteGameFields(const TGameRef& game) {
   if (game == g_SceneHandoverGame || game == g_SceneHandoverTarget) return;
   std::erase_if(fields, [&](const auto& entry) { return entry.second.owner == game; });
+}
+
+void CWorldObjectRegistry::DetachObject(CWorldObject* object) {
+  for (auto& [id, field] : fields) {
+    auto it = field.objects.find(object);
+    if (it == field.objects.end()) continue;
+    detached_objects.insert(field.objects.extract(it));
+    return;
+  }
 }
 
 void CWorldObjectRegistry::DeleteAllFields() {

@@ -75,6 +75,9 @@ class CWorldObjectRegistry {
   // Removes every field of the game with its objects, unless the game takes
   // part in the pending scene hand-over.
   void DeleteGameFields(const TGameRef& game);
+  // Moves the object out of its field into detached_objects; nothing for an
+  // object no field holds.
+  void DetachObject(CWorldObject* object);
   // Removes every field and object and numbers fields from 1 again.
   void DeleteAllFields();
   // Drops the descriptions and the location's resource set; fields and
@@ -86,6 +89,8 @@ class CWorldObjectRegistry {
   std::unique_ptr<engResourceSet> location_resources;
   // By id, walked in ascending id.
   std::map<int, TWorldFieldGroup> fields;
+  // Objects taken out of their fields (found ones among them), owned here.
+  WorldObjectSet detached_objects;
   int field_id_counter = 0;
 
  private:

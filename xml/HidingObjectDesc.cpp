@@ -1,5 +1,11 @@
 #include "xml/HidingObjectDesc.h"
 
+#include <algorithm>
+
+#include "engine/Mutex.h"
+#include "engine/QuadSprite.h"
+#include "engine/TexelLock.h"
+
 #include <memory>
 
 void TObjectParticles::BindMembers(MemberTiXmlBinding<TObjectParticles>& b) {
@@ -164,4 +170,51 @@ bool ReadHidingObjectDescFile(const char* path, THidingObjectDesc* desc, const V
   // defaults; the name and image alone decide whether the object is usable.
   (void)ReadFromElement(*root, desc);
   return IsDescriptionTaken(*desc);
+}
+
+namespace {
+
+// Holds g_GraphicsLock for a scope.
+class GraphicsLockHold {
+ public:
+  GraphicsLockHold() { g_GraphicsLock->Lock(); }
+  ~GraphicsLockHold() { g_GraphicsLock->Unlock(); }
+  GraphicsLockHold(const GraphicsLockHold&) = delete;
+  GraphicsLockHold& operator=(const GraphicsLockHold&) = delete;
+};
+
+}  // namespace
+
+void TStateHidingObjDesc::BuildHitMaskFromAlpha(engQuadSprite* image) {
+  engTextureHandle texture;
+  int x = 0, y = 0, right = 0, bottom = 0;
+  {
+    GraphicsLockHold hold;
+    if (!mask_bits.empty() || !image || !image->quad.tex) return;
+    texture = image->quad.tex;
+    x = static_cast<int>(image->texX);
+    y = static_cast<int>(image->texY);
+    right = x + static_cast<int>(image->width);
+    bottom = y + static_cast<int>(image->height);
+  }
+  // Read outside the lock into a local mask, published under it.
+  const engTexelLock lock(texture, true);
+  if (!lock) return;
+  x = std::clamp(x, 0, lock.Width());
+  y = std::clamp(y, 0, lock.Height());
+  right = std::clamp(right, x, lock.Width());
+  bottom = std::clamp(bottom, y, lock.Height());
+  const int64_t width = right - x, height = bottom - y;
+  std::vector<std::uint8_t> bits(static_cast<size_t>((width * height + 7) / 8), 0);
+  int64_t n = 0;
+  for (int row = y; row < bottom; ++row)
+    for (int column = x; column < right; ++column, ++n)
+      if ((*lock.At(column, row) >> 24) != 0)
+        bits[static_cast<size_t>(n / 8)] |= static_cast<std::uint8_t>(1u << (n % 8));
+  GraphicsLockHold hold;
+  if (!mask_bits.empty()) return;
+  mask_origin = engVector(static_cast<float>(x), static_cast<float>(y));
+  mask_width = static_cast<float>(width);
+  mask_height = static_cast<float>(height);
+  mask_bits = std::move(bits);
 }

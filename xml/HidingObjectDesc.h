@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 
 class engQuadSprite;
 class CLight;
+class CLayeredMovie;
+class CAVIObject;
 
 // An animation binding of an animated object (items "animation").
 struct TWorldAnimBind {
@@ -121,6 +124,8 @@ struct TStateHidingObjDesc {
   engQuadSprite* effect_image = nullptr;
   engQuadSprite* second_image = nullptr;
   engQuadSprite* second_mask_image = nullptr;
+  // The mask picture, held only while the hit mask is built from it.
+  engQuadSprite* mask_image = nullptr;
   engQuadSprite* drag_image = nullptr;
   // Hit mask of the state's sprite, one bit per pixel, and the texture
   // rectangle it covers.
@@ -128,14 +133,31 @@ struct TStateHidingObjDesc {
   engVector mask_origin;
   float mask_width = 0.0f;
   float mask_height = 0.0f;
-  CLight* light = nullptr;  // owned by the world object code
+  // Lives and dies with the description (copies share it).
+  std::shared_ptr<CLight> light;
   int action = -1;
   int particle_emitter = -1;
   int trans_particle_emitter = -1;
+  // Movies of the state, each counted once by the movie library; the
+  // description's last user object releases them.
+  CLayeredMovie* movie_instance = nullptr;
+  CLayeredMovie* mode_movie_instance = nullptr;
+  CLayeredMovie* click_movie_instance = nullptr;
+  CLayeredMovie* translate_movie_instance = nullptr;
+  // AVI players of mode_param and of translate_avi.
+  std::shared_ptr<CAVIObject> mode_avi;
+  std::shared_ptr<CAVIObject> translate_avi_player;
+  // The particle hides while a hint is shown.
+  bool hint_particle = false;
   // Far off until the state's particle cycle draws a wait.
   float particle_wait_time = 10000000000.0f;
 
   bool operator==(const TStateHidingObjDesc&) const = default;
+
+  // Builds the hit mask from the alpha of the image's texture rectangle
+  // (clamped to the texture): rows of mask_width bits from its top-left
+  // corner. Nothing when a mask exists or the image has no texture.
+  void BuildHitMaskFromAlpha(engQuadSprite* image);
 
   static void BindMembers(MemberTiXmlBinding<TStateHidingObjDesc>& b);
 };
@@ -225,6 +247,9 @@ struct THidingObjectDesc {
   // Held while a thread loads this description's images; a second load meanwhile
   // does nothing.
   TLoadingFlag loading;
+  // World objects bound to this description that have not released their
+  // states: the shared state media go with the last one.
+  int media_users = 0;
 
   bool operator==(const THidingObjectDesc&) const = default;
 

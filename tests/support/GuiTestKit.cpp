@@ -111,6 +111,18 @@ uint32_t* GuiTestEngine::Texture_Lock(const engTextureHandle* texture, bool, int
   return it->second.pixels.data() + size_t(top) * size_t(it->second.width) + size_t(left);
 }
 
+engEffect GuiTestEngine::Effect_LoadResource(const char* name) {
+  effectFiles.emplace_back(name ? name : "");
+  return engEffect(effectFiles.size());
+}
+
+engChannel GuiTestEngine::Effect_PlayLooped(engEffect effect, bool loop, int, bool) {
+  const size_t index = size_t(effect);
+  effectPlays.push_back({index >= 1 && index <= effectFiles.size() ? effectFiles[index - 1] : "",
+                         loop});
+  return engChannel(100 + effectPlays.size());
+}
+
 gfxTexture* GuiTestEngine::AddPixelTexture(const std::string& file, int width, int height,
                                            std::vector<uint32_t> pixels) {
   auto texture = std::make_unique<gfxTexture>(nullptr, width, height, 1, GFX_USAGE_NONE,

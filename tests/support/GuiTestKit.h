@@ -60,6 +60,21 @@ class GuiTestEngine : public RecordingEngine {
   [[nodiscard]] engChannel Effect_PlayLooped(engEffect effect, bool loop, int volume,
                                              bool onlyNew) override;
 
+  // Sound effects play into effectPlays (the file and the loop flag); each
+  // play's channel is 100 plus its position in the list plus one. Stopped
+  // channels are kept in stoppedChannels.
+  struct TEffectPlay {
+    std::string file;
+    bool loop = false;
+  };
+  [[nodiscard]] engEffect Effect_LoadResource(const char* name) override;
+  [[nodiscard]] engChannel Effect_PlayLooped(engEffect effect, bool loop, int volume,
+                                             bool onlyNew) override;
+  void Channel_Stop(engChannel channel) override { stoppedChannels.push_back(int(channel)); }
+  std::vector<std::string> effectFiles;
+  std::vector<TEffectPlay> effectPlays;
+  std::vector<int> stoppedChannels;
+
   // A texture of that file name whose texels are the given ARGB values (row
   // by row); it can be locked. Returns the texture.
   gfxTexture* AddPixelTexture(const std::string& file, int width, int height,

@@ -3,6 +3,9 @@
 // state checks and the per-user scene copy.
 #include <gtest/gtest.h>
 
+#include "platform/files/DataRoot.h"
+#include "support/GuiTestKit.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +68,11 @@ struct OneFileArchive {
 
 class SceneDocument : public testing::Test {
  protected:
+  // An animated object needs an animation the library knows ("anim_test").
+  GuiTestKit m_Kit;
   void SetUp() override {
+    // Scene files are named relative to the working folder, the default root.
+    SetDataRoot({});
     m_OldDir = std::filesystem::current_path();
     std::filesystem::current_path(m_Dir.Path());
     InstallSceneWorld();
@@ -83,6 +90,7 @@ class SceneDocument : public testing::Test {
     Registry().AddDescription(lamp);
     THidingObjectDesc bird;
     bird.name = "bird";
+    bird.animation_descs = {{"idle", {"anim_test"}, {}}};
     Registry().AddDescription(bird);
     g_LayeredMovieLibrary.AddDescription("clock_movie", TTamselMovie{});
   }

@@ -67,7 +67,8 @@ TEST_F(WorldRegistry, FactoryByKind) {
   EXPECT_TRUE(field->objects.empty());
 
   InstallMatch3WorldObjects();
-  for (int kind = 0; kind <= 2; ++kind) {
+  // An animated object (kind 1) needs an animation binding: AnimMovieObjectTest.
+  for (int kind : {0, 2}) {
     CWorldObject* object = registry.CreateObject("vase", kind, field, 11, false);
     ASSERT_NE(object, nullptr) << kind;
     EXPECT_EQ(object->type, kind);
@@ -77,7 +78,7 @@ TEST_F(WorldRegistry, FactoryByKind) {
   CWorldObject* movie = registry.CreateObject("clock_movie", 3, field, 11, false);
   ASSERT_NE(movie, nullptr);
   EXPECT_EQ(movie->layer, 11);
-  EXPECT_EQ(field->objects.size(), 4u);
+  EXPECT_EQ(field->objects.size(), 3u);
   EXPECT_TRUE(field->objects.count(movie));
   EXPECT_NE(dynamic_cast<CMatch3WorldObject*>(
                 registry.CreateObject("vase", CWorldObject::kMatch3, field, 0, false)),

@@ -1,0 +1,4 @@
+#include "world/HintPosts.h"
+
+std::string g_LastIteratedObjectType;
+bool g_NotebookFirstWrite = false;
