@@ -116,10 +116,11 @@ engEffect GuiTestEngine::Effect_LoadResource(const char* name) {
   return engEffect(effectFiles.size());
 }
 
-engChannel GuiTestEngine::Effect_PlayLooped(engEffect effect, bool loop, int, bool) {
+engChannel GuiTestEngine::Effect_PlayLooped(engEffect effect, bool loop, int volume,
+                                            bool onlyNew) {
   const size_t index = size_t(effect);
-  effectPlays.push_back({index >= 1 && index <= effectFiles.size() ? effectFiles[index - 1] : "",
-                         loop});
+  if (index < 1 || index > effectFiles.size()) return 0;
+  effectPlays.push_back({effectFiles[index - 1], loop, volume, onlyNew});
   return engChannel(100 + effectPlays.size());
 }
 
@@ -132,18 +133,6 @@ gfxTexture* GuiTestEngine::AddPixelTexture(const std::string& file, int width, i
   textureFiles[file] = raw;
   m_Pixels[raw] = {std::move(texture), width, std::move(pixels)};
   return raw;
-}
-
-engEffect GuiTestEngine::Effect_LoadResource(const char* name) {
-  m_EffectFiles.emplace_back(name ? name : "");
-  return static_cast<engEffect>(m_EffectFiles.size());
-}
-
-engChannel GuiTestEngine::Effect_PlayLooped(engEffect effect, bool loop, int volume,
-                                            bool onlyNew) {
-  if (effect == 0 || effect > m_EffectFiles.size()) return 0;
-  effectPlays.push_back({m_EffectFiles[effect - 1], loop, volume, onlyNew});
-  return static_cast<engChannel>(effectPlays.size());
 }
 
 // ---- sounds

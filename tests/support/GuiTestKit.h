@@ -54,18 +54,15 @@ class GuiTestEngine : public RecordingEngine {
   uint32_t* Texture_Lock(const engTextureHandle* texture, bool readOnly, int left, int top,
                          int width, int height, int* pitch) override;
   void Texture_Unlock(const engTextureHandle*) override {}
-  // Sounds of the sound manager: a load answers a handle for the file name,
-  // a play is recorded under it and gets the next channel.
-  [[nodiscard]] engEffect Effect_LoadResource(const char* name) override;
-  [[nodiscard]] engChannel Effect_PlayLooped(engEffect effect, bool loop, int volume,
-                                             bool onlyNew) override;
-
-  // Sound effects play into effectPlays (the file and the loop flag); each
-  // play's channel is 100 plus its position in the list plus one. Stopped
-  // channels are kept in stoppedChannels.
+  // Sounds of the sound manager: a load answers a handle for the file name;
+  // a play is recorded in effectPlays under that file, and its channel is 100
+  // plus its position in the list plus one. Stopped channels are kept in
+  // stoppedChannels.
   struct TEffectPlay {
     std::string file;
     bool loop = false;
+    int volume = 0;
+    bool onlyNew = false;
   };
   [[nodiscard]] engEffect Effect_LoadResource(const char* name) override;
   [[nodiscard]] engChannel Effect_PlayLooped(engEffect effect, bool loop, int volume,
@@ -86,13 +83,6 @@ class GuiTestEngine : public RecordingEngine {
   std::vector<TClip> clips;
   std::vector<std::string> screenshots;
   int locks = 0;  // texture locks served
-  struct TEffectPlay {
-    std::string file;
-    bool loop = false;
-    int volume = 0;
-    bool onlyNew = false;
-  };
-  std::vector<TEffectPlay> effectPlays;
 
  private:
   struct TPixelTexture {
@@ -101,7 +91,6 @@ class GuiTestEngine : public RecordingEngine {
     std::vector<uint32_t> pixels;
   };
   std::map<gfxTexture*, TPixelTexture> m_Pixels;
-  std::vector<std::string> m_EffectFiles;  // handle - 1
 };
 
 // One drawn quad, or a run of glyphs of "fnt_test" drawn one after another
