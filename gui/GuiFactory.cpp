@@ -37,6 +37,7 @@
 #include "gui/CheckBox.h"
 #include "gui/GuiManager.h"
 #include "gui/StatusCheck.h"
+#include "gui/Text.h"
 #include "gui/XDialog.h"
 #include "platform/text/AsciiCase.h"
 
@@ -60,7 +61,7 @@ constexpr std::array<TClassRow, 43> kClassRows = {{
     {"CXDialog", &Make<CXDialog>},
     {"CCheckBox", &Make<CCheckBox>},
     {"CStatusCheck", &Make<CStatusCheck>},
-    {"CText", nullptr},
+    {"CText", &Make<CText>},
     {"CSettingDialog", &Make<CSettingDialog>},
     {"CProfileDialog", &Make<CProfileDialog>},
     {"CNewProfileDialog", &Make<CNewProfileDialog>},
@@ -107,7 +108,7 @@ constexpr std::array<Maker, kGuiTypeCount> kTypeMakers = {
     &Make<CXDialog>,     // Dialog
     &Make<CCheckBox>,    // CheckBox
     &Make<CStatusCheck>, // StatusCheck
-    nullptr,             // Text
+    &Make<CText>,       // Text
     nullptr,             // ListBox
     nullptr,             // Edit
     nullptr,             // RichText
