@@ -35,6 +35,7 @@
 #include "gui/BackGround.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
+#include "gui/EditField.h"
 #include "gui/GuiManager.h"
 #include "gui/StatusCheck.h"
 #include "gui/Text.h"
@@ -67,7 +68,7 @@ constexpr std::array<TClassRow, 43> kClassRows = {{
     {"CNewProfileDialog", &Make<CNewProfileDialog>},
     {"CEditProfileDialog", &Make<CEditProfileDialog>},
     {"CBaseListBox", nullptr},
-    {"CEditField", nullptr},
+    {"CEditField", &Make<CEditField>},
     {"CRichText", nullptr},
     {"CCompositeListBox", nullptr},
     {"CToolTip", nullptr},
@@ -110,7 +111,7 @@ constexpr std::array<Maker, kGuiTypeCount> kTypeMakers = {
     &Make<CStatusCheck>, // StatusCheck
     &Make<CText>,       // Text
     nullptr,             // ListBox
-    nullptr,             // Edit
+    &Make<CEditField>,  // Edit
     nullptr,             // RichText
     nullptr,             // MultiElement
     nullptr,             // Palette

@@ -102,6 +102,10 @@ void CText::SetVisible(bool visible) {
 
 void CText::Update(float dt) {
   CBaseGui::Update(dt);
+  UpdateEffect(dt);
+}
+
+void CText::UpdateEffect(float dt) {
   if (m_Emitter.Get() != -1) g_ParticleManager.UpdateEmitter(dt, m_Emitter.Get());
   m_DelayTimer -= dt;
 }

@@ -97,6 +97,10 @@ class CText : public CBaseGui {
   float m_DelayTimer = 0.0f;
   std::vector<TTextEffectLine> m_EffectLines;
 
+ protected:
+  // The text's own steps of an update: the emitter and the start delay.
+  void UpdateEffect(float dt);
+
  private:
   void RestartEffect();
   // The typing of one row; false when nothing of it is drawn.
