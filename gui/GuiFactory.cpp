@@ -37,6 +37,7 @@
 #include "gui/CheckBox.h"
 #include "gui/EditField.h"
 #include "gui/GuiManager.h"
+#include "gui/RichText.h"
 #include "gui/StatusCheck.h"
 #include "gui/Text.h"
 #include "gui/XDialog.h"
@@ -69,7 +70,7 @@ constexpr std::array<TClassRow, 43> kClassRows = {{
     {"CEditProfileDialog", &Make<CEditProfileDialog>},
     {"CBaseListBox", nullptr},
     {"CEditField", &Make<CEditField>},
-    {"CRichText", nullptr},
+    {"CRichText", &Make<CRichText>},
     {"CCompositeListBox", nullptr},
     {"CToolTip", nullptr},
     {"CMiniGameDialog", &Make<CMiniGameDialog>},
@@ -112,7 +113,7 @@ constexpr std::array<Maker, kGuiTypeCount> kTypeMakers = {
     &Make<CText>,       // Text
     nullptr,             // ListBox
     &Make<CEditField>,  // Edit
-    nullptr,             // RichText
+    &Make<CRichText>,   // RichText
     nullptr,             // MultiElement
     nullptr,             // Palette
 };

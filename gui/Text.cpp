@@ -130,7 +130,7 @@ void CText::SetFont(const char* name) {
   if (engBitmapFont* font = MainFont(name ? name : "")) m_Font = font;
 }
 
-void CText::DrawLine(std::u16string_view text, int row) {
+void CText::DrawLineAt(std::u16string_view text, int row, int effectLine) {
   engBitmapFont* font = GetFont();
   if (!font) return;
   // Aligned texts measure the scaled rectangle.
@@ -150,14 +150,14 @@ void CText::DrawLine(std::u16string_view text, int row) {
   if (!m_EffectRunning)
     font->Render(drawX, drawY, m_Align, text);
   else
-    TypeLine(*font, drawX, drawY, text, row);
+    TypeLine(*font, drawX, drawY, text, effectLine);
   if (m_DelayTimer < 0.0f && m_Emitter.Get() != -1)
     g_ParticleManager.Render(m_Emitter.Get(), nullptr, false);
 }
 
-void CText::TypeLine(engBitmapFont& font, float x, float y, std::u16string_view text, int row) {
-  if (m_DelayTimer > 0.0f || row < 0 || size_t(row) >= m_EffectLines.size()) return;
-  TTextEffectLine& line = m_EffectLines[size_t(row)];
+void CText::TypeLine(engBitmapFont& font, float x, float y, std::u16string_view text, int index) {
+  if (m_DelayTimer > 0.0f || index < 0 || size_t(index) >= m_EffectLines.size()) return;
+  TTextEffectLine& line = m_EffectLines[size_t(index)];
   if (!line.active) return;
   const int highlight = line.shown;
   const int alpha = int(line.alpha);
@@ -182,8 +182,8 @@ void CText::TypeLine(engBitmapFont& font, float x, float y, std::u16string_view 
     m_MoveParticles = false;
     return;
   }
-  if (size_t(row) + 1 < m_EffectLines.size()) {
-    TTextEffectLine& next = m_EffectLines[size_t(row) + 1];
+  if (size_t(index) + 1 < m_EffectLines.size()) {
+    TTextEffectLine& next = m_EffectLines[size_t(index) + 1];
     if (!next.active) m_ParticlePos = {kParked, kParked};
     next.active = true;
     return;

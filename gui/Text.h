@@ -48,7 +48,10 @@ class CText : public CBaseGui {
 
   // Draws one line of text at the given row of the rectangle; the row's
   // effect line types it while the effect runs.
-  void DrawLine(std::u16string_view text, int row);
+  void DrawLine(std::u16string_view text, int row) { DrawLineAt(text, row, row); }
+  // The same, typed by the given effect line (a scrolled text's row differs
+  // from its line).
+  void DrawLineAt(std::u16string_view text, int row, int effectLine);
   // The rectangle less the shifts.
   TGuiRect GetTextRect() const;
   engBitmapFont* GetFont() const;
@@ -104,5 +107,5 @@ class CText : public CBaseGui {
  private:
   void RestartEffect();
   // The typing of one row; false when nothing of it is drawn.
-  void TypeLine(engBitmapFont& font, float x, float y, std::u16string_view text, int row);
+  void TypeLine(engBitmapFont& font, float x, float y, std::u16string_view text, int index);
 };
