@@ -40,6 +40,7 @@
 #include "gui/RichText.h"
 #include "gui/StatusCheck.h"
 #include "gui/Text.h"
+#include "gui/ToolTip.h"
 #include "gui/XDialog.h"
 #include "platform/text/AsciiCase.h"
 
@@ -72,7 +73,7 @@ constexpr std::array<TClassRow, 43> kClassRows = {{
     {"CEditField", &Make<CEditField>},
     {"CRichText", &Make<CRichText>},
     {"CCompositeListBox", nullptr},
-    {"CToolTip", nullptr},
+    {"CToolTip", &Make<CToolTip>},
     {"CMiniGameDialog", &Make<CMiniGameDialog>},
     {"CRecordsDialog", &Make<CRecordsDialog>},
     {"CGlobalHelpDialog", &Make<CGlobalHelpDialog>},
