@@ -35,8 +35,12 @@
 #include "gui/BackGround.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
+#include "gui/EditField.h"
 #include "gui/GuiManager.h"
+#include "gui/RichText.h"
 #include "gui/StatusCheck.h"
+#include "gui/Text.h"
+#include "gui/ToolTip.h"
 #include "gui/XDialog.h"
 #include "platform/text/AsciiCase.h"
 
@@ -60,16 +64,16 @@ constexpr std::array<TClassRow, 43> kClassRows = {{
     {"CXDialog", &Make<CXDialog>},
     {"CCheckBox", &Make<CCheckBox>},
     {"CStatusCheck", &Make<CStatusCheck>},
-    {"CText", nullptr},
+    {"CText", &Make<CText>},
     {"CSettingDialog", &Make<CSettingDialog>},
     {"CProfileDialog", &Make<CProfileDialog>},
     {"CNewProfileDialog", &Make<CNewProfileDialog>},
     {"CEditProfileDialog", &Make<CEditProfileDialog>},
     {"CBaseListBox", nullptr},
-    {"CEditField", nullptr},
-    {"CRichText", nullptr},
+    {"CEditField", &Make<CEditField>},
+    {"CRichText", &Make<CRichText>},
     {"CCompositeListBox", nullptr},
-    {"CToolTip", nullptr},
+    {"CToolTip", &Make<CToolTip>},
     {"CMiniGameDialog", &Make<CMiniGameDialog>},
     {"CRecordsDialog", &Make<CRecordsDialog>},
     {"CGlobalHelpDialog", &Make<CGlobalHelpDialog>},
@@ -107,10 +111,10 @@ constexpr std::array<Maker, kGuiTypeCount> kTypeMakers = {
     &Make<CXDialog>,     // Dialog
     &Make<CCheckBox>,    // CheckBox
     &Make<CStatusCheck>, // StatusCheck
-    nullptr,             // Text
+    &Make<CText>,       // Text
     nullptr,             // ListBox
-    nullptr,             // Edit
-    nullptr,             // RichText
+    &Make<CEditField>,  // Edit
+    &Make<CRichText>,   // RichText
     nullptr,             // MultiElement
     nullptr,             // Palette
 };
