@@ -334,9 +334,25 @@ void gfxBlendAddPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
 void gfxBlendAlphaModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
   if (gfxHasAvx2()) return gfxBlendAlphaModulateSpanAvx2(dst, src, colour, n);
   const __m128i c = ColourLanes(colour);
+  const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+  const bool opaqueColour = colour >> 24 == 255;
   ForEachQuad(dst, src, n, [&](const uint32_t* sp, uint32_t* dp) {
     const __m128i s = Load(sp);
-    if (!AllAlphaZero(s)) BlendAlpha(Modulate(s, c), dp);
+    const __m128i a = _mm_and_si128(s, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
+    // The modulated source stays in 16-bit lanes for the blend.
+    const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
+    const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
+    if (opaqueColour && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF)
+      return Store(dp, _mm_packus_epi16(lo, hi));
+    const __m128i d = Load(dp);
+    const __m128i aLo = AlphaLanes(lo), aHi = AlphaLanes(hi);
+    const __m128i rLo = Div255(_mm_add_epi16(
+        _mm_mullo_epi16(lo, aLo), _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(c255, aLo))));
+    const __m128i rHi = Div255(_mm_add_epi16(
+        _mm_mullo_epi16(hi, aHi), _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(c255, aHi))));
+    Store(dp, _mm_packus_epi16(rLo, rHi));
   });
 }
 
