@@ -6,8 +6,8 @@
 // turn, so all of them see the same load on the machine; the times reported
 // are the best frame of each (the least disturbed by other work; medians are
 // printed beside them), with the process pinned to as many cores as it uses
-// threads, the least busy ones when the benchmark starts. After the timing the engine's picture is compared with pixman's,
-// and a picture out of tolerance fails the run.
+// threads, the least busy ones when the benchmark starts. After the timing the engine's picture is
+// compared with pixman's, and a picture out of tolerance fails the run.
 //
 // Options besides Google Benchmark's: --suite_frames=N frames per benchmark
 // (default 15), --suite_quick (the two main thread counts only),
@@ -207,8 +207,7 @@ void RunFrame(benchmark::State& state, Config c) {
   ratio("sdl", result.sdl);
   ratio("llvmpipe", result.llvmpipe);
   state.counters["diff_mean"] = result.picture.mean;
-  if (!result.picture.Close())
-    state.SkipWithError("the engine's picture is not pixman's");
+  if (!result.picture.Close()) state.SkipWithError("the engine's picture is not pixman's");
   g_Results.push_back(result);
   gfxAllowAvx2(true);
   PinTo(0);
@@ -216,10 +215,9 @@ void RunFrame(benchmark::State& state, Config c) {
 
 void Register(bool quick) {
   const int cores = int(AllowedCpus().size());
-  const FrameKind kinds[] = {FrameKind::Reference,      FrameKind::RotatedSprites,
-                             FrameKind::Layers,         FrameKind::SubpixelLayers,
-                             FrameKind::Glyphs,         FrameKind::Gradient,
-                             FrameKind::Fade,           FrameKind::HiddenObject};
+  const FrameKind kinds[] = {
+      FrameKind::Reference, FrameKind::RotatedSprites, FrameKind::Layers, FrameKind::SubpixelLayers,
+      FrameKind::Glyphs,    FrameKind::Gradient,       FrameKind::Fade,   FrameKind::HiddenObject};
   const std::pair<int, int> sizes[] = {{1024, 768}, {1920, 1080}};
   std::vector<Config> configs;
   for (FrameKind kind : kinds)
@@ -265,8 +263,7 @@ void PrintTable() {
                   r.picture.shareOver * 100, r.picture.Close() ? "" : " MISMATCH");
     std::printf("%-18s %-9s %-4s %3d  %-16s  %s  %s  %s  %s %s\n", FrameKindName(c.kind), size,
                 c.avx2 ? "avx2" : "sse2", c.threads, engine, Cell(r.pixman, own).c_str(),
-                Cell(r.sdl, own).c_str(), Cell(r.llvmpipe, own).c_str(), picture,
-                r.note.c_str());
+                Cell(r.sdl, own).c_str(), Cell(r.llvmpipe, own).c_str(), picture, r.note.c_str());
   }
 }
 

@@ -238,7 +238,8 @@ void gfxModulateColoursSpan(uint32_t* out, const uint32_t* src, const uint32_t* 
   if (gfxHasAvx2()) return gfxModulateColoursSpanAvx2(out, src, colours, n);
   int i = 0;
   for (; i + 4 <= n; i += 4) Store(out + i, ModulateBy(Load(src + i), Load(colours + i)));
-  for (; i < n; ++i) out[i] = gfxCombinePixel(src[i], colours[i], GFX_TOP_MODULATE, GFX_TOP_MODULATE);
+  for (; i < n; ++i)
+    out[i] = gfxCombinePixel(src[i], colours[i], GFX_TOP_MODULATE, GFX_TOP_MODULATE);
 }
 
 void gfxColourRampSpan(uint32_t* out, const int32_t start[4], const int32_t step[4], int n) {
@@ -315,11 +316,14 @@ void gfxBlendAlphaPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i d = Load(dst + i);
-    const __m128i lo = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), term));
-    const __m128i hi = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), term));
+    const __m128i lo =
+        Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), term));
+    const __m128i hi =
+        Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), term));
     Store(dst + i, _mm_packus_epi16(lo, hi));
   }
-  for (; i < n; ++i) dst[i] = gfxBlendPixel(dst[i], pixel, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
+  for (; i < n; ++i)
+    dst[i] = gfxBlendPixel(dst[i], pixel, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
 }
 
 void gfxBlendAddPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
@@ -348,10 +352,12 @@ void gfxBlendAlphaModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colo
       return Store(dp, _mm_packus_epi16(lo, hi));
     const __m128i d = Load(dp);
     const __m128i aLo = AlphaLanes(lo), aHi = AlphaLanes(hi);
-    const __m128i rLo = Div255(_mm_add_epi16(
-        _mm_mullo_epi16(lo, aLo), _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(c255, aLo))));
-    const __m128i rHi = Div255(_mm_add_epi16(
-        _mm_mullo_epi16(hi, aHi), _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(c255, aHi))));
+    const __m128i rLo =
+        Div255(_mm_add_epi16(_mm_mullo_epi16(lo, aLo), _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero),
+                                                                       _mm_xor_si128(c255, aLo))));
+    const __m128i rHi =
+        Div255(_mm_add_epi16(_mm_mullo_epi16(hi, aHi), _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero),
+                                                                       _mm_xor_si128(c255, aHi))));
     Store(dp, _mm_packus_epi16(rLo, rHi));
   });
 }

@@ -65,13 +65,16 @@ class ScriptMaker {
       }
       s.textures.push_back(std::move(tex));
     }
-    for (int b = 0; b < batches; ++b) s.batches.push_back(Batch(width, height, int(s.textures.size())));
+    for (int b = 0; b < batches; ++b)
+      s.batches.push_back(Batch(width, height, int(s.textures.size())));
     return s;
   }
 
  private:
   int Int(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_Random); }
-  float Real(float from, float to) { return std::uniform_real_distribution<float>(from, to)(m_Random); }
+  float Real(float from, float to) {
+    return std::uniform_real_distribution<float>(from, to)(m_Random);
+  }
   bool Chance(int percent) { return Int(0, 99) < percent; }
   uint32_t Colour() {
     static const uint32_t common[] = {0xFFFFFFFFu, 0x00FFFFFFu, 0xFF000000u, 0x80FFFFFFu};
@@ -176,14 +179,16 @@ Picture Play(const Script& script, int threads, int bandRows) {
   gfxDevice d(nullptr, p);
   d.SetRasterThreads(threads, bandRows);
   const uint32_t fvf = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
-  gfxVertexBuffer* vertices =
-      d.CreateVertexBuffer(sizeof(gfxVertex) * kMaxVertices, GFX_USAGE_WRITEONLY, fvf, gfxPool::Managed);
-  gfxIndexBuffer* indices = d.CreateIndexBuffer(kMaxVertices / 4 * 6 * 2, GFX_USAGE_WRITEONLY, gfxPool::Managed);
+  gfxVertexBuffer* vertices = d.CreateVertexBuffer(sizeof(gfxVertex) * kMaxVertices,
+                                                   GFX_USAGE_WRITEONLY, fvf, gfxPool::Managed);
+  gfxIndexBuffer* indices =
+      d.CreateIndexBuffer(kMaxVertices / 4 * 6 * 2, GFX_USAGE_WRITEONLY, gfxPool::Managed);
   void* data = nullptr;
   indices->Lock(0, 0, &data, 0);
   for (int k = 0; k < kMaxVertices / 4; ++k) {
     const uint16_t n = uint16_t(k * 4);
-    const uint16_t quad[6] = {n, uint16_t(n + 1), uint16_t(n + 2), uint16_t(n + 2), uint16_t(n + 3), n};
+    const uint16_t quad[6] = {n, uint16_t(n + 1), uint16_t(n + 2), uint16_t(n + 2), uint16_t(n + 3),
+                              n};
     std::memcpy(static_cast<uint16_t*>(data) + k * 6, quad, sizeof quad);
   }
   indices->Unlock();
@@ -193,8 +198,8 @@ Picture Play(const Script& script, int threads, int bandRows) {
     gfxLockedRect r;
     texture->LockRect(0, &r, nullptr, 0);
     for (int y = 0; y < t.height; ++y)
-      std::memcpy(static_cast<uint8_t*>(r.bits) + size_t(y) * r.pitch, &t.texels[size_t(y) * t.width],
-                  size_t(t.width) * 4);
+      std::memcpy(static_cast<uint8_t*>(r.bits) + size_t(y) * r.pitch,
+                  &t.texels[size_t(y) * t.width], size_t(t.width) * 4);
     texture->UnlockRect(0);
     textures.push_back(texture);
   }
@@ -242,7 +247,8 @@ Picture Play(const Script& script, int threads, int bandRows) {
   gfxSurface* back = d.GetBackBuffer();
   picture.pixels.assign(back->Pixels(), back->Pixels() + size_t(script.width) * script.height);
   gfxSurface* depth = d.GetDepthStencilSurface();
-  picture.depth.assign(depth->DepthValues(), depth->DepthValues() + size_t(script.width) * script.height);
+  picture.depth.assign(depth->DepthValues(),
+                       depth->DepthValues() + size_t(script.width) * script.height);
   return picture;
 }
 
