@@ -242,15 +242,26 @@ std::string Cell(const Timing& t, double own) {
   return text;
 }
 
+// The system's load averages, to judge how disturbed the times are.
+std::string LoadAverage() {
+  std::ifstream file("/proc/loadavg");
+  double one = 0, five = 0;
+  if (!(file >> one >> five)) return "unknown";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f (1 min), %.1f (5 min)", one, five);
+  return text;
+}
+
 void PrintTable() {
   std::printf(
       "\nFrame suite: best frame of %d (median in brackets), milliseconds; 'x' is the engine's\n"
       "time divided by the peer's (below 1: the engine is faster). Every renderer draws each\n"
-      "frame in turn in one process, pinned to as many cores as the engine has threads\n"
-      "(llvmpipe gets as many rasterizer threads); pixman and SDL are single-threaded and\n"
-      "run in the one-thread rows. 'picture' is the engine's mean channel difference from\n"
-      "pixman's picture and the share of pixels more than %d apart.\n\n",
-      g_Frames, PictureDifference::kFar);
+      "frame in turn in one process, pinned to as many cores as the engine has threads, the\n"
+      "least busy when the benchmark starts (llvmpipe gets as many rasterizer threads); pixman\n"
+      "and SDL are single-threaded and run in the one-thread rows. 'picture' is the engine's\n"
+      "mean channel difference from pixman's picture and the share of pixels more than %d\n"
+      "apart. %d cores; load average at the end %s.\n\n",
+      g_Frames, PictureDifference::kFar, int(AllowedCpus().size()), LoadAverage().c_str());
   std::printf("%-18s %-9s %-4s %3s  %-16s  %-25s  %-25s  %-25s  %s\n", "frame", "size", "simd",
               "thr", "engine", "pixman", "SDL", "llvmpipe", "picture");
   for (const Result& r : g_Results) {
