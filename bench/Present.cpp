@@ -21,7 +21,8 @@ struct Frame {
   std::vector<uint32_t> pixels;
   Frame(int w, int h) : width(w), height(h), pixels(size_t(w) * h) {}
   void Change(int k) {
-    for (size_t i = 0; i < pixels.size(); i += 97) pixels[i] = uint32_t(k * 2654435761u) | 0xFF000000u;
+    for (size_t i = 0; i < pixels.size(); i += 97)
+      pixels[i] = uint32_t(k * 2654435761u) | 0xFF000000u;
   }
 };
 
@@ -99,8 +100,8 @@ void Present(benchmark::State& state, Way way, bool software, int width, int hei
       int pitch = 0;
       if (SDL_LockTexture(texture, nullptr, &bits, &pitch) == 0) {
         for (int y = 0; y < height; ++y)
-          std::memcpy(static_cast<uint8_t*>(bits) + size_t(y) * pitch, &frame.pixels[size_t(y) * width],
-                      size_t(width) * 4);
+          std::memcpy(static_cast<uint8_t*>(bits) + size_t(y) * pitch,
+                      &frame.pixels[size_t(y) * width], size_t(width) * 4);
         SDL_UnlockTexture(texture);
       }
     }
@@ -120,12 +121,12 @@ void Present(benchmark::State& state, Way way, bool software, int width, int hei
 }
 
 // Back buffers of 1024x768 shown one to one and scaled up, and 1920x1080 one to one.
-#define PRESENT_SIZES(name, ...)                                                                  \
-  BENCHMARK_CAPTURE(name, back1024x768_window1024x768, __VA_ARGS__, 1024, 768, 1024, 768)        \
-      ->Unit(benchmark::kMillisecond);                                                           \
-  BENCHMARK_CAPTURE(name, back1024x768_window1600x1000, __VA_ARGS__, 1024, 768, 1600, 1000)      \
-      ->Unit(benchmark::kMillisecond);                                                           \
-  BENCHMARK_CAPTURE(name, back1920x1080_window1920x1080, __VA_ARGS__, 1920, 1080, 1920, 1080)    \
+#define PRESENT_SIZES(name, ...)                                                              \
+  BENCHMARK_CAPTURE(name, back1024x768_window1024x768, __VA_ARGS__, 1024, 768, 1024, 768)     \
+      ->Unit(benchmark::kMillisecond);                                                        \
+  BENCHMARK_CAPTURE(name, back1024x768_window1600x1000, __VA_ARGS__, 1024, 768, 1600, 1000)   \
+      ->Unit(benchmark::kMillisecond);                                                        \
+  BENCHMARK_CAPTURE(name, back1920x1080_window1920x1080, __VA_ARGS__, 1920, 1080, 1920, 1080) \
       ->Unit(benchmark::kMillisecond)
 
 void BM_PresentUpdateTexture(benchmark::State& s, bool software, int w, int h, int ww, int wh) {

@@ -32,7 +32,6 @@ class BenchEngine : public Engine_Impl {
     quads.clear();
     textures.clear();
     Gfx_Shutdown();  // frees the textures
-
   }
 
   engTextureHandle MakeTexture(const SceneTexture& source) {
@@ -88,5 +87,6 @@ void EngineFrameRenderer::Draw() {
 
 std::vector<uint32_t> EngineFrameRenderer::Picture() {
   gfxSurface* back = m_Engine->Gfx_GetDevice()->GetBackBuffer();
-  return std::vector<uint32_t>(back->Pixels(), back->Pixels() + size_t(back->Width()) * back->Height());
+  return std::vector<uint32_t>(back->Pixels(),
+                               back->Pixels() + size_t(back->Width()) * back->Height());
 }

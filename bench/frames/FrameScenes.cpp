@@ -63,9 +63,8 @@ SceneTexture RoundSprite(int side, float solid, uint32_t blue) {
 }
 
 SceneTexture Particle(int side, uint32_t rgb) {
-  return MakeTexture(side, side, [=](int x, int y) {
-    return uint32_t(Disc(x, y, side, 0.0f) * 255) << 24 | rgb;
-  });
+  return MakeTexture(
+      side, side, [=](int x, int y) { return uint32_t(Disc(x, y, side, 0.0f) * 255) << 24 | rgb; });
 }
 
 // A 400x300 panel: a patterned middle with holes, edges fading over 24
@@ -189,8 +188,8 @@ void AddText(FrameScene& scene, int atlas, int count, float left, float top, flo
 void AddBackground(FrameScene& scene) {
   scene.textures.push_back(Background());
   const int t = int(scene.textures.size()) - 1;
-  scene.quads.push_back(Rectangle(0, 0, float(scene.width), float(scene.height), t, 0xFFFFFFFFu,
-                                  SceneBlend::Alpha));
+  scene.quads.push_back(
+      Rectangle(0, 0, float(scene.width), float(scene.height), t, 0xFFFFFFFFu, SceneBlend::Alpha));
 }
 
 int AddTexture(FrameScene& scene, SceneTexture texture) {
@@ -242,7 +241,8 @@ void Layers(FrameScene& scene, bool subpixel) {
   ScenePlacer p(11);
   const float w = float(scene.width), h = float(scene.height);
   for (int i = 0; i < kLayers; ++i) {
-    float x = std::floor(p.Next() * (w - kLayerWidth)), y = std::floor(p.Next() * (h - kLayerHeight));
+    float x = std::floor(p.Next() * (w - kLayerWidth)),
+          y = std::floor(p.Next() * (h - kLayerHeight));
     const float fx = p.Next(), fy = p.Next();
     if (subpixel) x += fx, y += fy;
     scene.quads.push_back(Rectangle(x, y, x + kLayerWidth, y + kLayerHeight, layer[i % 3],
@@ -258,8 +258,7 @@ void Glyphs(FrameScene& scene) {
 }
 
 void Gradient(FrameScene& scene) {
-  SceneQuad q =
-      Rectangle(0, 0, float(scene.width), float(scene.height), -1, 0, SceneBlend::Alpha);
+  SceneQuad q = Rectangle(0, 0, float(scene.width), float(scene.height), -1, 0, SceneBlend::Alpha);
   q.colour[0] = q.colour[1] = 0xC0203A68u;
   q.colour[2] = q.colour[3] = 0xC0E0904Au;
   scene.clearColour = 0xFF405060u;
@@ -268,8 +267,8 @@ void Gradient(FrameScene& scene) {
 
 void Fade(FrameScene& scene) {
   scene.clearColour = 0xFF405060u;
-  scene.quads.push_back(Rectangle(0, 0, float(scene.width), float(scene.height), -1, 0x80000000u,
-                                  SceneBlend::Alpha));
+  scene.quads.push_back(
+      Rectangle(0, 0, float(scene.width), float(scene.height), -1, 0x80000000u, SceneBlend::Alpha));
 }
 
 void HiddenObject(FrameScene& scene) {
@@ -294,8 +293,8 @@ void HiddenObject(FrameScene& scene) {
   for (int i = 0; i < kParticles; ++i) {
     const float side = 10 + p.Next() * 16;
     const float x = p.Next() * (w - side - 1), y = p.Next() * (h - side - 1);
-    scene.quads.push_back(Rectangle(x, y, x + side, y + side, dot, ParticleColour(i),
-                                    SceneBlend::Add));
+    scene.quads.push_back(
+        Rectangle(x, y, x + side, y + side, dot, ParticleColour(i), SceneBlend::Add));
   }
   AddText(scene, atlas, kGlyphs, 40, h - 120, w - 40, p);
   scene.quads.push_back(Rectangle(0, 0, w, h, -1, 0x60000000u, SceneBlend::Alpha));
@@ -307,8 +306,8 @@ QuadShape ShapeOf(const SceneQuad& q) {
   QuadShape s;
   s.axisAligned = q.x[0] == q.x[3] && q.x[1] == q.x[2] && q.y[0] == q.y[1] && q.y[2] == q.y[3] &&
                   q.u[0] == q.u[3] && q.u[1] == q.u[2] && q.v[0] == q.v[1] && q.v[2] == q.v[3];
-  s.flatColour = q.colour[0] == q.colour[1] && q.colour[1] == q.colour[2] &&
-                 q.colour[2] == q.colour[3];
+  s.flatColour =
+      q.colour[0] == q.colour[1] && q.colour[1] == q.colour[2] && q.colour[2] == q.colour[3];
   s.verticalGradient = q.colour[0] == q.colour[1] && q.colour[2] == q.colour[3];
   return s;
 }

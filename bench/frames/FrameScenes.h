@@ -27,8 +27,8 @@ struct SceneQuad {
 
 // How a quad maps onto its texture, as the peers need to know.
 struct QuadShape {
-  bool axisAligned = false;  // corners on a screen-aligned rectangle, texture not turned
-  bool flatColour = false;   // one colour at every corner
+  bool axisAligned = false;       // corners on a screen-aligned rectangle, texture not turned
+  bool flatColour = false;        // one colour at every corner
   bool verticalGradient = false;  // top corners share one colour, bottom corners another
 };
 QuadShape ShapeOf(const SceneQuad& quad);

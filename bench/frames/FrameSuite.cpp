@@ -6,8 +6,8 @@
 // turn, so all of them see the same load on the machine; the times reported
 // are the best frame of each (the least disturbed by other work; medians are
 // printed beside them), with the process pinned to as many cores as it uses
-// threads, the least busy ones when the benchmark starts. After the timing the engine's picture is compared with pixman's,
-// and a picture out of tolerance fails the run.
+// threads, the least busy ones when the benchmark starts. After the timing the engine's picture is
+// compared with pixman's, and a picture out of tolerance fails the run.
 //
 // Options besides Google Benchmark's: --suite_frames=N frames per benchmark
 // (default 15), --suite_quick (the two main thread counts only),
@@ -207,8 +207,7 @@ void RunFrame(benchmark::State& state, Config c) {
   ratio("sdl", result.sdl);
   ratio("llvmpipe", result.llvmpipe);
   state.counters["diff_mean"] = result.picture.mean;
-  if (!result.picture.Close())
-    state.SkipWithError("the engine's picture is not pixman's");
+  if (!result.picture.Close()) state.SkipWithError("the engine's picture is not pixman's");
   g_Results.push_back(result);
   gfxAllowAvx2(true);
   PinTo(0);
@@ -216,10 +215,9 @@ void RunFrame(benchmark::State& state, Config c) {
 
 void Register(bool quick) {
   const int cores = int(AllowedCpus().size());
-  const FrameKind kinds[] = {FrameKind::Reference,      FrameKind::RotatedSprites,
-                             FrameKind::Layers,         FrameKind::SubpixelLayers,
-                             FrameKind::Glyphs,         FrameKind::Gradient,
-                             FrameKind::Fade,           FrameKind::HiddenObject};
+  const FrameKind kinds[] = {
+      FrameKind::Reference, FrameKind::RotatedSprites, FrameKind::Layers, FrameKind::SubpixelLayers,
+      FrameKind::Glyphs,    FrameKind::Gradient,       FrameKind::Fade,   FrameKind::HiddenObject};
   const std::pair<int, int> sizes[] = {{1024, 768}, {1920, 1080}};
   std::vector<Config> configs;
   for (FrameKind kind : kinds)
@@ -244,15 +242,26 @@ std::string Cell(const Timing& t, double own) {
   return text;
 }
 
+// The system's load averages, to judge how disturbed the times are.
+std::string LoadAverage() {
+  std::ifstream file("/proc/loadavg");
+  double one = 0, five = 0;
+  if (!(file >> one >> five)) return "unknown";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f (1 min), %.1f (5 min)", one, five);
+  return text;
+}
+
 void PrintTable() {
   std::printf(
       "\nFrame suite: best frame of %d (median in brackets), milliseconds; 'x' is the engine's\n"
       "time divided by the peer's (below 1: the engine is faster). Every renderer draws each\n"
-      "frame in turn in one process, pinned to as many cores as the engine has threads\n"
-      "(llvmpipe gets as many rasterizer threads); pixman and SDL are single-threaded and\n"
-      "run in the one-thread rows. 'picture' is the engine's mean channel difference from\n"
-      "pixman's picture and the share of pixels more than %d apart.\n\n",
-      g_Frames, PictureDifference::kFar);
+      "frame in turn in one process, pinned to as many cores as the engine has threads, the\n"
+      "least busy when the benchmark starts (llvmpipe gets as many rasterizer threads); pixman\n"
+      "and SDL are single-threaded and run in the one-thread rows. 'picture' is the engine's\n"
+      "mean channel difference from pixman's picture and the share of pixels more than %d\n"
+      "apart. %d cores; load average at the end %s.\n\n",
+      g_Frames, PictureDifference::kFar, int(AllowedCpus().size()), LoadAverage().c_str());
   std::printf("%-18s %-9s %-4s %3s  %-16s  %-25s  %-25s  %-25s  %s\n", "frame", "size", "simd",
               "thr", "engine", "pixman", "SDL", "llvmpipe", "picture");
   for (const Result& r : g_Results) {
@@ -265,8 +274,7 @@ void PrintTable() {
                   r.picture.shareOver * 100, r.picture.Close() ? "" : " MISMATCH");
     std::printf("%-18s %-9s %-4s %3d  %-16s  %s  %s  %s  %s %s\n", FrameKindName(c.kind), size,
                 c.avx2 ? "avx2" : "sse2", c.threads, engine, Cell(r.pixman, own).c_str(),
-                Cell(r.sdl, own).c_str(), Cell(r.llvmpipe, own).c_str(), picture,
-                r.note.c_str());
+                Cell(r.sdl, own).c_str(), Cell(r.llvmpipe, own).c_str(), picture, r.note.c_str());
   }
 }
 

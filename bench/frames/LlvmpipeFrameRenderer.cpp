@@ -29,8 +29,7 @@ struct FramebufferCalls {
       f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(eglGetProcAddress(name));
       return f != nullptr;
     };
-    return get(genFramebuffers, "glGenFramebuffers") &&
-           get(bindFramebuffer, "glBindFramebuffer") &&
+    return get(genFramebuffers, "glGenFramebuffers") && get(bindFramebuffer, "glBindFramebuffer") &&
            get(genRenderbuffers, "glGenRenderbuffers") &&
            get(bindRenderbuffer, "glBindRenderbuffer") &&
            get(renderbufferStorage, "glRenderbufferStorage") &&
@@ -52,9 +51,9 @@ LlvmpipeFrameRenderer::LlvmpipeFrameRenderer(const FrameScene& scene, int thread
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
       eglGetProcAddress("eglGetPlatformDisplayEXT"));
-  EGLDisplay display =
-      getDisplay ? getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
-                 : EGL_NO_DISPLAY;
+  EGLDisplay display = getDisplay
+                           ? getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
+                           : EGL_NO_DISPLAY;
   EGLint major = 0, minor = 0;
   if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
     m_Problem = "no surfaceless EGL display";

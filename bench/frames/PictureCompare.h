@@ -6,9 +6,9 @@
 #include <vector>
 
 struct PictureDifference {
-  double mean = 0;        // mean absolute difference per colour channel, 0..255
-  double shareOver = 0;   // share of pixels with a channel more than kFar apart
-  int largest = 0;        // largest channel difference
+  double mean = 0;       // mean absolute difference per colour channel, 0..255
+  double shareOver = 0;  // share of pixels with a channel more than kFar apart
+  int largest = 0;       // largest channel difference
   static constexpr int kFar = 24;
   // Rounding, filtering and edge rules of different renderers stay well
   // inside these; a missing or misplaced quad does not.

@@ -33,7 +33,8 @@ PixmanFrameRenderer::PixmanFrameRenderer(const FrameScene& scene)
         for (int x = 0; x < t.width; ++x)
           bytes[size_t(y) * stride + x] = uint8_t(t.texels[size_t(y) * t.width + x] >> 24);
       m_Pixels.push_back(std::move(pixels));
-      image = pixman_image_create_bits(PIXMAN_a8, t.width, t.height, m_Pixels.back().data(), stride);
+      image =
+          pixman_image_create_bits(PIXMAN_a8, t.width, t.height, m_Pixels.back().data(), stride);
     } else {
       for (uint32_t p : t.texels) pixels.push_back(Premultiply(p));
       m_Pixels.push_back(std::move(pixels));

@@ -44,7 +44,8 @@ void SdlFrameRenderer::Draw() {
   SDL_RenderClear(r);
   for (const SceneQuad& q : m_Scene.quads) {
     const QuadShape shape = ShapeOf(q);
-    const SDL_BlendMode blend = q.blend == SceneBlend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode blend =
+        q.blend == SceneBlend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     const uint32_t c = q.colour[0];
     if (q.texture < 0) {
       if (shape.axisAligned && shape.flatColour) {
@@ -96,8 +97,8 @@ void SdlFrameRenderer::Draw() {
 std::vector<uint32_t> SdlFrameRenderer::Picture() {
   std::vector<uint32_t> out(size_t(m_Scene.width) * m_Scene.height);
   for (int y = 0; y < m_Scene.height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(m_Surface->pixels) +
-                                                        size_t(y) * size_t(m_Surface->pitch));
+    const auto* row = reinterpret_cast<const uint32_t*>(
+        static_cast<const uint8_t*>(m_Surface->pixels) + size_t(y) * size_t(m_Surface->pitch));
     std::copy(row, row + m_Scene.width, out.begin() + ptrdiff_t(y) * m_Scene.width);
   }
   return out;

@@ -238,7 +238,8 @@ void gfxModulateColoursSpan(uint32_t* out, const uint32_t* src, const uint32_t* 
   if (gfxHasAvx2()) return gfxModulateColoursSpanAvx2(out, src, colours, n);
   int i = 0;
   for (; i + 4 <= n; i += 4) Store(out + i, ModulateBy(Load(src + i), Load(colours + i)));
-  for (; i < n; ++i) out[i] = gfxCombinePixel(src[i], colours[i], GFX_TOP_MODULATE, GFX_TOP_MODULATE);
+  for (; i < n; ++i)
+    out[i] = gfxCombinePixel(src[i], colours[i], GFX_TOP_MODULATE, GFX_TOP_MODULATE);
 }
 
 void gfxColourRampSpan(uint32_t* out, const int32_t start[4], const int32_t step[4], int n) {
@@ -315,11 +316,14 @@ void gfxBlendAlphaPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i d = Load(dst + i);
-    const __m128i lo = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), term));
-    const __m128i hi = Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), term));
+    const __m128i lo =
+        Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), term));
+    const __m128i hi =
+        Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), term));
     Store(dst + i, _mm_packus_epi16(lo, hi));
   }
-  for (; i < n; ++i) dst[i] = gfxBlendPixel(dst[i], pixel, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
+  for (; i < n; ++i)
+    dst[i] = gfxBlendPixel(dst[i], pixel, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
 }
 
 void gfxBlendAddPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
@@ -334,9 +338,27 @@ void gfxBlendAddPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
 void gfxBlendAlphaModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
   if (gfxHasAvx2()) return gfxBlendAlphaModulateSpanAvx2(dst, src, colour, n);
   const __m128i c = ColourLanes(colour);
+  const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+  const bool opaqueColour = colour >> 24 == 255;
   ForEachQuad(dst, src, n, [&](const uint32_t* sp, uint32_t* dp) {
     const __m128i s = Load(sp);
-    if (!AllAlphaZero(s)) BlendAlpha(Modulate(s, c), dp);
+    const __m128i a = _mm_and_si128(s, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
+    // The modulated source stays in 16-bit lanes for the blend.
+    const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
+    const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
+    if (opaqueColour && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF)
+      return Store(dp, _mm_packus_epi16(lo, hi));
+    const __m128i d = Load(dp);
+    const __m128i aLo = AlphaLanes(lo), aHi = AlphaLanes(hi);
+    const __m128i rLo =
+        Div255(_mm_add_epi16(_mm_mullo_epi16(lo, aLo), _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero),
+                                                                       _mm_xor_si128(c255, aLo))));
+    const __m128i rHi =
+        Div255(_mm_add_epi16(_mm_mullo_epi16(hi, aHi), _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero),
+                                                                       _mm_xor_si128(c255, aHi))));
+    Store(dp, _mm_packus_epi16(rLo, rHi));
   });
 }
 

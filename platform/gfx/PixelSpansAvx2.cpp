@@ -126,6 +126,21 @@ inline __m256i AlphaLanes16(__m256i p16) {
   return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p16, 0xFF), 0xFF);
 }
 
+// BlendAlpha(Modulate(s, c), d), the modulated source kept in 16-bit lanes.
+inline __m256i BlendAlphaModulated(__m256i s, __m256i d, __m256i c) {
+  const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
+  const __m256i lo = Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), c));
+  const __m256i hi = Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), c));
+  const __m256i aLo = AlphaLanes16(lo), aHi = AlphaLanes16(hi);
+  const __m256i rLo = Div255(_mm256_add_epi16(
+      _mm256_mullo_epi16(lo, aLo),
+      _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_xor_si256(c255, aLo))));
+  const __m256i rHi = Div255(_mm256_add_epi16(
+      _mm256_mullo_epi16(hi, aHi),
+      _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_xor_si256(c255, aHi))));
+  return _mm256_packus_epi16(rLo, rHi);
+}
+
 // AddTerm(Modulate(s, c)), the modulated source kept in 16-bit lanes.
 inline __m256i ModulatedAddTerm(__m256i s, __m256i c) {
   const __m256i zero = _mm256_setzero_si256();
@@ -181,7 +196,10 @@ inline void BlendGroup(uint32_t* dp, __m256i s, __m256i c) {
     case Kind::Add:
       return BlendAddGroup(dp, s);
     case Kind::AlphaModulate:
-      if (!AllAlphaZero(s)) BlendAlphaGroup(dp, Modulate(s, c));
+      if (AllAlphaZero(s)) return;
+      // Opaque texels in an opaque colour stay opaque.
+      if (_mm256_extract_epi16(c, 3) == 255 && AllAlphaFull(s)) return Store(dp, Modulate(s, c));
+      Store(dp, BlendAlphaModulated(s, Load(dp), c));
       return;
     case Kind::AddModulate:
       if (!AllAlphaZero(s)) Store(dp, _mm256_adds_epu8(Load(dp), ModulatedAddTerm(s, c)));
@@ -197,7 +215,7 @@ inline __m256i Blended(__m256i s, __m256i d, __m256i c) {
     case Kind::Add:
       return _mm256_adds_epu8(d, AddTerm(s));
     case Kind::AlphaModulate:
-      return BlendAlpha(Modulate(s, c), d);
+      return BlendAlphaModulated(s, d, c);
     case Kind::AddModulate:
       return _mm256_adds_epu8(d, ModulatedAddTerm(s, c));
   }

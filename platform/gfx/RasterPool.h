@@ -28,7 +28,8 @@ class gfxRasterPool {
 
   template <class Task>
   void Run(int bands, Task& task) {
-    Run(bands, [](void* c, int band) { (*static_cast<Task*>(c))(band); }, &task);
+    Run(
+        bands, [](void* c, int band) { (*static_cast<Task*>(c))(band); }, &task);
   }
 
  private:

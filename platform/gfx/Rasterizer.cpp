@@ -625,8 +625,10 @@ void RasterPolygon(const gfxRasterState& s, const SnappedTriangle& first,
       if (any[k] && y >= edges[k].y0 && y <= edges[k].y1) edges[k].Span(lo[k], hi[k]);
     const bool has0 = lo[0] <= hi[0], has1 = lo[1] <= hi[1];
     if (prefetch && (has0 || has1) && y + kAhead <= y1) {
-      const int64_t from = std::max<int64_t>(x0, std::min(has0 ? lo[0] : hi[1], has1 ? lo[1] : hi[0]) - 8);
-      const int64_t to = std::min<int64_t>(x1, std::max(has0 ? hi[0] : lo[1], has1 ? hi[1] : lo[0]) + 8);
+      const int64_t from =
+          std::max<int64_t>(x0, std::min(has0 ? lo[0] : hi[1], has1 ? lo[1] : hi[0]) - 8);
+      const int64_t to =
+          std::min<int64_t>(x1, std::max(has0 ? hi[0] : lo[1], has1 ? hi[1] : lo[0]) + 8);
       const char* p = reinterpret_cast<const char*>(s.target + size_t(y + kAhead) * s.targetPitch);
       for (int64_t x = from & ~int64_t(15); x <= to; x += 16) __builtin_prefetch(p + x * 4, 1);
     }

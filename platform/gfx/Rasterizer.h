@@ -38,10 +38,12 @@ struct gfxRasterState {
 
 void gfxRasterTriangle(const gfxRasterState& state, const gfxRasterVertex& a,
                        const gfxRasterVertex& b, const gfxRasterVertex& c);
-// Four corners in order along the edge, as triangles a-b-c and c-d-a. An
-// axis-aligned rectangle with one colour and planar texture coordinates is
-// filled row by row with exactly the triangles' pixels (returns true); any
-// other quad is drawn as the two triangles.
+// Four corners in order along the edge, as triangles a-b-c and c-d-a, with
+// exactly the triangles' pixels and values. An axis-aligned rectangle with
+// one colour and planar texture coordinates is filled row by row; any other
+// quad whose triangles face the same way is drawn in one walk down its rows
+// (both return true); a quad whose triangles face apart (a bow tie) is drawn
+// as the two triangles (returns false).
 bool gfxRasterQuad(const gfxRasterState& state, const gfxRasterVertex& a, const gfxRasterVertex& b,
                    const gfxRasterVertex& c, const gfxRasterVertex& d);
 void gfxRasterLine(const gfxRasterState& state, const gfxRasterVertex& a, const gfxRasterVertex& b);

@@ -93,8 +93,8 @@ inline void Put(uint32_t* out, int rest, __m256i v) {
 
 }  // namespace
 
-int gfxSampleBilinearAvx2(const gfxSampleSource& s, int64_t fu, int64_t fv, int64_t su,
-                          int64_t sv, int n, uint32_t* out) {
+int gfxSampleBilinearAvx2(const gfxSampleSource& s, int64_t fu, int64_t fv, int64_t su, int64_t sv,
+                          int n, uint32_t* out) {
   if (n <= 0 || !FitsLanes(fu, su, n) || !FitsLanes(fv, sv, n) || s.width >= 32768 ||
       s.height >= 32768)
     return 0;
@@ -106,7 +106,8 @@ int gfxSampleBilinearAvx2(const gfxSampleSource& s, int64_t fu, int64_t fv, int6
   const __m256i rowStep = _mm256_set1_epi32(int32_t(uint32_t(s.width) << 16 | 1u));
   const auto* pairs = reinterpret_cast<const long long*>(s.texels);
   __m256i vu = Lanes(fu, su), vv = Lanes(fv, sv);
-  const __m256i stepU = _mm256_set1_epi32(int32_t(su * 8)), stepV = _mm256_set1_epi32(int32_t(sv * 8));
+  const __m256i stepU = _mm256_set1_epi32(int32_t(su * 8)),
+                stepV = _mm256_set1_epi32(int32_t(sv * 8));
   int i = 0;
   for (; i < n; i += 8, vu = _mm256_add_epi32(vu, stepU), vv = _mm256_add_epi32(vv, stepV)) {
     const __m256i ix = _mm256_srai_epi32(vu, 16), iy = _mm256_srai_epi32(vv, 16);
@@ -128,7 +129,8 @@ int gfxSampleBilinearAvx2(const gfxSampleSource& s, int64_t fu, int64_t fv, int6
       // spreads pixels k and k+2 over 16-bit lanes, the high bytes k+1, k+3.
       __m256i across[2];
       for (int half = 0; half < 2; ++half) {
-        const __m128i at = half ? _mm256_extracti128_si256(offset, 1) : _mm256_castsi256_si128(offset);
+        const __m128i at =
+            half ? _mm256_extracti128_si256(offset, 1) : _mm256_castsi256_si128(offset);
         const __m128i atBelow =
             half ? _mm256_extracti128_si256(below, 1) : _mm256_castsi256_si128(below);
         const __m256i top = _mm256_i32gather_epi64(pairs, at, 4);
@@ -138,10 +140,10 @@ int gfxSampleBilinearAvx2(const gfxSampleSource& s, int64_t fu, int64_t fv, int6
             wy, _mm256_setr_epi32(k, k, k, k, k + 2, k + 2, k + 2, k + 2));
         const __m256i wOdd = _mm256_permutevar8x32_epi32(
             wy, _mm256_setr_epi32(k + 1, k + 1, k + 1, k + 1, k + 3, k + 3, k + 3, k + 3));
-        const __m256i even = LerpLanes(_mm256_unpacklo_epi8(top, zero),
-                                       _mm256_unpacklo_epi8(bottom, zero), wEven);
-        const __m256i odd = LerpLanes(_mm256_unpackhi_epi8(top, zero),
-                                      _mm256_unpackhi_epi8(bottom, zero), wOdd);
+        const __m256i even =
+            LerpLanes(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero), wEven);
+        const __m256i odd =
+            LerpLanes(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero), wOdd);
         // [left k, left k+1 | left k+2, left k+3] and the same of the rights.
         const __m256i lefts = _mm256_unpacklo_epi64(even, odd);
         const __m256i rights = _mm256_unpackhi_epi64(even, odd);
@@ -181,8 +183,10 @@ int gfxSamplePointAvx2(const gfxSampleSource& s, int64_t fu, int64_t fv, int64_t
   if (!ax.CanAddress() || !ay.CanAddress()) return 0;
   const __m256i width = _mm256_set1_epi32(s.width);
   __m256i vu = Lanes(fu, su), vv = Lanes(fv, sv);
-  const __m256i stepU = _mm256_set1_epi32(int32_t(su * 8)), stepV = _mm256_set1_epi32(int32_t(sv * 8));
-  for (int i = 0; i < n; i += 8, vu = _mm256_add_epi32(vu, stepU), vv = _mm256_add_epi32(vv, stepV)) {
+  const __m256i stepU = _mm256_set1_epi32(int32_t(su * 8)),
+                stepV = _mm256_set1_epi32(int32_t(sv * 8));
+  for (int i = 0; i < n;
+       i += 8, vu = _mm256_add_epi32(vu, stepU), vv = _mm256_add_epi32(vv, stepV)) {
     const __m256i x = ax.Address(_mm256_srai_epi32(vu, 16));
     const __m256i y = ay.Address(_mm256_srai_epi32(vv, 16));
     Put(out + i, n - i, Gather(s.texels, _mm256_add_epi32(_mm256_mullo_epi32(y, width), x)));
@@ -196,8 +200,7 @@ int gfxSampleBilinearAvx2(const gfxSampleSource&, int64_t, int64_t, int64_t, int
                           uint32_t*) {
   return 0;
 }
-int gfxSamplePointAvx2(const gfxSampleSource&, int64_t, int64_t, int64_t, int64_t, int,
-                       uint32_t*) {
+int gfxSamplePointAvx2(const gfxSampleSource&, int64_t, int64_t, int64_t, int64_t, int, uint32_t*) {
   return 0;
 }
 

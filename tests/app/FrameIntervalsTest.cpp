@@ -1,10 +1,10 @@
 // The frame-interval report: statistics of the intervals between shown
 // frames and the late ones.
-#include "app/FrameIntervals.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "app/FrameIntervals.h"
 
 namespace {
 

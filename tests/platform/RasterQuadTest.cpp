@@ -149,7 +149,8 @@ QuadCase MakeCase(QuadMaker& m, std::vector<uint32_t>& texture, uint32_t* target
 void Distort(QuadMaker& m, QuadCase& c) {
   const float cx = m.Position(-8, kWidth + 8), cy = m.Position(-8, kHeight + 8);
   const float size = m.Chance(20) ? 40.0f : m.Chance(50) ? 10.0f : 3.0f;
-  const float angle = float(m.Int(0, 628)) / 100, skew = m.Chance(50) ? 0 : float(m.Int(-5, 5)) / 10;
+  const float angle = float(m.Int(0, 628)) / 100,
+              skew = m.Chance(50) ? 0 : float(m.Int(-5, 5)) / 10;
   const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   const bool shaded = m.Chance(40);
   const bool bowTie = m.Chance(5);

@@ -182,8 +182,8 @@ TEST(PixelSpans, RunsOfAnyLengthMatchSinglePixels) {
         out = dst;
         gfxBlendAlphaPixelSpan(out.data(), pixel, n);
         for (int i = 0; i < n; ++i)
-          ASSERT_EQ(out[size_t(i)],
-                    gfxBlendPixel(dst[size_t(i)], pixel, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA));
+          ASSERT_EQ(out[size_t(i)], gfxBlendPixel(dst[size_t(i)], pixel, GFX_BLEND_SRCALPHA,
+                                                  GFX_BLEND_INVSRCALPHA));
         ASSERT_EQ(out[size_t(n)], guard);
         out = dst;
         gfxBlendAddPixelSpan(out.data(), pixel, n);
@@ -199,7 +199,8 @@ TEST(PixelSpans, RunsOfAnyLengthMatchSinglePixels) {
         }
         out = dst;
         gfxColourRampSpan(out.data(), start, step, n);
-        for (int i = 0; i < n; ++i) ASSERT_EQ(out[size_t(i)], RampPixel(start, step, i)) << n << " " << i;
+        for (int i = 0; i < n; ++i)
+          ASSERT_EQ(out[size_t(i)], RampPixel(start, step, i)) << n << " " << i;
         ASSERT_EQ(out[size_t(n)], guard);
       }
   }
