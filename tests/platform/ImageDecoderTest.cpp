@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -211,6 +212,43 @@ TEST(ImageDecoders, DamagedInputIsRefused) {
   EXPECT_FALSE(imgDecode(tga, image));  // a run longer than the picture
   EXPECT_FALSE(imgDecode(Bytes{'D', 'D', 'S', ' ', 1, 2}, image));
   EXPECT_FALSE(imgDecode(Bytes{}, image));
+}
+
+TEST(ImageDecoders, HeadersClaimingMoreThanTheDataHoldsAreRefused) {
+  imgImage image;
+  // 16384 x 16384 true-colour TGAs: raw with no pixels, and run-length coded
+  // with a few runs.
+  Bytes tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40, 0x00, 0x40, 32, 8};
+  EXPECT_FALSE(imgDecode(tga, image));
+  tga[2] = 10;
+  for (int i = 0; i < 30; ++i) tga.insert(tga.end(), {0xFF, 1, 2, 3, 4});
+  EXPECT_FALSE(imgDecode(tga, image));
+  // A 1-bit PNG of 16384 x 16384 needs more than 32 KB even deflated.
+  Bytes png = EncodePng(1, 1, {0xFF000000u});
+  const Bytes side = {0x00, 0x00, 0x40, 0x00};
+  std::copy(side.begin(), side.end(), png.begin() + 16);
+  std::copy(side.begin(), side.end(), png.begin() + 20);
+  png[24] = 1;
+  png[25] = 0;
+  EXPECT_FALSE(imgDecode(png, image));
+  // A JPEG whose frame claims 16384 x 16384, cut inside its scan data.
+  Bytes jpeg = MakeJpeg(64, 64, 200, 100, 50);
+  for (size_t i = 0; i + 1 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = 0x40, jpeg[i + 6] = 0x00, jpeg[i + 7] = 0x40, jpeg[i + 8] = 0x00;
+      break;
+    }
+  }
+  EXPECT_FALSE(imgDecode(jpeg, image));
+}
+
+TEST(ImageDecoders, JpegCutShortIsRefusedButOneWithoutItsEndMarkerReads) {
+  const Bytes jpeg = MakeJpeg(64, 64, 200, 100, 50);
+  imgImage image;
+  EXPECT_FALSE(imgDecode(Bytes(jpeg.begin(), jpeg.end() - 40), image));
+  ASSERT_TRUE(imgDecode(Bytes(jpeg.begin(), jpeg.end() - 2), image));
+  EXPECT_EQ(image.width, 64);
+  ExpectNear(image.pixels.back(), 0xFFC86432u, 2);
 }
 
 TEST(ImageDecoders, JpegSaveRoundTrip) {
