@@ -36,6 +36,13 @@ void OnJpegEmit(j_common_ptr info, int level) {
   if (d->output_scanline < d->output_height) OnJpegError(info);
 }
 
+// Inverted C,M,Y,K bytes (as a little-endian value) to opaque ARGB.
+uint32_t CmykToArgb(uint32_t p) {
+  const uint32_t c = p & 0xFF, m = (p >> 8) & 0xFF, y = (p >> 16) & 0xFF, k = p >> 24;
+  auto times = [k](uint32_t v) { return (v * k + 127) / 255; };
+  return 0xFF000000u | (times(c) << 16) | (times(m) << 8) | times(y);
+}
+
 // libjpeg's own buffers (whole-image coefficients of progressive files) stay
 // below this; a file needing more is refused.
 constexpr long kMaxJpegWorkMemory = 256L * 1024 * 1024;
@@ -61,7 +68,9 @@ bool imgDecodeJpeg(std::span<const uint8_t> data, imgImage& out) {
     jpeg_destroy_decompress(&info);
     return false;
   }
-  info.out_color_space = JCS_EXT_BGRA;
+  // CMYK and YCCK come out as CMYK, inverted as Adobe's files store it.
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   jpeg_start_decompress(&info);
   const int width = int(info.output_width);
   const int height = int(info.output_height);
@@ -78,7 +87,8 @@ bool imgDecodeJpeg(std::span<const uint8_t> data, imgImage& out) {
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  for (uint32_t& p : pixels) p |= 0xFF000000u;
+  // Both layouts are four bytes a pixel: B,G,R,A or C,M,Y,K.
+  for (uint32_t& p : pixels) p = cmyk ? CmykToArgb(p) : p | 0xFF000000u;
   out.width = width;
   out.height = height;
   out.hasAlpha = false;

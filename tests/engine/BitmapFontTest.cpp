@@ -402,9 +402,9 @@ TEST_F(BitmapFontTest, GlyphsOutsideWhatATextureCanBeAreSkippedAndLogged) {
       "[ENGINEFONT]",
       "Bitmap = glyphs.png",
       "Char = 41, 0, 0, 2147483647, 20, 2147483647, 0",
-      "Char = 42, 0, 0, 10, 16385, 0, 0",
+      "Char = 42, 0, 0, 10, 8193, 0, 0",
       "Char = 43, -1, 0, 10, 20, 0, 0",
-      "Char = 44, 0, 0, 10, 20, -16384, 16384",
+      "Char = 44, 0, 0, 10, 20, -8192, 8192",
   });
   engBitmapFont font("Fonts\\huge.fnt");
   EXPECT_EQ(font.GetGlyph(u'A'), nullptr);

@@ -340,9 +340,9 @@ const std::vector<ScriptCase>& Cases() {
        {}},
       {"numbers outside what the engine can use are refused and the defaults kept",
        {{"main.res",
-         "Animation a { rect = 1e30, 2, 16385, -1 frames = 99999999999 fps = 1e30\n"
+         "Animation a { rect = 1e30, 2, 8193, -1 frames = 99999999999 fps = 1e30\n"
          "  min_limit = -1 hotspot = inf, nan }\n"
-         "Animation b { rect = 0, 0, 16384, 16384 frames = 65536 fps = 1000 }\n"
+         "Animation b { rect = 0, 0, 8192, 8192 frames = 65536 fps = 1000 }\n"
          "Distortion d { mesh = 20000, 100000 }\nTarget g { size = 0, 32768 }\n"
          "Music m { amplify = 101 }\nFont f { scale = 1e9 spacing = nan }\n"}},
        [](engResourceSet& set) {
@@ -354,7 +354,7 @@ const std::vector<ScriptCase>& Cases() {
          EXPECT_EQ(a.hotX, 0.0f);
          EXPECT_EQ(a.hotY, 0.0f);
          auto& b = Declared<RAnimation>(set, RES_ANIMATION, "b");
-         ExpectRect(b, 0, 0, 16384, 16384);
+         ExpectRect(b, 0, 0, 8192, 8192);
          EXPECT_EQ(b.frames, 65536);
          EXPECT_EQ(b.fps, 1000.0f);
          auto& d = Declared<RDistort>(set, RES_DISTORT, "d");
@@ -366,7 +366,7 @@ const std::vector<ScriptCase>& Cases() {
          EXPECT_EQ(Declared<RFont>(set, RES_FONT, "f").spacing, 1.0f);
        },
        {"main.res, line 1: Value '1e30' out of range; the default kept.",
-        "main.res, line 1: Value '16385' out of range; the default kept.",
+        "main.res, line 1: Value '8193' out of range; the default kept.",
         "main.res, line 1: Value '-1' out of range; the default kept.",
         "main.res, line 1: Value '99999999999' out of range; the default kept.",
         "main.res, line 1: Value '1e30' out of range; the default kept.",
