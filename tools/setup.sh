@@ -11,6 +11,7 @@ packages=(
   libsndfile1-dev libopenmpt-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   locales
+  clang libclang-rt-dev
 )
 
 # A locale with decimal commas, so the tests can prove that numbers in data

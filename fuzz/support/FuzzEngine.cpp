@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/EngineGlobal.h"
+
 namespace {
 
 // One texture pointer, never dereferenced.
@@ -22,6 +24,7 @@ FuzzEngine& FuzzEngine::Install() {
     auto* made = new FuzzEngine();
     g_EngineInstance = made;
     g_EngineRefCount = 1;
+    g_Engine = made;
     return made;
   }();
   return *engine;

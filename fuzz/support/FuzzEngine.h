@@ -15,8 +15,9 @@ class FuzzEngine : public Engine_Impl {
   // Width and height of every fake texture.
   static constexpr int kTextureSide = 256;
 
-  // The engine GetEngineInterface hands out from the first call on; it keeps
-  // a reference of its own, so the objects' releases never free it.
+  // The engine GetEngineInterface hands out (and g_Engine) from the first
+  // call on; it keeps a reference of its own, so the objects' releases never
+  // free it.
   static FuzzEngine& Install();
 
   // Files Resource_Load serves, by exact name.

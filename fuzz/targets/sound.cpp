@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A size of 0 would make the loaders take the bytes for a file name.
+  if (size == 0) return 0;
   FuzzEngine& engine = FuzzEngine::Install();
   audMixer& mixer = *engine.m_Sound.mixer;
   const auto length = static_cast<uint32_t>(size);

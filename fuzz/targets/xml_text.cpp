@@ -1,6 +1,7 @@
 // The XML text helpers and the engine's XML readers. The text is parsed as a
 // data file and as a saved text; the nesting bound is checked against the
-// parser: a text it lets through never nests deeper in the parsed document.
+// parser: a text it lets through never nests deeper in the parsed document
+// (where an element that closes itself adds a level of its own).
 // The document then feeds the translation table, the localization and the
 // render-target list.
 #include <tinyxml.h>
@@ -45,12 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The bound never lets through what the parser nests deeper.
   TiXmlDocument bounded;
   if (ParseXmlText(text.c_str(), bounded, limit) || !bounded.Error()) {
-    if (Depth(bounded) > limit) std::abort();
+    if (Depth(bounded) > limit + 1) std::abort();
   }
   if (XmlNestingWithin(text.c_str(), limit)) {
     TiXmlDocument any;
     (void)ParseXmlText(text.c_str(), any, 1 << 20);
-    if (Depth(any) > limit) std::abort();
+    if (Depth(any) > limit + 1) std::abort();
   }
 
   TiXmlDocument document;
