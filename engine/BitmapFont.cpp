@@ -1,12 +1,14 @@
 #include "engine/BitmapFont.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "engine/Engine_Impl.h"
 #include "engine/TextConvert.h"
+#include "platform/image/Image.h"
 #include "platform/text/Utf16ToUtf8.h"
 
 namespace {
@@ -119,6 +121,14 @@ std::optional<GlyphLine> ParseGlyphLine(std::u16string_view line) {
   return glyph;
 }
 
+// A glyph's rectangle lies inside a texture and its spacing is no wider than
+// one, so no sum of glyphs leaves the range drawing computes in.
+bool GlyphWithinLimits(const GlyphLine& g) {
+  auto inside = [](int v, int low) { return v >= low && v <= IMG_MAX_SIDE; };
+  return inside(g.x, 0) && inside(g.y, 0) && inside(g.w, 0) && inside(g.h, 0) &&
+         inside(g.pre, -IMG_MAX_SIDE) && inside(g.post, -IMG_MAX_SIDE);
+}
+
 }  // namespace
 
 engBitmapFont::engBitmapFont(const char* fileName, bool mipmap)
@@ -181,6 +191,10 @@ void engBitmapFont::Load(const char* fileName, std::u16string_view text, bool mi
     } else if (line.starts_with(u"Cha") && line.find(u'=') != std::u16string_view::npos) {
       std::optional<GlyphLine> glyph = ParseGlyphLine(line);
       if (!glyph) continue;
+      if (!GlyphWithinLimits(*glyph)) {
+        m_Engine->System_Log("Font %s: a glyph's rectangle or spacing is out of range.", fileName);
+        continue;
+      }
       const auto x = static_cast<float>(glyph->x), y = static_cast<float>(glyph->y);
       const auto w = static_cast<float>(glyph->w), h = static_cast<float>(glyph->h);
       m_Glyphs[glyph->code] = std::make_unique<engQuadSprite>(m_Texture, x, y, w, h);
@@ -248,7 +262,7 @@ void engBitmapFont::Render(float x, float y, int align, std::u16string_view text
       case FONT_ALIGN_RIGHT:
         return x - GetTextWidth(line);
       case FONT_ALIGN_CENTER:
-        return x - static_cast<float>(static_cast<int>(GetTextWidth(line) * 0.5f));
+        return x - std::trunc(GetTextWidth(line) * 0.5f);
       default:
         return x;
     }
@@ -265,7 +279,7 @@ void engBitmapFont::Render(float x, float y, int align, std::u16string_view text
     const bool highlighted = highlightIndex && *highlightIndex == static_cast<int>(i);
     const char16_t c = text[i];
     if (c == u'\n') {
-      y += static_cast<float>(static_cast<int>(height * scale * spacing));
+      y += std::trunc(height * scale * spacing);
       pen = lineStart(text.substr(i + 1));
     } else if (auto it = m_Glyphs.find(c); it != m_Glyphs.end()) {
       engQuadSprite& glyph = *it->second;

@@ -2,8 +2,6 @@
 // Without the layer every operation does nothing and answers 0, -1 or false;
 // on the no-sound device loads answer the dummy handle 1.
 #include <algorithm>
-#include <new>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/Engine_Impl.h"
@@ -15,6 +13,10 @@ constexpr engEffect kDummyHandle = 1;
 constexpr uint32_t kLoop = AUD_SAMPLE_LOOP;
 constexpr uint32_t kEffectMax = 4;
 constexpr uint32_t kResourceEffectMax = 10;
+// Decoded effects are made in chunks of this size, up to the cap: 16-bit
+// stereo at 48 kHz for ten minutes, far longer than any effect.
+constexpr size_t kEffectChunkBytes = 256 * 1024;
+constexpr size_t kMaxEffectBytes = size_t(48000) * 2 * 2 * 600;
 constexpr uint32_t kMusicFlags = AUD_MUSIC_PRESCAN | AUD_MUSIC_POSRESET | AUD_MUSIC_RAMP;
 
 // Frequency from a pitch factor: the default frequency unsigned, the product
@@ -120,30 +122,32 @@ engEffect Engine_Impl::Effect_Load(const void* nameOrData, uint32_t size) {
     // in the decoded stream's own channel count, format and length.
     const audHandle stream = mixer->StreamCreate(data, 0, length, AUD_STREAM_DECODE);
     if (stream) {
-      const uint64_t bytes = mixer->ChannelGetLength(stream);
       audChannelInfo info;
       // The stream was made just above: its info is there to read.
       (void)mixer->ChannelGetInfo(stream, &info);
+      // Decoded in chunks, so memory follows the data actually decoded and
+      // not the length the header claims; past the cap the effect is refused.
       std::vector<unsigned char> pcm;
-      bool allocated = bytes <= 0xFFFFFFFFu;
-      if (allocated) {
-        try {
-          pcm.resize(static_cast<size_t>(bytes));
-        } catch (const std::bad_alloc&) {
-          allocated = false;
-        } catch (const std::length_error&) {
-          allocated = false;
+      bool tooLong = false;
+      for (;;) {
+        const size_t at = pcm.size();
+        if (at >= kMaxEffectBytes) {
+          tooLong = true;
+          break;
         }
+        pcm.resize(at + kEffectChunkBytes);
+        const uint32_t got = mixer->ChannelGetData(stream, pcm.data() + at,
+                                                   static_cast<uint32_t>(kEffectChunkBytes));
+        pcm.resize(at + (got == AUD_ERROR ? 0 : got));
+        if (got == 0 || got == AUD_ERROR) break;
       }
-      if (!allocated) {
-        (void)mixer->StreamFree(stream);  // made just above
-        PostError("Can't create sound effect: Not enough memory");
+      (void)mixer->StreamFree(stream);  // made just above
+      if (tooLong) {
+        PostError("Can't create sound effect: longer than %u bytes decoded",
+                  static_cast<unsigned>(kMaxEffectBytes));
       } else {
-        const uint32_t got =
-            mixer->ChannelGetData(stream, pcm.data(), static_cast<uint32_t>(pcm.size()));
-        sample = mixer->SampleCreate(pcm.data(), got == AUD_ERROR ? 0 : got, info.freq, info.chans,
-                                     kEffectMax, info.flags | AUD_SAMPLE_OVER_VOL);
-        (void)mixer->StreamFree(stream);  // made just above
+        sample = mixer->SampleCreate(pcm.data(), static_cast<uint32_t>(pcm.size()), info.freq,
+                                     info.chans, kEffectMax, info.flags | AUD_SAMPLE_OVER_VOL);
         if (!sample) PostError("Can't create sound effect");
       }
     }

@@ -1,5 +1,7 @@
 #include "engine/FrameAnimation.h"
 
+#include <cmath>
+
 #include "engine/Engine_Impl.h"
 
 engFrameAnimation::engFrameAnimation(const engTextureHandle& texture, int frames, float fps,
@@ -85,25 +87,46 @@ void engFrameAnimation::Update(float delta) {
     sinceLastFrame += delta;
   }
   // A frame time that is not positive would never be used up.
-  while (frameTime > 0.0f && sinceLastFrame >= frameTime) {
+  if (!(frameTime > 0.0f) || !(sinceLastFrame >= frameTime)) return;
+  // The frame step repeats after a few runs through the frames: when more
+  // frames have passed than that, only the run that matters is stepped, so a
+  // huge rate or delta costs no more than a few runs.
+  const double passed = std::floor(static_cast<double>(sinceLastFrame) / frameTime);
+  const double settle = 2.0 * frameCount + 2.0;
+  if (passed > 2.0 * settle) {
+    const double period = (mode & ANIM_PINGPONG) && frameCount > 1 ? 2.0 * (frameCount - 1)
+                          : (mode & ANIM_LOOP) && frameCount > 1   ? frameCount
+                                                                   : 1.0;
+    // An endless time passed counts as no more than the settling runs.
+    const bool finite = std::isfinite(passed);
+    const double steps = settle + (finite ? std::fmod(passed - settle, period) : 0.0);
+    sinceLastFrame = finite ? std::fmod(sinceLastFrame, frameTime) : 0.0f;
+    for (int k = 0; k < static_cast<int>(steps); ++k) StepFrame();
+    return;
+  }
+  while (sinceLastFrame >= frameTime) {
     sinceLastFrame -= frameTime;
-    const int next = currentFrame + step;
-    if (next == frameCount) {
-      if (mode == 0 || mode == 3) {
-        Stop();
-      } else if (mode == 2 || mode == 6 || mode == 7) {
-        step = -step;
-      }
-    } else if (next < 0) {
-      if (mode == 1 || mode == 2) {
-        Stop();
-      } else if (mode == 3 || mode == 6 || mode == 7) {
-        step = -step;
-      }
+    StepFrame();
+  }
+}
+
+void engFrameAnimation::StepFrame() {
+  const int next = currentFrame + step;
+  if (next == frameCount) {
+    if (mode == 0 || mode == 3) {
+      Stop();
+    } else if (mode == 2 || mode == 6 || mode == 7) {
+      step = -step;
     }
-    if (playing) {
-      SetFrame(currentFrame + step);
-      if (currentFrame == 0) loopCompleted = true;
+  } else if (next < 0) {
+    if (mode == 1 || mode == 2) {
+      Stop();
+    } else if (mode == 3 || mode == 6 || mode == 7) {
+      step = -step;
     }
+  }
+  if (playing) {
+    SetFrame(currentFrame + step);
+    if (currentFrame == 0) loopCompleted = true;
   }
 }

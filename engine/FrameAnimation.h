@@ -41,5 +41,7 @@ class engFrameAnimation : public engQuadSprite {
 
  private:
   void SelectFrame(int frame, bool part, float visibleWidth, float visibleHeight);
+  // One frame on in the mode's direction, turning or stopping at the ends.
+  void StepFrame();
   void Stop();
 };

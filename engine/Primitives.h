@@ -27,8 +27,16 @@ struct engTrianglePrim {
   int blend = BLEND_DEFAULT;
 };
 
-// Four float channels 0..1 to ARGB; each product truncates, nothing clamps.
+// One float channel 0..1 to 0..255: the product truncates; values outside
+// the range (and NaN) are clamped, since data can hold any number.
+inline uint32_t ChannelToByte(float value) {
+  const float scaled = value * 255.0f;
+  if (!(scaled > 0.0f)) return 0;
+  return scaled >= 255.0f ? 255u : static_cast<uint32_t>(scaled);
+}
+
+// Four float channels 0..1 to ARGB.
 inline uint32_t ColorToArgb(float r, float g, float b, float a) {
-  return (static_cast<uint32_t>(a * 255.0f) << 24) + (static_cast<uint32_t>(r * 255.0f) << 16) +
-         (static_cast<uint32_t>(g * 255.0f) << 8) + static_cast<uint32_t>(b * 255.0f);
+  return (ChannelToByte(a) << 24) | (ChannelToByte(r) << 16) | (ChannelToByte(g) << 8) |
+         ChannelToByte(b);
 }

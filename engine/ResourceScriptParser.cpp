@@ -12,6 +12,8 @@
 #include "engine/FrameAnimation.h"
 #include "engine/ResourceDescriptors.h"
 #include "engine/ResourceSet.h"
+#include "engine/WarpMesh.h"
+#include "platform/image/Image.h"
 
 namespace {
 
@@ -269,14 +271,48 @@ void ReadBits(engScriptParser& parser, int& bits, std::span<const BitWord> words
 
 // Reads one value per field, each after its "=" or ",", by the field's type.
 void ReadValue(engScriptParser& parser, std::string& field) { field = Value(parser).Text(); }
-void ReadValue(engScriptParser& parser, int& field) { field = Value(parser).TokenInt(); }
-void ReadValue(engScriptParser& parser, float& field) { field = Value(parser).TokenFloat(); }
 void ReadValue(engScriptParser& parser, bool& field) { field = Value(parser).TokenBool(); }
 
 template <class D, auto... Fields>
 void ReadFields(engScriptParser& parser, D& d) {
   (ReadValue(parser, d.*Fields), ...);
 }
+
+// The range a number from a script must lie in to be usable; outside it (or
+// not a number at all) the value is logged and the field keeps what it had.
+struct Range {
+  double low, high;
+};
+constexpr double kSide = IMG_MAX_SIDE;
+constexpr Range kTexels{0.0, kSide};               // rectangles lie inside a texture
+constexpr Range kOffset{-kSide, kSide};            // hot spots, tracking
+constexpr Range kTargetSide{1.0, kSide};           // render targets
+constexpr Range kFrames{1.0, 65536.0};             // frames of an animation
+constexpr Range kFps{0.001, 1000.0};               // frames per second
+constexpr Range kPause{0.0, 86400.0};              // seconds between runs
+constexpr Range kMeshSide{2.0, kMaxWarpMeshSide};  // nodes of a distortion mesh
+constexpr Range kAmplify{0.0, 100.0};
+constexpr Range kFactor{-1000.0, 1000.0};  // scales, spacing, depth
+constexpr Range kAngle{-1.0e6, 1.0e6};
+
+template <class T>
+void ReadInRange(engScriptParser& parser, T& field, const Range& range) {
+  const engScriptParser& value = Value(parser);
+  const double number =
+      std::is_same_v<T, int> ? static_cast<double>(value.TokenInt()) : value.TokenFloat();
+  // The comparison is false for NaN.
+  if (!(number >= range.low && number <= range.high)) {
+    parser.ScriptError("Value ", " out of range; the default kept.");
+    return;
+  }
+  field = static_cast<T>(number);
+}
+
+template <class D, const Range& R, auto... Fields>
+void ReadBounded(engScriptParser& parser, D& d) {
+  (ReadInRange(parser, d.*Fields, R), ...);
+}
+
 template <class D>
 void ReadColour(engScriptParser& parser, D& d) {
   d.colour = Value(parser).TokenColour();
@@ -304,10 +340,11 @@ constexpr Parameter<RTextureFields> kTextureParameters[] = {
     {TT_PAR_MIPMAP, ReadFields<RTextureFields, &RTextureFields::mipmap>},
 };
 constexpr Parameter<RMusicFields> kMusicParameters[] = {
-    {TT_PAR_AMPLIFY, ReadFields<RMusicFields, &RMusicFields::amplify>},
+    {TT_PAR_AMPLIFY, ReadBounded<RMusicFields, kAmplify, &RMusicFields::amplify>},
 };
 constexpr Parameter<RTargetFields> kTargetParameters[] = {
-    {TT_PAR_SIZE, ReadFields<RTargetFields, &RTargetFields::width, &RTargetFields::height>},
+    {TT_PAR_SIZE,
+     ReadBounded<RTargetFields, kTargetSide, &RTargetFields::width, &RTargetFields::height>},
     {TT_PAR_ZBUFFER, ReadFields<RTargetFields, &RTargetFields::zbuffer>},
 };
 // Texture, rectangle, blend, colour and depth: what sprites, animations and
@@ -315,38 +352,40 @@ constexpr Parameter<RTargetFields> kTargetParameters[] = {
 template <class D>
 constexpr Parameter<D> kTexturedParameters[] = {
     {TT_PAR_TEXTURE, ReadFields<D, &D::texture>},
-    {TT_PAR_RECT, ReadFields<D, &D::rectX, &D::rectY, &D::rectWidth, &D::rectHeight>},
+    {TT_PAR_RECT, ReadBounded<D, kTexels, &D::rectX, &D::rectY, &D::rectWidth, &D::rectHeight>},
     {TT_PAR_BLENDMODE, ReadBlend<D>},
     {TT_PAR_COLOR, ReadColour<D>},
-    {TT_PAR_ZORDER, ReadFields<D, &D::z>},
+    {TT_PAR_ZORDER, ReadBounded<D, kFactor, &D::z>},
 };
 constexpr Parameter<RSpriteFields> kSpriteParameters[] = {
-    {TT_PAR_HOTSPOT, ReadFields<RSpriteFields, &RSpriteFields::hotX, &RSpriteFields::hotY>},
+    {TT_PAR_HOTSPOT,
+     ReadBounded<RSpriteFields, kOffset, &RSpriteFields::hotX, &RSpriteFields::hotY>},
     {TT_PAR_FLIP, ReadFields<RSpriteFields, &RSpriteFields::flipX, &RSpriteFields::flipY>},
 };
 constexpr Parameter<RAnimationFields> kAnimationParameters[] = {
-    {TT_PAR_FRAMES, ReadFields<RAnimationFields, &RAnimationFields::frames>},
-    {TT_PAR_FPS, ReadFields<RAnimationFields, &RAnimationFields::fps>},
+    {TT_PAR_FRAMES, ReadBounded<RAnimationFields, kFrames, &RAnimationFields::frames>},
+    {TT_PAR_FPS, ReadBounded<RAnimationFields, kFps, &RAnimationFields::fps>},
     {TT_PAR_MODE, ReadMode},
-    {TT_PAR_MINLIMIT, ReadFields<RAnimationFields, &RAnimationFields::pauseMin>},
-    {TT_PAR_MAXLIMIT, ReadFields<RAnimationFields, &RAnimationFields::pauseMax>},
+    {TT_PAR_MINLIMIT, ReadBounded<RAnimationFields, kPause, &RAnimationFields::pauseMin>},
+    {TT_PAR_MAXLIMIT, ReadBounded<RAnimationFields, kPause, &RAnimationFields::pauseMax>},
 };
 constexpr Parameter<RFontFields> kFontParameters[] = {
     {TT_PAR_MIPMAP, ReadFields<RFontFields, &RFontFields::mipmap>},
     {TT_PAR_BLENDMODE, ReadBlend<RFontFields>},
     {TT_PAR_COLOR, ReadColour<RFontFields>},
-    {TT_PAR_ZORDER, ReadFields<RFontFields, &RFontFields::z>},
-    {TT_PAR_SCALE, ReadFields<RFontFields, &RFontFields::scale>},
-    {TT_PAR_PROPORTION, ReadFields<RFontFields, &RFontFields::proportion>},
-    {TT_PAR_ROTATION, ReadFields<RFontFields, &RFontFields::rotation>},
-    {TT_PAR_TRACKING, ReadFields<RFontFields, &RFontFields::tracking>},
-    {TT_PAR_SPACING, ReadFields<RFontFields, &RFontFields::spacing>},
+    {TT_PAR_ZORDER, ReadBounded<RFontFields, kFactor, &RFontFields::z>},
+    {TT_PAR_SCALE, ReadBounded<RFontFields, kFactor, &RFontFields::scale>},
+    {TT_PAR_PROPORTION, ReadBounded<RFontFields, kFactor, &RFontFields::proportion>},
+    {TT_PAR_ROTATION, ReadBounded<RFontFields, kAngle, &RFontFields::rotation>},
+    {TT_PAR_TRACKING, ReadBounded<RFontFields, kOffset, &RFontFields::tracking>},
+    {TT_PAR_SPACING, ReadBounded<RFontFields, kFactor, &RFontFields::spacing>},
 };
 constexpr Parameter<RParticleFields> kParticleParameters[] = {
     {TT_PAR_SPRITE, ReadFields<RParticleFields, &RParticleFields::sprite>},
 };
 constexpr Parameter<RDistortFields> kDistortParameters[] = {
-    {TT_PAR_MESH, ReadFields<RDistortFields, &RDistortFields::columns, &RDistortFields::rows>},
+    {TT_PAR_MESH,
+     ReadBounded<RDistortFields, kMeshSide, &RDistortFields::columns, &RDistortFields::rows>},
 };
 
 // Reads the parameter when the table has its token.

@@ -167,7 +167,7 @@ void engSpriteParticles::Render(const int* alpha) {
     const engSpriteParticle& p = particles[k];
     uint32_t colour;
     if (info.colourStart.r < 0.0f) {
-      colour = (own & 0x00FFFFFF) | static_cast<uint32_t>(p.colour.a * 255.0f) << 24;
+      colour = (own & 0x00FFFFFF) | ChannelToByte(p.colour.a) << 24;
     } else {
       colour = ColorToArgb(p.colour.r, p.colour.g, p.colour.b, p.colour.a);
     }

@@ -5,7 +5,8 @@
 #include "engine/Engine_Impl.h"
 
 engWarpMesh::engWarpMesh(int columns_, int rows_)
-    : rows(std::max(rows_, 0)), columns(std::max(columns_, 0)) {
+    : rows(std::clamp(rows_, 0, kMaxWarpMeshSide)),
+      columns(std::clamp(columns_, 0, kMaxWarpMeshSide)) {
   m_Engine = GetEngineInterface(ENGINE_VERSION);
   engVtx blank;
   blank.z = 0.5f;

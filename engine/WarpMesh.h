@@ -13,6 +13,10 @@ class Engine_Impl;
 // Where SetDisplacement and GetDisplacement measure a node's offset from.
 enum : int { MESH_REF_NODE = 0, MESH_REF_TOPLEFT = 1, MESH_REF_CENTER = 2 };
 
+// Most nodes a mesh has each way, far above any effect's grid: larger sizes
+// are cut to it, so no size from data can exhaust memory.
+inline constexpr int kMaxWarpMeshSide = 256;
+
 class engWarpMesh {
  public:
   // A grid needs at least 2 x 2 nodes to hold a cell; smaller grids have no

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
@@ -32,6 +33,10 @@ locale_t CLocale() {
 }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Widths and precisions are cut to this: no text of the game comes near it,
+// and a format from data cannot make a result of gigabytes.
+constexpr int kMaxField = 65536;
 
 int ReadNumber(const char16_t*& p) {
   long long value = 0;
@@ -100,6 +105,8 @@ class Formatter {
         directive.precision = ReadNumber(p);
       }
     }
+    directive.width = std::min(directive.width, kMaxField);
+    directive.precision = std::min(directive.precision, kMaxField);
     ParseLength(p, directive);
     if (*p && std::u16string_view(u"diuoxXeEfFgGcCsS").find(*p) != std::u16string_view::npos) {
       directive.conversion = *p++;

@@ -7,8 +7,9 @@
 
 // Formats into a new string. Conversions: d i u o x X c C s S e E f F g G %,
 // with flags (- + blank # 0), width and precision (numbers or *), and the
-// length modifiers hh h l ll z j t L. A null string prints "(null)". Any other
-// conversion is copied as written and takes no value.
+// length modifiers hh h l ll z j t L. Widths and precisions above 65536 count
+// as 65536. A null string prints "(null)". Any other conversion is copied as
+// written and takes no value.
 std::u16string FormatWideString(const char16_t* format, va_list args);
 
 // Formats into the next of 16 rotating buffers (per thread) and returns it; the

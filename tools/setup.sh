@@ -13,6 +13,7 @@ packages=(
   libsndfile1-dev libopenmpt-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   locales
+  clang libclang-rt-dev
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri)

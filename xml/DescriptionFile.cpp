@@ -36,9 +36,8 @@ std::unique_ptr<TiXmlDocument> LoadFromDisk(const char* path, XmlPartial partial
   std::unique_ptr<void, FreeDeleter> data(ProgramDataFiles().Read(path, &size));
   if (!data) return nullptr;
   auto document = std::make_unique<TiXmlDocument>(path);
-  document->Parse(WithLineFeeds(static_cast<const char*>(data.get()), size).c_str(), nullptr,
-                  TIXML_DEFAULT_ENCODING);
-  if (!AcceptXmlDocument(path, *document, partial)) return nullptr;
+  const std::string text = WithLineFeeds(static_cast<const char*>(data.get()), size);
+  if (!ParseXmlData(path, text.c_str(), *document, partial)) return nullptr;
   return document;
 }
 

@@ -60,11 +60,10 @@ void CreateFromRoot(const TiXmlElement& root, CBaseGame* owner) {
 void SetSceneWorld(ISceneWorld* world) { g_SceneWorld = world; }
 
 bool LoadSceneFromText(const char* text, CBaseGame* owner) {
-  // Saved texts come from player files: bound the nesting before the
-  // recursive parser sees them.
-  if (!text || !StateTextNestingWithin(text, kMaxStateNesting)) return false;
+  // Saved texts come from player files: they nest no deeper than states.
+  if (!text) return false;
   TiXmlDocument document;
-  if (!ParseXmlText(text, document)) return false;
+  if (!ParseXmlText(text, document, kMaxStateNesting)) return false;
   const TiXmlElement* root = DescriptionRoot(document, kSceneRoot);
   if (!root) return false;
   THOScene scene;

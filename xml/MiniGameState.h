@@ -1,7 +1,7 @@
 // Restoring a mini-game's state text from the player's saved progress. Save
-// files are outside input: before the record is read, the text's element
-// nesting and the item count of every list are bounded, so no text can
-// exhaust the stack or hand a game an oversized list. Games still check
+// files are outside input: the text's element nesting is bounded before it
+// is parsed and the item count of every list before the record is read, so
+// no text can exhaust the stack or hand a game an oversized list. Games still check
 // counts and ranges against their own boards before applying a state.
 // Saving uses WriteStateText (xml/StateText.h) unchanged.
 #pragma once
@@ -16,10 +16,6 @@ inline constexpr int kMaxStateNesting = 32;
 // More items than any board or list of a mini-game holds.
 inline constexpr std::size_t kMaxStateListItems = 4096;
 
-// True when no element of the text opens more than maxDepth levels deep in
-// the parser. Leans towards refusing: texts with comments, CDATA, document
-// types, a '<' inside a tag or an unfinished tag are refused.
-[[nodiscard]] bool StateTextNestingWithin(const char* text, int maxDepth);
 // True when no element below root has more than maxItems child elements.
 [[nodiscard]] bool StateListsWithin(const TiXmlElement& root, std::size_t maxItems);
 
@@ -27,9 +23,8 @@ inline constexpr std::size_t kMaxStateListItems = 4096;
 // otherwise *state is left untouched and false returned.
 template <class T>
 [[nodiscard]] bool ReadMiniGameState(const char* text, T* state) {
-  if (!text || !StateTextNestingWithin(text, kMaxStateNesting)) return false;
   TiXmlDocument document;
-  const TiXmlElement* root = ParseStateText(text, document);
+  const TiXmlElement* root = ParseStateText(text, document, kMaxStateNesting);
   if (!root || !StateListsWithin(*root, kMaxStateListItems)) return false;
   T fresh{};
   if (!ReadFromElement(*root, &fresh)) return false;

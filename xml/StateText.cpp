@@ -18,10 +18,8 @@ std::string PrintStateDocument(const TiXmlDocument& document) {
   return text.get();
 }
 
-const TiXmlElement* ParseStateText(const char* text, TiXmlDocument& document) {
-  if (!text) return nullptr;
-  document.Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
-  if (document.Error()) return nullptr;
+const TiXmlElement* ParseStateText(const char* text, TiXmlDocument& document, int maxDepth) {
+  if (!text || !ParseXmlText(text, document, maxDepth)) return nullptr;
   const TiXmlElement* root = document.FirstChildElement();
   if (!root || std::strcmp(root->Value(), kStateRootName) != 0) return nullptr;
   return root;

@@ -16,9 +16,11 @@ inline constexpr const char* kStateRootName = "Serialize";
 std::unique_ptr<TiXmlDocument> NewStateDocument(TiXmlElement*& root);
 // The document as text: four blanks per level, a line break after each node.
 std::string PrintStateDocument(const TiXmlDocument& document);
-// The root of a parsed state text, or null when the text is null, does not
-// parse, or its first element is not exactly "Serialize".
-[[nodiscard]] const TiXmlElement* ParseStateText(const char* text, TiXmlDocument& document);
+// The root of a parsed state text, or null when the text is null, nests
+// deeper than maxDepth, does not parse, or its first element is not exactly
+// "Serialize".
+[[nodiscard]] const TiXmlElement* ParseStateText(const char* text, TiXmlDocument& document,
+                                                 int maxDepth = kMaxXmlNesting);
 
 // The state's text; empty (which no reader takes) when a member could not be
 // written.

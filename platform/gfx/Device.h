@@ -108,7 +108,7 @@ class gfxDevice {
   [[nodiscard]] bool Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVertex,
                           uint32_t firstVertex, uint32_t vertexCount, uint32_t primitiveCount);
 
-  SDL_Window* m_Window;
+  [[maybe_unused]] SDL_Window* m_Window;  // the window the device was made for
   gfxPresentParameters m_Params;
   gfxCooperativeLevel m_Level = gfxCooperativeLevel::Ok;
   std::unique_ptr<gfxPresenter> m_Presenter;

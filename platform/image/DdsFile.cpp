@@ -1,10 +1,12 @@
-// DDS files: DXT1/3/5 blocks (decoded with libsquish) and plain 32-bit pixels.
+// DDS files: DXT1/3/5 blocks (decoded with libsquish) and uncompressed 24- and
+// 32-bit pixels under any channel masks (made 32-bit ARGB where they are not).
 #include "platform/image/DdsFile.h"
 
 #include <squish.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/image/ByteReader.h"
 #include "platform/image/Image.h"
@@ -12,6 +14,7 @@
 namespace {
 
 constexpr uint32_t kFlagMipCount = 0x20000;
+constexpr uint32_t kPfAlphaPixels = 0x1;
 constexpr uint32_t kPfFourCC = 0x4;
 constexpr uint32_t kPfRgb = 0x40;
 constexpr size_t kHeaderEnd = 128;
@@ -30,6 +33,26 @@ int SquishFlags(imgDdsFormat format) {
     default:
       return squish::kDxt5;
   }
+}
+
+struct Masks {
+  uint32_t r, g, b, a;
+};
+
+// Pixels of `bytes` bytes each under the masks, as 32-bit ARGB bytes;
+// without an alpha mask they are opaque.
+std::vector<uint8_t> ToArgb(std::span<const uint8_t> level, int bytes, const Masks& m) {
+  const size_t count = level.size() / size_t(bytes);
+  std::vector<uint8_t> out(count * 4);
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t v = 0;
+    for (int k = 0; k < bytes; ++k) v |= uint32_t(level[i * size_t(bytes) + size_t(k)]) << (8 * k);
+    const uint32_t a = m.a ? imgExpandMasked(v, m.a) : 255;
+    const uint32_t argb = (a << 24) | (imgExpandMasked(v, m.r) << 16) |
+                          (imgExpandMasked(v, m.g) << 8) | imgExpandMasked(v, m.b);
+    for (int k = 0; k < 4; ++k) out[i * 4 + size_t(k)] = uint8_t(argb >> (8 * k));
+  }
+  return out;
 }
 
 }  // namespace
@@ -59,6 +82,8 @@ bool imgParseDds(std::span<const uint8_t> d, imgDdsFile& out) {
   if (width <= 0 || height <= 0 || width > IMG_MAX_SIDE || height > IMG_MAX_SIDE) return false;
 
   imgDdsFormat format;
+  // Set for pixels stored in another layout than 32-bit ARGB.
+  std::optional<Masks> masks;
   if (pfFlags & kPfFourCC) {
     if (fourCC == FourCC("DXT1"))
       format = imgDdsFormat::Dxt1;
@@ -71,6 +96,10 @@ bool imgParseDds(std::span<const uint8_t> d, imgDdsFile& out) {
   } else if ((pfFlags & kPfRgb) && bitCount == 32 && imgReadU32(d, 92) == 0x00FF0000 &&
              imgReadU32(d, 96) == 0x0000FF00 && imgReadU32(d, 100) == 0x000000FF) {
     format = imgReadU32(d, 104) == 0xFF000000u ? imgDdsFormat::Argb8 : imgDdsFormat::Xrgb8;
+  } else if ((pfFlags & kPfRgb) && (bitCount == 24 || bitCount == 32)) {
+    masks = Masks{imgReadU32(d, 92), imgReadU32(d, 96), imgReadU32(d, 100),
+                  (pfFlags & kPfAlphaPixels) ? imgReadU32(d, 104) : 0u};
+    format = masks->a ? imgDdsFormat::Argb8 : imgDdsFormat::Xrgb8;
   } else {
     return false;
   }
@@ -84,9 +113,12 @@ bool imgParseDds(std::span<const uint8_t> d, imgDdsFile& out) {
   size_t at = kHeaderEnd;
   int w = width, h = height;
   for (int level = 0; level < levels; ++level) {
-    const size_t size = imgDdsLevelSize(format, w, h);
+    const size_t size = masks ? (size_t(w) * bitCount + 7) / 8 * h : imgDdsLevelSize(format, w, h);
     if (size > d.size() - at) break;
-    out.levels.emplace_back(d.begin() + at, d.begin() + at + size);
+    if (masks)
+      out.levels.push_back(ToArgb(d.subspan(at, size), bitCount / 8, *masks));
+    else
+      out.levels.emplace_back(d.begin() + at, d.begin() + at + size);
     at += size;
     w = std::max(1, w / 2);
     h = std::max(1, h / 2);

@@ -15,8 +15,9 @@ struct imgDdsFile {
   std::vector<std::vector<uint8_t>> levels;  // level 0 first
 };
 
-// Parses the header and copies the levels present in full; false when the
-// header is damaged, the format unsupported or level 0 is incomplete.
+// Parses the header and copies the levels present in full (uncompressed
+// pixels in another layout made 32-bit ARGB); false when the header is
+// damaged, the format unsupported or level 0 is incomplete.
 [[nodiscard]] bool imgParseDds(std::span<const uint8_t> data, imgDdsFile& out);
 
 // Bytes of one level of the format at the given size.

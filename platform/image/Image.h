@@ -15,8 +15,11 @@ struct imgImage {
 
 enum class imgKind { Unknown, Png, Jpeg, Bmp, Tga, Dds };
 
-// Largest side accepted from a file; larger headers are treated as damaged.
-constexpr int IMG_MAX_SIDE = 16384;
+// Largest side accepted from a file, far above any picture of the game (its
+// screen is 1024 x 768); larger headers are treated as damaged. With sizes
+// checked against the bytes there where a format stores pixels plainly, it
+// bounds what any file makes a decoder allocate (256 MiB of pixels).
+constexpr int IMG_MAX_SIDE = 8192;
 
 // Tells the file kind from its first bytes (TGA has no signature: it is the
 // fallback when the header is plausible).

@@ -73,10 +73,15 @@ bool imgDecodeTga(std::span<const uint8_t> d, imgImage& out) {
     return ToArgb(p, bytes, base == 3, useAlpha);
   };
 
+  // The pixels must be there before anything is allocated for them: raw
+  // data holds `bytes` per pixel, and a run-length packet of 1 + bytes bytes
+  // holds at most 128 pixels.
   const size_t count = size_t(width) * height;
+  const size_t left = at <= d.size() ? d.size() - at : 0;
+  if (!rle && count * bytes > left) return false;
+  if (rle && count > (left / (1 + size_t(bytes))) * 128 + 128) return false;
   std::vector<uint32_t> stored(count);
   if (!rle) {
-    if (at + count * bytes > d.size()) return false;
     for (size_t i = 0; i < count; ++i) stored[i] = decodeOne(d.data() + at + i * bytes);
   } else {
     size_t i = 0;

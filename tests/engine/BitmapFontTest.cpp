@@ -396,3 +396,25 @@ TEST_F(BitmapFontTest, ColourDepthAndBlendReachEveryGlyph) {
     }
   }
 }
+
+TEST_F(BitmapFontTest, GlyphsOutsideWhatATextureCanBeAreSkippedAndLogged) {
+  engine->files["Fonts\\huge.fnt"] = Lines({
+      "[ENGINEFONT]",
+      "Bitmap = glyphs.png",
+      "Char = 41, 0, 0, 2147483647, 20, 2147483647, 0",
+      "Char = 42, 0, 0, 10, 8193, 0, 0",
+      "Char = 43, -1, 0, 10, 20, 0, 0",
+      "Char = 44, 0, 0, 10, 20, -8192, 8192",
+  });
+  engBitmapFont font("Fonts\\huge.fnt");
+  EXPECT_EQ(font.GetGlyph(u'A'), nullptr);
+  EXPECT_EQ(font.GetGlyph(u'B'), nullptr);
+  EXPECT_EQ(font.GetGlyph(u'C'), nullptr);
+  ASSERT_NE(font.GetGlyph(u'D'), nullptr);
+  EXPECT_EQ(engine->log,
+            std::vector<std::string>(
+                3, "Font Fonts\\huge.fnt: a glyph's rectangle or spacing is out of range."));
+  // Sums of the largest glyphs stay in the range drawing computes in.
+  font.scale = 1000.0f;
+  font.Render(0, 0, FONT_ALIGN_CENTER, std::u16string(100, u'D') + u"\nD");
+}

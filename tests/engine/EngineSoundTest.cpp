@@ -170,6 +170,25 @@ TEST_F(EngineSoundTest, CompressedEffectsBecomeSamplesOfTheirOwnShape) {
   EXPECT_STREQ(engine->System_GetErrorText(), "");
 }
 
+TEST_F(EngineSoundTest, CompressedEffectsDecodeAsFarAsTheirDataGoes) {
+  audMixer& mixer = StartWithDevice();
+  Bytes flac =
+      EncodeSound(std::vector<float>(3000, 0.25f), 1, 22050, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  ASSERT_GT(flac.size(), 26u);
+  ASSERT_EQ(std::string(flac.begin(), flac.begin() + 4), "fLaC");
+  // The stream information claims 1.2 billion samples (36 bits from byte 21
+  // on, after the rate, channels and sample size).
+  const uint64_t claimed = 1200000000;
+  flac[21] = static_cast<unsigned char>((flac[21] & 0xF0) | (claimed >> 32));
+  for (int i = 0; i < 4; ++i) flac[22 + i] = static_cast<unsigned char>(claimed >> (24 - 8 * i));
+  const engEffect effect = engine->Effect_Load(flac.data(), Size(flac));
+  ASSERT_GT(effect, 1u);
+  audSampleInfo info;
+  ASSERT_TRUE(mixer.SampleGetInfo(effect, &info));
+  EXPECT_EQ(info.length, 2u * 3000);
+  engine->Effect_Free(effect);
+}
+
 TEST_F(EngineSoundTest, EffectsPlayWithTheirParametersAndCap) {
   audMixer& mixer = StartWithDevice();
   const engEffect effect = engine->Effect_Load(wav.data(), Size(wav));

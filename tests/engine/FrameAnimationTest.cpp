@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/FrameAnimation.h"
@@ -230,4 +231,32 @@ TEST_F(FrameAnimationTest, NonPositiveFrameTimeNeverSteps) {
   a.frameTime = 0.0f;
   a.Update(1.0f);
   EXPECT_EQ(a.currentFrame, 0);
+}
+
+TEST_F(FrameAnimationTest, ManyFramesPassedInOneUpdateStepLikeOneAtATime) {
+  // 1027 frames of 1/1024 s pass in one update; a rate of 1e30 frames per
+  // second in one second must end just as quickly.
+  for (int mode = 0; mode < 8; ++mode) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    engFrameAnimation once(Strip(), 8, 1024.0f, 0, 0, 32, 32);
+    engFrameAnimation steps(Strip(), 8, 1024.0f, 0, 0, 32, 32);
+    for (engFrameAnimation* a : {&once, &steps}) {
+      a->SetMode(mode, false);
+      a->Play();
+      a->Update(0.0f);  // starts the clock
+    }
+    once.Update(1027.0f / 1024.0f);
+    for (int i = 0; i < 1027; ++i) steps.Update(1.0f / 1024.0f);
+    EXPECT_EQ(once.currentFrame, steps.currentFrame);
+    EXPECT_EQ(once.step, steps.step);
+    EXPECT_EQ(once.playing, steps.playing);
+    EXPECT_EQ(once.sinceLastFrame, 0.0f);
+  }
+  engFrameAnimation fast(Strip(), 8, 1e30f, 0, 0, 32, 32);
+  fast.Play();
+  fast.Update(0.0f);
+  fast.Update(1.0f);
+  fast.Update(std::numeric_limits<float>::infinity());
+  EXPECT_GE(fast.currentFrame, 0);
+  EXPECT_LT(fast.currentFrame, 8);
 }

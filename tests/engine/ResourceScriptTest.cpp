@@ -338,6 +338,48 @@ const std::vector<ScriptCase>& Cases() {
          EXPECT_FALSE(Declared<RTexture>(set, RES_TEXTURE, "t").mipmap);
        },
        {}},
+      {"numbers outside what the engine can use are refused and the defaults kept",
+       {{"main.res",
+         "Animation a { rect = 1e30, 2, 8193, -1 frames = 99999999999 fps = 1e30\n"
+         "  min_limit = -1 hotspot = inf, nan }\n"
+         "Animation b { rect = 0, 0, 8192, 8192 frames = 65536 fps = 1000 }\n"
+         "Distortion d { mesh = 20000, 100000 }\nTarget g { size = 0, 32768 }\n"
+         "Music m { amplify = 101 }\nFont f { scale = 1e9 spacing = nan }\n"}},
+       [](engResourceSet& set) {
+         auto& a = Declared<RAnimation>(set, RES_ANIMATION, "a");
+         ExpectRect(a, 0, 2, 0, 0);
+         EXPECT_EQ(a.frames, 1);
+         EXPECT_EQ(a.fps, 12.0f);
+         EXPECT_EQ(a.pauseMin, 0.0f);
+         EXPECT_EQ(a.hotX, 0.0f);
+         EXPECT_EQ(a.hotY, 0.0f);
+         auto& b = Declared<RAnimation>(set, RES_ANIMATION, "b");
+         ExpectRect(b, 0, 0, 8192, 8192);
+         EXPECT_EQ(b.frames, 65536);
+         EXPECT_EQ(b.fps, 1000.0f);
+         auto& d = Declared<RDistort>(set, RES_DISTORT, "d");
+         EXPECT_EQ(d.columns, 2);
+         EXPECT_EQ(d.rows, 2);
+         EXPECT_EQ(Declared<RTarget>(set, RES_TARGET, "g").width, 256);
+         EXPECT_EQ(Declared<RMusic>(set, RES_MUSIC, "m").amplify, 50);
+         EXPECT_EQ(Declared<RFont>(set, RES_FONT, "f").scale, 1.0f);
+         EXPECT_EQ(Declared<RFont>(set, RES_FONT, "f").spacing, 1.0f);
+       },
+       {"main.res, line 1: Value '1e30' out of range; the default kept.",
+        "main.res, line 1: Value '8193' out of range; the default kept.",
+        "main.res, line 1: Value '-1' out of range; the default kept.",
+        "main.res, line 1: Value '99999999999' out of range; the default kept.",
+        "main.res, line 1: Value '1e30' out of range; the default kept.",
+        "main.res, line 2: Value '-1' out of range; the default kept.",
+        "main.res, line 2: Value 'inf' out of range; the default kept.",
+        "main.res, line 2: Value 'nan' out of range; the default kept.",
+        "main.res, line 4: Value '20000' out of range; the default kept.",
+        "main.res, line 4: Value '100000' out of range; the default kept.",
+        "main.res, line 5: Value '0' out of range; the default kept.",
+        "main.res, line 5: Value '32768' out of range; the default kept.",
+        "main.res, line 6: Value '101' out of range; the default kept.",
+        "main.res, line 7: Value '1e9' out of range; the default kept.",
+        "main.res, line 7: Value 'nan' out of range; the default kept."}},
       {"line numbers count every line break, also in comments and CRLF text",
        {{"main.res", "; one\r\n\r\n;three\r\nSprite a {\r\n  bad = 1 }\r\n"}},
        [](engResourceSet& set) { Declared<RSprite>(set, RES_SPRITE, "a"); },

@@ -270,8 +270,12 @@ TEST_F(ResourceSetTest, AnimationsAndFontsTakeTheirDeclaredSettings) {
   EXPECT_EQ(a->hotX, 2.0f);
   EXPECT_EQ(a->quad.v[2].colour, 0x7FFFFFFFu);
 
-  EXPECT_EQ(set.GetAnimation("still"), nullptr);
-  EXPECT_EQ(set.GetAnimation("stopped"), nullptr);
+  // Counts and rates that could never step are refused where they are read:
+  // the animation keeps its default.
+  ASSERT_NE(set.GetAnimation("still"), nullptr);
+  EXPECT_EQ(set.GetAnimation("still")->frameCount, 1);
+  ASSERT_NE(set.GetAnimation("stopped"), nullptr);
+  EXPECT_FLOAT_EQ(set.GetAnimation("stopped")->frameTime, 1.0f / 12.0f);
 
   engBitmapFont* f = set.GetFont("f");
   ASSERT_NE(f, nullptr);
@@ -285,8 +289,8 @@ TEST_F(ResourceSetTest, AnimationsAndFontsTakeTheirDeclaredSettings) {
   EXPECT_EQ(f->rotation, 0.5f);
   EXPECT_EQ(f->tracking, 3.0f);
   EXPECT_EQ(f->spacing, 1.25f);
-  EXPECT_EQ(engine->log, (Strings{"Animation still has incorrect frames or fps.",
-                                  "Animation stopped has incorrect frames or fps."}));
+  EXPECT_EQ(engine->log, (Strings{"main.res, line 3: Value '0' out of range; the default kept.",
+                                  "main.res, line 4: Value '0' out of range; the default kept."}));
 }
 
 TEST_F(ResourceSetTest, ChangeScriptForgetsEverythingAndCanReadTheSameScript) {
@@ -358,8 +362,10 @@ TEST_F(ResourceSetTest, ParticleSystemsAndDistortionMeshes) {
   EXPECT_EQ(d->texWidth, 64.0f);
   EXPECT_EQ(d->GetColor(3, 2), 0x80FFFFFFu);
   EXPECT_EQ(d->GetZ(1, 1), 0.25f);
-  EXPECT_EQ(set.GetDistortionMesh("thin"), nullptr);
+  ASSERT_NE(set.GetDistortionMesh("thin"), nullptr);
+  EXPECT_EQ(set.GetDistortionMesh("thin")->columns, 2);
+  EXPECT_EQ(set.GetDistortionMesh("thin")->rows, 5);
 
-  EXPECT_EQ(engine->log, (Strings{"Particle system short.psi has incorrect format.",
-                                  "Distortion thin has incorrect mesh size."}));
+  EXPECT_EQ(engine->log, (Strings{"main.res, line 6: Value '1' out of range; the default kept.",
+                                  "Particle system short.psi has incorrect format."}));
 }

@@ -476,3 +476,23 @@ TEST_F(SpriteParticlesTest, RenderDrawsEachParticleWithItsColourAndTransform) {
   EXPECT_EQ(engine->quads[1].v[0].colour, 0x80123456u);
   for (const engVtx& v : sprite->quad.v) EXPECT_EQ(v.colour, 0x40123456u);
 }
+
+TEST_F(SpriteParticlesTest, ColourChannelsOutsideTheirRangeAreClamped) {
+  ParticleFile file;
+  file.Int(EMISSION, 0);
+  auto system = Load(file);
+  sprite->SetColor(0x40123456);
+  system->particles[0].colour = {1e10f, -5.0f, 0.5f, -2.0f};
+  system->particles[1].colour = {std::nanf(""), 2.0f, -1e30f, 3.0f};
+  system->aliveCount = 2;
+  system->Render();
+  ASSERT_EQ(engine->quads.size(), 2u);
+  EXPECT_EQ(engine->quads[0].v[0].colour, 0x00FF007Fu);
+  EXPECT_EQ(engine->quads[1].v[0].colour, 0xFF00FF00u);
+  // The sprite's own colour with a negative alpha.
+  system->info.colourStart.r = -1.0f;
+  engine->quads.clear();
+  system->Render();
+  EXPECT_EQ(engine->quads[0].v[0].colour, 0x00123456u);
+  EXPECT_EQ(engine->quads[1].v[0].colour, 0xFF123456u);
+}

@@ -192,3 +192,11 @@ TEST_F(WarpMeshTest, GridsWithoutCellsDrawNothingAndStayFinite) {
     EXPECT_TRUE(engine->quads.empty()) << size[0] << " x " << size[1];
   }
 }
+
+TEST_F(WarpMeshTest, SizesBeyondTheLimitAreCut) {
+  engWarpMesh mesh(100000, 20000);
+  EXPECT_EQ(mesh.columns, kMaxWarpMeshSide);
+  EXPECT_EQ(mesh.rows, kMaxWarpMeshSide);
+  mesh.SetColor(kMaxWarpMeshSide - 1, kMaxWarpMeshSide - 1, 0x12345678u);
+  EXPECT_EQ(mesh.GetColor(kMaxWarpMeshSide - 1, kMaxWarpMeshSide - 1), 0x12345678u);
+}

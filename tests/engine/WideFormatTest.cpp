@@ -136,3 +136,10 @@ TEST(WideFormat, SixteenRotatingBuffers) {
   // before the buffer is overwritten.
   EXPECT_EQ(std::u16string(FormatWideText(u"[%ls]", first)), u"[first 1]");
 }
+
+TEST(WideFormat, WidthsAndPrecisionsFromDataAreBounded) {
+  // A format from data cannot ask for a result of gigabytes.
+  EXPECT_EQ(FormatWideText(u"%2000000000d", 1), std::u16string(65535, u' ') + u"1");
+  EXPECT_EQ(FormatWideText(u"%*d", 2000000000, 1), std::u16string(65535, u' ') + u"1");
+  EXPECT_EQ(std::u16string(FormatWideText(u"%.2000000000f", 0.5)).size(), 65538u);
+}

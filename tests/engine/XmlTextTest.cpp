@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/modules/VfsModule.h"
 #include "engine/TranslationTable.h"
+#include "engine/XmlNesting.h"
 #include "engine/XmlText.h"
+#include "platform/modules/VfsModule.h"
 
 TEST(XmlText, DocumentToTextIndentsWithFourBlanks) {
   TiXmlDocument document;
@@ -146,4 +149,102 @@ TEST_F(XmlDataPolicy, PackFilesGoThroughThePolicy) {
   EXPECT_EQ(table.Translate("A"), u"1");
   g_VfsModule = nullptr;
   s_PackFiles.clear();
+}
+
+TEST(XmlNesting, CountsTheLevelsTheParserOpens) {
+  struct Case {
+    const char* text;
+    int depth;  // the least limit that accepts the text; -1 refused at any
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"<?xml version=\"1.0\" ?><a/>", 0},
+      {"<a><b><c>x</c></b></a>", 3},
+      {"<a><b/><b /><b x=\"1\"/></a>", 1},
+      {"<a><b x=\"/>\"><c/></b></a>", 2},  // "/>" inside a value opens
+      {"<a x='>'><b></b></a>", 2},         // '>' inside a value
+      {"<a></a><a></a><a></a>", 1},
+      {"</a></a><a><b></b></a>", 2},        // stray ends do not go below zero
+      {"<\xC3\xA9><b></b></\xC3\xA9>", 2},  // names beyond ASCII open too
+      {"<a><!-- <b><b> --></a>", 1},        // comments and CDATA hide no levels
+      {"<a><![CDATA[<b><b>]]></a>", 1},
+      {"<!DOCTYPE a><a><?pi <b> ?></a>", 1},
+      // In UTF-8 the parser takes a lead byte and what follows as one
+      // character, end tags and comment starts included.
+      {"<?xml version=\"1.0\"?><a>\xF0</a><a>\xF0</a><a></a></a></a>", 3},
+      {"<?xml version=\"1.0\"?><a>\xF0<!-- <b><b></a>", 3},
+      // Bytes in a legacy encoding are read one by one.
+      {"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>\xF0</a><a>\xF0</a>", 1},
+      {"<a x=\"<b>\"><c>", 2},  // '<' inside a value
+      {"<a <b>", -1},           // '<' inside a tag
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (c.depth < 0) {
+      EXPECT_FALSE(XmlNestingWithin(c.text, 1000));
+      continue;
+    }
+    EXPECT_TRUE(XmlNestingWithin(c.text, c.depth));
+    if (c.depth > 0) {
+      EXPECT_FALSE(XmlNestingWithin(c.text, c.depth - 1));
+    }
+  }
+}
+
+TEST_F(XmlDataPolicy, DeepTextsAreRefusedBeforeParsing) {
+  // Deep enough to exhaust the stack of the recursive parser.
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  TiXmlDocument document;
+  EXPECT_FALSE(ParseXmlData("Data/deep.xml", deep.c_str(), document, XmlPartial::Keep));
+  EXPECT_TRUE(document.Error());
+  ASSERT_EQ(s_Log.size(), 1u);
+  EXPECT_EQ(s_Log[0], "Data file Data/deep.xml refused: elements nested deeper than 256 levels");
+
+  std::string within = "<a>";
+  for (int i = 1; i < kMaxXmlNesting; ++i) within += "<a>";
+  for (int i = 0; i < kMaxXmlNesting; ++i) within += "</a>";
+  EXPECT_TRUE(ParseXmlText(within.c_str(), document));
+  EXPECT_FALSE(ParseXmlText(within.c_str(), document, kMaxXmlNesting - 1));
+}
+
+TEST(XmlText, TextsEndingInACutUtf8SequenceAreReadInsideTheirBuffer) {
+  // The parser steps over a whole sequence and reads on past the text's
+  // zero. The text is put right before a page that cannot be read, so any
+  // read past its end faults.
+  const long page = sysconf(_SC_PAGESIZE);
+  void* pages =
+      mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  char* guard = static_cast<char*>(pages) + page;
+  ASSERT_EQ(mprotect(guard, size_t(page), PROT_NONE), 0);
+  for (const char* text :
+       {"\xEF\xBB\xBF<a>x\xF0", "\xEF\xBB\xBF<a b=\"\xF0", "<?xml version=\"1.0\"?><a>\xE2"}) {
+    const size_t size = std::strlen(text) + 1;
+    char* atGuard = guard - size;
+    std::memcpy(atGuard, text, size);
+    TiXmlDocument document;
+    EXPECT_FALSE(ParseXmlText(atGuard, document)) << text;
+  }
+  munmap(pages, size_t(2 * page));
+}
+
+TEST(XmlText, PrintedTextsAreUtf8AndReadBack) {
+  // A text read in windows-1251 keeps its bytes, which are no UTF-8.
+  TiXmlDocument legacy;
+  ASSERT_TRUE(ParseXmlText(
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a n=\"\xCF\xF0\xE8\">\xE2\xE5\xF2</a>",
+      legacy));
+  TiXmlDocument document;
+  document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+  document.InsertEndChild(*legacy.FirstChildElement("a"));
+  document.FirstChildElement("a")->SetAttribute("u", "\xC3\xA9");  // already UTF-8
+  std::unique_ptr<char[]> text;
+  ASSERT_TRUE(XmlDocumentToText(document, text));
+  EXPECT_STREQ(text.get(),
+               "<?xml version=\"1.0\" ?>\n"
+               "<a n=\"\xC3\x8F\xC3\xB0\xC3\xA8\" u=\"\xC3\xA9\">\xC3\xA2\xC3\xA5\xC3\xB2</a>\n");
+  TiXmlDocument back;
+  ASSERT_TRUE(ParseXmlText(text.get(), back));
+  EXPECT_STREQ(back.FirstChildElement("a")->GetText(), "\xC3\xA2\xC3\xA5\xC3\xB2");
 }

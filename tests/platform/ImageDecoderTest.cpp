@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 // clang-format off
 #include <jpeglib.h>
+#include <png.h>
 // clang-format on
 
 #include "platform/image/Image.h"
@@ -213,6 +215,43 @@ TEST(ImageDecoders, DamagedInputIsRefused) {
   EXPECT_FALSE(imgDecode(Bytes{}, image));
 }
 
+TEST(ImageDecoders, HeadersClaimingMoreThanTheDataHoldsAreRefused) {
+  imgImage image;
+  // 8192 x 8192 true-colour TGAs: raw with no pixels, and run-length coded
+  // with a few runs.
+  Bytes tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x20, 0x00, 0x20, 32, 8};
+  EXPECT_FALSE(imgDecode(tga, image));
+  tga[2] = 10;
+  for (int i = 0; i < 30; ++i) tga.insert(tga.end(), {0xFF, 1, 2, 3, 4});
+  EXPECT_FALSE(imgDecode(tga, image));
+  // A 1-bit PNG of 8192 x 8192 needs more than 8 KB even deflated.
+  Bytes png = EncodePng(1, 1, {0xFF000000u});
+  const Bytes side = {0x00, 0x00, 0x20, 0x00};
+  std::copy(side.begin(), side.end(), png.begin() + 16);
+  std::copy(side.begin(), side.end(), png.begin() + 20);
+  png[24] = 1;
+  png[25] = 0;
+  EXPECT_FALSE(imgDecode(png, image));
+  // A JPEG whose frame claims 8192 x 8192 and holds the data of 64 x 64.
+  Bytes jpeg = MakeJpeg(64, 64, 200, 100, 50);
+  for (size_t i = 0; i + 1 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = 0x20, jpeg[i + 6] = 0x00, jpeg[i + 7] = 0x20, jpeg[i + 8] = 0x00;
+      break;
+    }
+  }
+  EXPECT_FALSE(imgDecode(jpeg, image));
+}
+
+TEST(ImageDecoders, JpegCutShortIsRefusedButOneWithoutItsEndMarkerReads) {
+  const Bytes jpeg = MakeJpeg(64, 64, 200, 100, 50);
+  imgImage image;
+  EXPECT_FALSE(imgDecode(Bytes(jpeg.begin(), jpeg.end() - 40), image));
+  ASSERT_TRUE(imgDecode(Bytes(jpeg.begin(), jpeg.end() - 2), image));
+  EXPECT_EQ(image.width, 64);
+  ExpectNear(image.pixels.back(), 0xFFC86432u, 2);
+}
+
 TEST(ImageDecoders, JpegSaveRoundTrip) {
   TempDir dir;
   std::vector<uint32_t> pixels(20 * 10, 0xFF3366CCu);
@@ -228,4 +267,208 @@ TEST(ImageDecoders, JpegSaveRoundTrip) {
   ExpectNear(image.pixels[10 * 20 - 1], 0xFF3366CCu, 4);
   EXPECT_FALSE(
       imgSaveJpeg((dir.Path() / "missing" / "x.jpg").string().c_str(), pixels.data(), 20, 10, 20));
+}
+
+namespace {
+
+// A 16-bit RGBA PNG of the values (four per pixel), optionally interlaced and
+// with a gAMA chunk.
+Bytes EncodePng16(int width, int height, const std::vector<uint16_t>& rgba, bool interlaced,
+                  double gamma) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  Bytes out;
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t length) {
+        auto* bytes = static_cast<Bytes*>(png_get_io_ptr(p));
+        bytes->insert(bytes->end(), data, data + length);
+      },
+      nullptr);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 16, PNG_COLOR_TYPE_RGB_ALPHA,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (gamma > 0) png_set_gAMA(png, info, gamma);
+  png_write_info(png, info);
+  png_set_swap(png);  // the values are host order, PNG's big-endian
+  std::vector<uint16_t> copy = rgba;
+  std::vector<png_bytep> rows(static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y)
+    rows[size_t(y)] = reinterpret_cast<png_bytep>(copy.data() + size_t(y) * width * 4);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// A bitmap of the header fields given, a palette and the pixel bytes.
+Bytes MakeBmp(int width, int height, int bits, uint32_t compression,
+              const std::vector<uint32_t>& palette, const Bytes& data) {
+  const uint32_t offset = 54 + uint32_t(palette.size()) * 4;
+  Bytes bmp(offset, 0);
+  bmp[0] = 'B', bmp[1] = 'M';
+  PutLe32(bmp, 10, offset);
+  PutLe32(bmp, 14, 40);
+  PutLe32(bmp, 18, uint32_t(width));
+  PutLe32(bmp, 22, uint32_t(height));
+  bmp[26] = 1, bmp[28] = uint8_t(bits);
+  PutLe32(bmp, 30, compression);
+  PutLe32(bmp, 46, uint32_t(palette.size()));
+  for (size_t i = 0; i < palette.size(); ++i) PutLe32(bmp, 54 + i * 4, palette[i]);
+  bmp.insert(bmp.end(), data.begin(), data.end());
+  return bmp;
+}
+
+Bytes MakeCmykJpeg(J_COLOR_SPACE stored, const uint8_t (&cmyk)[4]) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr err;
+  info.err = jpeg_std_error(&err);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = 8;
+  info.image_height = 8;
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_set_colorspace(&info, stored);
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row;
+  for (int x = 0; x < 8; ++x) row.insert(row.end(), cmyk, cmyk + 4);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&info, &p, 1);
+  }
+  jpeg_finish_compress(&info);
+  Bytes out(buffer, buffer + size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return out;
+}
+
+}  // namespace
+
+TEST(ImageDecoders, SixteenBitPngsGiveTheirStoredValuesWithoutGamma) {
+  // Values that are whole multiples of 257 scale to exact bytes.
+  const std::vector<uint16_t> rgba = {0x8080, 0x2020, 0xFFFF, 0xFFFF,   // 128, 32, 255
+                                      0x0101, 0x4040, 0xC0C0, 0x8080};  // 1, 64, 192, alpha 128
+  const std::vector<uint32_t> argb = {0xFF8020FFu, 0x800140C0u};
+  for (double gamma : {0.0, 0.55, 1.0 / 2.2}) {
+    SCOPED_TRACE(gamma);
+    imgImage image;
+    ASSERT_TRUE(imgDecode(EncodePng16(2, 1, rgba, false, gamma), image));
+    EXPECT_TRUE(image.hasAlpha);
+    EXPECT_EQ(image.pixels, argb);
+  }
+}
+
+TEST(ImageDecoders, InterlacedSixteenBitPngsDecodeEveryRow) {
+  const int width = 7, height = 9;
+  std::vector<uint16_t> rgba;
+  std::vector<uint32_t> argb;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t r = uint32_t(x * 30), g = uint32_t(y * 25), b = uint32_t((x + y) * 9);
+      for (uint32_t v : {r, g, b, 255u}) rgba.push_back(uint16_t(v * 257));
+      argb.push_back(0xFF000000u | (r << 16) | (g << 8) | b);
+    }
+  }
+  imgImage image;
+  ASSERT_TRUE(imgDecode(EncodePng16(width, height, rgba, true, 0.0), image));
+  EXPECT_EQ(image.width, width);
+  EXPECT_EQ(image.pixels, argb);
+}
+
+TEST(ImageDecoders, RunLengthBmps) {
+  const std::vector<uint32_t> palette = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000,
+                                         0x111111, 0x222222, 0x333333, 0x444444};
+  auto colour = [&](uint8_t index) { return 0xFF000000u | palette[index]; };
+  // RLE8, 4x3, rows bottom-up: a run; three literal pixels (padded) and a
+  // run of one; a move two right, a run of two, the end.
+  const Bytes rle8 = {4, 1, 0, 0,                    // bottom: 1 1 1 1
+                      0, 3, 2, 3, 2, 0, 1, 1, 0, 0,  // middle: 2 3 2 1
+                      0, 2, 2, 0, 2, 3, 0, 1};       // top: 0 0 3 3
+  imgImage image;
+  ASSERT_TRUE(imgDecode(MakeBmp(4, 3, 8, 1, palette, rle8), image));
+  EXPECT_FALSE(image.hasAlpha);
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{colour(0), colour(0), colour(3), colour(3),
+                                                 colour(2), colour(3), colour(2), colour(1),
+                                                 colour(1), colour(1), colour(1), colour(1)}));
+  // RLE4, 4x2: a run alternating two nibbles; three literal nibbles and a
+  // run of one.
+  const Bytes rle4 = {4, 0x12, 0,    0,              // bottom: 1 2 1 2
+                      0, 3,    0x34, 0x50, 1, 0x70,  // top: 3 4 5 7
+                      0, 1};
+  ASSERT_TRUE(imgDecode(MakeBmp(4, 2, 4, 2, palette, rle4), image));
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{colour(3), colour(4), colour(5), colour(7),
+                                                 colour(1), colour(2), colour(1), colour(2)}));
+  // Codes that run past the data are refused.
+  EXPECT_FALSE(imgDecode(MakeBmp(4, 3, 8, 1, palette, Bytes(rle8.begin(), rle8.end() - 6)), image));
+  EXPECT_FALSE(imgDecode(MakeBmp(4, 3, 8, 1, palette, {0, 5, 1, 2}), image));
+}
+
+TEST(ImageDecoders, Os2AndThirtyTwoBitBmps) {
+  // OS/2 header (12 bytes, 16-bit sizes), 8 bits with a 3-byte palette.
+  Bytes os2(14 + 12 + 6, 0);
+  os2[0] = 'B', os2[1] = 'M';
+  PutLe32(os2, 10, 32);
+  PutLe32(os2, 14, 12);
+  os2[18] = 3, os2[20] = 1, os2[22] = 1, os2[24] = 8;
+  const uint8_t table[6] = {0x33, 0x22, 0x11, 0x66, 0x55, 0x44};
+  std::memcpy(os2.data() + 26, table, 6);
+  os2.insert(os2.end(), {1, 0, 1, 0});
+  imgImage image;
+  ASSERT_TRUE(imgDecode(os2, image));
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFF445566u, 0xFF112233u, 0xFF445566u}));
+  // 32 bits without masks: the fourth byte is unused, the picture opaque.
+  ASSERT_TRUE(imgDecode(MakeBmp(2, 1, 32, 0, {}, {0x30, 0x20, 0x10, 0x00, 1, 2, 3, 0x7F}), image));
+  EXPECT_FALSE(image.hasAlpha);
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFF102030u, 0xFF030201u}));
+}
+
+TEST(ImageDecoders, UncompressedDdsUnderAnyMasks) {
+  // 24-bit R8G8B8, 3x1, rows packed.
+  Bytes rgb = DdsHeader(3, 1);
+  PutLe32(rgb, 80, 0x40);
+  PutLe32(rgb, 88, 24);
+  PutLe32(rgb, 92, 0x00FF0000);
+  PutLe32(rgb, 96, 0x0000FF00);
+  PutLe32(rgb, 100, 0x000000FF);
+  rgb.insert(rgb.end(), {0x30, 0x20, 0x10, 0xFF, 0, 0, 1, 2, 3});
+  imgImage image;
+  ASSERT_TRUE(imgDecode(rgb, image));
+  EXPECT_FALSE(image.hasAlpha);
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFF102030u, 0xFF0000FFu, 0xFF030201u}));
+  // 32-bit A8B8G8R8 with alpha, 2x1.
+  Bytes abgr = DdsHeader(2, 1);
+  PutLe32(abgr, 80, 0x41);
+  PutLe32(abgr, 88, 32);
+  PutLe32(abgr, 92, 0x000000FF);
+  PutLe32(abgr, 96, 0x0000FF00);
+  PutLe32(abgr, 100, 0x00FF0000);
+  PutLe32(abgr, 104, 0xFF000000);
+  abgr.insert(abgr.end(), {0x11, 0x22, 0x33, 0x80, 0xFF, 0, 0, 0xFF});
+  ASSERT_TRUE(imgDecode(abgr, image));
+  EXPECT_TRUE(image.hasAlpha);
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0x80112233u, 0xFFFF0000u}));
+  // X8B8G8R8: the same masks without the alpha flag are opaque.
+  PutLe32(abgr, 80, 0x40);
+  ASSERT_TRUE(imgDecode(abgr, image));
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFF112233u, 0xFFFF0000u}));
+}
+
+TEST(ImageDecoders, CmykAndYcckJpegsBecomeRgb) {
+  // Stored inverted, as Adobe's files are: C 255, M 128, Y 0, K 200 give
+  // red 200, green 100, blue 0.
+  const uint8_t cmyk[4] = {255, 128, 0, 200};
+  for (J_COLOR_SPACE stored : {JCS_CMYK, JCS_YCCK}) {
+    SCOPED_TRACE(stored);
+    imgImage image;
+    ASSERT_TRUE(imgDecode(MakeCmykJpeg(stored, cmyk), image));
+    EXPECT_FALSE(image.hasAlpha);
+    ASSERT_EQ(image.pixels.size(), 64u);
+    for (uint32_t p : {image.pixels.front(), image.pixels.back()}) ExpectNear(p, 0xFFC86400u, 3);
+  }
 }

@@ -345,7 +345,6 @@ TEST(MiniGameState, RefusedTexts) {
       "<SERIALIZE><int_array size=\"1\"><param>1</param></int_array></SERIALIZE>",
       "<Serialize><int_array size=\"1\"><param>1</param></int_array>",  // unfinished
       "<Serialize><other/></Serialize>",                                // member missing
-      "<Serialize><!-- c --><int_array><param>1</param></int_array></Serialize>",
   };
   for (const char* text : texts) {
     TSerializeIntArray state{{42}};
@@ -404,38 +403,6 @@ TEST(MiniGameState, DeepNestingIsRefusedBeforeParsing) {
   TSerializeIntArray state{{1}};
   EXPECT_FALSE(ReadMiniGameState(text.c_str(), &state));
   EXPECT_EQ(state.int_array, std::vector<int>{1});
-}
-
-TEST(MiniGameState, NestingCount) {
-  struct Case {
-    const char* text;
-    int depth;  // the least limit that accepts the text; -1 refused at any
-  };
-  const Case cases[] = {
-      {"", 0},
-      {"<?xml version=\"1.0\" ?><a/>", 0},
-      {"<a><b><c>x</c></b></a>", 3},
-      {"<a><b/><b /><b x=\"1\"/></a>", 1},
-      {"<a><b x=\"/>\"><c/></b></a>", 2},  // "/>" inside a value opens
-      {"<a x='>'><b></b></a>", 2},         // '>' inside a value
-      {"<a></a><a></a><a></a>", 1},
-      {"</a></a><a><b></b></a>", 2},        // stray ends do not go below zero
-      {"<\xC3\xA9><b></b></\xC3\xA9>", 2},  // names beyond ASCII open too
-      {"<a x=\"<b>\">", -1},                // '<' inside a tag
-      {"<a><!-- x --></a>", -1},
-      {"<a><![CDATA[<b>]]></a>", -1},
-      {"<a x=\"1", -1},  // unfinished tag
-  };
-  for (const Case& c : cases) {
-    if (c.depth < 0) {
-      EXPECT_FALSE(StateTextNestingWithin(c.text, 1000)) << c.text;
-      continue;
-    }
-    EXPECT_TRUE(StateTextNestingWithin(c.text, c.depth)) << c.text;
-    if (c.depth > 0) {
-      EXPECT_FALSE(StateTextNestingWithin(c.text, c.depth - 1)) << c.text;
-    }
-  }
 }
 
 }  // namespace

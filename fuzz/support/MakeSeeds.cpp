@@ -1,0 +1,322 @@
+// Writes the seed corpus of every harness into <folder>/<harness>/: valid
+// inputs made with the project's own writers and the test fixtures' encoders,
+// so that fuzzing starts from files the readers take whole.
+//   fuzz_seeds <folder> <source folder>
+#include <sndfile.h>
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/MiniGameRecord.h"
+#include "app/OptionsCfg.h"
+#include "app/PrfFile.h"
+#include "app/Profile.h"
+#include "app/Progress.h"
+#include "app/SaveFile.h"
+#include "engine/XmlText.h"
+#include "platform/image/Image.h"
+#include "platform/particles/EffectFile.h"
+#include "platform/particles/EffectText.h"
+#include "support/DxtFixture.h"
+#include "support/PngFixture.h"
+#include "support/SoundFixtures.h"
+#include "support/ZipFixture.h"
+#include "xml/GameParams.h"
+#include "xml/GardenDesc.h"
+#include "xml/GlobalMapAdvanced.h"
+#include "xml/GlobalMapDesc.h"
+#include "xml/GlobalObject.h"
+#include "xml/HOScene.h"
+#include "xml/HidingObjectDesc.h"
+#include "xml/LaboratoryDesc.h"
+#include "xml/Location.h"
+#include "xml/MapLevelSprites.h"
+#include "xml/Match3Serialize.h"
+#include "xml/MemoryCellSave.h"
+#include "xml/MiniGameState.h"
+#include "xml/MiniGameWordsSerialize.h"
+#include "xml/ObjectList.h"
+#include "xml/PairStrExVec.h"
+#include "xml/SVecStringSerialize.h"
+#include "xml/SerializeArrays.h"
+#include "xml/SpriteFlower.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+fs::path g_Out;
+
+void Put(const std::string& harness, const std::string& name, const Bytes& bytes) {
+  const fs::path folder = g_Out / harness;
+  fs::create_directories(folder);
+  std::ofstream(folder / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void Put(const std::string& harness, const std::string& name, const std::string& text,
+         std::optional<uint8_t> selector = std::nullopt) {
+  Bytes bytes;
+  if (selector) bytes.push_back(*selector);
+  bytes.insert(bytes.end(), text.begin(), text.end());
+  Put(harness, name, bytes);
+}
+
+Bytes ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// The record written by its binding under the root, as a description file.
+template <class T>
+std::string RecordText(const char* root, const T& record) {
+  TiXmlDocument document;
+  document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+  auto* element = new TiXmlElement(root);
+  document.LinkEndChild(element);
+  (void)GetBinding<T>()->WriteXml(element, record, TBindParams{});
+  std::unique_ptr<char[]> text;
+  (void)XmlDocumentToText(document, text);
+  return text.get();
+}
+
+void Images() {
+  const std::vector<uint32_t> picture = {0xFFFF0000u, 0x8000FF00u, 0x000000FFu,
+                                         0xFF102030u, 0xFFFFFFFFu, 0x40808080u,
+                                         0xFF000000u, 0x20406080u, 0xFF123456u};
+  Put("image", "picture.png", EncodePng(3, 3, picture));
+  const fs::path jpeg = g_Out / "picture.jpg";
+  if (imgSaveJpeg(jpeg.c_str(), picture.data(), 3, 3, 3)) {
+    Put("image", "picture.jpg", ReadFile(jpeg));
+    fs::remove(jpeg);
+  }
+  Bytes dxt1 = DdsHeader(8, 8, "DXT1"), dxt5 = DdsHeader(8, 8, "DXT5");
+  const Bytes blocks1 = MakeDxt1Picture(), blocks5 = MakeDxt5Picture();
+  dxt1.insert(dxt1.end(), blocks1.begin(), blocks1.end());
+  dxt5.insert(dxt5.end(), blocks5.begin(), blocks5.end());
+  Put("image", "dxt1.dds", dxt1);
+  Put("image", "dxt5.dds", dxt5);
+  Bytes argb = DdsHeader(2, 2);
+  PutLe32(argb, 80, 0x41);
+  PutLe32(argb, 88, 32);
+  PutLe32(argb, 92, 0x00FF0000);
+  PutLe32(argb, 96, 0x0000FF00);
+  PutLe32(argb, 100, 0x000000FF);
+  PutLe32(argb, 104, 0xFF000000);
+  argb.resize(128 + 16, 0x7F);
+  Put("image", "argb.dds", argb);
+  // Bitmaps: 24-bit 2x2 and run-length 8-bit 4x2.
+  Bytes bmp(54 + 16, 0);
+  bmp[0] = 'B', bmp[1] = 'M';
+  PutLe32(bmp, 10, 54);
+  PutLe32(bmp, 14, 40);
+  PutLe32(bmp, 18, 2);
+  PutLe32(bmp, 22, 2);
+  bmp[26] = 1, bmp[28] = 24;
+  for (size_t i = 54; i < bmp.size(); ++i) bmp[i] = uint8_t(i * 37);
+  Put("image", "rgb.bmp", bmp);
+  Bytes rle(54 + 8, 0);
+  rle[0] = 'B', rle[1] = 'M';
+  PutLe32(rle, 10, 62);
+  PutLe32(rle, 14, 40);
+  PutLe32(rle, 18, 4);
+  PutLe32(rle, 22, 2);
+  rle[26] = 1, rle[28] = 8, rle[30] = 1, rle[46] = 2;
+  PutLe32(rle, 54, 0x00112233);
+  PutLe32(rle, 58, 0x00445566);
+  rle.insert(rle.end(), {4, 1, 0, 0, 0, 3, 1, 0, 1, 0, 1, 1, 0, 1});
+  Put("image", "rle8.bmp", rle);
+  // Targa: 32-bit raw and 24-bit run-length.
+  Bytes tga = {0, 0, 2, 0,  0,    0,    0,    0,    0,    0,    0, 0, 2,
+               0, 1, 0, 32, 0x28, 0x30, 0x20, 0x10, 0x80, 0xFF, 0, 0, 0xFF};
+  Put("image", "raw.tga", tga);
+  Put("image", "rle.tga", Bytes{0,  0, 10,   0, 0, 0,   0,    0,   0, 0, 0, 0,   3, 0,   2,   0,
+                                24, 0, 0x82, 0, 0, 255, 0x02, 255, 0, 0, 0, 255, 0, 255, 255, 255});
+}
+
+void Sounds() {
+  const std::vector<int16_t> ramp = Ramp(400, 50);
+  Put("sound", "pcm16.wav", MakeWav16(ramp, 1, 22050));
+  Put("sound", "pcm8.wav", MakeWav8(std::vector<uint8_t>(300, 200), 2, 11025));
+  std::vector<float> wave(2000);
+  for (size_t i = 0; i < wave.size(); ++i) wave[i] = float(i % 50) / 100.0f - 0.25f;
+  const struct {
+    const char* name;
+    int format;
+  } formats[] = {{"sound.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+                 {"sound.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                 {"sound.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                 {"sound.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}};
+  for (const auto& f : formats) {
+    const Bytes file = EncodeSound(wave, 1, 22050, f.format);
+    if (!file.empty()) Put("sound", f.name, file);
+  }
+  Put("music", "two-orders.mod", MakeMod());
+}
+
+void Packs() {
+  const fs::path zip = g_Out / "pack.zip";
+  if (WriteZip(zip,
+               {{"Data/a.txt", "first", ""}, {"data/Sub/B.xml", "<a/>", ""}, {"empty", "", ""}})) {
+    Put("zip", "pack.zip", ReadFile(zip));
+    fs::remove(zip);
+  }
+  Put("ini", "game.ini",
+      std::string("; settings\n[GAME]\nfullscreen=0\nVolume = \"80\"\n\n[a]\na=b\n"));
+}
+
+void Particles(const fs::path& source) {
+  const fxImageSource images = [](const std::string&) -> std::optional<std::vector<uint8_t>> {
+    return EncodePng(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFFu));
+  };
+  for (const auto& entry : fs::directory_iterator(source / "data" / "Particles")) {
+    if (entry.path().extension() != ".fxt") continue;
+    const Bytes text = ReadFile(entry.path());
+    Put("particle_text", entry.path().filename().string(), text);
+    fxEffectDesc effect;
+    std::string error;
+    if (fxParseEffectText(std::string(text.begin(), text.end()), images, effect, error))
+      Put("particle_effect", entry.path().stem().string() + ".fx", fxWriteEffect(effect));
+  }
+}
+
+void EngineTexts() {
+  Put("resource_script", "every-kind.res",
+      std::string("; every kind of resource\n"
+                  "Texture t { filename = \"Data/t.png\" mipmap = true resgroup = 1 }\n"
+                  "Sound s { filename = s.wav }\nMusic m { filename = m.mod amplify = 60 }\n"
+                  "Stream st { filename = st.ogg }\nTarget g { size = 128, 64 zbuffer = true }\n"
+                  "Sprite sp { texture = t rect = 0,0,32,32 hotspot = 16,16 color = FF808080\n"
+                  "  zorder = 0.5 blendmode = COLORADD, ALPHABLEND flip = true, false }\n"
+                  "Animation a : sp { frames = 8 fps = 12 mode = PINGPONG, LOOP\n"
+                  "  min_limit = 1 max_limit = 2 }\n"
+                  "Font f { filename = font.fnt tracking = 1 spacing = 1.2 scale = 1 }\n"
+                  "Particle p { filename = fx.psi sprite = sp }\n"
+                  "Distortion d { texture = t rect = 0,0,64,64 mesh = 8, 6 }\n"
+                  "StringTable tt { filename = table.txt }\nInclude main.res\n"));
+  Put("bitmap_font", "font.fnt",
+      std::string("[ENGINEFONT]\r\nBitmap = glyphs.png\r\nChar = 41, 0, 0, 10, 20, 1, 2\r\n"
+                  "Char = 42, 16, 0, 12, 20, 0, 3\r\nChar = \"!\", 32, 0, 4, 20, 0, 0\r\n"));
+  Put("string_table", "table.txt",
+      std::string("[ENGINESTRINGTABLE]\n; texts\na = \"first\"\nname=\"with \\\"quotes\\\"\"\n"
+                  "title = \"two\\nlines\"\n"));
+  Bytes psi;
+  auto f32 = [&](float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    for (int k = 0; k < 4; ++k) psi.push_back(uint8_t(u >> (8 * k)));
+  };
+  psi.insert(psi.end(), {0, 0, 0, 0, 50, 0, 0, 0});  // the sprite slot, emission
+  for (float v : {2.0f, 0.5f, 1.0f, 1.57f, 0.3f}) f32(v);
+  for (int k = 0; k < 4; ++k) psi.push_back(k == 0 ? 1 : 0);  // relative
+  for (float v : {10.f, 30.f, 0.f, 5.f,  -1.f, 1.f, 0.f, 2.f, 1.f, 2.f, 0.5f, 0.f,
+                  3.f,  0.2f, 1.f, 0.5f, 0.2f, 1.f, 0.f, 0.f, 1.f, 0.f, 0.3f, 0.1f})
+    f32(v);
+  Put("sprite_particles", "fx.psi", psi);
+  for (const char* text : {"plain text", "%d%s%ls%S%c%5.2f%%%-08x%*d%.*ls", "\xD0\x96 %ls"})
+    Put("wide_format", "format-" + std::to_string(std::string(text).size()), std::string(text),
+        uint8_t(130));
+  Put("utf", "mixed.txt", std::string("ascii \xD0\x96\xD0\xB8 \xE2\x82\xAC \xF0\x9F\x98\x80 end"));
+  const char* xml[] = {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Translates>\n<Word><title>A</title>"
+      "<value>B</value></Word>\n</Translates>\n",
+      "<Localization><Element><Token>t</Token><Text>x &amp; y</Text></Element>"
+      "<!-- note --></Localization>",
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Targets><Item name=\"rt\" Width=\"64\" "
+      "Height=\"32\" Original=\"1\"/><![CDATA[<x>]]></Targets>",
+  };
+  for (size_t i = 0; i < std::size(xml); ++i)
+    Put("xml_text", "text-" + std::to_string(i) + ".xml", std::string(xml[i]), uint8_t(8));
+}
+
+void Descriptions() {
+  // The selector picks the reader (twice the case), odd ones from disk.
+  auto put = [](int reader, const std::string& text) {
+    Put("description", "reader-" + std::to_string(reader) + ".xml", text, uint8_t(reader * 2));
+  };
+  put(0, RecordText("Game_Params", g_GameParams));
+  put(1, RecordText("garden", TGardenDesc{}));
+  put(2, RecordText("Global_Map_Desc", TGlobalMapAdvanced{}));
+  put(3, RecordText("map", TGlobalMapDesc{}));
+  put(4, RecordText("Room", TGlobalRoomDesc{}));
+  put(5, RecordText(kGlobalObjectRoot, TGlobalObject{}));
+  THOScene scene;
+  put(6, RecordText(kSceneRoot, scene));
+  THidingObjectDesc hiding;
+  hiding.name = "cup";
+  hiding.sprite = "cup_sprite";
+  put(7, RecordText("object", hiding));
+  put(8, RecordText("laboratory", TLaboratoryDesc{}));
+  put(9, RecordText("location", TLocation{}));
+  put(10, RecordText("map_level_sprites", TMapLevelSprites{}));
+  put(11, "<Objects><Object>Data/a.xml</Object><Object>Data/b.xml</Object></Objects>");
+  put(12, "<Objects><Object>Data/Shop/cup.xml</Object></Objects>");
+}
+
+template <class T>
+void State(int selector, const T& state) {
+  Put("minigame_state", "state-" + std::to_string(selector) + ".xml", WriteStateText(state),
+      uint8_t(selector));
+}
+
+void SavedTexts() {
+  State(0, TSerializeIntArray{{3, -7, 0, 2147483647}});
+  State(1, TSerializeEngVectorArray{{{1.5f, -2.0f}, {0, 640}}});
+  State(2, TSerializeFloatArray{{0.25f, -1.5f, 0.0f, 1e7f}});
+  State(3, TSerializePaletteFlower{{{1, 4}}, 3});
+  State(4, std::vector<TSpriteFlower>(2));
+  State(5, std::vector<TMiniGameFieldSerialize>(2));
+  State(6, TMiniGameWordsSerialize{});
+  State(7, TMatch3Serialize{});
+  State(8, TSVecStringSerialize{{"first", "", "third"}});
+  State(9, TPairStrExVec{2, {{10, -3}, {0, 4}}});
+  State(10, std::vector<TMemoryCellSave>{{"key", 3}, {"", 0}});
+  std::unique_ptr<char[]> empty;
+  if (WriteEmptySceneText(&empty)) Put("scene_text", "empty.xml", std::string(empty.get()));
+  Put("scene_text", "fields.xml", RecordText(kSceneRoot, THOScene{}));
+}
+
+void PlayerFiles() {
+  Put("options_cfg", "player.cfg", EncodeOptionsCfg(u"Player \x0416"));
+  TProfile profile;
+  profile.name = u"Player";
+  profile.rank_name = "novice";
+  Bytes prf;
+  if (EncodePrf(profile, prf)) Put("prf", "player.prf", prf);
+  TProgress progress;
+  Bytes save;
+  std::string error;
+  if (EncodeSave(progress, save, error)) Put("save", "empty.save", save);
+  TMiniGameRecord record{120, true, "Data/MiniGames/puzzle", "<Serialize/>"};
+  Bytes bytes;
+  if (EncodeMiniGameRecord(record, bytes)) Put("minigame_record", "record.bin", bytes);
+  Put("minigame_record", "score-only.bin", Bytes{1, 2, 3, 4});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: fuzz_seeds <folder> <source folder>\n");
+    return 2;
+  }
+  g_Out = argv[1];
+  fs::create_directories(g_Out);
+  Images();
+  Sounds();
+  Packs();
+  Particles(argv[2]);
+  EngineTexts();
+  Descriptions();
+  SavedTexts();
+  PlayerFiles();
+  return 0;
+}
