@@ -17,10 +17,6 @@ void LogToStderr(const char* text) { std::fprintf(stderr, "%s\n", text); }
 
 std::atomic<XmlLogHook> g_XmlLogHook{&LogToStderr};
 
-}  // namespace
-
-namespace {
-
 // Length of the well-formed UTF-8 sequence at text[at], 0 when there is none.
 size_t Utf8SequenceAt(std::string_view text, size_t at) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -48,9 +44,9 @@ size_t Utf8SequenceAt(std::string_view text, size_t at) {
   return length;
 }
 
-// The text with every byte that starts no UTF-8 sequence written as the
-// Latin-1 character it stands for: texts read from files in other encodings
-// keep their bytes, and the parser can read the result back.
+// The text with every byte that is not part of a UTF-8 sequence written as
+// the Latin-1 character of its value, so that texts read in other encodings
+// keep one character per byte and the parser reads the result back.
 std::string AsUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());

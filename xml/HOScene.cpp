@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <sstream>
+#include <string_view>
 
 #include "engine/XmlText.h"
+#include "platform/files/SafeFile.h"
 #include "xml/DataPath.h"
 #include "xml/MiniGameState.h"
 
@@ -40,10 +43,16 @@ TiXmlDocument NewSceneDocument() {
   return true;
 }
 
+// Written as the saved texts are (UTF-8, so that it reads back), whole
+// through the crash-safe writer.
 bool SaveSceneDocument(const std::string& path) {
   TiXmlDocument document = NewSceneDocument();
   if (!AddCapturedScene(document, nullptr)) return false;
-  return document.SaveFile(path);
+  std::unique_ptr<char[]> text;
+  (void)XmlDocumentToText(document, text);  // always true
+  const std::string_view bytes(text.get());
+  return WriteFileSafely(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                         bytes.size()));
 }
 
 // Reads the scene under root and creates it. Scene files of the data are

@@ -133,8 +133,9 @@ void SetSceneWorld(ISceneWorld* world);
 // fields could not be written.
 [[nodiscard]] bool WriteEmptySceneText(std::unique_ptr<char[]>* out);
 [[nodiscard]] bool SaveSceneToText(std::unique_ptr<char[]>* out, CBaseGame* owner);
-// Writes the objects of the fields without a game to the data file at path;
-// nothing is written when a field cannot be.
+// Writes the objects of the fields without a game to the data file at path,
+// as UTF-8 and whole through the crash-safe writer; nothing is written when a
+// field cannot be.
 [[nodiscard]] bool SaveSceneFile(const char* path);
 
 // SaveSceneFile and LoadSceneFile for a file given by its real path rather
