@@ -60,6 +60,8 @@ class CBaseGame {
 
   // The cursor the game shows (ECursor); buttons with a "cursor" write it.
   int cursor_index = 0;
+  // The game's EGameType code; list boxes draw no rows while it is 4.
+  int game_type = 0;
 
  private:
   GameId m_GameId;

@@ -33,8 +33,10 @@
 #include "dialogs/TitleGame.h"
 #include "dialogs/TutorialDialog.h"
 #include "gui/BackGround.h"
+#include "gui/BaseListBox.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
+#include "gui/CompositeListBox.h"
 #include "gui/EditField.h"
 #include "gui/GuiManager.h"
 #include "gui/RichText.h"
@@ -69,10 +71,10 @@ constexpr std::array<TClassRow, 43> kClassRows = {{
     {"CProfileDialog", &Make<CProfileDialog>},
     {"CNewProfileDialog", &Make<CNewProfileDialog>},
     {"CEditProfileDialog", &Make<CEditProfileDialog>},
-    {"CBaseListBox", nullptr},
+    {"CBaseListBox", &Make<CBaseListBox>},
     {"CEditField", &Make<CEditField>},
     {"CRichText", &Make<CRichText>},
-    {"CCompositeListBox", nullptr},
+    {"CCompositeListBox", &Make<CCompositeListBox>},
     {"CToolTip", &Make<CToolTip>},
     {"CMiniGameDialog", &Make<CMiniGameDialog>},
     {"CRecordsDialog", &Make<CRecordsDialog>},
@@ -112,7 +114,7 @@ constexpr std::array<Maker, kGuiTypeCount> kTypeMakers = {
     &Make<CCheckBox>,    // CheckBox
     &Make<CStatusCheck>, // StatusCheck
     &Make<CText>,       // Text
-    nullptr,             // ListBox
+    &Make<CBaseListBox>, // ListBox
     &Make<CEditField>,  // Edit
     &Make<CRichText>,   // RichText
     nullptr,             // MultiElement
