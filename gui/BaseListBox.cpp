@@ -30,9 +30,7 @@ constexpr float kAutoScrollZone = 80.0f;
 constexpr float kToolTipDx = 38.0f, kToolTipDy = 35.0f;
 constexpr int kNoRowsGameType = 4;  // spot-the-difference games hide list rows
 
-float Distance(const engVector& a, const engVector& b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
+float Distance(const engVector& a, const engVector& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 bool Pressed(const CBaseGui* control) {
   const auto* button = dynamic_cast<const CButton*>(control);
@@ -540,9 +538,8 @@ CListBoxBaseElement* CBaseListBox::AddText(std::u16string_view text, intptr_t va
   return m_Items.emplace_back(std::move(item)).get();
 }
 
-CListBoxBaseElement* CBaseListBox::AddTextWithIcon(std::u16string_view text,
-                                                   CWorldObject* object, engBitmapFont* font,
-                                                   int number) {
+CListBoxBaseElement* CBaseListBox::AddTextWithIcon(std::u16string_view text, CWorldObject* object,
+                                                   engBitmapFont* font, int number) {
   CListBoxBaseElement* item = AddText(text, reinterpret_cast<intptr_t>(object), font);
   if (!item) return nullptr;
   item->object = object;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/BitmapFont.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
-#include "engine/BitmapFont.h"
 #include "engine/QuadSprite.h"
 #include "engine/WideFormat.h"
 #include "gui/BaseListBox.h"
@@ -127,8 +127,7 @@ void CListBoxBaseElement::Render(CBaseListBox& list, CText* text, float x, float
     float numberX = 0.0f;
     if (!icon_name.empty() && rich && rich->SetIconFromObject(icon_name) && number != -1) {
       numberText = FormatWideText(u" №%d", number);
-      if (engBitmapFont* measure = text->GetFont())
-        x -= measure->GetTextWidth(numberText) * 0.5f;
+      if (engBitmapFont* measure = text->GetFont()) x -= measure->GetTextWidth(numberText) * 0.5f;
       const engQuadSprite* icon = g_WorldObjectRegistry.GetLocationSprite(icon_name);
       numberX = x + (icon ? icon->width : 0.0f);
     }

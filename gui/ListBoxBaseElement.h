@@ -57,7 +57,7 @@ class CListBoxBaseElement {
   engVector text_offset;
   bool available = true;  // otherwise drawn at "alpha_word", its animation held, not draggable
   bool hold_last_frame = false;
-  float alpha = 255.0f;  // recomputed every draw
+  float alpha = 255.0f;           // recomputed every draw
   engBitmapFont* font = nullptr;  // the template's font while this row is drawn
   float particle_time = 0.0f;     // seconds the emitter has left
 

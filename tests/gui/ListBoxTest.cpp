@@ -210,8 +210,12 @@ TEST_F(ListBoxTest, DragScripts) {
   };
   const TCase cases[] = {
       {"4 px then release: a click", true, 4.0f, 3, {}, LS_IDLE},
-      {"5 px: dragged while held, dropped once", true, 5.0f, 3,
-       {GE_ITEM_DRAGGED, GE_ITEM_DRAGGED, GE_ITEM_DROPPED}, LS_IDLE},
+      {"5 px: dragged while held, dropped once",
+       true,
+       5.0f,
+       3,
+       {GE_ITEM_DRAGGED, GE_ITEM_DRAGGED, GE_ITEM_DROPPED},
+       LS_IDLE},
       {"an unavailable item stays", false, 20.0f, 3, {}, LS_IDLE},
   };
   for (const TCase& c : cases) {
@@ -271,7 +275,8 @@ TEST_F(ListBoxTest, APlaceholderRowIsEditedAndGoesWhenTheEditEnds) {
     int end;
     std::vector<int> events;
   };
-  for (const TCase& c : {TCase{13, {GE_ITEM_REMOVED, GE_EDIT_ACCEPT}}, TCase{27, {GE_ITEM_REMOVED}}}) {
+  for (const TCase& c :
+       {TCase{13, {GE_ITEM_REMOVED, GE_EDIT_ACCEPT}}, TCase{27, {GE_ITEM_REMOVED}}}) {
     SCOPED_TRACE(c.end);
     list->Clear();
     Fill(*list, 3);
@@ -316,11 +321,11 @@ TEST_F(ListBoxTest, TheLinkedListOpensAndClosesUnderItsItem) {
     int pictures;
   };
   const TStep steps[] = {
-      {"p0", 0, "100", 2, 110.0f, 2},   // opened: p1 moves down by two sub-rows
-      {"p1", 0, "100", 2, 110.0f, 2},   // no sub-items: not selected
-      {"p2", 2, "001", 1, 70.0f, 1},    // the other one closes
-      {"p2", -1, "000", 1, 70.0f, 0},   // the open one closes, nothing selected
-      {"p2", 2, "001", 1, 70.0f, 1},    // and opens again
+      {"p0", 0, "100", 2, 110.0f, 2},  // opened: p1 moves down by two sub-rows
+      {"p1", 0, "100", 2, 110.0f, 2},  // no sub-items: not selected
+      {"p2", 2, "001", 1, 70.0f, 1},   // the other one closes
+      {"p2", -1, "000", 1, 70.0f, 0},  // the open one closes, nothing selected
+      {"p2", 2, "001", 1, 70.0f, 1},   // and opens again
       {"p0", 0, "100", 2, 110.0f, 2},
   };
   for (const TStep& step : steps) {
@@ -346,8 +351,7 @@ TEST_F(ListBoxTest, HoveringARowIsToldOncePerRowWithoutTakingTheFocus) {
   list->AddText(u"a", 11, nullptr);
   list->AddText(u"b", 22, nullptr);
   THeard heard(list);
-  g_GuiEventRegistry.Subscribe(GUI_CHANNEL_INTERFACE, GE_ITEM_HOVERED, list, &heard,
-                               &THeard::Hear);
+  g_GuiEventRegistry.Subscribe(GUI_CHANNEL_INTERFACE, GE_ITEM_HOVERED, list, &heard, &THeard::Hear);
   const CBaseGui* focus = g_GuiManager.GetActiveDialog();
   const float row0 = 58.0f, row1 = 78.0f, away = kAway;
   for (float y : {row0, row0, row0, row1, row1, row0, away, row0, row0})
