@@ -4,3 +4,5 @@
 
 // Set once at start-up, before any other thread runs.
 extern bool g_CheatsOn;
+// Developer toggle A: during a match-3 game, inventory items never run out.
+extern bool g_DevToggleA;

@@ -14,3 +14,9 @@ extern bool g_MouseOverButton;
 extern std::set<std::string> g_ClickedButtons;
 // A dialog closed; the in-game controller reads and clears it.
 extern bool g_DialogClosedThisFrame;
+// A cursor index requested for this frame (-1: none); the inventory strip
+// asks for the default one.
+extern int g_PendingCursor;
+// Cleared while the mouse cursor is not to be drawn this frame (an item is
+// carried and the game parameters hide the cursor then).
+extern bool g_ShowCursor;

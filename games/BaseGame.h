@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 // Identity of one game object: unique for the whole run, never 0, never
 // reused, so a later game built at a freed game's address is not taken for it.
@@ -38,6 +39,14 @@ class CBaseGame {
   virtual int FindSubGameForObject(CWorldObject* /*object*/) { return -1; }
   // Whether the game's find list names the description.
   virtual bool IsInNameList(THidingObjectDesc* /*desc*/) { return false; }
+  // The kind of game the inventory items belong to: 1 match-3 (record game
+  // type 14), 2 revert-XO (43), 0 any other; games with a record answer it.
+  virtual int GetOwnerGameKind() const { return 0; }
+  // May change how many items of the description must be collected before
+  // one can be used.
+  virtual void GetItemUseLimit(const THidingObjectDesc* /*desc*/, int& /*need*/) const {}
+  // Whether the game took the mouse buttons this frame.
+  virtual bool ConsumesMouse() const { return false; }
 
   // What the progress store asks of the game: its state texts and kept
   // members into the record, its second (outer) state, and its alternative
@@ -62,6 +71,10 @@ class CBaseGame {
   int cursor_index = 0;
   // The game's EGameType code; list boxes draw no rows while it is 4.
   int game_type = 0;
+
+  // Names of the objects on their way to the inventory; the inventory waits
+  // for them before it refills.
+  std::vector<std::string> objects_flying_to_inventory;
 
  private:
   GameId m_GameId;

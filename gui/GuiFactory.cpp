@@ -39,7 +39,10 @@
 #include "gui/CompositeListBox.h"
 #include "gui/EditField.h"
 #include "gui/GuiManager.h"
+#include "gui/InventoryWidget.h"
+#include "gui/MultiElement.h"
 #include "gui/RichText.h"
+#include "gui/StaticInventory.h"
 #include "gui/StatusCheck.h"
 #include "gui/Text.h"
 #include "gui/ToolTip.h"
@@ -90,9 +93,9 @@ constexpr std::array<TClassRow, 43> kClassRows = {{
     {"CAchievementsDialog", &Make<CAchievementsDialog>},
     {"CGlobalMapLocations", &Make<CGlobalMapLocations>},
     {"CSubSubLocationDialog", &Make<CSubSubLocationDialog>},
-    {"CMultiElement", nullptr},
-    {"CInventory", nullptr},
-    {"CStaticInventory", nullptr},
+    {"CMultiElement", &Make<CMultiElement>},
+    {"CInventory", &Make<CInventory>},
+    {"CStaticInventory", &Make<CStaticInventory>},
     {"CGlobalObjectDialog", &Make<CGlobalObjectDialog>},
     {"CShopDialog", &Make<CShopDialog>},
     {"CHintDialog", &Make<CHintDialog>},
@@ -117,7 +120,7 @@ constexpr std::array<Maker, kGuiTypeCount> kTypeMakers = {
     &Make<CBaseListBox>, // ListBox
     &Make<CEditField>,  // Edit
     &Make<CRichText>,   // RichText
-    nullptr,             // MultiElement
+    &Make<CMultiElement>,  // MultiElement
     nullptr,             // Palette
 };
 

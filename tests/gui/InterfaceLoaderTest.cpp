@@ -353,7 +353,7 @@ TEST(ControlFactoryTest, ClassAndTypeTables) {
   EXPECT_NE(dynamic_cast<CBackGround*>(CGuiManager::CreateByClassName("CBackGround").get()),
             nullptr);
   // Rows of classes not built here, and names not in the table.
-  for (const char* name : {"CToolbarPanel", "CMultiElement", "CXPalette", "CXDIALOG", "",
+  for (const char* name : {"CToolbarPanel", "CXPalette", "CXDIALOG", "",
                            "CSettingDialog "})
     EXPECT_EQ(CGuiManager::CreateByClassName(name), nullptr) << name;
   EXPECT_EQ(CGuiManager::CreateByClassName(nullptr), nullptr);
