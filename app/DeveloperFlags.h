@@ -4,3 +4,8 @@
 
 // Set once at start-up, before any other thread runs.
 extern bool g_CheatsOn;
+
+class CBaseGui;
+// The control picked in developer mode (right click) and moved with the
+// arrow keys; null when none. Every scene switch clears it.
+extern CBaseGui* g_DevSelectedControl;
