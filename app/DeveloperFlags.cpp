@@ -2,3 +2,4 @@
 
 bool g_CheatsOn = false;
 bool g_DevToggleA = false;
+CBaseGui* g_DevSelectedControl = nullptr;

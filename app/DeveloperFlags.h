@@ -6,3 +6,8 @@
 extern bool g_CheatsOn;
 // Developer toggle A: during a match-3 game, inventory items never run out.
 extern bool g_DevToggleA;
+
+class CBaseGui;
+// The control picked in developer mode (right click) and moved with the
+// arrow keys; null when none. Every scene switch clears it.
+extern CBaseGui* g_DevSelectedControl;

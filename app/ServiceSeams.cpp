@@ -1,5 +1,6 @@
 #include "app/ServiceSeams.h"
 
+#include "app/ScreenScaling.h"
 #include "gui/InventoryWidget.h"
 #include "match3/Match3WorldObject.h"
 #include "media/SoundDescPlayer.h"
@@ -12,4 +13,5 @@ void InstallServiceSeams() {
   InstallMatch3WorldObjects();
   InstallInventoryWidgetFinder();
   InstallInventoryIconFinder();
+  InstallScreenScaling();
 }

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoProgram.h"
 #include "app/DeveloperFlags.h"
+#include "app/ScreenScaling.h"
 
 int main(int argc, char** argv) {
   const char* program = argc > 0 ? argv[0] : nullptr;
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
       break;
   }
   g_CheatsOn = line.options.cheatsOn;
+  g_NullDeltaX = line.options.nullDeltaX;
+  g_Force1280x800 = line.options.force1280x800;
   DemoProgramOptions options;
   options.frameLimit = line.options.frameLimit;
   options.screenshot = line.options.screenshot;

@@ -14,6 +14,7 @@ using GameId = std::uint64_t;
 
 struct TGameProgress;
 struct THidingObjectDesc;
+struct engVector;
 class CWorldObject;
 
 class CBaseGame {
@@ -35,6 +36,9 @@ class CBaseGame {
   // The plain hidden-object scene and its list variants.
   virtual bool IsListScene() const { return false; }
   virtual bool IsMatch3Game() const { return false; }
+  // A scroll correction of the camera asked for this frame, written into
+  // delta; false when the game asks for none.
+  virtual bool HandleScroll(engVector* /*delta*/) { return false; }
   // The number of the sub-game a click on the object opens, -1 for none.
   virtual int FindSubGameForObject(CWorldObject* /*object*/) { return -1; }
   // Whether the game's find list names the description.
