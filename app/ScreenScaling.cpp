@@ -9,9 +9,6 @@
 #include "platform/window/PlatDisplay.h"
 #include "xml/GameParams.h"
 
-uint8_t g_NullDeltaX = 0;
-uint8_t g_Force1280x800 = 0;
-
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;

@@ -3,12 +3,9 @@
 // uniform with black bars beside it), and the drawing of those bars.
 #pragma once
 
-#include <cstdint>
-
-// Command-line switches ("null_delta_x", "1280800") that turn the
-// full-screen transform off.
-extern uint8_t g_NullDeltaX;
-extern uint8_t g_Force1280x800;
+// The command-line switches g_NullDeltaX and g_Force1280x800 that turn the
+// full-screen transform off live with the other switches.
+#include "app/DeveloperFlags.h"
 
 // The logical screen: 1280 x 800 when the current profile has the
 // wide-screen option, else 1024 x 768 (also without a profile).

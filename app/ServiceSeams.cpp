@@ -1,5 +1,6 @@
 #include "app/ServiceSeams.h"
 
+#include "app/SceneShellDriver.h"
 #include "app/ScreenScaling.h"
 #include "gui/InventoryWidget.h"
 #include "match3/Match3WorldObject.h"
@@ -14,4 +15,5 @@ void InstallServiceSeams() {
   InstallInventoryWidgetFinder();
   InstallInventoryIconFinder();
   InstallScreenScaling();
+  InstallSceneShellDriver();
 }

@@ -64,7 +64,7 @@ class ScreenScaling : public testing::Test {
   void TearDown() override {
     g_ProfileManager.Clear();
     g_GameParams.default_window_width = g_GameParams.default_window_height = 0;
-    g_NullDeltaX = g_Force1280x800 = 0;
+    g_NullDeltaX = g_Force1280x800 = false;
     SetDesktopSizeSource(nullptr);
     g_SystemCursorQuery = nullptr;
     g_ViewTransform = CViewTransform();
@@ -189,10 +189,10 @@ TEST_F(ScreenScaling, FullScreenTransformAndBars) {
 }
 
 TEST_F(ScreenScaling, SwitchesTurnTheTransformOff) {
-  for (uint8_t* flag : {&g_NullDeltaX, &g_Force1280x800}) {
+  for (bool* flag : {&g_NullDeltaX, &g_Force1280x800}) {
     g_ProfileManager.Clear();
     FullScreen(1920, 1080, false, true);
-    *flag = 1;
+    *flag = true;
     UpdateScreenScaling();
     EXPECT_EQ(engine->transform, (std::array<float, 7>{0, 0, 0, 0, 0, 1, 1}));
     EXPECT_EQ(g_ScreenScaleX, 1.0f);
@@ -204,7 +204,7 @@ TEST_F(ScreenScaling, SwitchesTurnTheTransformOff) {
     GetMousePos(&x, &y);
     EXPECT_EQ(x, 300.0f);
     EXPECT_EQ(y, 200.0f);
-    *flag = 0;
+    *flag = false;
   }
 }
 
