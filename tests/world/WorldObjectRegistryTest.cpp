@@ -85,7 +85,7 @@ TEST_F(WorldRegistry, FactoryByKind) {
             nullptr);
 }
 
-TEST_F(WorldRegistry, SetFieldOwnerMovesEveryField) {
+TEST_F(WorldRegistry, SetFieldOwnerPassesOnlyTheOldestField) {
   TestGame from;
   TestGame to;
   TestGame other;
@@ -95,10 +95,11 @@ TEST_F(WorldRegistry, SetFieldOwnerMovesEveryField) {
   EXPECT_FALSE(registry.SetFieldOwner(TGameRef(), &to));
   EXPECT_FALSE(registry.SetFieldOwner(&from, nullptr));
   EXPECT_TRUE(registry.SetFieldOwner(&to, &other));  // owns nothing: true, no change
+  EXPECT_EQ(registry.fields.at(2).owner, TGameRef(&other));
   EXPECT_TRUE(registry.SetFieldOwner(&from, &to));
   EXPECT_EQ(registry.fields.at(1).owner, TGameRef(&to));
   EXPECT_EQ(registry.fields.at(2).owner, TGameRef(&other));
-  EXPECT_EQ(registry.fields.at(3).owner, TGameRef(&to));
+  EXPECT_EQ(registry.fields.at(3).owner, TGameRef(&from));
 }
 
 // A game built where a destroyed game lived is a different game: it neither
