@@ -370,7 +370,8 @@ void CWorldObjectRegistry::SetGameObjectsToLastState(CBaseGame* game) {
     if (!OwnedBy(field, game)) continue;
     for (const auto& object : field.objects) {
       const THidingObjectDesc* desc = DescOf(*object);
-      if (desc) object->SetState(static_cast<int>(desc->states.size()) - 1);
+      if (desc && !desc->states.empty())
+        object->SetState(static_cast<int>(desc->states.size()) - 1);
     }
   }
 }
