@@ -229,6 +229,18 @@ class CWorldObjectRegistry {
   void DropDescriptions(std::map<std::string, std::unique_ptr<THidingObjectDesc>>& map);
   void RegisterDescription(std::unique_ptr<THidingObjectDesc> desc, bool global);
 
+  // Objects with their layer keys, in walk order; the drawing and the pick
+  // refill them on every call (only their storage outlives a call).
+  struct KeyedObject {
+    int key;
+    CWorldObject* object;
+  };
+  void SortKeyed();
+  std::vector<KeyedObject> m_Keyed;
+  std::vector<KeyedObject> m_Sorted;
+  std::vector<int> m_KeyCounts;
+  std::vector<CWorldObject*> m_Flying;
+
   // Detached objects that left the pending set since the last Update: still
   // drawn with the pending ones until then.
   WorldObjectPtrSet m_LeftPending;

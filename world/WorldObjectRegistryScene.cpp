@@ -28,8 +28,8 @@ bool DefaultSubSubLocationWindow(TSubSubLocationWindow* out) {
   return true;
 }
 
-// Objects by layer key, each list in set order; rebuilt on every call.
-using LayerMap = std::map<int, std::vector<CWorldObject*>>;
+// Above this many distinct keys the order is found by a stable sort.
+constexpr int kCountingKeyRange = 1024;
 
 // The fading alpha of a secret object running out: clamped, so that a time
 // below 0.2 gives 0 instead of a wrapped, opaque byte.
@@ -41,6 +41,30 @@ float SecretFadeAlpha(float time_left) {
 }  // namespace
 
 SubSubLocationWindowQuery g_SubSubLocationWindowQuery = &DefaultSubSubLocationWindow;
+
+// m_Keyed into m_Sorted by ascending key, equal keys in walk order: a
+// counting sort over the usual few layers, a stable sort otherwise.
+void CWorldObjectRegistry::SortKeyed() {
+  m_Sorted.resize(m_Keyed.size());
+  if (m_Keyed.empty()) return;
+  int low = m_Keyed.front().key, high = low;
+  for (const KeyedObject& entry : m_Keyed) {
+    low = std::min(low, entry.key);
+    high = std::max(high, entry.key);
+  }
+  const long long range = static_cast<long long>(high) - low + 1;
+  if (range > kCountingKeyRange) {
+    m_Sorted = m_Keyed;
+    std::stable_sort(m_Sorted.begin(), m_Sorted.end(),
+                     [](const KeyedObject& a, const KeyedObject& b) { return a.key < b.key; });
+    return;
+  }
+  m_KeyCounts.assign(static_cast<size_t>(range) + 1, 0);
+  for (const KeyedObject& entry : m_Keyed) ++m_KeyCounts[static_cast<size_t>(entry.key - low) + 1];
+  for (size_t i = 1; i < m_KeyCounts.size(); ++i) m_KeyCounts[i] += m_KeyCounts[i - 1];
+  for (const KeyedObject& entry : m_Keyed)
+    m_Sorted[static_cast<size_t>(m_KeyCounts[static_cast<size_t>(entry.key - low)]++)] = entry;
+}
 
 CWorldObject* CWorldObjectRegistry::CreateObject(const char* name, int kind,
                                                  TWorldFieldGroup* field, int layer, bool loop) {
@@ -110,25 +134,23 @@ CWorldObject* CWorldObjectRegistry::PickObjectAt(float x, float y, CBaseGame* ow
   TSubSubLocationWindow window;
   const bool window_open = g_SubSubLocationWindowQuery && g_SubSubLocationWindowQuery(&window);
 
-  LayerMap keys;
+  m_Keyed.clear();
   for (const auto& object : field->objects) {
     if (object->sub_object != 0 && (!window_open || object->sub_object != window.window_id))
       continue;
     if (object->type == CWorldObject::kAnimation) continue;
-    const int key = object->sub_object != 0 ? kSubWindowKey : object->layer;
-    keys[key].push_back(object.get());
+    m_Keyed.push_back({object->sub_object != 0 ? kSubWindowKey : object->layer, object.get()});
   }
+  SortKeyed();
 
   CWorldObject* remembered = nullptr;
-  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-    for (auto it = key->second.rbegin(); it != key->second.rend(); ++it) {
-      CWorldObject* object = *it;
-      engVector point = world;
-      if (object->sub_object != 0) point = engVector(x, y) - window.position;
-      if (!object->HitTest(point.x, point.y)) continue;
-      if (!prefer_trigger || IsSubGameTrigger(object)) return object;
-      if (!remembered) remembered = object;
-    }
+  for (auto it = m_Sorted.rbegin(); it != m_Sorted.rend(); ++it) {
+    CWorldObject* object = it->object;
+    engVector point = world;
+    if (object->sub_object != 0) point = engVector(x, y) - window.position;
+    if (!object->HitTest(point.x, point.y)) continue;
+    if (!prefer_trigger || IsSubGameTrigger(object)) return object;
+    if (!remembered) remembered = object;
   }
   return remembered;
 }
@@ -136,8 +158,8 @@ CWorldObject* CWorldObjectRegistry::PickObjectAt(float x, float y, CBaseGame* ow
 void CWorldObjectRegistry::RenderObjects(CBaseGame* game, const int* alpha_cap) {
   const TGameRef wanted(game);
   const float scale = game ? game->game_scale : 1.0f;
-  LayerMap keys;
-  std::vector<CWorldObject*> flying;
+  m_Keyed.clear();
+  m_Flying.clear();
   for (auto& [id, field] : fields) {
     if (game && !(field.owner == wanted)) continue;
     for (const auto& entry : field.objects) {
@@ -146,7 +168,7 @@ void CWorldObjectRegistry::RenderObjects(CBaseGame* game, const int* alpha_cap) 
       object->owner_game = game;
       object->owner_game_id = wanted.id;
       if (object->effect_mode == 1) {
-        flying.push_back(object);
+        m_Flying.push_back(object);
         continue;
       }
       if ((object->hide_type == 1 && !reveal_hidden_objects) || object->receiver_mutex > 0 ||
@@ -154,40 +176,50 @@ void CWorldObjectRegistry::RenderObjects(CBaseGame* game, const int* alpha_cap) 
         continue;
       if (object->hide_object_mutex == -1 && object->time_secret_last < 3.0f)
         object->draw_alpha = SecretFadeAlpha(object->time_secret_last);
-      keys[object->sub_object != 0 ? kSubWindowKey : object->layer].push_back(object);
+      m_Keyed.push_back({object->sub_object != 0 ? kSubWindowKey : object->layer, object});
     }
   }
 
   TSubSubLocationWindow window;
   const bool window_open = g_SubSubLocationWindowQuery && g_SubSubLocationWindowQuery(&window);
-  for (auto& [key, objects] : keys) {
-    for (CWorldObject* object : objects) {
-      if (object->sub_object != 0 && (!window_open || object->sub_object != window.window_id))
-        continue;
-      const float kept = object->draw_alpha;
-      if (alpha_cap && object->draw_alpha >= static_cast<float>(*alpha_cap))
-        object->draw_alpha = static_cast<float>(*alpha_cap);
-      object->Render();
-      object->draw_alpha = kept;
-    }
+  SortKeyed();
+  // Taken out while drawing, so that a Render drawing through the registry
+  // again does not change the walked list; its storage comes back after.
+  std::vector<KeyedObject> order = std::move(m_Sorted);
+  m_Sorted.clear();
+  for (const KeyedObject& entry : order) {
+    CWorldObject* object = entry.object;
+    if (object->sub_object != 0 && (!window_open || object->sub_object != window.window_id))
+      continue;
+    const float kept = object->draw_alpha;
+    if (alpha_cap && object->draw_alpha >= static_cast<float>(*alpha_cap))
+      object->draw_alpha = static_cast<float>(*alpha_cap);
+    object->Render();
+    object->draw_alpha = kept;
   }
+  m_Sorted = std::move(order);
 
   // Stamped owners compare by identity: a later game at a freed game's
   // address does not draw the old game's leaving objects.
   const auto owned = [&wanted](const CWorldObject* object) {
     return object->owner_game_id == wanted.id;
   };
+  std::vector<CWorldObject*> flying = std::move(m_Flying);
+  m_Flying.clear();
   for (CWorldObject* object : flying)
     if (owned(object)) object->Render();
   for (const auto& object : pending_release_objects)
     if (owned(object.get())) object->Render();
   for (CWorldObject* object : m_LeftPending)
     if (owned(object)) object->Render();
-  // A Render may add to the overlay: draw a copy.
-  const std::vector<CWorldObject*> overlay(overlay_objects.begin(), overlay_objects.end());
-  for (CWorldObject* object : overlay)
-    if (owned(object)) object->Render();
-  overlay_objects.clear();
+  m_Flying = std::move(flying);
+  if (!overlay_objects.empty()) {
+    // A Render may add to the overlay: draw a copy.
+    const std::vector<CWorldObject*> overlay(overlay_objects.begin(), overlay_objects.end());
+    for (CWorldObject* object : overlay)
+      if (owned(object)) object->Render();
+    overlay_objects.clear();
+  }
 }
 
 void CWorldObjectRegistry::Update(float dt) {
