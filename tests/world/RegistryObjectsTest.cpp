@@ -304,13 +304,16 @@ TEST_F(RegistryObjects, ClearKeepsFieldsAndDestroysObjectsOutOfThem) {
 
 TEST_F(RegistryObjects, SameLayerOrderIsCreationOrder) {
   TWorldFieldGroup* field = Field(nullptr);
-  // Objects allocated in a shuffled order, created (numbered) in order.
-  std::vector<std::unique_ptr<RectObject>> made;
-  for (int i = 0; i < 30; ++i)
-    made.push_back(std::make_unique<RectObject>(std::to_string(i), 0, 0, 10, 10));
+  // Blocks allocated first and shuffled, so that the objects created
+  // (numbered) one after another lie at addresses in no particular order.
+  std::vector<void*> blocks;
+  for (int i = 0; i < 30; ++i) blocks.push_back(::operator new(sizeof(RectObject)));
   std::mt19937 random(7);
-  std::shuffle(made.begin(), made.end(), random);
-  for (auto& object : made) field->objects.insert(std::move(object));
+  std::shuffle(blocks.begin(), blocks.end(), random);
+  for (int i = 0; i < 30; ++i)
+    field->objects.insert(
+        std::unique_ptr<CWorldObject>(new (blocks[size_t(i)]) RectObject(std::to_string(i), 0, 0, 10, 10)));
+  ASSERT_FALSE(std::is_sorted(blocks.begin(), blocks.end(), std::less<void*>()));
 
   registry.RenderObjects(nullptr, nullptr);
   ASSERT_EQ(g_Log.size(), 30u);
