@@ -71,6 +71,9 @@ class CBaseGame {
   std::map<int32_t, int32_t> sub_game_values_x;
   std::map<int32_t, int32_t> sub_game_values_y;
 
+  // Scale of the game's scene; the registry draws the game's objects at it.
+  float game_scale = 1.0f;
+
   // The cursor the game shows (ECursor); buttons with a "cursor" write it.
   int cursor_index = 0;
   // The game's EGameType code; list boxes draw no rows while it is 4.
