@@ -28,6 +28,7 @@ TEST(DataCheck, TheBundledDataSetPasses) {
 TEST(DataCheck, AMisspeltSpriteAndAMissingSoundAreNamedWithTheirFileAndElement) {
   const fs::path copy = fs::temp_directory_path() / ("datacheck-" + std::to_string(::getpid()));
   fs::remove_all(copy);
+  fs::create_directories(copy);
   for (const char* top : {"Data", "branding"})
     fs::copy(fs::path(ENGINE_BUILD_DIR) / top, copy / top, fs::copy_options::recursive);
   const fs::path menu = copy / "Data/Gui/Authorize/AuthorizeInterface.xml";
