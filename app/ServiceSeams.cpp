@@ -1,5 +1,6 @@
 #include "app/ServiceSeams.h"
 
+#include "app/GameScenes.h"
 #include "app/SceneShellDriver.h"
 #include "app/ScreenScaling.h"
 #include "gui/InventoryWidget.h"
@@ -16,4 +17,5 @@ void InstallServiceSeams() {
   InstallInventoryIconFinder();
   InstallScreenScaling();
   InstallSceneShellDriver();
+  RegisterGameScenes();
 }
