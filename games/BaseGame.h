@@ -69,6 +69,8 @@ class CBaseGame {
 
   // The cursor the game shows (ECursor); buttons with a "cursor" write it.
   int cursor_index = 0;
+  // The game's EGameType code; list boxes draw no rows while it is 4.
+  int game_type = 0;
 
   // Names of the objects on their way to the inventory; the inventory waits
   // for them before it refills.

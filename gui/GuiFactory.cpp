@@ -33,8 +33,10 @@
 #include "dialogs/TitleGame.h"
 #include "dialogs/TutorialDialog.h"
 #include "gui/BackGround.h"
+#include "gui/BaseListBox.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
+#include "gui/CompositeListBox.h"
 #include "gui/EditField.h"
 #include "gui/GuiManager.h"
 #include "gui/InventoryWidget.h"
@@ -72,10 +74,10 @@ constexpr std::array<TClassRow, 43> kClassRows = {{
     {"CProfileDialog", &Make<CProfileDialog>},
     {"CNewProfileDialog", &Make<CNewProfileDialog>},
     {"CEditProfileDialog", &Make<CEditProfileDialog>},
-    {"CBaseListBox", nullptr},
+    {"CBaseListBox", &Make<CBaseListBox>},
     {"CEditField", &Make<CEditField>},
     {"CRichText", &Make<CRichText>},
-    {"CCompositeListBox", nullptr},
+    {"CCompositeListBox", &Make<CCompositeListBox>},
     {"CToolTip", &Make<CToolTip>},
     {"CMiniGameDialog", &Make<CMiniGameDialog>},
     {"CRecordsDialog", &Make<CRecordsDialog>},
@@ -115,7 +117,7 @@ constexpr std::array<Maker, kGuiTypeCount> kTypeMakers = {
     &Make<CCheckBox>,    // CheckBox
     &Make<CStatusCheck>, // StatusCheck
     &Make<CText>,       // Text
-    nullptr,             // ListBox
+    &Make<CBaseListBox>, // ListBox
     &Make<CEditField>,  // Edit
     &Make<CRichText>,   // RichText
     &Make<CMultiElement>,  // MultiElement
