@@ -15,6 +15,7 @@ using GameId = std::uint64_t;
 struct TGame;
 struct TGameProgress;
 struct THidingObjectDesc;
+struct engVector;
 class CWorldObject;
 
 // Objects on their way to the inventory: a send raises it, the arrival
@@ -40,6 +41,9 @@ class CBaseGame {
   // The plain hidden-object scene and its list variants.
   virtual bool IsListScene() const { return false; }
   virtual bool IsMatch3Game() const { return false; }
+  // A scroll correction of the camera asked for this frame, written into
+  // delta; false when the game asks for none.
+  virtual bool HandleScroll(engVector* /*delta*/) { return false; }
   // The number of the sub-game a click on the object opens, -1 for none.
   virtual int FindSubGameForObject(CWorldObject* /*object*/) { return -1; }
   // Whether the game's find list names the description.

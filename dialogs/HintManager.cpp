@@ -1,0 +1,5 @@
+#include "dialogs/HintManager.h"
+
+CHintManager g_HintManager;
+
+void CHintManager::Update(float /*dt*/) {}
