@@ -4,9 +4,11 @@
 // frame time.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/MainResources.h"
 #include "app/ProfileManager.h"
@@ -27,7 +29,10 @@ constexpr const char* kPaletteFile = "Data/palette.xml";
 
 // Brush 1 (owned) at (10, 10) as a 64x32 square, dipped in paint 2 it is a
 // 100x50 picture; paint 2 (owned) is a 4x4 square at (120, 60); brush 2 and
-// paint 1 are not owned. The big back is 200x100 at the control's place.
+// paint 1 are not owned. Paint 4 (owned only where a test says) is a faint
+// 4x4 square at (150, 80): its left two columns just reach the contact
+// alpha of 0.2, its right two just miss it. The big back is 200x100 at the
+// control's place.
 const char* const kPalette =
     "<palette_desc><back_mini>p_back</back_mini><back_big>p_back</back_big>"
     "<Brushes size=\"2\">"
@@ -38,26 +43,35 @@ const char* const kPalette =
     "<element><type>3</type><mini_sprite>p_mini_brush</mini_sprite><big_sprite>p_brush</big_sprite>"
     "<position_mini><x>8</x><y>60</y></position_mini><position_big><x>300</x><y>10</y></position_big>"
     "</element></Brushes>"
-    "<Paints size=\"2\">"
+    "<Paints size=\"3\">"
     "<element><type>1</type><mini_sprite>p_paint</mini_sprite><big_sprite>p_paint</big_sprite>"
     "<position_mini><x>30</x><y>60</y></position_mini><position_big><x>150</x><y>60</y></position_big>"
     "</element>"
     "<element><type>2</type><mini_sprite>p_paint</mini_sprite><big_sprite>p_paint</big_sprite>"
     "<position_mini><x>20</x><y>60</y></position_mini><position_big><x>120</x><y>60</y></position_big>"
+    "</element>"
+    "<element><type>4</type><mini_sprite>p_faint</mini_sprite><big_sprite>p_faint</big_sprite>"
+    "<position_mini><x>40</x><y>60</y></position_mini><position_big><x>150</x><y>80</y></position_big>"
     "</element></Paints></palette_desc>";
 
 class PaletteTest : public testing::Test {
  protected:
   void SetUp() override {
     // The palette's sprites over the kit's textures, so the draw log names
-    // them by texture.
+    // them by texture. A sprite declared without a rectangle is 0 x 0, and
+    // nothing would hit it.
     kit.Engine().files["Fixtures/palette.res"] =
-        "Sprite p_back { texture = \"Fixtures/spt_200x100.png\" }\n"
-        "Sprite p_brush { texture = \"Fixtures/spt_64x32.png\" }\n"
-        "Sprite p_dipped { texture = \"Fixtures/spt_100x50.png\" }\n"
-        "Sprite p_paint { texture = \"Fixtures/spt_4x4_mask.png\" }\n"
-        "Sprite p_mini_brush { texture = \"Fixtures/spt_4x4.png\" }\n"
+        "Sprite p_back { texture = \"Fixtures/spt_200x100.png\" rect = 0,0,200,100 }\n"
+        "Sprite p_brush { texture = \"Fixtures/spt_64x32.png\" rect = 0,0,64,32 }\n"
+        "Sprite p_dipped { texture = \"Fixtures/spt_100x50.png\" rect = 0,0,100,50 }\n"
+        "Sprite p_paint { texture = \"Fixtures/spt_4x4_mask.png\" rect = 0,0,4,4 }\n"
+        "Sprite p_mini_brush { texture = \"Fixtures/spt_4x4.png\" rect = 0,0,4,4 }\n"
+        "Sprite p_faint { texture = \"Fixtures/faint.png\" rect = 0,0,4,4 }\n"
         "Font fnt_test { filename = \"Fixtures/fnt_test.fnt\" }\n";
+    // 51/255 lies just above 0.2, 50/255 just below.
+    std::vector<uint32_t> faint(16);
+    for (int i = 0; i < 16; ++i) faint[size_t(i)] = (i % 4) < 2 ? 0x33FFFFFFu : 0x32FFFFFFu;
+    kit.Engine().AddPixelTexture("Fixtures/faint.png", 4, 4, std::move(faint));
     g_MainResources = std::make_unique<engResourceSet>("Fixtures/palette.res");
     g_MainFont = g_MainResources->GetFont("fnt_test");
     TProfile profile;
@@ -126,7 +140,7 @@ TEST_F(PaletteTest, ReadsItsFileFromDiskOrFromTheModuleWithTheMainResourcesSprit
     ASSERT_NE(palette, nullptr);
     const TPaletteDesc& desc = palette->GetDescription();
     ASSERT_EQ(desc.Brushes.size(), 2u);
-    ASSERT_EQ(desc.Paints.size(), 2u);
+    ASSERT_EQ(desc.Paints.size(), 3u);
     EXPECT_EQ(desc.spr_back_big, g_MainResources->GetSprite("p_back"));
     EXPECT_EQ(desc.Brushes[0].spr_big_paint_mask, g_MainResources->GetSprite("p_brush"));
     EXPECT_EQ(desc.Brushes[0].paints[0].spr_big, g_MainResources->GetSprite("p_dipped"));
@@ -138,7 +152,7 @@ TEST_F(PaletteTest, ReadsItsFileFromDiskOrFromTheModuleWithTheMainResourcesSprit
   EXPECT_TRUE(palette->GetDescription().Brushes.empty());
 }
 
-TEST_F(PaletteTest, DISABLED_TakesDipsUsesAndTakesTheBrushAgain) {
+TEST_F(PaletteTest, TakesDipsUsesAndTakesTheBrushAgain) {
   CXPalette* palette = Load();
   Frame(20, 20, true, true);
   ASSERT_EQ(palette->GetState(), PS_BRUSH_TAKEN);
@@ -170,7 +184,7 @@ TEST_F(PaletteTest, DISABLED_TakesDipsUsesAndTakesTheBrushAgain) {
   EXPECT_EQ(palette->GetSelectedPaint(), palette->FindPaint(2));
 }
 
-TEST_F(PaletteTest, DISABLED_TheMiniFormForcesIdleAndAProfileWithoutPaintsTakesNothing) {
+TEST_F(PaletteTest, TheMiniFormForcesIdleAndAProfileWithoutPaintsTakesNothing) {
   CXPalette* palette = Load();
   Frame(20, 20, true, true);
   ASSERT_EQ(palette->GetState(), PS_BRUSH_TAKEN);
@@ -187,16 +201,20 @@ TEST_F(PaletteTest, DISABLED_TheMiniFormForcesIdleAndAProfileWithoutPaintsTakesN
   EXPECT_EQ(palette->GetState(), PS_IDLE);
 }
 
-TEST_F(PaletteTest, DISABLED_PaintContactContainsAndTheBrushCursor) {
+TEST_F(PaletteTest, PaintContactContainsAndTheBrushCursor) {
   CXPalette* palette = Load();
   Frame(0, 0, false);  // big form
   Frame(20, 20, true, true);
   ASSERT_EQ(palette->GetSelectedBrush(), palette->FindBrush(1));
-  // The brush (64x32) lies at the point less the grab offset (10, 10).
+  // The brush (64x32) lies at the point less the grab offset (10, 10); its
+  // right edge reaches paint 2 (120..124, 60..64) from x 67, its bottom
+  // from y 39. Of the faint paint only columns 150 and 151 count.
+  Lists().palette_extra_entries = {2, 4};
   struct Row {
     float x, y;
     bool touches;
-  } rows[] = {{130, 65, true}, {76, 39, true}, {75, 39, false}, {135, 75, false}, {300, 300, false}};
+  } rows[] = {{130, 65, true},  {67, 39, true},  {66, 39, false}, {67, 38, false},
+              {135, 55, false}, {300, 300, false}, {161, 80, true}, {162, 80, false}};
   for (const Row& row : rows)
     EXPECT_EQ(palette->PaintAt({row.x, row.y}) != nullptr, row.touches) << row.x << "," << row.y;
 
