@@ -160,6 +160,19 @@ TEST_F(PopupQueueTest, ALayerReleaseLeavesNothingToTouchAndTheTemplateKeepsItsEm
   g_AchievementPopupQueue.Remove(nullptr);
   EXPECT_TRUE(g_AchievementPopupQueue.GetShown().empty());
   EXPECT_TRUE(g_AchievementPopupQueue.GetPending().empty());
+
+  // Released with two shown and one waiting.
+  ASSERT_TRUE(LoadLayer());
+  PushAll();
+  ASSERT_EQ(g_AchievementPopupQueue.GetShown().size(), 2u);
+  ASSERT_EQ(g_AchievementPopupQueue.GetPending().size(), 1u);
+  CXDialog* stale = g_AchievementPopupQueue.GetShown()[1];
+  g_GuiManager.ReleaseCurrentLayer();
+  EXPECT_TRUE(g_AchievementPopupQueue.GetShown().empty());
+  EXPECT_TRUE(g_AchievementPopupQueue.GetPending().empty());
+  g_AchievementPopupQueue.Update(kDt);
+  g_AchievementPopupQueue.Remove(stale);
+  g_AchievementPopupQueue.Update(kDt);
 }
 
 }  // namespace
