@@ -12,10 +12,15 @@
 // reused, so a later game built at a freed game's address is not taken for it.
 using GameId = std::uint64_t;
 
+struct TGame;
 struct TGameProgress;
 struct THidingObjectDesc;
 struct engVector;
 class CWorldObject;
+
+// Objects on their way to the inventory: a send raises it, the arrival
+// lowers it.
+extern int g_ObjectsFlyingToInventory;
 
 class CBaseGame {
  public:
@@ -82,6 +87,13 @@ class CBaseGame {
   // Names of the objects on their way to the inventory; the inventory waits
   // for them before it refills.
   std::vector<std::string> objects_flying_to_inventory;
+
+  // The game's record; null when none was given.
+  TGame* GetGameDesc() const { return game_desc; }
+  TGame* game_desc = nullptr;
+  // The record's "sub_game", copied by the controller at level start and
+  // when a mini-game window opens; the toolbar reads it.
+  uint8_t sub_game_flag = 0;
 
  private:
   GameId m_GameId;

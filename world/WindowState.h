@@ -10,3 +10,5 @@ extern CBaseGame* g_CurrentMiniGame;
 extern int g_WindowOpenness;
 // Set while the window's game draws: objects take the window's fade alpha.
 extern bool g_DrawingWindowGame;
+// Opacity of the mini-game window, 0 to 255; the big palette is drawn with it.
+extern float g_MiniWindowAlpha;
