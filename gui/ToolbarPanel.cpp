@@ -420,7 +420,7 @@ bool CToolbarPanel::InventoryFirst() const {
   if (step->show_event != FIND_OBJ) return false;
   CWorldObject* object = QueryGameObjectByType(step->param2, m_Game);
   const TStateHidingObjDesc* state = object ? object->GetCurrentState() : nullptr;
-  if (!state || !g_WorldObjectRegistry.FindDescriptionByType(state->inventory_cast_obj))
+  if (!state || !g_WorldObjectRegistry.FindObject(state->inventory_cast_obj))
     return false;
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   if (!profile) return false;
