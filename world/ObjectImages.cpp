@@ -223,9 +223,13 @@ void LoadDescriptionImages(THidingObjectDesc* desc, CWorldObject* requester) {
     bool needsMask = false;
     {
       CMutexGuard guard(*g_GraphicsLock);
-      needsMask = !state.no_sprite_mask && state.mask_bits.empty();
+      needsMask = !state.no_sprite_mask && state.mask_bits.empty() && !state.mask_tried;
     }
-    if (needsMask) CWorldObject::LoadHitMask(state, path);
+    if (needsMask) {
+      CWorldObject::LoadHitMask(state, path);
+      CMutexGuard guard(*g_GraphicsLock);
+      state.mask_tried = state.sprite_image != nullptr;
+    }
     LoadSlot(state.sprite_effect, state.effect_image, clip, nullptr, uses);
   }
   if (requester) requester->TakeImageUses(*desc, loaded);

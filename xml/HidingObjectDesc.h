@@ -133,6 +133,9 @@ struct TStateHidingObjDesc {
   engVector mask_origin;
   float mask_width = 0.0f;
   float mask_height = 0.0f;
+  // The mask was looked for with the sprite at hand; a state that has none
+  // (a refused file) is not searched for again at every draw.
+  bool mask_tried = false;
   // Lives and dies with the description (copies share it).
   std::shared_ptr<CLight> light;
   int action = -1;

@@ -194,6 +194,19 @@ TEST_F(ObjectImagesTest, MaskFallbackOrderAndTheNameThatLoadedStays) {
   EXPECT_EQ(HitMaskBase("a\\b.c\\img.png"), "a\\b.c\\img");
 }
 
+// A refused mask file is read once, not again at every draw.
+TEST_F(ObjectImagesTest, ARefusedMaskIsNotLookedForAgain) {
+  s_Files["img/four.bin"] = "bmask";  // too short
+  THidingObjectDesc* desc = PatternDescription(false);
+  CSpriteWorldObject object;
+  ASSERT_TRUE(object.LoadFromDescription(desc));
+  LoadDescriptionImages(desc, &object);
+  LoadDescriptionImages(desc, &object);
+  EXPECT_EQ(std::count(s_Reads.begin(), s_Reads.end(), "img/four.bin"), 1);
+  EXPECT_TRUE(desc->states[0].mask_bits.empty());
+  object.ReleaseStates();
+}
+
 TEST_F(ObjectImagesTest, BuiltMaskHasTheFileLayout) {
   engQuadSprite* whole = nullptr;
   ASSERT_TRUE(LoadCachedImage("img/four.png", &whole, false, nullptr));
