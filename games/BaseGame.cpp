@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "xml/HidingObjectDesc.h"
+
 namespace {
 std::atomic<GameId> g_NextGameId{1};
 }
@@ -9,3 +11,27 @@ std::atomic<GameId> g_NextGameId{1};
 CBaseGame::CBaseGame() : m_GameId(g_NextGameId.fetch_add(1)) {}
 
 CBaseGame::~CBaseGame() = default;
+
+int32_t CBaseGame::GetRemainingTime() const {
+  const int32_t played = static_cast<int32_t>(elapsed_time);
+  const int32_t left = alt_time_limit > 0.0f ? static_cast<int32_t>(alt_time_limit) - played
+                                             : time_limit - played;
+  return left < 0 ? 0 : left;
+}
+
+// Picking belongs to the registry's scene walk, which the concrete games reach
+// through their own overrides; the base finds nothing.
+CWorldObject* CBaseGame::GetObjectAt(float /*x*/, float /*y*/, CBaseGame* /*owner*/,
+                                     bool /*preferTrigger*/) {
+  return nullptr;
+}
+
+CWorldObject* CBaseGame::GetObjectAtPoint(float x, float y, CBaseGame* owner) {
+  return GetObjectAt(x, y, owner, false);
+}
+
+int CBaseGame::GetFoundCount(THidingObjectDesc* desc) {
+  if (!desc) return 0;
+  const auto it = found_counts.find(desc->type);
+  return it == found_counts.end() ? 0 : it->second;
+}

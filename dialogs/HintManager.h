@@ -1,0 +1,31 @@
+// The hint and tutorial step engine as the in-game flow reaches it: the hint
+// file it loads for a game, the values posted for its next update and the
+// updates it ran. The steps themselves are not run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CHintManager {
+ public:
+  // Takes the hint file and its resource script; with a current game the
+  // first block starts at that game's hint_position.
+  void Load(const std::string& hintPath, const std::string& resourcePath);
+  // Tests the posted values, then resets them (game numbers to -1, the flag
+  // to false).
+  void Update();
+
+  // The files loaded last and the step the first block started at.
+  std::string hint_path, resource_path;
+  int start_step = 0;
+  int loads = 0;
+  int updates = 0;
+
+  // Posted for the next update.
+  int opened_game = -1;   // a game just opened in a window or switched to
+  int closed_game = -1;   // the game whose window just closed
+  int started_game = -1;  // compared with ET_START_GAME's text
+  bool level_ended = false;
+};
+
+extern CHintManager g_HintManager;

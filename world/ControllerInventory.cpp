@@ -1,0 +1,3 @@
+#include "world/ControllerInventory.h"
+
+IControllerInventory* (*g_ControllerInventoryFinder)() = nullptr;
