@@ -4,11 +4,8 @@
 #include "world/ControllerState.h"
 #include "world/GameController.h"
 
-void CGameController::Update(float /*dt*/) { MakeDeferredMedia(); }
 void CGameController::Render() {}
 
-void CGameController::ShowLevelEndSplash() {}
-void CGameController::OnExitSplashResult(bool /*accepted*/) {}
 void CGameController::OnExitSplashOk(void*, void* context) {
   static_cast<CGameController*>(context)->OnExitSplashResult(true);
 }
@@ -18,31 +15,6 @@ void CGameController::OnExitSplashCancel(void*, void* context) {
 void CGameController::OnReplayButton(void*, void* context) {
   static_cast<CGameController*>(context)->Replay();
 }
-void CGameController::OnSkipButton() {}
-void CGameController::CloseFinishedWindowOnClick(CBaseGame*) {}
-void CGameController::AdvanceWindowGameToInnerView(CBaseGame*) {}
-void CGameController::UpdateToolbarFade() {}
-bool CGameController::CanLeaveLevel() { return true; }
-
-void CGameController::QueuePreload(TGame*) {}
-void CGameController::PreloadQueued() {}
-void CGameController::ReleasePreloadedGame(TGame*) {}
-void CGameController::AddPreloadRef(const std::string&, engQuadSprite*) {}
-void CGameController::ReleaseAbortedPreloadRefs() {}
-void CGameController::StopPreloader() {
-  if (!g_PreloaderThread.joinable()) return;
-  g_PreloadAbort = true;
-  g_PreloaderThread.join();
-  ReleaseAbortedPreloadRefs();
-}
-
-bool CGameController::LoadCircles(const char*) { return false; }
-void CGameController::ReleaseCircleAnimations() {}
-void CGameController::FlagUsedCircles() {}
-void CGameController::UpdateCircles(float) {}
-void CGameController::RenderCircles() {}
-void CGameController::UpdateTimeBar(float) {}
-void CGameController::DrawTimeBar() {}
 
 void CGameController::OpenMiniGameWindow(int, TSubGameDesc*, uint8_t) {}
 void CGameController::CloseMiniGameWindows() {}
@@ -126,9 +98,3 @@ void CGameController::OnGlobalMapMenu(void*, void*) {}
 void CGameController::OnDoNothing(void*, void*) {}
 void CGameController::OnRotateButton(bool) {}
 
-bool CGameController::LoadGlobalObjectsPanel(const char*) { return false; }
-void CGameController::CountGlobalObject(const std::string&) {}
-bool CGameController::StoreGlobalObjectCounts() { return true; }
-void CGameController::RenderGlobalObjectCaptions() {}
-void CGameController::StartLocationMusic() {}
-void CGameController::RememberLevelKey() {}
