@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "games/GameType.h"
 #include "xml/HidingObjectDesc.h"
 
 namespace {
@@ -28,6 +29,13 @@ CWorldObject* CBaseGame::GetObjectAt(float /*x*/, float /*y*/, CBaseGame* /*owne
 
 CWorldObject* CBaseGame::GetObjectAtPoint(float x, float y, CBaseGame* owner) {
   return GetObjectAt(x, y, owner, false);
+}
+
+int CBaseGame::GetOwnerGameKind() const {
+  if (!game_desc) return 0;
+  if (game_desc->game_type == GAME_MATCH3) return 1;
+  if (game_desc->game_type == GAME_REVERT_XO) return 2;
+  return 0;
 }
 
 int CBaseGame::GetFoundCount(THidingObjectDesc* desc) {

@@ -179,11 +179,13 @@ class CWorldObject {
   // Registers this object as a user of the description's shared state media
   // (once); ReleaseStates gives the use back.
   void UseDescriptionMedia(THidingObjectDesc* desc);
+  // Plays a sound at the current profile's sound volume; nothing without a
+  // profile or a name. The channel, when asked for, gets the played channel.
+  void PlaySoundFx(const std::string& name, bool looped, int* channel);
 
  private:
   // Releases a playing transition movie; states that hold it lose it.
   void EndTransitionMovie();
-  void PlaySoundFx(const std::string& name, bool looped, int* channel);
 
   THidingObjectDesc* m_MediaUse = nullptr;
   // Image names this object holds one cache use of each (per slot).
