@@ -144,7 +144,7 @@ class CBaseGame {
   TGame* GetGameDesc() const { return game_desc; }
 
   // Fields the controller reads and writes.
-  float game_scale = 1.0f;
+  float game_scale = 1.0f;  // scale of the game's scene; the registry draws its objects at it
   std::map<std::string, int> found_counts;  // object type -> finds in this game
   int32_t time_limit = 0;
   float elapsed_time = 0.0f;

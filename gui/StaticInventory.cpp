@@ -26,7 +26,7 @@ namespace {
 constexpr int kUnlimitedUses = 10000;
 
 THidingObjectDesc* Describe(const std::string& type) {
-  return type.empty() ? nullptr : g_WorldObjectRegistry.FindDescriptionByType(type);
+  return type.empty() ? nullptr : g_WorldObjectRegistry.FindObject(type);
 }
 
 }  // namespace
