@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "games/GameType.h"
+#include "world/WorldObjectRegistry.h"
 #include "xml/HidingObjectDesc.h"
 
 namespace {
@@ -20,11 +21,8 @@ int32_t CBaseGame::GetRemainingTime() const {
   return left < 0 ? 0 : left;
 }
 
-// Picking belongs to the registry's scene walk, which the concrete games reach
-// through their own overrides; the base finds nothing.
-CWorldObject* CBaseGame::GetObjectAt(float /*x*/, float /*y*/, CBaseGame* /*owner*/,
-                                     bool /*preferTrigger*/) {
-  return nullptr;
+CWorldObject* CBaseGame::GetObjectAt(float x, float y, CBaseGame* owner, bool preferTrigger) {
+  return g_WorldObjectRegistry.PickObjectAt(x, y, owner, preferTrigger);
 }
 
 CWorldObject* CBaseGame::GetObjectAtPoint(float x, float y, CBaseGame* owner) {
