@@ -71,6 +71,7 @@ ControllerHarness::ControllerHarness() {
                                       Button("button_resume") + Button("button_level") +
                                       Button("button_exit")));
   kit.AddFile("Gui/map_locations.xml", Controls(Button("button_menu")));
+  kit.AddFile("Gui/final.xml", Controls(Button("MainBackGround")));
   const std::string layer =
       Dialog("right_menu", nullptr, "Gui/right_menu.xml") +
       Dialog("Get_Object_After_Level", nullptr, "Gui/reward.xml") +
@@ -80,7 +81,7 @@ ControllerHarness::ControllerHarness() {
       Dialog("help_dialog", nullptr) + Dialog("global_map_dialog", "CGlobalMapHidingDialog") +
       Dialog("global_map_dialog_locations", "CGlobalMapLocations", "Gui/map_locations.xml") +
       Dialog("title_game_dialog", "CTitleGame") + Dialog("shop_dialog", nullptr) +
-      Dialog("restart_splash", nullptr) + Button("CloseMiniWindowBtn") +
+      Dialog("restart_splash", nullptr) + Dialog("FinalDialog", nullptr, "Gui/final.xml") + Button("CloseMiniWindowBtn") +
       Button("SkipMiniWindowBtn") + Button("global_obj_btn") + Button("shop_btn");
   EXPECT_TRUE(kit.LoadLayer(2, Controls(layer)));
 
