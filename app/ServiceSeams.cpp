@@ -5,6 +5,7 @@
 #include "gui/InventoryWidget.h"
 #include "match3/Match3WorldObject.h"
 #include "media/SoundDescPlayer.h"
+#include "world/ControllerInventory.h"
 #include "world/SceneWorldObjects.h"
 #include "world/WorldObjectRegistry.h"
 
@@ -13,6 +14,7 @@ void InstallServiceSeams() {
   InstallSceneWorld();
   InstallMatch3WorldObjects();
   InstallInventoryWidgetFinder();
+  InstallControllerInventory();
   InstallInventoryIconFinder();
   InstallScreenScaling();
   InstallSceneShellDriver();

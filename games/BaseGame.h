@@ -57,9 +57,14 @@ class CBaseGame {
   [[nodiscard]] virtual bool LoadGame(TGame* /*desc*/) { return false; }         // 18
   [[nodiscard]] virtual bool LoadInsideView(TGame* /*desc*/) { return false; }   // 19
   virtual void RenderTranslateArrow() {}                       // 20
+  // Whether the game took the mouse buttons this frame; the inventory strip
+  // then ignores its click.
   virtual bool HandleMouseButtons() { return false; }          // 21
   virtual void ShowTranslateArrow(bool /*hide*/) {}            // 22
-  virtual bool GetItemUseLimit(THidingObjectDesc* /*desc*/, int& /*count*/) { return false; }  // 23
+  // count comes in as the description's inventory_need_objects: how many of
+  // the item must be held before it counts as complete. True when the game
+  // set count itself.
+  virtual bool GetItemUseLimit(const THidingObjectDesc* /*desc*/, int& /*count*/) { return false; }  // 23
   virtual void RenderSceneExtras() {}                          // 24
   virtual bool GetOverlaySprite(engQuadSprite** /*sprite*/, float* /*x*/, float* /*y*/) {
     return false;
@@ -111,6 +116,8 @@ class CBaseGame {
   virtual void CloseMiniWindow() {}                            // 57
   virtual void UpdateObjectInfoOverlay() {}                    // 58
   virtual void RenderEffects() {}                              // 59
+  // A scroll correction of the camera asked for this frame, written into
+  // correction; false when the game asks for none.
   virtual bool GetScrollSnap(engVector* /*correction*/) { return false; }  // 60
   virtual void UpdateVisibleObjects() {}                       // 61
   virtual void BuildFindList() {}                              // 62
@@ -126,17 +133,18 @@ class CBaseGame {
 
   // The number of the sub-game a click on the object opens, -1 for none.
   virtual int FindSubGameForObject(CWorldObject* /*object*/) { return -1; }
-  // The kind of game the inventory items belong to: 1 match-3 (record game
-  // type 14), 2 revert-XO (43), 0 any other; games with a record answer it.
-  virtual int GetOwnerGameKind() const { return 0; }
   // Seconds played in whole, accumulated over the game's runs.
   virtual int32_t GetTotalPlayTime() const { return static_cast<int32_t>(play_time); }
+
+  // The kind of game the inventory items belong to: 1 when the record names
+  // game type 14 (match-3), 2 for 43 (revert-XO), else 0 (also without one).
+  virtual int GetOwnerGameKind() const;
 
   // The record the game was given (slot 48); null until then.
   TGame* GetGameDesc() const { return game_desc; }
 
   // Fields the controller reads and writes.
-  float game_scale = 1.0f;
+  float game_scale = 1.0f;  // scale of the game's scene; the registry draws its objects at it
   std::map<std::string, int> found_counts;  // object type -> finds in this game
   int32_t time_limit = 0;
   float elapsed_time = 0.0f;

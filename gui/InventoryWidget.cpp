@@ -190,7 +190,7 @@ void CInventory::RenderSlotInfo(int index, const engVector* pos) {
   if (!rich) return;
   const std::string name = GetSlotName(index);
   const THidingObjectDesc* desc =
-      name.empty() ? nullptr : g_WorldObjectRegistry.FindDescriptionByType(name);
+      name.empty() ? nullptr : g_WorldObjectRegistry.FindObject(name);
   if (!rich->SetIconFromObject(desc ? desc->text_inv_desc_sprite : std::string())) {
     const std::u16string text =
         desc ? g_Localization.GetText(desc->text_inv_desc.c_str()) : std::u16string();

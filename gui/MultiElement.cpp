@@ -338,7 +338,7 @@ void CMultiElement::PickUp(int index, const engVector& mouse) {
   const TMultiElementSlot& slot = m_Slots[size_t(index)];
   const float segment = m_Horizontal ? m_SegmentWidth : m_SegmentHeight;
   const engVector p = m_Pos + m_HotSpot + Along(static_cast<float>(index - m_FirstVisible) * segment);
-  if (const THidingObjectDesc* desc = g_WorldObjectRegistry.FindDescriptionByType(slot.name))
+  if (const THidingObjectDesc* desc = g_WorldObjectRegistry.FindObject(slot.name))
     m_CombinePartner = desc->inventory_combi;
   m_HoldState = HS_HOLDING;
   m_HeldIndex = index;

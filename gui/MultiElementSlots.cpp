@@ -25,7 +25,7 @@ constexpr float kFadeDone = 0.0001f;
 constexpr float kArrivalEffectTime = 2.0f;
 
 THidingObjectDesc* Describe(const std::string& type) {
-  return type.empty() ? nullptr : g_WorldObjectRegistry.FindDescriptionByType(type);
+  return type.empty() ? nullptr : g_WorldObjectRegistry.FindObject(type);
 }
 
 engQuadSprite* LocationSprite(const std::string& name) {

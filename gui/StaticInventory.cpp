@@ -26,7 +26,7 @@ namespace {
 constexpr int kUnlimitedUses = 10000;
 
 THidingObjectDesc* Describe(const std::string& type) {
-  return type.empty() ? nullptr : g_WorldObjectRegistry.FindDescriptionByType(type);
+  return type.empty() ? nullptr : g_WorldObjectRegistry.FindObject(type);
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ bool CStaticInventory::CanPickSlot(int index) {
       items ? FindInventoryEntry(*items, m_Slots[size_t(index)].name) : nullptr;
   if (!item) return true;
   int need = desc->inventory_need_cnt;
-  if (g_CurrentGame) g_CurrentGame->GetItemUseLimit(const_cast<THidingObjectDesc*>(desc), need);
+  if (g_CurrentGame) g_CurrentGame->GetItemUseLimit(desc, need);
   return !(item->count < need && item->leaving == 0);
 }
 
@@ -171,7 +171,7 @@ float CStaticInventory::GetScalePercent(int index) {
   // The place shows an object the player no longer has: shown whole.
   if (!item) return 100.0f;
   int need = desc->inventory_need_cnt;
-  if (g_CurrentGame) g_CurrentGame->GetItemUseLimit(const_cast<THidingObjectDesc*>(desc), need);
+  if (g_CurrentGame) g_CurrentGame->GetItemUseLimit(desc, need);
   if (IsMatch3Running() && g_DevToggleA) item->leaving = kUnlimitedUses;
   float percent = 100.0f;
   if (need != 0) percent = static_cast<float>(item->count) * 100.0f / static_cast<float>(need);

@@ -40,3 +40,5 @@ float g_SkipCharge = 0.0f;
 float g_SkipLineTimer = 0.0f;
 bool g_HintTrigger = false;
 std::string g_FoundGlobalObject;
+std::unique_ptr<engResourceSet> g_EditorResources;
+std::atomic<bool> g_SceneLoadCancel{false};

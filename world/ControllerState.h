@@ -64,3 +64,8 @@ extern float g_SkipCharge;
 extern float g_SkipLineTimer;
 extern bool g_HintTrigger;
 extern std::string g_FoundGlobalObject;
+// The scene editor's resource manager; a single-game editor load replaces it.
+extern std::unique_ptr<engResourceSet> g_EditorResources;
+// Set when the scene loader thread is asked to stop: the description and
+// folder loaders stop between two files.
+extern std::atomic<bool> g_SceneLoadCancel;

@@ -17,6 +17,7 @@
 #include "engine/Vector.h"
 #include "media/BlackBlender.h"
 #include "world/StoryStep.h"
+#include "world/WorldObjectRegistry.h"
 #include "xml/HOScene.h"
 
 class CBaseGame;
@@ -28,21 +29,6 @@ class engSpriteParticles;
 struct TRenderTargetEntry;
 struct TGame;
 struct TSubGameDesc;
-
-// One entry of the global objects panel: the kind of global object it
-// counts, its text, font and place, and how many the player has found.
-struct TGlobalObjectCaption {
-  TGlobalObjectCaption();
-  ~TGlobalObjectCaption();
-  TGlobalObjectCaption(TGlobalObjectCaption&&) noexcept;
-  TGlobalObjectCaption& operator=(TGlobalObjectCaption&&) noexcept;
-
-  std::string name;
-  std::u16string name_render;
-  std::unique_ptr<engBitmapFont> font;
-  float pos_x = 0.0f, pos_y = 0.0f;
-  int count = 0;
-};
 
 // A bubble rising in the time bar.
 struct TTimeBarDrop {

@@ -1,5 +1,6 @@
 // Loading a location on the scene loader thread, the fader's covered event,
 // and leaving the location.
+#include <cstdio>
 #include <stop_token>
 
 #include "app/MainResources.h"
@@ -29,10 +30,12 @@
 #include "world/LocationMusic.h"
 #include "world/LeavingLocation.h"
 #include "world/LevelList.h"
+#include "world/LocationFolder.h"
 #include "world/ObjectImages.h"
 #include "world/SceneRequest.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
+#include "xml/GlobalMapDesc.h"
 #include "xml/HidingObjectDesc.h"
 
 CGameController* g_GameController = nullptr;
@@ -80,6 +83,12 @@ TLevelEntry* FindLevelEntry(const std::string& name) {
   return nullptr;
 }
 
+// The loader thread's stop request and the scene's cancel flag, which the
+// folder and description loaders poll between files.
+bool Stopped(const std::stop_token& stop) {
+  return stop.stop_requested() || g_SceneLoadCancel.load(std::memory_order_acquire);
+}
+
 engQuadSprite* MainSprite(const char* name) {
   return g_MainResources ? g_MainResources->GetSprite(name) : nullptr;
 }
@@ -90,6 +99,10 @@ void CGameController::Load() { Load(std::stop_token{}); }
 
 void CGameController::Load(std::stop_token stop) {
   g_GameController = this;
+  // A stop request reaches the folder and description loaders through the
+  // scene's cancel flag.
+  const std::stop_callback forward(
+      stop, [] { g_SceneLoadCancel.store(true, std::memory_order_release); });
   // Step 1: the switch picture's target.
   if (!switch_target) {
     CLockHold hold(*g_GraphicsLock);
@@ -109,13 +122,18 @@ void CGameController::Load(std::stop_token stop) {
     g_CurrentGameDesc = nullptr;
     g_CurrentGame = nullptr;
   }
-  if (stop.stop_requested()) return;
-  // Steps 6 to 9 read files; the sprites of steps 5, 7 and 9 are looked up
-  // by the first Update.
+  if (Stopped(stop)) return;
+  // Step 6 (the sprites of steps 5, 7 and 9 are looked up by the first Update).
+  g_WorldObjectRegistry.LoadGlobalObjects();
+  if (Stopped(stop)) return;
+  // Without the file the level shows no circles; the reader tells why.
+  static_cast<void>(LoadCircles("data/Scripts/Game/Circles.xml"));
+  if (Stopped(stop)) return;
+  // Step 8.
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   bool saveRead = false;
   if (g_NextLocationName.empty() && profile) saveRead = profile->LoadSave();
-  if (stop.stop_requested()) return;
+  if (Stopped(stop)) return;
   // Step 10.
   if (profile) g_CurrentPlayer = profile->progress.active_player;
   // Step 11. A location name the level list does not know (a save from
@@ -134,18 +152,18 @@ void CGameController::Load(std::stop_token stop) {
     RequestSceneSwitch(kSceneMainMenu, false);
     return;
   }
-  if (stop.stop_requested()) return;
+  if (Stopped(stop)) return;
   // Step 12.
   if (!LoadLocation(g_CurrentLevelEntry->name, stop)) {
     DeleteGames();
-    if (!stop.stop_requested()) RequestSceneSwitch(kSceneMainMenu, false);
+    if (!Stopped(stop)) RequestSceneSwitch(kSceneMainMenu, false);
     return;
   }
-  if (stop.stop_requested()) return;
+  if (Stopped(stop)) return;
   // Step 13: the names are collected here, the effects preloaded later.
   CollectSceneParticles();
   g_NextLocationName.clear();
-  if (stop.stop_requested()) return;
+  if (Stopped(stop)) return;
   // Step 14.
   if (!saveRead && profile) {
     for (int player = 0; player < 2; ++player) {
@@ -156,14 +174,14 @@ void CGameController::Load(std::stop_token stop) {
     profile->progress.sub_location_progress.clear();
     profile->Save();
   }
-  if (stop.stop_requested()) return;
+  if (Stopped(stop)) return;
   // Step 15 onwards touch the story and the interface.
   {
     CLockHold hold(*g_GuiMutex);
     ReturnToGlobalMap();
   }
   StartLocationMusic();
-  if (stop.stop_requested()) return;
+  if (Stopped(stop)) return;
   // Step 17.
   {
     CLockHold hold(*g_GuiMutex);
@@ -447,15 +465,24 @@ void CGameController::DeleteGames() {
 bool CGameController::LoadLocation(const std::string& name) { return LoadLocation(name, {}); }
 
 bool CGameController::LoadLocation(const std::string& name, std::stop_token stop) {
+  const std::stop_callback forward(
+      stop, [] { g_SceneLoadCancel.store(true, std::memory_order_release); });
   g_LocationResources.reset();
-  TLocation location;
-  if (!ReadLocationDocument(name.c_str(), g_CurrentPlayer, &location)) return false;
-  if (stop.stop_requested()) return false;
-  location.TechName = name;
-  for (TSubLocation& sub : location.Location)
-    for (TGame& game : sub.Games) game.full_path = game.path;
-  g_CurrentLocation = std::move(location);
+  if (!LoadLocationFolder(kLocationFolderLoad, name.c_str(), "-1", 0, &g_CurrentLocation))
+    return false;
+  if (Stopped(stop)) return false;
   g_LocationResources = std::make_unique<engResourceSet>(
       g_CurrentLocation.Resources.empty() ? nullptr : g_CurrentLocation.Resources.c_str());
+  // The blocks' global map rooms; a block whose file is missing keeps none.
+  for (int player = 0; player < 2; ++player) {
+    TPlayerBlockDesc* block = g_CurrentLocation.FindPlayerBlock(player);
+    if (!block || block->global_map.empty()) continue;
+    TGlobalRoomDesc rooms;
+    if (LoadGlobalRoomDesc(&rooms, block->global_map.c_str()))
+      block->global_map_rooms = std::move(rooms.Rooms);
+    else
+      std::fprintf(stderr, "Global map \"%s\" of player block %d not read\n",
+                   block->global_map.c_str(), player);
+  }
   return true;
 }

@@ -19,11 +19,6 @@
 #include "xml/DataPath.h"
 #include "xml/DescriptionFile.h"
 
-TGlobalObjectCaption::TGlobalObjectCaption() = default;
-TGlobalObjectCaption::~TGlobalObjectCaption() = default;
-TGlobalObjectCaption::TGlobalObjectCaption(TGlobalObjectCaption&&) noexcept = default;
-TGlobalObjectCaption& TGlobalObjectCaption::operator=(TGlobalObjectCaption&&) noexcept = default;
-
 namespace {
 
 std::string ChildText(const TiXmlElement& parent, const char* name) {

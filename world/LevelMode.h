@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// g_LevelMode: while it is 3 the render callback leaves the dimming alone;
-// the main menu sets it to 0.
+// g_LevelMode: the action for the next time the controller's fader covers
+// the screen (ELevelMode). While it is 3 the render callback leaves the
+// dimming alone; the main menu sets it to 0.
 #include "world/ControllerState.h"
 
 // Set when the left button is released in the scene; the frame callback

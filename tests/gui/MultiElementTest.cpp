@@ -98,7 +98,7 @@ TEST_F(MultiElementTest, TheInstalledFinderAnswersTheInventoryWidget) {
 TEST_F(MultiElementTest, CopiesOwnTheirEffectsAndFindTheirOwnChildren) {
   CInventory* widget = LoadInventory("<return_fx>fx_test</return_fx><hint_particle>fx_test</hint_particle>"
                                      "<particle_to_inventory>fx_test</particle_to_inventory>");
-  THidingObjectDesc* b = g_WorldObjectRegistry.FindDescriptionByType("B");
+  THidingObjectDesc* b = g_WorldObjectRegistry.FindObject("B");
   b->particle_to_inventory = "fx_test";
   Give("B");
   widget->AddObject("B", 1, -1, 0, true);
@@ -313,7 +313,7 @@ TEST_F(MultiElementTest, AFinishedCombinationPutsTheResultInTheTargetsPlace) {
 TEST_F(MultiElementTest, TheLastDyingArrivalEffectRebuildsOnceAfterTheWalk) {
   CInventory* widget = LoadInventory();
   for (const char* name : {"B", "C"}) {
-    g_WorldObjectRegistry.FindDescriptionByType(name)->particle_to_inventory = "fx_test";
+    g_WorldObjectRegistry.FindObject(name)->particle_to_inventory = "fx_test";
     Give(name);
   }
   FakeInventoryGame game;

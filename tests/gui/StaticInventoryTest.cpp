@@ -134,7 +134,7 @@ TEST_F(StaticInventoryTest, RemainingUsesAreDrawnWithOrWithoutAShiftEntry) {
 }
 
 TEST_F(StaticInventoryTest, RunningEffectsCarryOverARefill) {
-  g_WorldObjectRegistry.FindDescriptionByType("S1")->particle_to_inventory = "fx_test";
+  g_WorldObjectRegistry.FindObject("S1")->particle_to_inventory = "fx_test";
   CStaticInventory* widget = Load();
   Give("S1", 1, 1);
   widget->AddObject("S1", 1, 1, 0, true);
