@@ -29,6 +29,7 @@
 #include "media/SoundManager.h"
 #include "media/WindEffect.h"
 #include "media/WindManager.h"
+#include "world/ControllerState.h"
 #include "world/LevelMode.h"
 #include "world/LocationMusic.h"
 #include "xml/DescriptionFile.h"
@@ -73,7 +74,7 @@ CAuthorizeScene::~CAuthorizeScene() {
 bool CAuthorizeScene::Init(const char* resourceScript) {
   if (!CBaseScene::Init(resourceScript)) return false;
   g_SoundManager.StopMusic();
-  g_LocationMusicTracks.clear();
+  g_CurrentLocation.MusicArray.clear();
   if (g_MainResources) (void)g_MainResources->GetFont("fnt_test_eng");
   // Before the main resources exist the veil keeps its level.
   (void)m_Fader.Clear();

@@ -18,10 +18,10 @@
 #include "media/AnimationLibrary.h"
 #include "media/BackScreen.h"
 #include "media/MutexGuard.h"
+#include "world/ControllerState.h"
 #include "world/LoadProgress.h"
 #include "xml/GameParams.h"
 
-bool g_HidingSceneActive = false;
 std::string g_HidingSceneScript;
 
 namespace {

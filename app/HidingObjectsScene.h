@@ -10,6 +10,7 @@
 
 #include "app/InitializatorScenes.h"
 #include "media/BlackBlender.h"
+#include "world/ControllerState.h"
 
 class engQuadSprite;
 
@@ -47,9 +48,8 @@ class IHidingSceneGame {
 // The controller and the editor of the running game.
 std::unique_ptr<IHidingSceneGame> MakeControllerSceneGame();
 
-// True between the scene's Init and its Release; the in-game flow starts a
-// level only while it is set. Main thread only.
-extern bool g_HidingSceneActive;
+// g_HidingSceneActive (world/ControllerState.h) holds between the scene's
+// Init and its Release; the in-game flow starts a level only while it is set.
 // The resource script the scene was made with.
 extern std::string g_HidingSceneScript;
 

@@ -32,10 +32,10 @@ void TProfile::StoreGameProgress(TLocation* location, TSubLocation* sub_location
   // This profile's own score: a store never takes another player's.
   p.saved_score = score;
   // Without the player's block the time stays as it was.
-  if (const TPlayerBlockDesc* block = location->FindPlayerBlock(g_CurrentPlayerIndex))
-    p.GetLocationState(g_CurrentPlayerIndex).game_time = block->game_time;
-  if (g_LevelEndStore) p.achievements.insert(game.achieved_names.begin(), game.achieved_names.end());
-  if (g_KeepGameTimer) game.stored_value = game.stored_value_reset;
+  if (const TPlayerBlockDesc* block = location->FindPlayerBlock(g_CurrentPlayer))
+    p.GetLocationState(g_CurrentPlayer).game_time = block->game_time;
+  if (g_CompletingLevel) p.achievements.insert(game.achieved_names.begin(), game.achieved_names.end());
+  if (g_SwitchingGame) game.stored_value = game.stored_value_reset;
 
   TGameProgress t;
   t.game_number = game_desc->n;
@@ -85,7 +85,7 @@ void TProfile::StoreGameProgress(TLocation* location, TSubLocation* sub_location
   if (!(level_end && listScene && (alt || !game_desc->sub_game)) && e)
     t.list_scene_text = e->list_scene_text;
   if (listScene) t.list_scene_text = t.scene_text;
-  if (game_desc->sub_game && g_SubGameTextFlag)
+  if (game_desc->sub_game && g_ProgressStoreEnabled)
     t.sub_game_text = t.transient_text;
   else if (e && !e->sub_game_text.empty())
     t.sub_game_text = e->sub_game_text;
@@ -109,7 +109,7 @@ void TProfile::StoreGameProgress(TLocation* location, TSubLocation* sub_location
 }
 
 bool TProfile::RemoveInventoryObject(const std::string& itemName) {
-  TInventoryEntryList& items = progress.GetLocationState(g_CurrentPlayerIndex).items;
+  TInventoryEntryList& items = progress.GetLocationState(g_CurrentPlayer).items;
   if (!FindInventoryEntry(items, itemName)) return false;
   TakeInventoryEntry(items, itemName, false);
   return FindInventoryEntry(items, itemName) == nullptr;

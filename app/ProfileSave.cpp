@@ -100,7 +100,7 @@ bool TProfile::SaveOrLoad(bool load) {
   }
   // Merged into a copy, so a failure cannot leave half a file in the profile.
   TProgress read = progress;
-  ApplySave(image, read, {g_ReturnToParentLoad.load(), g_SwitchGameLoad.load()});
+  ApplySave(image, read, {g_ReturningFromSubGame.load(), g_SwitchingGame.load()});
   progress = std::move(read);
   score = progress.saved_score;
   return true;

@@ -6,6 +6,7 @@
 #include "gui/InventoryWidget.h"
 #include "match3/Match3WorldObject.h"
 #include "media/SoundDescPlayer.h"
+#include "world/ControllerInventory.h"
 #include "world/SceneWorldObjects.h"
 #include "world/WorldObjectRegistry.h"
 
@@ -14,6 +15,7 @@ void InstallServiceSeams() {
   InstallSceneWorld();
   InstallMatch3WorldObjects();
   InstallInventoryWidgetFinder();
+  InstallControllerInventory();
   InstallInventoryIconFinder();
   InstallScreenScaling();
   InstallSceneShellDriver();

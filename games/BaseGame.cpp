@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+#include "games/GameType.h"
+#include "world/WorldObjectRegistry.h"
+#include "xml/HidingObjectDesc.h"
+
 namespace {
 std::atomic<GameId> g_NextGameId{1};
 
@@ -12,3 +16,31 @@ CBaseGame::CBaseGame() : m_GameId(g_NextGameId.fetch_add(1)) {}
 CBaseGame::~CBaseGame() = default;
 
 int g_ObjectsFlyingToInventory = 0;
+
+int32_t CBaseGame::GetRemainingTime() const {
+  const int32_t played = static_cast<int32_t>(elapsed_time);
+  const int32_t left = alt_time_limit > 0.0f ? static_cast<int32_t>(alt_time_limit) - played
+                                             : time_limit - played;
+  return left < 0 ? 0 : left;
+}
+
+CWorldObject* CBaseGame::GetObjectAt(float x, float y, CBaseGame* owner, bool preferTrigger) {
+  return g_WorldObjectRegistry.PickObjectAt(x, y, owner, preferTrigger);
+}
+
+CWorldObject* CBaseGame::GetObjectAtPoint(float x, float y, CBaseGame* owner) {
+  return GetObjectAt(x, y, owner, false);
+}
+
+int CBaseGame::GetOwnerGameKind() const {
+  if (!game_desc) return 0;
+  if (game_desc->game_type == GAME_MATCH3) return 1;
+  if (game_desc->game_type == GAME_REVERT_XO) return 2;
+  return 0;
+}
+
+int CBaseGame::GetFoundCount(THidingObjectDesc* desc) {
+  if (!desc) return 0;
+  const auto it = found_counts.find(desc->type);
+  return it == found_counts.end() ? 0 : it->second;
+}

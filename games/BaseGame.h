@@ -1,5 +1,7 @@
-// Base class of every game the in-game controller drives: an identity that
-// outlives the object, which the scene fields hold.
+// Base class of every game the in-game controller drives: the common game
+// interface (slots 0 to 68 in order), the fields the controller and the
+// profile read and write, and an identity that outlives the object, which
+// the scene fields hold.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Vector.h"
+#include "xml/Game.h"
+#include "xml/Location.h"
+
 // Identity of one game object: unique for the whole run, never 0, never
 // reused, so a later game built at a freed game's address is not taken for it.
 using GameId = std::uint64_t;
@@ -15,8 +21,9 @@ using GameId = std::uint64_t;
 struct TGame;
 struct TGameProgress;
 struct THidingObjectDesc;
-struct engVector;
 class CWorldObject;
+class CBaseListBox;
+class engQuadSprite;
 
 // Objects on their way to the inventory: a send raises it, the arrival
 // lowers it.
@@ -25,45 +32,148 @@ extern int g_ObjectsFlyingToInventory;
 class CBaseGame {
  public:
   CBaseGame();
+  // Slot 0.
   virtual ~CBaseGame();
   CBaseGame(const CBaseGame&) = delete;
   CBaseGame& operator=(const CBaseGame&) = delete;
 
   GameId GetGameId() const { return m_GameId; }
 
-  // Seconds left to play, never negative; above 0 while the game's time has
-  // not run out. Games with a clock answer their own; the base has none left.
-  virtual int32_t GetRemainingTime() const { return 0; }
-  // Seconds played in whole, accumulated over the game's runs.
-  virtual int32_t GetTotalPlayTime() const { return 0; }
-  // The game's progress text; empty when it shows none.
-  virtual std::string GetCounterText() const { return {}; }
-  // The plain hidden-object scene and its list variants.
-  virtual bool IsListScene() const { return false; }
-  virtual bool IsMatch3Game() const { return false; }
-  // A scroll correction of the camera asked for this frame, written into
-  // delta; false when the game asks for none.
-  virtual bool HandleScroll(engVector* /*delta*/) { return false; }
-  // The number of the sub-game a click on the object opens, -1 for none.
-  virtual int FindSubGameForObject(CWorldObject* /*object*/) { return -1; }
-  // Whether the game's find list names the description.
-  virtual bool IsInNameList(THidingObjectDesc* /*desc*/) { return false; }
-  // The kind of game the inventory items belong to: 1 match-3 (record game
-  // type 14), 2 revert-XO (43), 0 any other; games with a record answer it.
-  virtual int GetOwnerGameKind() const { return 0; }
-  // May change how many items of the description must be collected before
-  // one can be used.
-  virtual void GetItemUseLimit(const THidingObjectDesc* /*desc*/, int& /*need*/) const {}
-  // Whether the game took the mouse buttons this frame.
-  virtual bool ConsumesMouse() const { return false; }
-
+  // The game interface. Slots the concrete games answer themselves (14, 16,
+  // 17, 18, 34, 37) have neutral bodies here: goal not reached, not
+  // completed, no special state, nothing loaded, saved or restored.
+  virtual bool Init() { return true; }                         // 1
+  virtual bool IsMatch3Game() const { return false; }          // 2
+  virtual bool InitFinished() { return true; }                 // 3
+  virtual void Update(float /*dt*/) {}                         // 4
+  virtual void UpdateEffects(float /*dt*/) {}                  // 5
+  virtual void SetAlpha(float alpha) { game_alpha = alpha; }   // 6
+  virtual void UpdateMiniWindow(float /*dt*/) {}               // 7
+  virtual void Render() {}                                     // 8
+  virtual void RenderInMiniWindow() {}                         // 9
+  virtual void RenderTop() {}                                  // 10
+  virtual void RenderOverlay() {}                              // 11
+  virtual void RenderUpperLayer() {}                           // 12
+  virtual void RenderLowerLayer() {}                           // 13
+  virtual bool IsGoalReached() { return false; }               // 14
+  virtual bool IsActionGoalReached() { return true; }          // 15
+  virtual bool IsCompleted() { return false; }                 // 16
+  virtual bool IsSpecialStateActive() { return false; }        // 17
+  [[nodiscard]] virtual bool LoadGame(TGame* /*desc*/) { return false; }         // 18
+  [[nodiscard]] virtual bool LoadInsideView(TGame* /*desc*/) { return false; }   // 19
+  virtual void RenderTranslateArrow() {}                       // 20
+  // Whether the game took the mouse buttons this frame; the inventory strip
+  // then ignores its click.
+  virtual bool HandleMouseButtons() { return false; }          // 21
+  virtual void ShowTranslateArrow(bool /*hide*/) {}            // 22
+  // count comes in as the description's inventory_need_objects: how many of
+  // the item must be held before it counts as complete. True when the game
+  // set count itself.
+  virtual bool GetItemUseLimit(const THidingObjectDesc* /*desc*/, int& /*count*/) { return false; }  // 23
+  virtual void RenderSceneExtras() {}                          // 24
+  virtual bool GetOverlaySprite(engQuadSprite** /*sprite*/, float* /*x*/, float* /*y*/) {
+    return false;
+  }                                                            // 25
+  virtual bool IsGoalReachedForMode() { return false; }        // 26
+  [[nodiscard]] virtual bool LoadTopView(TGame* /*desc*/) { return false; }  // 27
+  virtual void ResetGameMode() {}                              // 28
+  virtual void OnCheckButton() {}                              // 29
+  virtual void ApplyPresetState() {}                           // 30
+  virtual void RotateField(bool /*direction*/) {}              // 31
+  // Seconds left to play, never negative: from alt_time_limit when it is
+  // above 0, else from time_limit, less the whole seconds played.
+  virtual int32_t GetRemainingTime() const;                    // 32
+  virtual void SetRemainingTime(int32_t /*seconds*/) {}        // 33
   // What the progress store asks of the game: its state texts and kept
   // members into the record, its second (outer) state, and its alternative
   // state, whose result takes part in the store's choice of list_scene_text.
-  // The base keeps no state.
-  [[nodiscard]] virtual bool SaveStateToRecord(TGameProgress& /*record*/) { return false; }
-  virtual void SaveOuterStateToRecord(TGameProgress& /*record*/) {}
-  [[nodiscard]] virtual bool SaveAltStateToRecord(TGameProgress& /*record*/) { return false; }
+  [[nodiscard]] virtual bool SaveStateToRecord(TGameProgress& /*record*/) { return false; }  // 34
+  virtual bool SaveOuterStateToRecord(TGameProgress& /*record*/) { return false; }          // 35
+  [[nodiscard]] virtual bool SaveAltStateToRecord(TGameProgress& /*record*/) { return true; }  // 36
+  [[nodiscard]] virtual bool RestoreFromRecord(const TGameProgress* /*record*/, bool /*replay*/) {
+    return false;
+  }                                                            // 37
+  [[nodiscard]] virtual bool RestoreOuterFromRecord(const TGameProgress* /*record*/,
+                                                    bool /*replay*/) {
+    return false;
+  }                                                            // 38
+  // The plain hidden-object scene and its list variants.
+  virtual bool IsListScene() const { return false; }           // 39
+  virtual CWorldObject* GetObjectAt(float x, float y, CBaseGame* owner, bool preferTrigger);  // 40
+  virtual CWorldObject* GetObjectAtPoint(float x, float y, CBaseGame* owner);                 // 41
+  virtual void OnHintButton() {}                               // 42
+  // Whether the game's find list names the description.
+  virtual bool IsInNameList(THidingObjectDesc* /*desc*/) { return false; }  // 43
+  virtual void SetCompleted(bool /*completed*/) {}             // 44
+  virtual bool IsMouseOverGame() { return true; }              // 45
+  virtual void RefreshObjects() {}                             // 46
+  // The game's progress text; empty when it shows none.
+  virtual std::string GetCounterText() const { return {}; }    // 47
+  virtual void SetGameDesc(TGame* desc) { game_desc = desc; }  // 48
+  virtual bool IsRunning() { return true; }                    // 49
+  virtual void SetMiniWindowClosed(bool /*closed*/) {}         // 50
+  virtual bool IsMiniGame() const { return false; }            // 51
+  virtual void CollectUsedIds(std::set<int>& /*ids*/) {}       // 52
+  virtual void OnSubGameFinished(int /*gameNumber*/) {}        // 53
+  virtual void IdleHook() {}                                   // 54
+  virtual bool IsMiniWindowOpen() { return false; }            // 55
+  virtual bool NeedsCheckButton() { return false; }            // 56
+  virtual void CloseMiniWindow() {}                            // 57
+  virtual void UpdateObjectInfoOverlay() {}                    // 58
+  virtual void RenderEffects() {}                              // 59
+  // A scroll correction of the camera asked for this frame, written into
+  // correction; false when the game asks for none.
+  virtual bool GetScrollSnap(engVector* /*correction*/) { return false; }  // 60
+  virtual void UpdateVisibleObjects() {}                       // 61
+  virtual void BuildFindList() {}                              // 62
+  virtual bool IsObjectEligible(CWorldObject* /*object*/) { return false; }      // 63
+  virtual bool IsNameAvailable(const std::string& /*type*/) { return false; }    // 64
+  virtual void AddListLine(THidingObjectDesc* /*desc*/, CBaseListBox* /*list*/, int /*count*/) {}  // 65
+  virtual bool CountMatches(THidingObjectDesc* /*desc*/, int& /*count*/, CBaseGame* /*owner*/) {
+    return false;
+  }                                                            // 66
+  // found_counts of the description's type, 0 when absent.
+  virtual int GetFoundCount(THidingObjectDesc* desc);          // 67
+  virtual int GetListCapacity() { return list_capacity; }      // 68
+
+  // The number of the sub-game a click on the object opens, -1 for none.
+  virtual int FindSubGameForObject(CWorldObject* /*object*/) { return -1; }
+  // Seconds played in whole, accumulated over the game's runs.
+  virtual int32_t GetTotalPlayTime() const { return static_cast<int32_t>(play_time); }
+
+  // The kind of game the inventory items belong to: 1 when the record names
+  // game type 14 (match-3), 2 for 43 (revert-XO), else 0 (also without one).
+  virtual int GetOwnerGameKind() const;
+
+  // The record the game was given (slot 48); null until then.
+  TGame* GetGameDesc() const { return game_desc; }
+
+  // Fields the controller reads and writes.
+  float game_scale = 1.0f;  // scale of the game's scene; the registry draws its objects at it
+  std::map<std::string, int> found_counts;  // object type -> finds in this game
+  int32_t time_limit = 0;
+  float elapsed_time = 0.0f;
+  float alt_time_limit = 0.0f;  // the record's level_time; wins when above 0
+  float play_time = 0.0f;
+  uint8_t auto_play_opened = 0;
+  int next_game_request = -1;
+  int sub_location_request = -1;
+  uint8_t sub_game_flag = 0;
+  float game_alpha = 255.0f;
+  int attentiveness_count = 0;
+  std::set<std::string> awarded_achievements;
+  int hint_position = 0;
+  std::string hint_file, hint_res_file;
+  std::map<int, int> sub_game_skip_times;     // by sub-game number
+  std::map<int, int> sub_game_line_percents;  // by sub-game number
+  std::vector<std::string> game_params;
+  std::vector<TSubGameDesc> sub_games;
+  std::string game_desc_local;
+  std::vector<TPromt> prompts;
+  std::string prompt_prefix;
+  int prompt_sub_location = -1;
+  int prompt_game = -1;
+  int list_capacity = 20;
 
   // Kept in the player's progress by every store.
   std::map<std::string, int32_t> name_table;  // object name -> game number
@@ -76,9 +186,6 @@ class CBaseGame {
   std::map<int32_t, int32_t> sub_game_values_x;
   std::map<int32_t, int32_t> sub_game_values_y;
 
-  // Scale of the game's scene; the registry draws the game's objects at it.
-  float game_scale = 1.0f;
-
   // The cursor the game shows (ECursor); buttons with a "cursor" write it.
   int cursor_index = 0;
   // The game's EGameType code; list boxes draw no rows while it is 4.
@@ -88,12 +195,8 @@ class CBaseGame {
   // for them before it refills.
   std::vector<std::string> objects_flying_to_inventory;
 
-  // The game's record; null when none was given.
-  TGame* GetGameDesc() const { return game_desc; }
+ protected:
   TGame* game_desc = nullptr;
-  // The record's "sub_game", copied by the controller at level start and
-  // when a mini-game window opens; the toolbar reads it.
-  uint8_t sub_game_flag = 0;
 
  private:
   GameId m_GameId;

@@ -37,7 +37,7 @@ engQuadSprite* LocationSprite(const std::string& name) {
 std::vector<TInventoryItemState>* CMultiElement::CurrentItems() {
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   if (!profile) return nullptr;
-  return &profile->progress.GetLocationState(g_CurrentPlayerIndex).items;
+  return &profile->progress.GetLocationState(g_CurrentPlayer).items;
 }
 
 void CMultiElement::Clear() {

@@ -425,7 +425,7 @@ bool CToolbarPanel::InventoryFirst() const {
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   if (!profile) return false;
   const TInventoryItemState* item = FindInventoryEntry(
-      profile->progress.GetLocationState(g_CurrentPlayerIndex).items, state->inventory_cast_obj);
+      profile->progress.GetLocationState(g_CurrentPlayer).items, state->inventory_cast_obj);
   return item && item->count > 0;
 }
 
@@ -609,7 +609,7 @@ void CToolbarPanel::OpenInventory(const std::string& sentName) {
   if (g_GameParams.first_inventory_kill && profile && !profile->options.inventory_opened &&
       !profile->progress.inventory_hint_seen) {
     if (inventory) inventory->StartFade(true, false);
-    TInventoryEntryList& items = profile->progress.GetLocationState(g_CurrentPlayerIndex).items;
+    TInventoryEntryList& items = profile->progress.GetLocationState(g_CurrentPlayer).items;
     // The sent object goes, not whatever happens to be listed first.
     if (!items.empty()) RemoveInventoryEntry(items, sentName.empty() ? items.front().name : sentName);
     if (inventory) inventory->Clear();

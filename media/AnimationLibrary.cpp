@@ -191,7 +191,7 @@ bool CAnimationLibrary::Release(int& id, bool freeResources) {
 
 void CAnimationLibrary::ReleaseUse(TAnimationEntry* entry, bool freeResources) {
   --entry->useCount;
-  if (!(freeResources || g_LeavingLocation) || entry->useCount >= 1 || !entry->resources) return;
+  if (!(freeResources || g_LeavingScene) || entry->useCount >= 1 || !entry->resources) return;
   for (auto it = m_Instances.begin(); it != m_Instances.end();) {
     if (it->second.key.entry != entry) {
       ++it;

@@ -8,5 +8,5 @@ uint8_t g_CameraEnabled = 1;
 float g_SceneZoom = 1.0f;
 
 bool CurrentGameHandleScroll(engVector* delta) {
-  return delta && g_CurrentGame && g_CurrentGame->HandleScroll(delta);
+  return delta && g_CurrentGame && g_CurrentGame->GetScrollSnap(delta);
 }

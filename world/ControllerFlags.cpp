@@ -1,8 +1,7 @@
 #include "world/ControllerFlags.h"
 
-int32_t g_CurrentPlayerIndex = 0;
-bool g_LevelEndStore = false;
-bool g_KeepGameTimer = false;
-bool g_SubGameTextFlag = false;
-std::atomic<bool> g_ReturnToParentLoad{false};
-std::atomic<bool> g_SwitchGameLoad{false};
+int32_t g_CurrentPlayer = 0;
+bool g_CompletingLevel = false;
+bool g_ProgressStoreEnabled = true;
+std::atomic<bool> g_SwitchingGame{false};
+std::atomic<bool> g_ReturningFromSubGame{false};

@@ -7,19 +7,18 @@
 
 // The player index of the current location: selects the location's player
 // block and keys the player's location state in the profile.
-extern int32_t g_CurrentPlayerIndex;
+extern int32_t g_CurrentPlayer;
 
-// Set around the store at a level end: the game's achievements join the
-// profile's.
-extern bool g_LevelEndStore;
-// Set around a store that puts the game's stored value back to its reset
-// value.
-extern bool g_KeepGameTimer;
-// Set around a store whose sub-game keeps its transient text.
-extern bool g_SubGameTextFlag;
+// Set while a level is being completed (or the results splash stores): the
+// store adds the game's achievements to the profile's.
+extern bool g_CompletingLevel;
+// Cleared while a level is being completed; while set, a store of a sub-game
+// keeps its transient text as the sub-game text.
+extern bool g_ProgressStoreEnabled;
 
-// Set while the controller restarts a parent game or switches to another
-// game of the same sub-location; the progress load, which may run on the
-// scene loader thread, reads them to place sub-game records.
-extern std::atomic<bool> g_ReturnToParentLoad;
-extern std::atomic<bool> g_SwitchGameLoad;
+// Set while a game switch or a replay starts a level (a store then puts the
+// game's stored value back to its reset value) and while a sub-game returns
+// to its outer game; the progress load, which may run on the scene loader
+// thread, reads both to place sub-game records.
+extern std::atomic<bool> g_SwitchingGame;
+extern std::atomic<bool> g_ReturningFromSubGame;

@@ -5,4 +5,4 @@
 CBaseGame* g_CurrentGame = nullptr;
 TGame* g_CurrentGameDesc = nullptr;
 
-bool CurrentGameConsumesMouse() { return g_CurrentGame && g_CurrentGame->ConsumesMouse(); }
+bool CurrentGameConsumesMouse() { return g_CurrentGame && g_CurrentGame->HandleMouseButtons(); }

@@ -1,3 +1,3 @@
 #include "world/LeavingLocation.h"
 
-bool g_LeavingLocation = false;
+bool g_LeavingScene = false;

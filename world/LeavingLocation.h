@@ -2,4 +2,4 @@
 // last user goes meanwhile are freed at once. Main thread only.
 #pragma once
 
-extern bool g_LeavingLocation;
+extern bool g_LeavingScene;

@@ -67,7 +67,7 @@ bool CreateLocation(const std::string& name, int sub, int game, TLocation& read)
     Log("Scene \"%s\" not written", scene);
     return false;
   }
-  if (TPlayerBlockDesc* block = read.FindPlayerBlock(g_CurrentPlayerIndex))
+  if (TPlayerBlockDesc* block = read.FindPlayerBlock(g_CurrentPlayer))
     block->global_map = root + "/Global_Map.xml";
   return true;
 }
@@ -102,7 +102,7 @@ bool LoadLocationFolder(int mode, const char* name, const char* subText, int gam
   const std::string folder = kMaps + name;
   TLocation read;
   // A location without main.xml is read as an empty one.
-  (void)ReadLocationDocument(name, g_CurrentPlayerIndex, &read, vfs);
+  (void)ReadLocationDocument(name, g_CurrentPlayer, &read, vfs);
   read.TechName = name;
   const int n = std::atoi(subText);
 

@@ -91,7 +91,7 @@ bool CheckSubLocationCondition(int kind, const TDependencyCondition& condition, 
     }
     case DEPENDENCY_MIN_EMOTION:
     case DEPENDENCY_MAX_EMOTION: {
-      const int mood = progress.GetLocationState(g_CurrentPlayerIndex).mood;
+      const int mood = progress.GetLocationState(g_CurrentPlayer).mood;
       const int bound = Number(condition.first);
       const bool held = kind == DEPENDENCY_MIN_EMOTION ? mood >= bound : mood <= bound;
       if (!held) emotionOk = false;

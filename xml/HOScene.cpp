@@ -93,6 +93,31 @@ bool LoadSceneFile(const char* path, CBaseGame* owner, const VfsFileReader& vfs)
   return true;
 }
 
+bool ReadSceneText(const char* text, THOScene& scene) {
+  scene = THOScene();
+  if (!text) return false;
+  TiXmlDocument document;
+  if (!ParseXmlText(text, document, kMaxStateNesting)) return false;
+  const TiXmlElement* root = DescriptionRoot(document, kSceneRoot);
+  if (!root) return false;
+  if (root->FirstChildElement() && !ReadFromElement(*root, &scene)) {
+    scene = THOScene();
+    return false;
+  }
+  return true;
+}
+
+bool ReadSceneFile(const char* path, THOScene& scene, const VfsFileReader& vfs) {
+  scene = THOScene();
+  std::unique_ptr<TiXmlDocument> document =
+      LoadDescriptionDocument(path, DescriptionSource::DiskThenVfs, vfs);
+  if (!document) return false;
+  const TiXmlElement* root = DescriptionRoot(*document, kSceneRoot);
+  if (!root) return false;
+  (void)ReadFromElement(*root, &scene);  // taken as far as it read
+  return true;
+}
+
 bool WriteEmptySceneText(std::unique_ptr<char[]>* out) {
   if (!out) return false;
   TiXmlDocument document = NewSceneDocument();

@@ -129,6 +129,13 @@ void SetSceneWorld(ISceneWorld* world);
 // objects for the game (null: objects without a game).
 [[nodiscard]] bool LoadSceneFile(const char* path, CBaseGame* owner,
                                  const VfsFileReader& vfs = kModuleVfs);
+// The two readers that create nothing: a saved scene text, or a scene file
+// (disk, else the virtual file system), read into scene. False, with scene
+// emptied, for a null or unparsable text, a root other than "Scene", or a
+// field list that does not read whole (a file is taken as far as it reads).
+[[nodiscard]] bool ReadSceneText(const char* text, THOScene& scene);
+[[nodiscard]] bool ReadSceneFile(const char* path, THOScene& scene,
+                                 const VfsFileReader& vfs = kModuleVfs);
 // New texts owned by the caller; false for a null out, and for a scene whose
 // fields could not be written.
 [[nodiscard]] bool WriteEmptySceneText(std::unique_ptr<char[]>* out);

@@ -26,7 +26,7 @@ constexpr int kLeftButton = 1, kRightButton = 2;
 class Match3Game : public CBaseGame {
  public:
   bool IsMatch3Game() const override { return true; }
-  bool HandleScroll(engVector* delta) override {
+  bool GetScrollSnap(engVector* delta) override {
     if (!correction) return false;
     *delta = *correction;
     return true;

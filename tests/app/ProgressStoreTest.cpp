@@ -32,9 +32,10 @@ class RecordingGame : public CBaseGame {
     record.transient_text = "transient";
     return true;
   }
-  void SaveOuterStateToRecord(TGameProgress& record) override {
+  bool SaveOuterStateToRecord(TGameProgress& record) override {
     calls.push_back("outer");
     record.sub_game_text = outerText;
+    return true;
   }
   bool SaveAltStateToRecord(TGameProgress& record) override {
     calls.push_back("alt");
@@ -82,11 +83,13 @@ class ProgressStore : public PlayerFolderTest {
     g_ViewTransform.offsetX = 120.0f;
     g_ViewTransform.offsetY = -40.0f;
     g_LevelList.Assign({{"village", false}, {"forest", false}});
+    g_ProgressStoreEnabled = false;
   }
   void TearDown() override {
     g_FreePlayMode = false;
-    g_LevelEndStore = g_KeepGameTimer = g_SubGameTextFlag = false;
-    g_CurrentPlayerIndex = 0;
+    g_CompletingLevel = g_SwitchingGame = false;
+    g_ProgressStoreEnabled = true;
+    g_CurrentPlayer = 0;
     g_LevelScore = 0;
     g_ViewTransform = CViewTransform();
     g_LevelList.Assign({});
@@ -238,7 +241,7 @@ TEST_F(ProgressStore, SceneTextsOfListScenesAndSubGames) {
   // A sub-game with its text flag keeps the transient text.
   kim->progress.sub_location_progress[3] = kept;
   game.sub_game = true;
-  g_SubGameTextFlag = true;
+  g_ProgressStoreEnabled = true;
   kim->StoreGameProgress(&location, &sub, &game, false);
   EXPECT_EQ(Stored().sub_game_text, "transient");
   EXPECT_EQ(Stored().is_sub_game, 1);
@@ -246,8 +249,8 @@ TEST_F(ProgressStore, SceneTextsOfListScenesAndSubGames) {
 
 TEST_F(ProgressStore, LocationBookkeepingAndControllerFlags) {
   kim->progress.story_completed = 1;
-  g_LevelEndStore = true;
-  g_KeepGameTimer = true;
+  g_CompletingLevel = true;
+  g_SwitchingGame = true;
   kim->StoreGameProgress(&location, &sub, &game, true);
   EXPECT_EQ(kim->progress.location_name, "forest");
   EXPECT_EQ(kim->progress.previous_location_name, "forest");
@@ -256,7 +259,7 @@ TEST_F(ProgressStore, LocationBookkeepingAndControllerFlags) {
   EXPECT_EQ(Stored().game_stored_value, -1);
 
   // No player block for the current player: the time stays as it was.
-  g_CurrentPlayerIndex = 1;
+  g_CurrentPlayer = 1;
   kim->progress.GetLocationState(1).game_time = 123;
   kim->StoreGameProgress(&location, &sub, &game, false);
   EXPECT_EQ(kim->progress.location_states.at(1).game_time, 123);

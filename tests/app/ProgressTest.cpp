@@ -116,7 +116,7 @@ TEST(Progress, ResetKeepsOnlyTheCollections) {
 
 TEST(Progress, RemoveInventoryObjectTakesFromTheCurrentPlayer) {
   TProfile profile;
-  g_CurrentPlayerIndex = 1;
+  g_CurrentPlayer = 1;
   AddInventoryItem(profile.progress.GetLocationState(1).items, "key", -1, 2, 0);
   AddInventoryItem(profile.progress.GetLocationState(0).items, "key", -1, -1, 0);
   EXPECT_FALSE(profile.RemoveInventoryObject("key"));
@@ -125,7 +125,7 @@ TEST(Progress, RemoveInventoryObjectTakesFromTheCurrentPlayer) {
   EXPECT_TRUE(profile.progress.location_states[1].items.empty());
   EXPECT_FALSE(profile.RemoveInventoryObject("key"));
   EXPECT_EQ(profile.progress.location_states[0].items.size(), 1u);
-  g_CurrentPlayerIndex = 0;
+  g_CurrentPlayer = 0;
 }
 
 class ProfileOptions : public testing::Test {

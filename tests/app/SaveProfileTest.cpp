@@ -200,9 +200,9 @@ TEST_F(SaveProfile, SubGameRecordsFollowTheControllerFlags) {
 
   ASSERT_TRUE(kim->LoadSave());
   EXPECT_EQ(kim->progress.sub_location_progress.at(3).caption, "");
-  g_ReturnToParentLoad = true;
+  g_ReturningFromSubGame = true;
   const bool loaded = kim->LoadSave();
-  g_ReturnToParentLoad = false;
+  g_ReturningFromSubGame = false;
   ASSERT_TRUE(loaded);
   EXPECT_EQ(kim->progress.sub_location_progress.at(3).caption, "child");
 }

@@ -28,9 +28,11 @@ class FakeInventoryGame : public CBaseGame {
  public:
   int GetOwnerGameKind() const override { return ownerKind; }
   bool IsMatch3Game() const override { return match3; }
-  bool ConsumesMouse() const override { return consumesMouse; }
-  void GetItemUseLimit(const THidingObjectDesc*, int& need) const override {
-    if (useLimit >= 0) need = useLimit;
+  bool HandleMouseButtons() override { return consumesMouse; }
+  bool GetItemUseLimit(const THidingObjectDesc*, int& need) override {
+    if (useLimit < 0) return false;
+    need = useLimit;
+    return true;
   }
   int ownerKind = 0;
   bool match3 = false;
@@ -45,7 +47,7 @@ class InventoryFixture : public testing::Test {
 
   void SetUp() override {
     g_GameParams = TGameParams();
-    g_CurrentPlayerIndex = 0;
+    g_CurrentPlayer = 0;
     g_InventoryInLayer = false;
     TProfile profile;
     profile.name = u"tester";

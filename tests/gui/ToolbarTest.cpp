@@ -129,7 +129,7 @@ class ToolbarTest : public InventoryFixture {
                                     "<font_name>fnt_test</font_name></ctrl></ctrls>"));
     g_HintEventFlags.clear();
     record.n = 7;
-    game.game_desc = &record;
+    game.SetGameDesc(&record);
   }
   void TearDown() override {
     g_CurrentHintStep = nullptr;

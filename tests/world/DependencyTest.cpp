@@ -30,7 +30,7 @@ class Dependencies : public testing::Test {
     TProfile record;
     record.name = u"tester";
     profile = &g_ProfileManager.AddProfile(record);
-    g_CurrentPlayerIndex = 0;
+    g_CurrentPlayer = 0;
   }
   void TearDown() override {
     g_ProfileManager.Clear();

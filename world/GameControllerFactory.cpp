@@ -1,0 +1,11 @@
+// The game factory: one class per type code.
+#include "games/BaseGame.h"
+#include "games/GameType.h"
+#include "games/PlaceholderGame.h"
+#include "world/GameController.h"
+
+std::unique_ptr<CBaseGame> CGameController::CreateGame(int gameType) {
+  if (!IsGameTypeCode(gameType)) return nullptr;
+  // Every code's class stands in as a placeholder until its game is built.
+  return std::make_unique<CPlaceholderGame>(gameType);
+}
