@@ -2,18 +2,19 @@
 
 #include <utility>
 
-#include "world/ControllerState.h"
-
 std::atomic<bool> g_SceneLoaded{false};
 CLoaderThread g_LoaderThread;
 
 CLoaderThread::~CLoaderThread() { Stop(); }
 
-void CLoaderThread::Start(std::function<void()> work) {
+void CLoaderThread::Start(std::function<void(std::stop_token)> work) {
   Stop();
-  m_Cancel.store(false, std::memory_order_release);
-  g_SceneLoadCancel.store(false, std::memory_order_release);
-  m_Thread = std::thread(std::move(work));
+  m_Stop = std::stop_source();
+  m_Thread = std::thread(std::move(work), m_Stop.get_token());
+}
+
+void CLoaderThread::Start(std::function<void()> work) {
+  Start([work = std::move(work)](std::stop_token) { work(); });
 }
 
 void CLoaderThread::Join() {
@@ -23,9 +24,4 @@ void CLoaderThread::Join() {
 void CLoaderThread::Stop() {
   RequestCancel();
   Join();
-}
-
-void CLoaderThread::RequestCancel() {
-  m_Cancel.store(true, std::memory_order_release);
-  g_SceneLoadCancel.store(true, std::memory_order_release);
 }

@@ -277,7 +277,7 @@ int CStartup::Run() {
   Step("level list");
   g_CursorSet.SetCursor(CUR_DEFAULT);
   // A missing global map is told by its reader; the list itself may be there.
-  if (!g_LevelList.Load(kLevelListFile)) std::fputs("No global map of the locations\n", stderr);
+  if (!g_LevelList.Load(kLevelListPath)) std::fputs("No global map of the locations\n", stderr);
   g_MainFont = g_MainResources->GetFont("fnt_main");
   g_CursorSet.SetCursor(CUR_NONE);
 

@@ -1,5 +1,6 @@
 #include "app/ServiceSeams.h"
 
+#include "app/GameScenes.h"
 #include "app/SceneShellDriver.h"
 #include "app/ScreenScaling.h"
 #include "gui/InventoryWidget.h"
@@ -18,4 +19,5 @@ void InstallServiceSeams() {
   InstallInventoryIconFinder();
   InstallScreenScaling();
   InstallSceneShellDriver();
+  RegisterGameScenes();
 }

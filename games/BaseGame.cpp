@@ -14,6 +14,8 @@ CBaseGame::CBaseGame() : m_GameId(g_NextGameId.fetch_add(1)) {}
 
 CBaseGame::~CBaseGame() = default;
 
+int g_ObjectsFlyingToInventory = 0;
+
 int32_t CBaseGame::GetRemainingTime() const {
   const int32_t played = static_cast<int32_t>(elapsed_time);
   const int32_t left = alt_time_limit > 0.0f ? static_cast<int32_t>(alt_time_limit) - played

@@ -18,11 +18,16 @@
 // reused, so a later game built at a freed game's address is not taken for it.
 using GameId = std::uint64_t;
 
+struct TGame;
 struct TGameProgress;
 struct THidingObjectDesc;
 class CWorldObject;
 class CBaseListBox;
 class engQuadSprite;
+
+// Objects on their way to the inventory: a send raises it, the arrival
+// lowers it.
+extern int g_ObjectsFlyingToInventory;
 
 class CBaseGame {
  public:
@@ -190,7 +195,7 @@ class CBaseGame {
   // for them before it refills.
   std::vector<std::string> objects_flying_to_inventory;
 
- protected:
+  // The record given through slot 48; null when none was given.
   TGame* game_desc = nullptr;
 
  private:

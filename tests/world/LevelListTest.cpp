@@ -52,20 +52,20 @@ TEST(LevelList, CollectOpenedUpTo) {
 class LevelListFile : public DataRootTest {};
 
 TEST_F(LevelListFile, ReadsLevelsSkipsNamelessAndTellsTheMissingMap) {
-  FakeVfs::files[kLevelListFile] =
+  FakeVfs::files[kLevelListPath] =
       "<Levels><Level><mini_game>0</mini_game><name>village</name></Level>"
       "<Level><mini_game>1</mini_game></Level>"
       "<Level><mini_game>2</mini_game><name>forest</name></Level>"
       "<Level><name>castle</name></Level></Levels>";
   CLevelList list;
-  EXPECT_FALSE(list.Load(kLevelListFile, kFakeVfs));  // no global map file
+  EXPECT_FALSE(list.Load(kLevelListPath, kFakeVfs));  // no global map file
   ASSERT_EQ(list.Entries().size(), 3u);
   EXPECT_EQ(list.Entries()[1].name, "forest");
   EXPECT_TRUE(list.Entries()[1].mini_game);
   EXPECT_FALSE(list.Entries()[2].mini_game);
 
-  FakeVfs::files[kLevelListFile] = "<Maps><Level><name>a</name></Level></Maps>";
-  EXPECT_FALSE(list.ReadLevelsFile(kLevelListFile, kFakeVfs));
+  FakeVfs::files[kLevelListPath] = "<Maps><Level><name>a</name></Level></Maps>";
+  EXPECT_FALSE(list.ReadLevelsFile(kLevelListPath, kFakeVfs));
   EXPECT_TRUE(list.Entries().empty());
   EXPECT_FALSE(list.ReadLevelsFile("missing.xml", kFakeVfs));
   EXPECT_FALSE(list.ReadLevelsFile(nullptr, kFakeVfs));
