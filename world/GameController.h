@@ -22,6 +22,7 @@
 class CBaseGame;
 class CBaseGui;
 class CParticleTrail;
+class CWindEffect;
 class engQuadSprite;
 class engSpriteParticles;
 struct TRenderTargetEntry;
@@ -285,6 +286,10 @@ class CGameController {
   bool left_button_was_held = false;
   bool preload_done = true;  // written by the preloader under g_GraphicsLock
   int toolbar_fade_state = 0;
+
+  // The current game's wind, drawn by the back layer; made at each level
+  // start, freed by Leave.
+  std::unique_ptr<CWindEffect> wind_effect;
 
   // Main-resource sprites kept for the skip button.
   engQuadSprite* skip_back_sprite = nullptr;

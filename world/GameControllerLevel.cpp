@@ -17,6 +17,8 @@
 #include "gui/XDialog.h"
 #include "media/BackScreen.h"
 #include "media/SoundManager.h"
+#include "media/WindEffect.h"
+#include "media/WindManager.h"
 #include "world/ControllerFlags.h"
 #include "world/ControllerInventory.h"
 #include "world/ControllerLocks.h"
@@ -277,7 +279,11 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   for (const char* name : {"Image", "Picture", "Cells"}) HideAndDisable(name);
   g_CurrentLevelDesc = desc;
   static_cast<void>(current->Init());  // the base answers true
-  // Step 24.
+  // Step 24: the back layer draws the game's wind (none for an undeclared name).
+  g_BackScreen.backLayer.windEffect = nullptr;
+  wind_effect = g_WindManager.Create(desc->wind_name);
+  g_BackScreen.backLayer.windEffect = wind_effect.get();
+  FlagUsedCircles();
   current->prompt_prefix = block ? block->Name : std::string();
   current->prompt_sub_location = g_CurrentSubLocation;
   current->prompt_game = g_CurrentGameNumber;

@@ -21,6 +21,7 @@
 #include "media/BackScreen.h"
 #include "media/ParticleManager.h"
 #include "media/ParticleTrail.h"
+#include "media/WindEffect.h"
 #include "world/ControllerFlags.h"
 #include "world/ControllerLocks.h"
 #include "world/ControllerState.h"
@@ -57,6 +58,8 @@ CGameController::CGameController() {
 }
 
 CGameController::~CGameController() {
+  if (wind_effect && g_BackScreen.backLayer.windEffect == wind_effect.get())
+    g_BackScreen.backLayer.windEffect = nullptr;
   if (g_GameController == this) g_GameController = nullptr;
 }
 
@@ -437,6 +440,9 @@ void CGameController::Leave() {
   sprite_particles = nullptr;
   g_WorldObjectRegistry.Clear();
   ReleaseCircleAnimations();
+  g_BackScreen.backLayer.windEffect = nullptr;
+  if (wind_effect) wind_effect->Clear();
+  wind_effect.reset();
   // Step 11.
   // A release answers false for an id that was never made: nothing to free.
   static_cast<void>(g_AnimationLibrary.Release(g_HintAnim, false));
