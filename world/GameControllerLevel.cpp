@@ -7,6 +7,7 @@
 #include "dialogs/HintManager.h"
 #include "dialogs/TitleGame.h"
 #include "engine/Mutex.h"
+#include "engine/ResourceSet.h"
 #include "engine/TextConvert.h"
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
@@ -267,6 +268,15 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
       drop_saved_state = false;
     else
       record->carried_number = oldGameNumber;
+  }
+  // Step 21.
+  {
+    std::vector<engQuadSprite*> backgrounds;
+    desc->BuildBackgroundSprites(g_LocationResources.get(), backgrounds);
+    g_ViewTransform.boundX = desc->back_width;
+    g_ViewTransform.boundY = desc->back_height;
+    g_BackScreen.backLayer.Setup(backgrounds.empty() ? nullptr : backgrounds[0],
+                                 backgrounds.size() > 1 ? backgrounds[1] : nullptr, 0, nullptr);
   }
   // Step 22.
   current->game_params = desc->game_params;

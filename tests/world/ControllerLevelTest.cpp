@@ -3,6 +3,7 @@
 // and what completing a level starts next.
 #include <gtest/gtest.h>
 
+#include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
 #include "games/PlaceholderGame.h"
 #include "world/ControllerHarness.h"
@@ -46,7 +47,11 @@ class ControllerLevel : public testing::Test {
 
 TEST_F(ControllerLevel, GameMinusOneWithoutARecordStartsBlockZerosDefaultGame) {
   bench.Profile().progress.active_player = 1;
+  Game(0, 2).back_width = 2048;
+  Game(0, 2).back_height = 900;
   bench.controller.StartLevel(0, -1, true, false, false, false);
+  EXPECT_EQ(g_ViewTransform.boundX, 2048.0f);  // the camera keeps to the scene
+  EXPECT_EQ(g_ViewTransform.boundY, 900.0f);
   EXPECT_EQ(CurrentNumber(), 2);
   EXPECT_EQ(g_CurrentGameNumber, 2);
   EXPECT_EQ(g_CurrentSubLocation, 0);
