@@ -48,7 +48,7 @@ class IHidingSceneGame {
 // The controller and the editor of the running game.
 std::unique_ptr<IHidingSceneGame> MakeControllerSceneGame();
 
-// g_HidingSceneActive (world/ControllerState.h) holds between the scene's
+// g_HidingSceneActive (world/ControllerState.h): true between the scene's
 // Init and its Release; the in-game flow starts a level only while it is set.
 // The resource script the scene was made with.
 extern std::string g_HidingSceneScript;

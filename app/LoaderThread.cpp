@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "world/ControllerState.h"
-
 std::atomic<bool> g_SceneLoaded{false};
 CLoaderThread g_LoaderThread;
 
@@ -12,7 +10,6 @@ CLoaderThread::~CLoaderThread() { Stop(); }
 void CLoaderThread::Start(std::function<void(std::stop_token)> work) {
   Stop();
   m_Stop = std::stop_source();
-  g_SceneLoadCancel.store(false, std::memory_order_release);
   m_Thread = std::thread(std::move(work), m_Stop.get_token());
 }
 
@@ -27,9 +24,4 @@ void CLoaderThread::Join() {
 void CLoaderThread::Stop() {
   RequestCancel();
   Join();
-}
-
-void CLoaderThread::RequestCancel() {
-  m_Stop.request_stop();
-  g_SceneLoadCancel.store(true, std::memory_order_release);
 }

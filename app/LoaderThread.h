@@ -26,9 +26,8 @@ class CLoaderThread {
   void Start(std::function<void()> work);
   // A thread is held (started and not yet joined): the handle is "not -1".
   bool IsHeld() const { return m_Thread.joinable(); }
-  // Asks the work to end early; it ends at its next look. The folder and
-  // description loaders see it through g_SceneLoadCancel, which Start clears.
-  void RequestCancel();
+  // Asks the work to end early; it ends at its next look.
+  void RequestCancel() { m_Stop.request_stop(); }
   bool CancelRequested() const { return m_Stop.stop_requested(); }
   // Waits for the thread and lets go of it.
   void Join();

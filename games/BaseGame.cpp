@@ -8,7 +8,6 @@
 
 namespace {
 std::atomic<GameId> g_NextGameId{1};
-
 }
 
 CBaseGame::CBaseGame() : m_GameId(g_NextGameId.fetch_add(1)) {}

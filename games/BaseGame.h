@@ -195,7 +195,7 @@ class CBaseGame {
   // for them before it refills.
   std::vector<std::string> objects_flying_to_inventory;
 
- protected:
+  // The record given through slot 48; null when none was given.
   TGame* game_desc = nullptr;
 
  private:

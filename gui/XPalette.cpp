@@ -280,7 +280,7 @@ void CXPalette::Render() {
   TProgressLists* lists = PaletteLists();
   if (!lists || !lists->palette_enabled) return;
   const float dt = g_Engine->Timer_GetFrameDelta();
-  const int alpha = m_Mini ? 255 : int(std::clamp(g_MiniWindowAlpha, 0.0f, 255.0f));
+  const int alpha = m_Mini ? 255 : std::clamp(g_WindowOpenness, 0, 255);
   CBaseGui::Render();
 
   engQuadSprite* back = m_Mini ? m_Desc.spr_back_mini : m_Desc.spr_back_big;

@@ -24,6 +24,7 @@ class CBaseGame;
 class CBaseGui;
 class engBitmapFont;
 class CParticleTrail;
+class CWindEffect;
 class engQuadSprite;
 class engSpriteParticles;
 struct TRenderTargetEntry;
@@ -309,6 +310,9 @@ class CGameController {
   void UpdateAfterStory();
   void UpdateLeavingLocation();
   void UpdateZoom(float dt);
+  // The current game's wind, drawn by the back layer; made at each level
+  // start, freed by Leave.
+  std::unique_ptr<CWindEffect> wind_effect;
 
   // Main-resource sprites kept for the skip button.
   engQuadSprite* skip_back_sprite = nullptr;

@@ -7,6 +7,7 @@
 #include "dialogs/HintManager.h"
 #include "dialogs/TitleGame.h"
 #include "engine/Mutex.h"
+#include "engine/ResourceSet.h"
 #include "engine/TextConvert.h"
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
@@ -17,6 +18,8 @@
 #include "gui/XDialog.h"
 #include "media/BackScreen.h"
 #include "media/SoundManager.h"
+#include "media/WindEffect.h"
+#include "media/WindManager.h"
 #include "world/ControllerFlags.h"
 #include "world/ControllerInventory.h"
 #include "world/ControllerLocks.h"
@@ -266,6 +269,15 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     else
       record->carried_number = oldGameNumber;
   }
+  // Step 21.
+  {
+    std::vector<engQuadSprite*> backgrounds;
+    desc->BuildBackgroundSprites(g_LocationResources.get(), backgrounds);
+    g_ViewTransform.boundX = desc->back_width;
+    g_ViewTransform.boundY = desc->back_height;
+    g_BackScreen.backLayer.Setup(backgrounds.empty() ? nullptr : backgrounds[0],
+                                 backgrounds.size() > 1 ? backgrounds[1] : nullptr, 0, nullptr);
+  }
   // Step 22.
   current->game_params = desc->game_params;
   current->sub_games = desc->subgames;
@@ -277,7 +289,11 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   for (const char* name : {"Image", "Picture", "Cells"}) HideAndDisable(name);
   g_CurrentLevelDesc = desc;
   static_cast<void>(current->Init());  // the base answers true
-  // Step 24.
+  // Step 24: the back layer draws the game's wind (none for an undeclared name).
+  g_BackScreen.backLayer.windEffect = nullptr;
+  wind_effect = g_WindManager.Create(desc->wind_name);
+  g_BackScreen.backLayer.windEffect = wind_effect.get();
+  FlagUsedCircles();
   current->prompt_prefix = block ? block->Name : std::string();
   current->prompt_sub_location = g_CurrentSubLocation;
   current->prompt_game = g_CurrentGameNumber;

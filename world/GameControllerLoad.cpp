@@ -21,11 +21,13 @@
 #include "media/BackScreen.h"
 #include "media/ParticleManager.h"
 #include "media/ParticleTrail.h"
+#include "media/WindEffect.h"
 #include "world/ControllerFlags.h"
 #include "world/ControllerLocks.h"
 #include "world/ControllerState.h"
 #include "world/ControllerScenes.h"
 #include "world/CurrentGame.h"
+#include "world/GameFlowQueries.h"
 #include "world/GameController.h"
 #include "world/LocationMusic.h"
 #include "world/LeavingLocation.h"
@@ -40,9 +42,25 @@
 
 CGameController* g_GameController = nullptr;
 
-CGameController::CGameController() { g_HintCharge = g_GameParams.hint_charge_time; }
+namespace {
+bool AnswerSystemDialogOpen(const CGameController* controller);
+CWorldObject* AnswerGameObjectByType(const std::string& type, CBaseGame* game);
+std::vector<const TGame*> AnswerOpenWindowRecords();
+}  // namespace
+
+CGameController::CGameController() {
+  g_HintCharge = g_GameParams.hint_charge_time;
+  // What the toolbar asks of the controller; installed on the main thread,
+  // before the loader thread runs.
+  g_GameFlowQueries.isSystemDialogOpen = &AnswerSystemDialogOpen;
+  g_GameFlowQueries.gameProgressState = &GetGameProgressState;
+  g_GameFlowQueries.findGameObjectByType = &AnswerGameObjectByType;
+  g_GameFlowQueries.openWindowRecords = &AnswerOpenWindowRecords;
+}
 
 CGameController::~CGameController() {
+  if (wind_effect && g_BackScreen.backLayer.windEffect == wind_effect.get())
+    g_BackScreen.backLayer.windEffect = nullptr;
   if (g_GameController == this) g_GameController = nullptr;
 }
 
@@ -93,6 +111,22 @@ engQuadSprite* MainSprite(const char* name) {
   return g_MainResources ? g_MainResources->GetSprite(name) : nullptr;
 }
 
+bool AnswerSystemDialogOpen(const CGameController* controller) {
+  return controller && controller->IsSystemDialogOpen();
+}
+
+CWorldObject* AnswerGameObjectByType(const std::string& type, CBaseGame* game) {
+  return g_WorldObjectRegistry.FindGameObjectByType(type, game);
+}
+
+std::vector<const TGame*> AnswerOpenWindowRecords() {
+  std::vector<const TGame*> records;
+  if (!g_CurrentGameDesc) return records;
+  for (const auto& [number, record] : g_CurrentGameDesc->open_windows)
+    if (record && record->window_game) records.push_back(record);
+  return records;
+}
+
 }  // namespace
 
 void CGameController::Load() { Load(std::stop_token{}); }
@@ -101,6 +135,7 @@ void CGameController::Load(std::stop_token stop) {
   g_GameController = this;
   // A stop request reaches the folder and description loaders through the
   // scene's cancel flag.
+  g_SceneLoadCancel.store(false, std::memory_order_release);
   const std::stop_callback forward(
       stop, [] { g_SceneLoadCancel.store(true, std::memory_order_release); });
   // Step 1: the switch picture's target.
@@ -406,6 +441,9 @@ void CGameController::Leave() {
   sprite_particles = nullptr;
   g_WorldObjectRegistry.Clear();
   ReleaseCircleAnimations();
+  g_BackScreen.backLayer.windEffect = nullptr;
+  if (wind_effect) wind_effect->Clear();
+  wind_effect.reset();
   // Step 11.
   // A release answers false for an id that was never made: nothing to free.
   static_cast<void>(g_AnimationLibrary.Release(g_HintAnim, false));
@@ -445,15 +483,21 @@ void CGameController::Leave() {
 
 void CGameController::DeleteGames() {
   g_WorldObjectRegistry.DeleteAllFields();
-  if (g_CurrentGameDesc) {
-    // The window games of the record's open windows (none opened yet).
-    g_CurrentGameDesc->window_game = nullptr;
-  }
   CBaseGame* game = nullptr;
   {
     CLockHold hold(*g_GraphicsLock);
     game = g_CurrentGame;
     g_CurrentGame = nullptr;
+  }
+  if (g_CurrentGameDesc) {
+    // The window games; an entry never owns the current or the parent game.
+    for (auto& [number, record] : g_CurrentGameDesc->open_windows) {
+      if (!record || !record->window_game) continue;
+      if (record->window_game != game && record->window_game != g_ParentGame)
+        delete record->window_game;
+      record->window_game = nullptr;
+    }
+    g_CurrentGameDesc->window_game = nullptr;
   }
   delete game;
   if (g_ParentGame) {

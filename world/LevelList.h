@@ -10,12 +10,12 @@
 #include "xml/DescriptionFile.h"
 #include "xml/GlobalMapDesc.h"
 
-inline constexpr const char* kLevelListPath = "Data/Scripts/Game/Maps.xml";
-
 struct TLevelEntry {
   std::string name;  // the location's folder under "data/Maps/"
   bool mini_game = false;
 };
+
+inline constexpr const char* kLevelListPath = "Data/Scripts/Game/Maps.xml";
 
 class CLevelList {
  public:

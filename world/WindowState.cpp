@@ -3,4 +3,3 @@
 CBaseGame* g_CurrentMiniGame = nullptr;
 int g_WindowOpenness = 0;
 bool g_DrawingWindowGame = false;
-float g_MiniWindowAlpha = 255.0f;

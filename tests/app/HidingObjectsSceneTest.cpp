@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/HidingObjectsScene.h"
+#include "world/ControllerState.h"
 #include "app/LoaderThread.h"
 #include "engine/Mutex.h"
 #include "engine/SceneState.h"

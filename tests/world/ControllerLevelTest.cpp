@@ -3,10 +3,13 @@
 // and what completing a level starts next.
 #include <gtest/gtest.h>
 
+#include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
+#include "games/PlaceholderGame.h"
 #include "world/ControllerHarness.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
+#include "world/GameFlowQueries.h"
 
 namespace {
 
@@ -44,7 +47,11 @@ class ControllerLevel : public testing::Test {
 
 TEST_F(ControllerLevel, GameMinusOneWithoutARecordStartsBlockZerosDefaultGame) {
   bench.Profile().progress.active_player = 1;
+  Game(0, 2).back_width = 2048;
+  Game(0, 2).back_height = 900;
   bench.controller.StartLevel(0, -1, true, false, false, false);
+  EXPECT_EQ(g_ViewTransform.boundX, 2048.0f);  // the camera keeps to the scene
+  EXPECT_EQ(g_ViewTransform.boundY, 900.0f);
   EXPECT_EQ(CurrentNumber(), 2);
   EXPECT_EQ(g_CurrentGameNumber, 2);
   EXPECT_EQ(g_CurrentSubLocation, 0);
@@ -135,6 +142,43 @@ TEST_F(ControllerLevel, CompleteLevelStartsTheNextGameOrReturnsToTheMap) {
   EXPECT_EQ(g_CurrentSubLocation, -1);
   EXPECT_TRUE(g_CurrentLocation.Location[1].finished);
   EXPECT_TRUE(g_CurrentLocation.Location[1].done);
+}
+
+// A won level left by the player is completed before the games go: the
+// next game starts (and is stored) as if the level had ended in play.
+TEST_F(ControllerLevel, LeavingAWonLevelCompletesItFirst) {
+  class WonGame : public CPlaceholderGame {
+   public:
+    WonGame() : CPlaceholderGame(0) {}
+    bool IsGoalReached() override { return true; }
+  };
+  bench.controller.StartLevel(0, 0, true, false, false, false);
+  CBaseGame* started = g_CurrentGame;
+  auto* won = new WonGame;
+  won->SetGameDesc(started->GetGameDesc());
+  g_CurrentGame = won;
+  delete started;
+  bench.Profile().progress.next_game_started = 0;
+  bench.controller.Leave();
+  EXPECT_EQ(bench.Profile().progress.next_game_started, 1);
+  EXPECT_EQ(g_CurrentGameNumber, 1);
+  EXPECT_EQ(g_CurrentGame, nullptr);
+  EXPECT_EQ(g_ParentGame, nullptr);
+}
+
+// The toolbar sees the open windows through the controller's answers; the
+// window games go with the games (LSan).
+TEST_F(ControllerLevel, OpenWindowsAreAnsweredAndTheirGamesDeletedWithTheGames) {
+  bench.controller.StartLevel(0, 0, true, false, false, false);
+  ASSERT_EQ(g_CurrentGameDesc, &Game(0, 0));
+  Game(0, 0).open_windows = {{1, &Game(0, 1)}, {2, &Game(0, 2)}};
+  Game(0, 1).window_game = new CPlaceholderGame(0);  // open
+  EXPECT_EQ(QueryOpenWindowRecords(), (std::vector<const TGame*>{&Game(0, 1)}));
+  EXPECT_EQ(QueryGameProgressState(0), GetGameProgressState(0));
+  bench.controller.DeleteGames();
+  EXPECT_EQ(Game(0, 1).window_game, nullptr);
+  EXPECT_EQ(g_CurrentGame, nullptr);
+  EXPECT_EQ(Game(0, 0).open_windows.size(), 2u);  // entries stay
 }
 
 }  // namespace
