@@ -67,6 +67,8 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
     if (!argument.starts_with('-')) {
       if (!TakeSwitchWords(argument, options))
         return Refused("unexpected argument '" + std::string(argument) + "'");
+      if (!options.switchText.empty()) options.switchText += ' ';
+      options.switchText += argument;
       continue;
     }
     if (argument != "--frames" && argument != "--screenshot" && argument != "--data")

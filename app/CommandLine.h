@@ -13,6 +13,9 @@ struct CommandLineOptions {
   std::string dataFolder;  // folder holding the game data, or empty
   bool frameReport = false;  // the intervals between frames printed at the end
 
+  // The arguments holding switch words, joined with blanks: the game looks
+  // for its words in this text.
+  std::string switchText;
   // The game's switch words.
   bool force1280x800 = false;  // "1280800"
   bool debugLog = false;       // "log_adv"

@@ -1,21 +1,22 @@
 #include "app/ExitActions.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/DeleteFolderTree.h"
 #include "app/GamePath.h"
-#include "engine/EngineGlobal.h"
-#include "engine/Engine_Impl.h"
+#include "platform/files/DataRoot.h"
+#include "platform/shell/PlatShellOpen.h"
 #include "xml/GameParams.h"
 
 namespace fs = std::filesystem;
 
 bool OpenAdvertisementSite() {
   const std::string& site = g_GameParams.advertisement_site;
-  if (site.empty() || !g_Engine) return false;
-  return g_Engine->System_ShellOpen(site.c_str());
+  if (site.empty()) return false;
+  return platShellOpen(site, DataRoot());
 }
 
 bool DeleteGameDataFolder() {
@@ -37,9 +38,9 @@ bool DeleteGameDataFolder() {
 void RunExitActions() {
   const std::string& site = g_GameParams.advertisement_site;
   // Without a page there is nothing to open and nothing to tell.
-  if (!site.empty() && !OpenAdvertisementSite() && g_Engine)
-    g_Engine->PostError("Can't open the advertisement page: %s", site.c_str());
-  if (g_GameParams.delete_profile && !DeleteGameDataFolder() && g_Engine)
-    g_Engine->PostError(
-        "The game's data folder was not deleted (missing, a link or not removable)");
+  if (!site.empty() && !OpenAdvertisementSite())
+    std::fprintf(stderr, "Can't open the advertisement page: %s\n", site.c_str());
+  if (g_GameParams.delete_profile && !DeleteGameDataFolder())
+    std::fputs("The game's data folder was not deleted (missing, a link or not removable)\n",
+               stderr);
 }

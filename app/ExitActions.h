@@ -1,11 +1,10 @@
-// What the program does last, after the engine has finished but before it is
-// released (the page opens through g_Engine): open the advertisement page and
-// delete the player data when the game asks for it.
+// What the program does last, after the engine has been released: open the
+// advertisement page and delete the player data when the game asks for it.
 #pragma once
 
-// Opens advertisement_site through the engine's shell open, which takes only
-// http/https addresses and existing files inside the game's folder. False
-// when nothing was opened.
+// Opens advertisement_site through the platform's shell open, which takes
+// only http/https addresses and existing files inside the game's folder (the
+// data root). False when nothing was opened.
 [[nodiscard]] bool OpenAdvertisementSite();
 
 // Deletes the game's own data folder below the user's data folder. Refused

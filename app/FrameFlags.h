@@ -14,3 +14,12 @@ extern bool g_MouseOverButton;
 extern std::set<std::string> g_ClickedButtons;
 // A dialog closed; the in-game controller reads and clears it.
 extern bool g_DialogClosedThisFrame;
+
+// Set at the start of every frame; cleared by code that hides the cursor for
+// the rest of the frame. The render callback draws the cursor while set.
+extern bool g_ShowCursor;
+// A cursor index asked for during the frame (0: none); the render callback
+// selects it.
+extern int g_PendingCursor;
+// The "screen_resolution" notice was shown in this run.
+extern bool g_ResolutionNoticeShown;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Progress.h"
 
@@ -44,6 +45,8 @@ struct TProfile {
   TProfileOptions options;
   TProgress progress;
   int32_t score = 0;
+  // Notepad pages the player has opened, in the order they were added.
+  std::vector<int32_t> notepad_pages;
 
   // Sets both names, takes the option defaults and writes the .prf (a failed
   // write is logged; the profile still exists). False when either is null.

@@ -1,5 +1,7 @@
 #include "app/ServiceSeams.h"
 
+#include "app/SceneShellDriver.h"
+#include "app/ScreenScaling.h"
 #include "gui/InventoryWidget.h"
 #include "match3/Match3WorldObject.h"
 #include "media/SoundDescPlayer.h"
@@ -12,4 +14,6 @@ void InstallServiceSeams() {
   InstallMatch3WorldObjects();
   InstallInventoryWidgetFinder();
   InstallInventoryIconFinder();
+  InstallScreenScaling();
+  InstallSceneShellDriver();
 }

@@ -1,13 +1,12 @@
-// Program entry. It runs the engine with a small animated scene; the command
-// line is checked first (app/CommandLine.h), and a refused one ends the
-// program with its reason and the usage text, exit code 2.
+// Program entry. The command line is checked first (app/CommandLine.h): a
+// refused one ends the program with its reason and the usage text, exit code
+// 2. Otherwise the game runs (app/RunGame.h).
 #include <cstdio>
 #include <span>
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/DemoProgram.h"
-#include "app/DeveloperFlags.h"
+#include "app/RunGame.h"
 
 int main(int argc, char** argv) {
   const char* program = argc > 0 ? argv[0] : nullptr;
@@ -24,11 +23,11 @@ int main(int argc, char** argv) {
     case CommandLineAction::Run:
       break;
   }
-  g_CheatsOn = line.options.cheatsOn;
-  DemoProgramOptions options;
+  RunGameOptions options;
+  options.switches = line.options.switchText;
   options.frameLimit = line.options.frameLimit;
   options.screenshot = line.options.screenshot;
   options.dataRoot = line.options.dataFolder;
   options.frameReport = line.options.frameReport;
-  return RunDemoProgram(options);
+  return RunGame(options);
 }

@@ -1,6 +1,23 @@
-// The help dialog shown over the main menu and the game.
+// The help dialog shown over the main menu and the game; in game it is the
+// notepad ("notepad_dialog"), which shows the task groups of the objects.
 #pragma once
+
+#include <algorithm>
+#include <vector>
 
 #include "gui/XDialog.h"
 
-class CGlobalHelpDialog : public CXDialog {};
+class CGlobalHelpDialog : public CXDialog {
+ public:
+  // Shows an object group, once.
+  void AddObjectGroup(int group) {
+    if (std::find(m_ObjectGroups.begin(), m_ObjectGroups.end(), group) == m_ObjectGroups.end())
+      m_ObjectGroups.push_back(group);
+  }
+  void RemoveObjectGroup(int group) { std::erase(m_ObjectGroups, group); }
+  // In the order they were added.
+  const std::vector<int>& GetObjectGroups() const { return m_ObjectGroups; }
+
+ private:
+  std::vector<int> m_ObjectGroups;
+};

@@ -12,7 +12,7 @@ void CHintManager::Load(const std::string& hintPath, const std::string& resource
   ++loads;
 }
 
-void CHintManager::Update() {
+void CHintManager::Update(float /*dt*/) {
   ++updates;
   opened_game = closed_game = started_game = -1;
   level_ended = false;

@@ -11,3 +11,10 @@ void PostHintDialogClosed(const std::string& uniqueName) { g_HintClosedDialogs.i
 void PostHintButtonClick(const std::string& uniqueName) {
   g_HintClickedButtons.insert(uniqueName == "NotepadBtnReading" ? "NotepadBtn" : uniqueName);
 }
+
+std::string g_TakenInventoryObject;
+std::set<std::string> g_HintCombinedInventoryObjects;
+
+void PostHintCombineInventoryObject(const std::string& result) {
+  g_HintCombinedInventoryObjects.insert(result);
+}

@@ -48,7 +48,6 @@ struct engSystemArea {
   engHwnd parentWindow = nullptr;
   bool showSplash = true;
   int powerStatus = -2;
-  std::vector<int> shellChildren;  // processes started by System_ShellOpen, not yet reaped
 
   // Frame timer.
   float totalTime = 0.0f;

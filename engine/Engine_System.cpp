@@ -1,8 +1,6 @@
 // The engine object itself: creation and release, start-up, the frame loop,
 // shutdown, the window procedure, states, log, errors and shell opening.
-#include <spawn.h>
 #include <sys/utsname.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,20 +9,16 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "engine/Engine_Impl.h"
 #include "platform/files/DataRoot.h"
-#include "platform/text/AsciiCase.h"
+#include "platform/shell/PlatShellOpen.h"
 #include "platform/window/PlatClock.h"
 #include "platform/window/PlatDisplay.h"
 #include "platform/window/PlatEvent.h"
 #include "platform/window/PlatKeyMap.h"
 #include "platform/window/PlatWindow.h"
-
-extern char** environ;
 
 Engine_Impl* g_EngineInstance = nullptr;
 std::atomic<int> g_EngineRefCount{0};
@@ -37,17 +31,6 @@ constexpr size_t kMaxTitle = 255;
 // which this platform has none.
 bool IsIconName(const char* icon) { return reinterpret_cast<uintptr_t>(icon) >= 0x10000; }
 
-// A regular file inside the folder (after resolving links and "..").
-bool IsFileInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
-  std::error_code ec;
-  const auto canonicalFile = std::filesystem::canonical(file, ec);
-  if (ec || !std::filesystem::is_regular_file(canonicalFile, ec)) return false;
-  const auto canonicalFolder = std::filesystem::canonical(folder, ec);
-  if (ec) return false;
-  const auto rel = canonicalFile.lexically_relative(canonicalFolder);
-  return !rel.empty() && *rel.begin() != "..";
-}
-
 }  // namespace
 
 Engine_Impl* GetEngineInterface(int version) {
@@ -59,9 +42,7 @@ Engine_Impl* GetEngineInterface(int version) {
 
 Engine_Impl::Engine_Impl() = default;
 
-Engine_Impl::~Engine_Impl() {
-  for (int pid : m_System.shellChildren) waitpid(pid, nullptr, WNOHANG);
-}
+Engine_Impl::~Engine_Impl() { platReapShellChildren(); }
 
 void Engine_Impl::Interface_Release() {
   if (--g_EngineRefCount > 0) return;
@@ -351,30 +332,7 @@ void Engine_Impl::WindowProc(const platEvent& event) {
 }
 
 bool Engine_Impl::System_ShellOpen(const char* target) {
-  if (!target) return false;
-  // Reap earlier openers that have finished.
-  std::erase_if(m_System.shellChildren,
-                [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
-
-  const std::string_view text(target);
-  std::string argument;
-  if (StartsWithIgnoringAsciiCase(text, "http://") ||
-      StartsWithIgnoringAsciiCase(text, "https://")) {
-    argument = text;
-  } else {
-    const std::filesystem::path root = DataRoot();
-    std::filesystem::path file(text);
-    if (file.is_relative()) file = root / file;
-    if (!IsFileInside(file, root)) return false;
-    argument = file.string();
-  }
-
-  std::string program = "xdg-open";
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  m_System.shellChildren.push_back(pid);
-  return true;
+  return target && platShellOpen(target, DataRoot());
 }
 
 void Engine_Impl::System_SetStateBool(int state, bool value) {

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <optional>
 #include <string>
 
 namespace {
@@ -114,12 +113,15 @@ const char* SkipDeclarationAttribute(const char* p, bool utf8, std::string& valu
   return p;
 }
 
+// What a declaration's encoding makes the parser read next.
+enum class Declared { Utf8, Bytes, Unclear };
+
 // p is just after "<?xml". Returns the position after the declaration, or
-// null where the parser stops. `utf8Declared` tells whether the encoding it
-// names makes the parser read the rest as UTF-8 (none named does), or holds
-// nothing when that is unclear.
-const char* SkipDeclaration(const char* p, bool utf8, std::optional<bool>& utf8Declared) {
-  utf8Declared = true;
+// null where the parser stops. `declared` tells whether the encoding it
+// names makes the parser read the rest as UTF-8 (none named does), or that
+// this is unclear.
+const char* SkipDeclaration(const char* p, bool utf8, Declared& declared) {
+  declared = Declared::Utf8;
   while (*p) {
     if (*p == '>') return p + 1;
     p = SkipBlanks(p, utf8);
@@ -131,9 +133,9 @@ const char* SkipDeclaration(const char* p, bool utf8, std::optional<bool>& utf8D
       p = SkipDeclarationAttribute(p, utf8, value, clear);
       if (!p) return nullptr;
       if (encoding) {
-        utf8Declared = value.empty() || StartsWithNoCase(value.c_str(), "utf-8") ||
-                       StartsWithNoCase(value.c_str(), "utf8");
-        if (!clear) utf8Declared.reset();
+        const bool named8 = value.empty() || StartsWithNoCase(value.c_str(), "utf-8") ||
+                            StartsWithNoCase(value.c_str(), "utf8");
+        declared = !clear ? Declared::Unclear : named8 ? Declared::Utf8 : Declared::Bytes;
       }
     } else {
       while (*p && *p != '>' && !IsBlank(*p)) ++p;
@@ -170,17 +172,18 @@ bool ScanWithin(const char* text, int maxDepth, AfterDeclaration after) {
     } else if (StartsWith(p, "<![CDATA[")) {
       p = SkipPast(p + 9, "]]>");
     } else if (StartsWithNoCase(p, "<?xml")) {
-      std::optional<bool> utf8Declared;
-      p = SkipDeclaration(p + 5, utf8, utf8Declared);
+      Declared declared = Declared::Utf8;
+      p = SkipDeclaration(p + 5, utf8, declared);
       if (!p) return true;  // the parser stops at this declaration
       if (depth == 0 && !decided) {
         decided = true;
-        if (after == AfterDeclaration::AsDeclared && !utf8Declared) {
+        if (after == AfterDeclaration::AsDeclared && declared == Declared::Unclear) {
           return ScanWithin(text, maxDepth, AfterDeclaration::Bytes) &&
                  ScanWithin(text, maxDepth, AfterDeclaration::Utf8);
         }
         utf8 =
-            after == AfterDeclaration::AsDeclared ? *utf8Declared : after == AfterDeclaration::Utf8;
+            after == AfterDeclaration::AsDeclared ? declared == Declared::Utf8
+                                                 : after == AfterDeclaration::Utf8;
       }
     } else if (p[1] == '/' && depth > 0) {
       p = SkipTag(p + 2, utf8, selfClosing);

@@ -59,7 +59,7 @@ class CBaseGame {
   virtual void RenderTranslateArrow() {}                       // 20
   virtual bool HandleMouseButtons() { return false; }          // 21
   virtual void ShowTranslateArrow(bool /*hide*/) {}            // 22
-  virtual bool GetItemUseLimit(THidingObjectDesc* /*desc*/, int& /*count*/) { return false; }  // 23
+  virtual bool GetItemUseLimit(const THidingObjectDesc* /*desc*/, int& /*count*/) const { return false; }  // 23
   virtual void RenderSceneExtras() {}                          // 24
   virtual bool GetOverlaySprite(engQuadSprite** /*sprite*/, float* /*x*/, float* /*y*/) {
     return false;
@@ -126,6 +126,9 @@ class CBaseGame {
 
   // The number of the sub-game a click on the object opens, -1 for none.
   virtual int FindSubGameForObject(CWorldObject* /*object*/) { return -1; }
+  // The kind of game the inventory items belong to: 1 match-3 (record game
+  // type 14), 2 revert-XO (43), 0 any other; games with a record answer it.
+  virtual int GetOwnerGameKind() const { return 0; }
   // Seconds played in whole, accumulated over the game's runs.
   virtual int32_t GetTotalPlayTime() const { return static_cast<int32_t>(play_time); }
 
@@ -172,6 +175,12 @@ class CBaseGame {
 
   // The cursor the game shows (ECursor); buttons with a "cursor" write it.
   int cursor_index = 0;
+  // The game's EGameType code; list boxes draw no rows while it is 4.
+  int game_type = 0;
+
+  // Names of the objects on their way to the inventory; the inventory waits
+  // for them before it refills.
+  std::vector<std::string> objects_flying_to_inventory;
 
  protected:
   TGame* game_desc = nullptr;

@@ -33,11 +33,16 @@
 #include "dialogs/TitleGame.h"
 #include "dialogs/TutorialDialog.h"
 #include "gui/BackGround.h"
+#include "gui/BaseListBox.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
+#include "gui/CompositeListBox.h"
 #include "gui/EditField.h"
 #include "gui/GuiManager.h"
+#include "gui/InventoryWidget.h"
+#include "gui/MultiElement.h"
 #include "gui/RichText.h"
+#include "gui/StaticInventory.h"
 #include "gui/StatusCheck.h"
 #include "gui/Text.h"
 #include "gui/ToolTip.h"
@@ -69,10 +74,10 @@ constexpr std::array<TClassRow, 43> kClassRows = {{
     {"CProfileDialog", &Make<CProfileDialog>},
     {"CNewProfileDialog", &Make<CNewProfileDialog>},
     {"CEditProfileDialog", &Make<CEditProfileDialog>},
-    {"CBaseListBox", nullptr},
+    {"CBaseListBox", &Make<CBaseListBox>},
     {"CEditField", &Make<CEditField>},
     {"CRichText", &Make<CRichText>},
-    {"CCompositeListBox", nullptr},
+    {"CCompositeListBox", &Make<CCompositeListBox>},
     {"CToolTip", &Make<CToolTip>},
     {"CMiniGameDialog", &Make<CMiniGameDialog>},
     {"CRecordsDialog", &Make<CRecordsDialog>},
@@ -88,9 +93,9 @@ constexpr std::array<TClassRow, 43> kClassRows = {{
     {"CAchievementsDialog", &Make<CAchievementsDialog>},
     {"CGlobalMapLocations", &Make<CGlobalMapLocations>},
     {"CSubSubLocationDialog", &Make<CSubSubLocationDialog>},
-    {"CMultiElement", nullptr},
-    {"CInventory", nullptr},
-    {"CStaticInventory", nullptr},
+    {"CMultiElement", &Make<CMultiElement>},
+    {"CInventory", &Make<CInventory>},
+    {"CStaticInventory", &Make<CStaticInventory>},
     {"CGlobalObjectDialog", &Make<CGlobalObjectDialog>},
     {"CShopDialog", &Make<CShopDialog>},
     {"CHintDialog", &Make<CHintDialog>},
@@ -112,10 +117,10 @@ constexpr std::array<Maker, kGuiTypeCount> kTypeMakers = {
     &Make<CCheckBox>,    // CheckBox
     &Make<CStatusCheck>, // StatusCheck
     &Make<CText>,       // Text
-    nullptr,             // ListBox
+    &Make<CBaseListBox>, // ListBox
     &Make<CEditField>,  // Edit
     &Make<CRichText>,   // RichText
-    nullptr,             // MultiElement
+    &Make<CMultiElement>,  // MultiElement
     nullptr,             // Palette
 };
 

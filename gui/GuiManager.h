@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gui/GuiContainer.h"
@@ -122,6 +123,11 @@ class CGuiManager {
   std::map<int, CBaseGui*> m_Registry;
   CBaseGui* m_Focus = nullptr;
   std::vector<Pending*> m_Loading;
+  // Names of the files being loaded, outermost first, and the files read
+  // under the outermost one: a file naming one of them, or one too many, is
+  // refused, so no file set loads without end.
+  std::vector<std::string> m_LoadingNames;
+  int m_FilesRead = 0;
 };
 
 extern CGuiManager g_GuiManager;

@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -17,6 +18,7 @@
 #include "gui/GuiWalk.h"
 #include "platform/files/PathResolver.h"
 #include "platform/modules/VfsModule.h"
+#include "platform/text/AsciiCase.h"
 
 namespace {
 
@@ -73,20 +75,40 @@ engVector AttributePoint(const TiXmlElement* element) {
   return {AttributeFloat(element, "x"), AttributeFloat(element, "y")};
 }
 
-// Pushes the pending sub-containers of one file for the time it loads.
+// Files one layer load may read in all, itself and its control files.
+constexpr int kMaxFilesPerLoad = 256;
+
+// The same data file, as the file system finds it: either separator, any
+// letter case.
+bool SameFileName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto normal = [](char c) { return c == '\\' ? '/' : AsciiLower(c); };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (normal(a[i]) != normal(b[i])) return false;
+  return true;
+}
+
+// Pushes the pending sub-containers and the name of one file for the time it
+// loads.
 class CLoadScope {
  public:
   CLoadScope(std::vector<std::map<int, std::unique_ptr<CGuiContainer>>*>& stack,
-             std::map<int, std::unique_ptr<CGuiContainer>>* pending)
-      : m_Stack(stack) {
+             std::map<int, std::unique_ptr<CGuiContainer>>* pending,
+             std::vector<std::string>& names, const char* path)
+      : m_Stack(stack), m_Names(names) {
     m_Stack.push_back(pending);
+    m_Names.emplace_back(path);
   }
-  ~CLoadScope() { m_Stack.pop_back(); }
+  ~CLoadScope() {
+    m_Stack.pop_back();
+    m_Names.pop_back();
+  }
   CLoadScope(const CLoadScope&) = delete;
   CLoadScope& operator=(const CLoadScope&) = delete;
 
  private:
   std::vector<std::map<int, std::unique_ptr<CGuiContainer>>*>& m_Stack;
+  std::vector<std::string>& m_Names;
 };
 
 }  // namespace
@@ -121,13 +143,15 @@ bool CGuiManager::LoadLayerFile(int layer, const char* path) {
   }
   TiXmlDocument document;
   const TiXmlElement* root = nullptr;
+  if (m_Loading.empty()) m_FilesRead = 0;
+  ++m_FilesRead;
   if (!ReadGuiDocument(path, document, root)) return false;
 
   auto fresh = std::make_unique<CGuiContainer>(
       layer, root->Attribute("name") ? root->Attribute("name") : "");
   Pending pending;
   {
-    CLoadScope scope(m_Loading, &pending);
+    CLoadScope scope(m_Loading, &pending, m_LoadingNames, path);
     if (!ReadContainerHead(root, *fresh, path)) return false;
     const TiXmlElement* ctrls = root->FirstChildElement("ctrls");
     if (!ctrls) {
@@ -149,6 +173,16 @@ bool CGuiManager::LoadLayerFile(int layer, const char* path) {
 
 bool CGuiManager::LoadGuiFile(CBaseGui* owner, const char* path, CGuiContainer* ownerContainer) {
   CGuiWalk walk;
+  if (m_Loading.empty()) m_FilesRead = 0;
+  if (path && std::any_of(m_LoadingNames.begin(), m_LoadingNames.end(),
+                          [path](const std::string& name) { return SameFileName(name, path); })) {
+    Refuse(path, "it is being loaded already (the files name each other)");
+    return false;
+  }
+  if (++m_FilesRead > kMaxFilesPerLoad) {
+    Refuse(path, "too many interface files in one load");
+    return false;
+  }
   TiXmlDocument document;
   const TiXmlElement* root = nullptr;
   if (!ReadGuiDocument(path, document, root)) return false;
@@ -158,7 +192,7 @@ bool CGuiManager::LoadGuiFile(CBaseGui* owner, const char* path, CGuiContainer* 
   fresh->SetParent(ownerContainer);
   Pending pending;
   {
-    CLoadScope scope(m_Loading, &pending);
+    CLoadScope scope(m_Loading, &pending, m_LoadingNames, path);
     if (!ReadContainerHead(root, *fresh, path)) return false;
     if (const TiXmlElement* states = root->FirstChildElement("states")) {
       (void)LoadStates(states, fresh.get(), fresh->GetResources(), path);

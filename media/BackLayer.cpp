@@ -40,7 +40,10 @@ void CBackLayer::Render(bool screenFixedOnly) {
   g_ViewTransform.offsetX = keptX * zoom;
   g_ViewTransform.offsetY = keptY * zoom;
 
-  const float w = static_cast<float>(g_ScreenWidth), h = static_cast<float>(g_ScreenHeight);
+  // Zoomed about the centre of the logical picture, which in full screen is
+  // not the centre of the back buffer.
+  const float w = static_cast<float>(g_LogicalScreenWidth);
+  const float h = static_cast<float>(g_LogicalScreenHeight);
   const float dx = (w / 2) * zoom - w / 2;
   const float dy = (h / 2) * zoom - h / 2;
   const uint32_t colour =

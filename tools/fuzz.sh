@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside input with libFuzzer (fuzz/targets/).
 #
-#   tools/fuzz.sh NAME|all [SECONDS]     build the harnesses with clang (in
-#                                        build-fuzz/) and run one, or every one,
-#                                        for SECONDS each (default 60)
+#   tools/fuzz.sh NAME[,NAME...]|all [SECONDS]
+#                                        build the harnesses with clang (in
+#                                        build-fuzz/) and run those named, or
+#                                        every one, for SECONDS each (default 60)
 #   tools/fuzz.sh --minimize NAME CRASH  minimise a crash input into
 #                                        fuzz/regressions/NAME/, where the test
 #                                        command replays it
@@ -12,14 +13,17 @@
 # corpus grown by the runs (corpus/NAME), logs (logs/NAME.log) and crash
 # inputs with their stack (crashes/NAME/crash-*, and *.log beside each).
 # FUZZ_JOBS runs that many harnesses at a time (default 1); FUZZ_BUDGET caps
-# the seconds of a whole "all" pass by shortening each run. Exits non-zero
-# when a harness crashed, leaked, hung or broke a sanitizer rule.
+# the seconds of a whole "all" pass by shortening each run; FUZZ_TIMEOUT is
+# the wall-clock seconds after which one input counts as a hang (default 25;
+# raise it on a machine under heavy load). Files a harness reads by path go
+# below TMPDIR, memory (/dev/shm) when none is set. Exits non-zero when a
+# harness crashed, leaked, hung or broke a sanitizer rule.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 usage() {
-  sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -51,6 +55,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp"
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 if [ "${1:-}" = "--minimize" ]; then
   [ $# -eq 3 ] || usage
@@ -72,8 +77,10 @@ seconds=${2:-60}
 if [ "$1" = all ]; then
   selected=("${harnesses[@]}")
 else
-  known "$1" || { echo "fuzz: no harness $1 (one of: ${harnesses[*]})" >&2; exit 2; }
-  selected=("$1")
+  IFS=, read -r -a selected <<<"$1"
+  for name in "${selected[@]}"; do
+    known "$name" || { echo "fuzz: no harness $name (one of: ${harnesses[*]})" >&2; exit 2; }
+  done
 fi
 jobs=${FUZZ_JOBS:-1}
 if [ -n "${FUZZ_BUDGET:-}" ]; then
@@ -93,7 +100,7 @@ run_one() {
   local corpus=build-fuzz/corpus/$name crashes=build-fuzz/crashes/$name
   local log=build-fuzz/logs/$name.log
   mkdir -p "$corpus" "$crashes"
-  local args=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -print_final_stats=1
+  local args=(-max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-25}" -rss_limit_mb=2560 -print_final_stats=1
     -artifact_prefix="$crashes/")
   [ -f "fuzz/dictionaries/$name.dict" ] && args+=(-dict="fuzz/dictionaries/$name.dict")
   local inputs=("$corpus")

@@ -10,6 +10,8 @@ int g_CurrentGameNumber = -1;
 TLocation g_CurrentLocation;
 TLevelEntry* g_CurrentLevelEntry = nullptr;
 std::unique_ptr<engResourceSet> g_LocationResources;
+std::unique_ptr<engResourceSet> g_EditorResources;
+std::atomic<bool> g_SceneLoadCancel{false};
 CBaseGame* g_ParentGame = nullptr;
 CXDialog* g_HudDialog = nullptr;
 int g_LevelMode = LEVEL_MODE_NONE;

@@ -8,3 +8,7 @@ struct TGame;
 extern CBaseGame* g_CurrentGame;
 // The game record being played; null outside a game.
 extern TGame* g_CurrentGameDesc;
+
+// Whether the current game took the mouse buttons this frame; false without
+// a game.
+bool CurrentGameConsumesMouse();

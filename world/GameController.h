@@ -16,6 +16,7 @@
 #include "engine/Vector.h"
 #include "media/BlackBlender.h"
 #include "world/StoryStep.h"
+#include "world/WorldObjectRegistry.h"
 #include "xml/HOScene.h"
 
 class CBaseGame;
@@ -26,12 +27,6 @@ class engSpriteParticles;
 struct TRenderTargetEntry;
 struct TGame;
 struct TSubGameDesc;
-
-// One entry of the global objects panel.
-struct TGlobalObjectCaption {
-  std::string name;
-  int count = 0;
-};
 
 // A falling piece of the time bar.
 struct TTimeBarDrop {

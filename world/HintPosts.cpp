@@ -2,3 +2,4 @@
 
 std::string g_LastIteratedObjectType;
 bool g_NotebookFirstWrite = false;
+std::size_t g_LevelStartNotepadPageCount = 0;

@@ -4,6 +4,9 @@
 // through its state's mask or the alpha of its sprite.
 #pragma once
 
+#include <optional>
+
+#include "world/SubWindowFrame.h"
 #include "world/WorldObject.h"
 
 class CSpriteWorldObject : public CWorldObject {
@@ -11,7 +14,15 @@ class CSpriteWorldObject : public CWorldObject {
   ~CSpriteWorldObject() override;
 
   [[nodiscard]] bool LoadFromDescription(THidingObjectDesc* desc) override;
-  void Render() override {}
+  // Hover light, the state's image (in the view, or in the open sub-window's
+  // frame), a running cross-fade or look animation, the found or disappear
+  // effect, then the state's media. Not drawn while carried or invisible.
+  void Render() override;
+  // Draws a running cross-fade at the draw position.
+  void RenderCrossFade(const engVector& pos, bool in_frame);
+  // Another object waits for this one in a combination and is listed by the
+  // current game.
+  bool HasWantedCombinationPartner(THidingObjectDesc* desc);
   // The base update, then the running effect or look animation, then the
   // cross-fade (after crossfade_delay, at 300 a second).
   void Update(float dt) override;
@@ -43,4 +54,12 @@ class CSpriteWorldObject : public CWorldObject {
   float crossfade_alpha = 255.0f;
   bool look_shown = true;
   bool look_requested = true;
+
+ private:
+  // The open sub-window's frame when this object belongs to it.
+  std::optional<TSubWindowFrame> OwnFrame() const;
+  // Moves hover_alpha toward 255 while the mouse is over the object (tested
+  // at the point a pick uses) and it has an over image, else toward 0.
+  void UpdateHover(const std::optional<TSubWindowFrame>& frame);
+  void DrawImage(const std::optional<TSubWindowFrame>& frame);
 };

@@ -1,10 +1,12 @@
 #include "world/WorldObject.h"
 
 #include "app/ProfileManager.h"
+#include "dialogs/GlobalHelpDialog.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/TextConvert.h"
 #include "games/BaseGame.h"
+#include "gui/GuiManager.h"
 #include "media/AVIObject.h"
 #include "media/LayeredMovieLibrary.h"
 #include "media/Light.h"
@@ -233,8 +235,11 @@ void CWorldObject::NextState() {
   current_state += 1;
   if (TStateHidingObjDesc* now = StateAt(current_state)) {
     if (now->loop_sound) PlaySoundFx(now->sound_fx, true, &loop_sound_channel);
-    // The notepad's object groups (delete_task, add_task) belong to the
-    // notepad dialog, which offers no group operations.
+    // -1, the reader's default, names no group.
+    if (auto* notepad = dynamic_cast<CGlobalHelpDialog*>(g_GuiManager.GetDialog(2, "notepad_dialog"))) {
+      if (now->delete_task >= 0) notepad->RemoveObjectGroup(now->delete_task);
+      if (now->add_task >= 0) notepad->AddObjectGroup(now->add_task);
+    }
   }
   primary_look = true;
 }

@@ -3,6 +3,8 @@
 // per-frame update of that state's media and the step to the next state.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,12 @@ class CAVIObject;
 class CBaseGame;
 class CLayeredMovie;
 class engQuadSprite;
+
+// A number no other world object of the run has; later objects get higher ones.
+inline std::uint64_t NextWorldObjectNumber() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 class CWorldObject {
  public:
@@ -169,9 +177,13 @@ class CWorldObject {
   int bonus_score = 0;
   int scene_layer = 0;
   CBaseGame* owner_game = nullptr;
+  // The GameId of owner_game (0 for none): the registry compares owners by it.
+  std::uint64_t owner_game_id = 0;
   float particle_wait = 0.0f;
   float particle_fire = 0.0f;
   int loop_sound_channel = -1;
+  // The registry's sets are ordered by it, so same-layer order is creation order.
+  const std::uint64_t creation_number = NextWorldObjectNumber();
 
  protected:
   // The state at a valid index (not lowered), or null.
@@ -179,11 +191,13 @@ class CWorldObject {
   // Registers this object as a user of the description's shared state media
   // (once); ReleaseStates gives the use back.
   void UseDescriptionMedia(THidingObjectDesc* desc);
+  // Plays a sound at the current profile's sound volume; nothing without a
+  // profile or a name. The channel, when asked for, gets the played channel.
+  void PlaySoundFx(const std::string& name, bool looped, int* channel);
 
  private:
   // Releases a playing transition movie; states that hold it lose it.
   void EndTransitionMovie();
-  void PlaySoundFx(const std::string& name, bool looped, int* channel);
 
   THidingObjectDesc* m_MediaUse = nullptr;
   // Image names this object holds one cache use of each (per slot).

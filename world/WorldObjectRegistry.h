@@ -1,8 +1,10 @@
-// The one store of a location's scene content: object descriptions by name
-// and the scene fields with the world objects they own. Descriptions are
-// added one by one.
+// The one store of a location's scene content: the object descriptions and
+// resource sets read from the location folder, the scene fields with the
+// world objects they own, the global objects; every lookup, the deferred
+// removals, and the drawing, picking and updating of objects in layer order.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,22 +14,41 @@
 #include "engine/ResourceSet.h"
 #include "games/BaseGame.h"
 #include "world/WorldObject.h"
+#include "xml/DescriptionFile.h"
+#include "xml/GlobalObject.h"
 #include "xml/HidingObjectDesc.h"
 #include "xml/TRECT.h"
 
 struct TWorldField;
+class engBitmapFont;
 
-// Owned objects ordered by address, found by their raw pointer.
+// Objects ordered by creation number, so that same-layer draw and pick order
+// and the order of saved scenes are creation order. Looking an object up by
+// pointer reads its number: only live objects may be looked up that way.
 struct WorldObjectOrder {
   using is_transparent = void;
-  static const CWorldObject* Key(const std::unique_ptr<CWorldObject>& p) { return p.get(); }
-  static const CWorldObject* Key(const CWorldObject* p) { return p; }
+  static std::uint64_t Key(const std::unique_ptr<CWorldObject>& p) { return p->creation_number; }
+  static std::uint64_t Key(const CWorldObject* p) { return p->creation_number; }
+  static std::uint64_t Key(std::uint64_t number) { return number; }
   template <class A, class B>
   bool operator()(const A& a, const B& b) const {
-    return std::less<const CWorldObject*>()(Key(a), Key(b));
+    return Key(a) < Key(b);
   }
 };
+// Owning and non-owning ordered sets of world objects.
 using WorldObjectSet = std::set<std::unique_ptr<CWorldObject>, WorldObjectOrder>;
+using WorldObjectPtrSet = std::set<CWorldObject*, WorldObjectOrder>;
+
+// Names one world object so that callers can keep it across frames: a later
+// object at a freed object's address has another creation number.
+struct TWorldObjectRef {
+  CWorldObject* object = nullptr;  // valid only while that object lives
+  std::uint64_t number = 0;
+
+  TWorldObjectRef() = default;
+  explicit TWorldObjectRef(CWorldObject* o) : object(o), number(o ? o->creation_number : 0) {}
+  bool operator==(const TWorldObjectRef&) const = default;
+};
 
 // Makes the match-3 tile objects (kind 2) that CreateObject files; the
 // match-3 boards install it (InstallMatch3WorldObjects). Without one, kind 2
@@ -45,6 +66,18 @@ struct TWorldFieldGroup {
   TGameRef owner;
 };
 
+// The window of the open sub-sub-location dialog as the pick and the drawing
+// read it.
+struct TSubSubLocationWindow {
+  int window_id = 0;
+  engVector position;
+};
+// Answers the window of the open "subsublocation_dlg" (GetOpenSubSubLocationDialog),
+// false when none is open. The default reads the dialog's id and position;
+// the dialogs install their own.
+using SubSubLocationWindowQuery = bool (*)(TSubSubLocationWindow* out);
+extern SubSubLocationWindowQuery g_SubSubLocationWindowQuery;
+
 class CWorldObjectRegistry {
  public:
   CWorldObjectRegistry() = default;
@@ -54,48 +87,184 @@ class CWorldObjectRegistry {
   CWorldObjectRegistry(const CWorldObjectRegistry&) = delete;
   CWorldObjectRegistry& operator=(const CWorldObjectRegistry&) = delete;
 
-  // Stores a copy of the description under its name (replacing one).
-  THidingObjectDesc* AddDescription(const THidingObjectDesc& desc);
-  THidingObjectDesc* FindDescription(const char* name) const;
-  // The description whose "type" equals the text; of several, the one added
-  // last. Inventory item names are such types.
-  THidingObjectDesc* FindDescriptionByType(const std::string& type) const;
-  // The named sprite of the location's object resource script; null when
-  // none is loaded or the name is missing.
+  // ---- Lookups (WorldObjectRegistry.cpp); none changes the registry.
   engQuadSprite* GetLocationSprite(const std::string& name) const;
+  engQuadSprite* GetGlobalSprite(const std::string& name) const;
+  // The location description of that name; global ones are not searched.
+  THidingObjectDesc* FindDescription(const char* name) const;
+  // The location description registered last under that type; inventory
+  // item names are such types.
+  THidingObjectDesc* FindObject(const std::string& type) const;
+  // The global object whose parts list names the object's description.
+  const TGlobalObject* FindObjectSceneRecord(CWorldObject* object);
+  // The oldest field holding the point, bounds inclusive; only the owner's
+  // fields when one is given.
+  TWorldFieldGroup* FindFieldAt(float x, float y, CBaseGame* owner);
+  // The field of the last id handed out, null once it is removed.
+  TWorldFieldGroup* GetLastField();
+  // Pointer forms compare addresses only (never read the object), so a new
+  // object at a freed address answers for the old one; the ref forms do not.
+  bool ContainsObject(const CWorldObject* object) const;
+  bool ContainsObject(const TWorldObjectRef& ref) const;
+  CWorldObject* FindMatch3Object(const CWorldObject* object) const;
+  CWorldObject* FindMatch3Object(const TWorldObjectRef& ref) const;
+  // In a field at the end of the last Update.
+  bool IsAlive(const CWorldObject* object) const;
+  bool IsAlive(const TWorldObjectRef& ref) const;
+  CWorldObject* FindObjectByHideSecret(int key);
+  CWorldObject* FindObjectByReceiverMutex(int value);
+  // Only the first field of the game is searched.
+  CWorldObject* FindGameObjectByType(const std::string& type, CBaseGame* game);
+  // False, out untouched, for an empty text; else out holds the matches and
+  // the result says whether there were any.
+  bool CollectByType(const std::string& type, std::vector<CWorldObject*>& out,
+                     CBaseGame* owner = nullptr);
+  bool CollectByName(const std::string& name, std::vector<CWorldObject*>& out,
+                     CBaseGame* owner = nullptr);
+  bool CollectByDescription(const THidingObjectDesc* desc, std::vector<CWorldObject*>& out);
+  // Adds to out without emptying it.
+  void CollectByHideObjectMutex(int value, WorldObjectPtrSet& out);
+  // Empties out, then adds the objects whose hide_object_mutex is -1.
+  void CollectWithoutHideObjectMutex(WorldObjectPtrSet& out);
 
+  // ---- Fields.
   // A new field with the next id, field.rect and the owner; field.index and
   // field.objects are not read.
   TWorldFieldGroup* AddField(const TWorldField& field, CBaseGame* owner);
-  // Creates, loads and files one object; null when nothing could be made.
-  [[nodiscard]] CWorldObject* CreateObject(const char* name, int kind, TWorldFieldGroup* field,
-                                           int layer, bool loop);
-  // Every field of `from` passes to `to`; false when either is missing.
+  // The oldest field of `from` passes to `to`; false when either is missing,
+  // true (nothing changed) when `from` owns no field.
   [[nodiscard]] bool SetFieldOwner(const TGameRef& from, CBaseGame* to);
+
+  // ---- Removals. Every destruction also takes the object out of the
+  // match-3 queue, the overlay and the live set.
+  // Out of its field (or out of the pending set) into detached_objects; the
+  // next Update destroys it. An object the registry does not hold is left.
+  void DetachObject(CWorldObject* object);
+  // With destroy_now: DetachObject. Otherwise the object runs OnFound and
+  // goes on being updated and drawn in pending_release_objects until it
+  // detaches itself.
+  void RemoveObjectFromScene(CWorldObject* object, bool destroy_now);
+  // Queues the object for deletion by the next Update (the match-3 boards).
+  void FindMatch3Entry(CWorldObject* object);
+  // Destroys the held object when a field holds it and clears the holder;
+  // then clears links to objects that are in no field.
+  void DeleteObject(CWorldObject*& holder);
+  void DeleteObjectsWithoutHideObjectMutex();
   // Removes every field of the game with its objects, unless the game takes
   // part in the pending scene hand-over.
   void DeleteGameFields(const TGameRef& game);
-  // Moves the object out of its field into detached_objects; nothing for an
-  // object no field holds.
-  void DetachObject(CWorldObject* object);
   // Removes every field and object and numbers fields from 1 again.
   void DeleteAllFields();
-  // Drops the descriptions and the location's resource set; fields and
-  // objects stay.
+  void ForgetGameObjects(CBaseGame* game);
+  // Detaches every object whose description name is in any of the sets.
+  void MarkProfileObjects(const std::map<std::string, std::set<std::string>>& collected);
+  // Every object of the game's fields (all fields for null) to its last state.
+  void SetGameObjectsToLastState(CBaseGame* game);
+  // Destroys the objects out of their fields, then drops the descriptions and
+  // resource sets; the fields and their objects stay (objects bound to a
+  // dropped description give back what they hold of it first).
   void Clear();
 
+  // ---- Loading (WorldObjectRegistryLoad.cpp), on the scene loader thread.
+  // Replaces the location's descriptions and resource set when the path
+  // differs from loaded_objects_path.
+  void LoadLocationObjects(const char* objects_xml, const char* objects_res);
+  // The instrument resources and descriptions and the global objects; a
+  // failure of the instruments clears the registry.
+  void LoadGlobalObjects();
+  [[nodiscard]] bool LoadObjectsFile(const char* path, bool global);
+  void LoadDescriptions(const std::vector<std::string>& paths, bool global);
+  [[nodiscard]] bool LoadDescriptionFile(const char* path, THidingObjectDesc* desc);
+  [[nodiscard]] bool LoadGlobalObjectList(const char* path);
+  // Stores a copy of the description under its name and type (replacing one
+  // of that name).
+  THidingObjectDesc* AddDescription(const THidingObjectDesc& desc);
+  // The reader of the description files; tests put their own here.
+  void SetFileReader(const VfsFileReader& reader) { m_Files = reader; }
+
+  // ---- Creating, picking, drawing, updating (WorldObjectRegistryScene.cpp).
+  // Creates, loads and files one object; null when nothing could be made.
+  [[nodiscard]] CWorldObject* CreateObject(const char* name, int kind, TWorldFieldGroup* field,
+                                           int layer, bool loop);
+  CWorldObject* CreateObjectAt(const char* name, float x, float y, CBaseGame* owner);
+  void MoveObjectToFieldAtPosition(CWorldObject* object);
+  // The topmost object under the screen point in the one field holding it.
+  CWorldObject* PickObjectAt(float x, float y, CBaseGame* owner, bool prefer_trigger);
+  void RenderObjects(CBaseGame* game, const int* alpha_cap);
+  void Update(float dt);
+
+  // Drawn once more on top at the end of the next RenderObjects.
+  WorldObjectPtrSet overlay_objects;
   std::map<std::string, std::unique_ptr<THidingObjectDesc>> descriptions_by_name;
-  // The location's object resource script, set by the location load.
-  std::unique_ptr<engResourceSet> location_resources;
+  // Descriptions by type, each list in registration order (the last counts).
+  std::map<std::string, std::vector<THidingObjectDesc*>> descriptions_by_type;
+  std::map<std::string, std::unique_ptr<THidingObjectDesc>> global_descriptions;
+  std::unique_ptr<engResourceSet> global_resources;
   // By id, walked in ascending id.
   std::map<int, TWorldFieldGroup> fields;
-  // Objects taken out of their fields (found ones among them), owned here.
+  // Out of their fields, owned here until the next Update destroys them.
   WorldObjectSet detached_objects;
+  WorldObjectPtrSet match3_deleted_objects;
+  // Out of their fields while their leaving effect runs; owned here.
+  WorldObjectSet pending_release_objects;
+  std::vector<TGlobalObject> global_objects;
+  std::map<std::string, std::string> global_object_of_part;
+  bool reveal_hidden_objects = false;
+  WorldObjectPtrSet live_objects;
   int field_id_counter = 0;
+  std::unique_ptr<engResourceSet> location_resources;
+  std::string loaded_objects_path;
 
  private:
-  // Descriptions by type, each list in the order they were added.
-  std::map<std::string, std::vector<THidingObjectDesc*>> m_ByType;
+  // The field holding the object (by address), or null; it.second is set to
+  // the object's entry.
+  TWorldFieldGroup* FieldOf(const CWorldObject* object, WorldObjectSet::iterator* at);
+  // Takes a destroyed-to-be object out of every non-owning set.
+  void Forget(const CWorldObject* object);
+  void Destroy(std::unique_ptr<CWorldObject> object);
+  void DestroyAll(WorldObjectSet& objects);
+  void CleanLinks();
+  // Destroys the descriptions of a map, first unbinding field objects that
+  // use them and releasing each one's shared state media once.
+  void DropDescriptions(std::map<std::string, std::unique_ptr<THidingObjectDesc>>& map);
+  void RegisterDescription(std::unique_ptr<THidingObjectDesc> desc, bool global);
+
+  // Objects with their layer keys, in walk order; the drawing and the pick
+  // refill them on every call (only their storage outlives a call).
+  struct KeyedObject {
+    int key;
+    CWorldObject* object;
+  };
+  void SortKeyed();
+  std::vector<KeyedObject> m_Keyed;
+  std::vector<KeyedObject> m_Sorted;
+  std::vector<int> m_KeyCounts;
+  std::vector<CWorldObject*> m_Flying;
+
+  // Detached objects that left the pending set since the last Update: still
+  // drawn with the pending ones until then.
+  WorldObjectPtrSet m_LeftPending;
+  // While Update walks the objects: those destroyed meanwhile, not to be called.
+  bool m_Walking = false;
+  std::vector<const CWorldObject*> m_DestroyedInWalk;
+  VfsFileReader m_Files = kModuleVfs;
+};
+
+// One caption of the global-objects panel.
+struct TGlobalObjectCaption {
+  std::string name;
+  std::u16string name_render;
+  std::unique_ptr<engBitmapFont> font;
+  float pos_x = 0.0f;
+  float pos_y = 0.0f;
+  int count = 0;
+
+  TGlobalObjectCaption();
+  ~TGlobalObjectCaption();
+  TGlobalObjectCaption(TGlobalObjectCaption&&) noexcept;
+  TGlobalObjectCaption& operator=(TGlobalObjectCaption&&) noexcept;
+  // Deletes the font and empties both texts.
+  void Release();
 };
 
 // Makes the registry's icon lookup (the description of an object type, the
@@ -104,6 +273,10 @@ class CWorldObjectRegistry {
 void InstallInventoryIconFinder();
 
 extern CWorldObjectRegistry g_WorldObjectRegistry;
+
+// Loading progress of the descriptions in percent (the first of the scene's
+// three loading values); written and read under g_GraphicsLock.
+extern float g_ObjectLoadProgress;
 
 // The pending scene hand-over: the outgoing game (already destroyed, kept by
 // identity) whose fields the incoming game takes over instead of building

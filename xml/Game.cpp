@@ -1,5 +1,7 @@
 #include "xml/Game.h"
 
+#include "engine/ResourceSet.h"
+
 void TGame::BindMembers(MemberTiXmlBinding<TGame>& b) {
   b.Required("n", &TGame::n);
   b.Required("starting_default_game_n", &TGame::starting_default_game_n);
@@ -105,4 +107,12 @@ void TSubGameBlock::BindMembers(MemberTiXmlBinding<TSubGameBlock>& b) {
   b.Optional("button_delta", &TSubGameBlock::button_delta);
   b.Optional("button_skip_delta", &TSubGameBlock::button_skip_delta);
   b.Optional("category_mutex", &TSubGameBlock::category_mutex);
+}
+
+void TGame::BuildBackgroundSprites(engResourceSet* resources, std::vector<engQuadSprite*>& out) {
+  if (!resources) return;
+  out.clear();
+  for (const std::string& name : Backgrounds)
+    if (engQuadSprite* sprite = resources->GetSprite(name)) out.push_back(sprite);
+  if (!sprite_win.empty()) win_sprite = resources->GetSprite(sprite_win);
 }

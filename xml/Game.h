@@ -13,6 +13,8 @@
 #include "xml/XmlBinding.h"
 
 class CBaseGame;
+class engQuadSprite;
+class engResourceSet;
 
 // Background sound set of a game.
 struct TSoundArray {
@@ -214,6 +216,8 @@ struct TGame {
   // Full path of the scene file, set when the location is loaded for play;
   // not part of the file. The in-game controller adds its own run-time state.
   std::string full_path;
+  // The sprite of sprite_win, set by BuildBackgroundSprites.
+  engQuadSprite* win_sprite = nullptr;
   // Filled by the in-game flow before each store of the game's progress:
   // the running game (null when none), the level's saved float and a set of
   // game numbers.
@@ -224,4 +228,8 @@ struct TGame {
   bool operator==(const TGame&) const = default;
 
   static void BindMembers(MemberTiXmlBinding<TGame>& b);
+
+  // The sprites of Backgrounds that the resources have, in order, into out
+  // (emptied first), and win_sprite; nothing without resources.
+  void BuildBackgroundSprites(engResourceSet* resources, std::vector<engQuadSprite*>& out);
 };

@@ -50,6 +50,28 @@ TPlayerBlockDesc* TLocation::FindPlayerBlock(int playerIndex) {
   return nullptr;
 }
 
+TSubLocation* TLocation::FindSubLocation(int n) {
+  for (TSubLocation& sub : Location)
+    if (sub.n == n) return &sub;
+  return nullptr;
+}
+
+const TSubLocation* TLocation::FindSubLocation(int n) const {
+  return const_cast<TLocation*>(this)->FindSubLocation(n);
+}
+
+TGame* TSubLocation::FindGame(int gameNumber) {
+  for (TGame& game : Games)
+    if (game.n == gameNumber) return &game;
+  return nullptr;
+}
+
+TGame* TSubLocation::FindFirstSceneGame() {
+  for (TGame& game : Games)
+    if (game.game_type < 3) return &game;
+  return nullptr;
+}
+
 bool ReadPromtsFile(const char* path, std::vector<TPromt>* prompts, const VfsFileReader& vfs) {
   std::unique_ptr<TiXmlDocument> document =
       LoadDescriptionDocument(path, DescriptionSource::VfsOnly, vfs);

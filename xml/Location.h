@@ -74,6 +74,11 @@ struct TSubLocation {
   bool operator==(const TSubLocation&) const = default;
 
   static void BindMembers(MemberTiXmlBinding<TSubLocation>& b);
+
+  // The first game of that n, or null.
+  TGame* FindGame(int gameNumber);
+  // The first hidden-object scene game (game_type below 3), or null.
+  TGame* FindFirstSceneGame();
 };
 
 struct TLocation {
@@ -92,6 +97,9 @@ struct TLocation {
   void LockDependentSubLocations();
   // The first block of that player, or null.
   TPlayerBlockDesc* FindPlayerBlock(int playerIndex);
+  // The first sub-location of that n, or null.
+  TSubLocation* FindSubLocation(int n);
+  const TSubLocation* FindSubLocation(int n) const;
 };
 
 // Reads "data/Maps/<name>/main.xml" from the virtual file system into

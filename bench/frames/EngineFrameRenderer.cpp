@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -44,7 +45,7 @@ class BenchEngine : public Engine_Impl {
                                                 size_t(y) * size_t(locked.pitch));
         for (int x = 0; x < source.width; ++x) row[x] = source.texels[size_t(y) * source.width + x];
       }
-      texture->UnlockRect(0);
+      if (!texture->UnlockRect(0)) std::fprintf(stderr, "frame suite: texture unlock failed\n");
     }
     return handle;
   }

@@ -3,13 +3,15 @@
 #include <cstring>
 
 #include "engine/EngineGlobal.h"
+#include "platform/gfx/Texture.h"
 
 namespace {
 
-// One texture pointer, never dereferenced.
-gfxTexture* FakeTexture() {
-  static char storage;
-  return reinterpret_cast<gfxTexture*>(&storage);
+// What every texture load answers: blank, never freed.
+gfxTexture* LoadedTexture() {
+  static gfxTexture texture(nullptr, FuzzEngine::kTextureSide, FuzzEngine::kTextureSide, 1,
+                            GFX_USAGE_NONE, gfxFormat::A8R8G8B8, gfxPool::Managed);
+  return &texture;
 }
 
 }  // namespace
@@ -41,17 +43,35 @@ void* FuzzEngine::Resource_Load(const char* name, uint32_t* size) {
   return data;
 }
 
+void FuzzEngine::Input_GetMousePos(float* x, float* y) {
+  if (x) *x = mouseX;
+  if (y) *y = mouseY;
+}
+
 void FuzzEngine::Resource_Free(void* data) { m_Loaded.erase(data); }
 
 engTextureHandle FuzzEngine::Texture_Load(const char* nameOrData, uint32_t, bool) {
   if (!nameOrData || !*nameOrData) return engTextureHandle();
-  return engTextureHandle(FakeTexture());
+  return engTextureHandle(LoadedTexture());
 }
 
+engTextureHandle FuzzEngine::Texture_Create(int width, int height, bool dynamic) {
+  if (width <= 0 || height <= 0 || width > kMaxCreatedSide || height > kMaxCreatedSide)
+    return engTextureHandle();
+  auto texture = std::make_unique<gfxTexture>(
+      nullptr, width, height, 1, dynamic ? GFX_USAGE_DYNAMIC : GFX_USAGE_NONE, gfxFormat::A8R8G8B8,
+      dynamic ? gfxPool::Default : gfxPool::Managed);
+  gfxTexture* made = texture.get();
+  m_Created[made] = std::move(texture);
+  return engTextureHandle(made);
+}
+
+void FuzzEngine::Texture_Free(engTextureHandle texture) { m_Created.erase(texture.Texture()); }
+
 int FuzzEngine::Texture_GetWidth(const engTextureHandle* texture, bool) {
-  return texture && texture->Texture() ? kTextureSide : 0;
+  return texture && texture->Texture() ? texture->Texture()->Width() : 0;
 }
 
 int FuzzEngine::Texture_GetHeight(const engTextureHandle* texture, bool) {
-  return texture && texture->Texture() ? kTextureSide : 0;
+  return texture && texture->Texture() ? texture->Texture()->Height() : 0;
 }

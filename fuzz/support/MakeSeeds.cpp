@@ -24,6 +24,7 @@
 #include "platform/image/Image.h"
 #include "platform/particles/EffectFile.h"
 #include "platform/particles/EffectText.h"
+#include "support/AviFixture.h"
 #include "support/DxtFixture.h"
 #include "support/PngFixture.h"
 #include "support/SoundFixtures.h"
@@ -301,6 +302,94 @@ void PlayerFiles() {
   Put("minigame_record", "score-only.bin", Bytes{1, 2, 3, 4});
 }
 
+// A control of the interface files: its "type" or "class_name", its name
+// and more elements.
+std::string Ctrl(const std::string& kind, const std::string& name, const std::string& more = "") {
+  return "<ctrl>" + kind + "<name>" + name + "</name>" + more + "</ctrl>";
+}
+
+std::string GuiFile(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gui name=\"fuzz\">"
+         "<Resources>Gui/fuzz.res</Resources><pos x=\"10\" y=\"-5\"/>" +
+         body + "</gui>\n";
+}
+
+void Interfaces() {
+  const std::string common =
+      "<pos x=\"20\" y=\"30\"/><width>64</width><height>32</height><enable>1</enable>"
+      "<visible>1</visible><sprites><spt>spt</spt><spt>anim</spt></sprites>"
+      "<sprite_maska>spt_mask</sprite_maska><font_name>fnt</font_name>";
+  const std::string layer = GuiFile(
+      "<ctrls>" +
+      Ctrl("<type>BackGround</type>", "back",
+           common + "<selected>1</selected><select_spt>spt</select_spt><id>3</id>"
+                    "<delta_second x=\"4\" y=\"2\"/><coeff_int_second>0.5</coeff_int_second>") +
+      Ctrl("<type>Button</type>", "button",
+           common + "<default_text>Play</default_text><text_dx>2</text_dx><text_dy>1</text_dy>"
+                    "<over_sound>over</over_sound><press_sound>press</press_sound>"
+                    "<sounds><sound><name>s</name><loop>1</loop><period_min>1</period_min>"
+                    "<period_max>2</period_max></sound></sounds>") +
+      Ctrl("<type>CheckBox</type>", "check", common + "<cursor>hand</cursor>") +
+      Ctrl("<type>StatusCheck</type>", "status", common + "<game_type>1</game_type>") +
+      Ctrl("<type>Text</type>", "text",
+           common + "<default_text>Hello\nworld</default_text><align>1</align>"
+                    "<unique_name>t1</unique_name>") +
+      Ctrl("<type>Edit</type>", "edit",
+           common + "<char_count>8</char_count><available_chars>abc</available_chars>"
+                    "<auto_edit>1</auto_edit>") +
+      Ctrl("<type>RichText</type>", "rich",
+           common + "<default_text>one two three four five six</default_text>"
+                    "<client_width>60</client_width><client_height>40</client_height>") +
+      Ctrl("<class_name>CToolTip</class_name>", "tip", common) +
+      Ctrl("<type>Dialog</type>", "dialog",
+           common + "<ext_path>Gui/dialog.xml</ext_path><ok_id>1</ok_id><cancel_id>2</cancel_id>"
+                    "<effect_active>1</effect_active><particle>fx</particle>"
+                    "<density_particle>2</density_particle><manual_render>0</manual_render>"
+                    "<particles><instance><name>fx</name><position><x>1</x><y>2</y></position>"
+                    "<loop>1</loop><period_time_min_limit>1</period_time_min_limit>"
+                    "<period_time_max_limit>2</period_time_max_limit></instance></particles>") +
+      Ctrl("<class_name>CSettingDialog</class_name>", "settings",
+           common + "<effect_active_only_alpha>1</effect_active_only_alpha>") +
+      "</ctrls>");
+  const std::string dialog = GuiFile(
+      "<states><state id=\"0\"><ctrls>" +
+      Ctrl("<type>BackGround</type>", "bg", common) +
+      Ctrl("<type>Button</type>", "ok", common + "<id>1</id>") +
+      Ctrl("<type>Button</type>", "cancel", common + "<id>2</id>") +
+      "</ctrls></state><state id=\"1\" inherit_from_id=\"0\"><ctrls>" +
+      Ctrl("<type>Button</type>", "ok", common + "<id>1</id><visible>0</visible>") +
+      "</ctrls></state></states>");
+  Put("interface", "layer.xml", layer);
+  Put("interface", "layer-and-dialog.xml", layer + std::string(1, '\0') + dialog);
+}
+
+void Videos() {
+  Put("avi", "rgb24.avi", MakeUncompressedAvi(AviLayout{}));
+  AviLayout audio;
+  audio.audio = true;
+  audio.width = 5;
+  audio.height = 3;
+  audio.frames = 4;
+  audio.start = 1;
+  Put("avi", "rgb24-audio.avi", MakeUncompressedAvi(audio));
+  AviLayout small;
+  small.width = small.height = 4;
+  small.frames = 3;
+  std::vector<std::string> pngs;
+  for (int i = 0; i < small.frames; ++i) {
+    const Bytes png = EncodePng(4, 4, std::vector<uint32_t>(16, 0xFF000000u | uint32_t(i * 40)));
+    pngs.emplace_back(png.begin(), png.end());
+  }
+  Put("avi", "png.avi", MakeCompressedAvi(small, "MPNG", 32, pngs));
+  const fs::path ffv1 = g_Out / "ffv1.avi";
+  AviLayout lossless;
+  lossless.frames = 4;
+  if (WriteFfv1Avi(ffv1, lossless)) {
+    Put("avi", "ffv1.avi", ReadFile(ffv1));
+    fs::remove(ffv1);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -318,5 +407,7 @@ int main(int argc, char** argv) {
   Descriptions();
   SavedTexts();
   PlayerFiles();
+  Interfaces();
+  Videos();
   return 0;
 }

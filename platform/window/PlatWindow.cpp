@@ -183,6 +183,15 @@ void platSetFocus(platWindow* window) {
   if (Alive(window)) SDL_RaiseWindow(window->sdl);
 }
 
+void platRaiseWindow(platWindow* window) {
+  if (!Alive(window)) return;
+  SDL_ShowWindow(window->sdl);
+  if (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window->sdl);
+  SDL_RaiseWindow(window->sdl);
+  // Refused by some window managers; raising is what counts then.
+  (void)SDL_SetWindowInputFocus(window->sdl);
+}
+
 bool platPeekEvent(platEvent* event) {
   Queue& queue = TheQueue();
   if (queue.events.empty()) FetchSystemEvents();

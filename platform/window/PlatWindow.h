@@ -48,6 +48,9 @@ void platGetClientSize(platWindow* window, int* width, int* height);
 void platGetPresentRect(platWindow* window, int* x, int* y, int* width, int* height);
 SDL_Window* platGetSdlWindow(platWindow* window);
 void platSetFocus(platWindow* window);
+// Shows the window, restores it when minimised, brings it to the front and
+// gives it the keyboard focus (another start of the program asked for it).
+void platRaiseWindow(platWindow* window);
 
 // Message queue. Takes the oldest waiting event (synthetic ones first, then
 // the system's); a posted quit comes once nothing else waits. The keyboard

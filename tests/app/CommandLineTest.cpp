@@ -48,12 +48,19 @@ TEST(CommandLine, AcceptedLines) {
        with([](auto& o) {
          o.force1280x800 = o.debugLog = o.cheatsOn = o.noVfs = o.newProfile = o.nullDeltaX =
              o.noMouseSet = o.fastHint = o.fastAccept = true;
+         o.switchText =
+             "1280800 log_adv cheats_on novfs newprofile null_delta_x no_mouse_set fast_hint "
+             "fast_accept";
        })},
       {{"novfs", "--frames", "5", "xcheats_onx"}, with([](auto& o) {
          o.noVfs = o.cheatsOn = true;
          o.frameLimit = 5;
+         o.switchText = "novfs xcheats_onx";
        })},
-      {{"log_adv,fast_hint"}, with([](auto& o) { o.debugLog = o.fastHint = true; })},
+      {{"log_adv,fast_hint"}, with([](auto& o) {
+         o.debugLog = o.fastHint = true;
+         o.switchText = "log_adv,fast_hint";
+       })},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = Parse(c.arguments);

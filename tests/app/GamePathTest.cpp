@@ -19,6 +19,7 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/TextConvert.h"
+#include "platform/shell/PlatShellOpen.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "xml/GameParams.h"
@@ -207,43 +208,47 @@ TEST_F(GamePath, DeletionNeverFollowsALinkOnTheWay) {
   EXPECT_TRUE(fs::exists(m_Root.Path() / "elsewhere" / "Co" / "Game" / "data.txt"));
 }
 
-// Records what the program asks the shell to open.
-class ShellRecorder : public Engine_Impl {
+// Records what the program asks the shell to open; nothing is started.
+class ShellRecorder {
  public:
-  [[nodiscard]] bool System_ShellOpen(const char* target) override {
-    opened.emplace_back(target);
-    return accepts;
+  ShellRecorder() {
+    platSetShellLauncher([this](const std::string& argument) {
+      opened.push_back(argument);
+      return accepts;
+    });
   }
+  ~ShellRecorder() { platSetShellLauncher({}); }
+  ShellRecorder(const ShellRecorder&) = delete;
+  ShellRecorder& operator=(const ShellRecorder&) = delete;
   std::vector<std::string> opened;
   bool accepts = true;
 };
 
-TEST(AdvertisementSite, OpenedThroughTheEnginesShellOpenOnlyWhenSet) {
-  ShellRecorder engine;
-  Engine_Impl* const oldEngine = g_Engine;
-  g_Engine = &engine;
+// The page opens after the engine is gone, so no engine is needed.
+TEST(AdvertisementSite, OpenedThroughThePlatformShellOpenOnlyWhenSet) {
+  ShellRecorder shell;
+  ASSERT_EQ(g_Engine, nullptr);
   EXPECT_FALSE(OpenAdvertisementSite());
   g_GameParams.advertisement_site = "https://example.com/more games";
   EXPECT_TRUE(OpenAdvertisementSite());
-  EXPECT_EQ(engine.opened, std::vector<std::string>{"https://example.com/more games"});
-  g_Engine = nullptr;
+  // A file must lie inside the data root; one outside is refused unopened.
+  g_GameParams.advertisement_site = "/etc/passwd";
   EXPECT_FALSE(OpenAdvertisementSite());
-  g_Engine = oldEngine;
+  EXPECT_EQ(shell.opened, std::vector<std::string>{"https://example.com/more games"});
   g_GameParams = TGameParams{};
 }
 
-TEST(AdvertisementSite, APageTheShellRefusesIsPostedAtExit) {
-  ShellRecorder engine;
-  engine.accepts = false;
-  Engine_Impl* const oldEngine = g_Engine;
-  g_Engine = &engine;
+TEST(AdvertisementSite, APageTheShellRefusesIsToldAtExit) {
+  ShellRecorder shell;
+  shell.accepts = false;
+  testing::internal::CaptureStderr();
   RunExitActions();  // no page: nothing to open, nothing to tell
-  EXPECT_STREQ(engine.System_GetErrorText(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   g_GameParams.advertisement_site = "https://example.com/more";
+  testing::internal::CaptureStderr();
   RunExitActions();
-  EXPECT_STREQ(engine.System_GetErrorText(),
-               "Can't open the advertisement page: https://example.com/more");
-  g_Engine = oldEngine;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Can't open the advertisement page: https://example.com/more\n");
   g_GameParams = TGameParams{};
 }
 

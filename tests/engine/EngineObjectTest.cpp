@@ -5,8 +5,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/EngineTestSupport.h"
+#include "platform/shell/PlatShellOpen.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -259,13 +261,20 @@ TEST(EngineStates, StartUpWritesTheHeaderToTheLog) {
 
 TEST(EngineShellOpen, RefusesWhatIsNeitherAWebAddressNorAGameFile) {
   TestEngine engine;
+  std::vector<std::string> launched;
+  platSetShellLauncher([&launched](const std::string& argument) {
+    launched.push_back(argument);
+    return true;
+  });
   EXPECT_FALSE(engine.System_ShellOpen(nullptr));
   EXPECT_FALSE(engine.System_ShellOpen("ftp://example.com/"));
   EXPECT_FALSE(engine.System_ShellOpen("javascript:alert(1)"));
   EXPECT_FALSE(engine.System_ShellOpen("/etc/passwd"));  // outside the game's folder
   EXPECT_FALSE(engine.System_ShellOpen("no-such-file.txt"));
   EXPECT_FALSE(engine.System_ShellOpen("../../../../../../etc/passwd"));
-  EXPECT_TRUE(engine.m_System.shellChildren.empty());
+  EXPECT_TRUE(engine.System_ShellOpen("https://example.com/"));
+  EXPECT_EQ(launched, std::vector<std::string>{"https://example.com/"});
+  platSetShellLauncher({});
 }
 
 }  // namespace

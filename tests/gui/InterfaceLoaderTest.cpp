@@ -353,7 +353,7 @@ TEST(ControlFactoryTest, ClassAndTypeTables) {
   EXPECT_NE(dynamic_cast<CBackGround*>(CGuiManager::CreateByClassName("CBackGround").get()),
             nullptr);
   // Rows of classes not built here, and names not in the table.
-  for (const char* name : {"CToolbarPanel", "CMultiElement", "CXPalette", "CXDIALOG", "",
+  for (const char* name : {"CToolbarPanel", "CXPalette", "CXDIALOG", "",
                            "CSettingDialog "})
     EXPECT_EQ(CGuiManager::CreateByClassName(name), nullptr) << name;
   EXPECT_EQ(CGuiManager::CreateByClassName(nullptr), nullptr);
@@ -437,6 +437,45 @@ TEST_F(ControlPropertiesTest, RefusedFilesInstallNothing) {
   EXPECT_EQ(g_GuiManager.Registry().size(), registry + 3);
   EXPECT_EQ(g_GuiManager.GetLayerContainer(GL_INTRO)->SubContainers().size(), 1u);
   EXPECT_EQ(g_GuiContainerCounter, keys + 1);
+}
+
+TEST_F(ControlPropertiesTest, FilesThatNameEachOtherOrTooManyAreRefused) {
+  // A file naming itself (spelled otherwise) and one naming the layer file
+  // back: each owner stays without children.
+  const auto owner = [](const std::string& name, const std::string& file) {
+    return "<ctrl><type>BackGround</type><name>" + name + "</name><ext_path>" + file +
+           "</ext_path></ctrl>";
+  };
+  kit.AddFile("Gui/loop.xml", GuiTestKit::GuiFile("<ctrls>" + owner("self", "gui\\LOOP.xml") +
+                                                  owner("back", g_GuiLayerFiles[GL_INTRO]) +
+                                                  "</ctrls>"));
+  ASSERT_TRUE(kit.LoadLayer(GL_INTRO, GuiTestKit::GuiFile("<ctrls>" + owner("loop", "Gui/loop.xml") +
+                                                          "</ctrls>")));
+  CBaseGui* loop = g_GuiManager.GetDialog(GL_INTRO, "loop");
+  ASSERT_NE(loop, nullptr);
+  EXPECT_NE(loop->GetChildContainerId(), -1);
+  EXPECT_EQ(loop->FindChild("self")->GetChildContainerId(), -1);
+  EXPECT_EQ(loop->FindChild("back")->GetChildContainerId(), -1);
+  const auto logged = [this](const std::string& part) {
+    const auto& log = kit.Engine().log;
+    return std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+      return line.find(part) != std::string::npos;
+    });
+  };
+  EXPECT_EQ(logged("refused: it is being loaded already"), 2);
+
+  // One load reads at most 256 files, the layer file among them.
+  std::string ctrls;
+  for (int i = 0; i < 300; ++i) {
+    const std::string file = "Gui/leaf" + std::to_string(i) + ".xml";
+    kit.AddFile(file, GuiTestKit::GuiFile("<ctrls></ctrls>"));
+    ctrls += owner("leaf" + std::to_string(i), file);
+  }
+  kit.Engine().log.clear();
+  ASSERT_TRUE(kit.LoadLayer(GL_INTRO, GuiTestKit::GuiFile("<ctrls>" + ctrls + "</ctrls>")));
+  EXPECT_NE(g_GuiManager.GetDialog(GL_INTRO, "leaf254")->GetChildContainerId(), -1);
+  EXPECT_EQ(g_GuiManager.GetDialog(GL_INTRO, "leaf255")->GetChildContainerId(), -1);
+  EXPECT_EQ(logged("refused: too many interface files in one load"), 45);
 }
 
 }  // namespace

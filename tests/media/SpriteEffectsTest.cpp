@@ -266,10 +266,11 @@ class CurveFly : public SpriteEffects {
  protected:
   void SetUp() override {
     SpriteEffects::SetUp();
-    strip.position = {300.0f, 700.0f};
-    strip.hotSpot = {10.0f, 5.0f};
-    strip.segmentWidth = strip.segmentHeight = 40.0f;
-    strip.horizontal = true;
+    strip.SetPos(300.0f, 700.0f);
+    strip.SetHotSpot({10.0f, 5.0f});
+    strip.SetSegmentSize(40.0f, 40.0f);
+    strip.SetHorizontal(true);
+    s_Strip = &strip;
     // The location knows the object "key" and its icon.
     engine->AddTextureFile("icons.png", 1, {64, 64, 64, 64});
     engine->files["objects.res"] =
@@ -285,7 +286,7 @@ class CurveFly : public SpriteEffects {
   }
 
   static void UseStrip(bool present) {
-    g_InventoryWidgetFinder = present ? +[]() -> IInventoryCells* { return &strip; } : nullptr;
+    g_InventoryWidgetFinder = present ? +[]() -> IInventoryCells* { return s_Strip; } : nullptr;
   }
   // A flight of "key" from (500, 400) to the strip's cell 2 (screen).
   std::unique_ptr<CSpriteEffectCurveFly> Fly(engQuadSprite* sprite, int cell, bool fade,
@@ -324,7 +325,8 @@ class CurveFly : public SpriteEffects {
     return flight;
   }
 
-  static inline CMultiElement strip;
+  CMultiElement strip;
+  static inline CMultiElement* s_Strip = nullptr;
 };
 
 TEST_F(CurveFly, AngleHelpers) {

@@ -51,6 +51,15 @@ class GuiTestEngine : public RecordingEngine {
   void System_SaveScreenshot(const char* fileName) override {
     screenshots.emplace_back(fileName ? fileName : "");
   }
+  // A scene always opens; the calls that frame it are counted.
+  [[nodiscard]] bool Gfx_BeginScene(engRenderTarget*) override {
+    ++scenesBegun;
+    return true;
+  }
+  void Gfx_EndScene() override { ++scenesEnded; }
+  void Gfx_Clear(uint32_t) override {}
+  void Channel_PauseAll() override { ++pauseAlls; }
+  void Channel_ResumeAll() override { ++resumeAlls; }
   uint32_t* Texture_Lock(const engTextureHandle* texture, bool readOnly, int left, int top,
                          int width, int height, int* pitch) override;
   void Texture_Unlock(const engTextureHandle*) override {}
@@ -83,6 +92,7 @@ class GuiTestEngine : public RecordingEngine {
   std::vector<TClip> clips;
   std::vector<std::string> screenshots;
   int locks = 0;  // texture locks served
+  int scenesBegun = 0, scenesEnded = 0, pauseAlls = 0, resumeAlls = 0;
 
  private:
   struct TPixelTexture {

@@ -42,25 +42,25 @@ class InventoryLookup : public RecordingEngineTest {
 };
 
 TEST_F(InventoryLookup, TheLastDescriptionAddedOfATypeWins) {
-  EXPECT_EQ(registry.FindDescriptionByType("key"), nullptr);
+  EXPECT_EQ(registry.FindObject("key"), nullptr);
   registry.AddDescription(Desc("key_on_table", "key"));
   THidingObjectDesc* second = registry.AddDescription(Desc("key_in_drawer", "key"));
   registry.AddDescription(Desc("lamp", "light"));
-  EXPECT_EQ(registry.FindDescriptionByType("key"), second);
-  EXPECT_EQ(registry.FindDescriptionByType("light")->name, "lamp");
-  EXPECT_EQ(registry.FindDescriptionByType("key_in_drawer"), nullptr) << "names are no types";
+  EXPECT_EQ(registry.FindObject("key"), second);
+  EXPECT_EQ(registry.FindObject("light")->name, "lamp");
+  EXPECT_EQ(registry.FindObject("key_in_drawer"), nullptr) << "names are no types";
 
   // A description replaced by name takes its new type along; the type it
   // left falls back to the one added before.
   THidingObjectDesc* moved = registry.AddDescription(Desc("key_in_drawer", "coin"));
-  EXPECT_EQ(registry.FindDescriptionByType("coin"), moved);
-  EXPECT_EQ(registry.FindDescriptionByType("key")->name, "key_on_table");
+  EXPECT_EQ(registry.FindObject("coin"), moved);
+  EXPECT_EQ(registry.FindObject("key")->name, "key_on_table");
   registry.AddDescription(Desc("key_on_table", "coin"));
-  EXPECT_EQ(registry.FindDescriptionByType("key"), nullptr);
-  EXPECT_EQ(registry.FindDescriptionByType("coin")->name, "key_on_table");
+  EXPECT_EQ(registry.FindObject("key"), nullptr);
+  EXPECT_EQ(registry.FindObject("coin")->name, "key_on_table");
 
   registry.Clear();
-  EXPECT_EQ(registry.FindDescriptionByType("coin"), nullptr);
+  EXPECT_EQ(registry.FindObject("coin"), nullptr);
 }
 
 TEST_F(InventoryLookup, LocationSpritesComeFromTheLocationsScript) {

@@ -318,7 +318,7 @@ TEST_F(SceneDocument, RootAndSources) {
   EXPECT_EQ(ObjectCount(), 1u);
 }
 
-TEST_F(SceneDocument, PendingHandOverPassesEveryFieldOfTheOutgoingGame) {
+TEST_F(SceneDocument, PendingHandOverPassesTheOldestFieldOfTheOutgoingGame) {
   auto outgoing = std::make_unique<TestGame>();
   TestGame incoming;
   Make(AddField(outgoing.get()), "vase", CWorldObject::kSprite);
@@ -333,13 +333,16 @@ TEST_F(SceneDocument, PendingHandOverPassesEveryFieldOfTheOutgoingGame) {
   ASSERT_TRUE(LoadSceneFile("same.xml", &incoming));
 
   EXPECT_EQ(Registry().fields.size(), 3u);  // nothing built anew
-  EXPECT_EQ(Placements(&incoming).size(), 2u);
+  EXPECT_EQ(Placements(&incoming).size(), 1u);
   EXPECT_EQ(Registry().fields.at(2).owner, TGameRef());
+  EXPECT_EQ(Registry().fields.at(3).owner, g_SceneHandoverGame);
   Registry().DeleteGameFields(&incoming);  // kept while the hand-over is pending
   EXPECT_EQ(Registry().fields.size(), 3u);
 
+  const TGameRef gone = g_SceneHandoverGame;
   g_SceneHandoverGame = g_SceneHandoverTarget = TGameRef();
   Registry().DeleteGameFields(&incoming);
+  Registry().DeleteGameFields(gone);
   EXPECT_EQ(Registry().fields.size(), 1u);
 }
 

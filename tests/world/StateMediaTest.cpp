@@ -4,6 +4,7 @@
 
 #include "media/AVIObject.h"
 #include "media/LayeredMovieLibrary.h"
+#include "media/Light.h"
 #include "media/ParticleManager.h"
 #include "app/Profile.h"
 #include "games/BaseGame.h"
@@ -117,11 +118,14 @@ TEST_F(StateMediaTest, SharedMediaGoWithTheLastObjectOfTheDescription) {
     ASSERT_TRUE(object->LoadFromDescription(&desc));
   }
   first->PlayStateMovie();
+  desc.states[0].light = std::make_shared<CLight>(nullptr, nullptr, nullptr, engVector());
+  const CLight* light = desc.states[0].light.get();
   desc.states[0].particle_emitter = g_ParticleManager.Create("fx_test");
   g_ParticleManager.Start(desc.states[0].particle_emitter);
   const int emitter = desc.states[0].particle_emitter;
 
   first.reset();
+  EXPECT_EQ(desc.states[0].light.get(), light);
   EXPECT_NE(desc.states[0].mode_movie_instance, nullptr);
   EXPECT_NE(g_LayeredMovieLibrary.FindInstance("mov_mode"), nullptr);
   EXPECT_TRUE(g_ParticleManager.IsAlive(emitter));
@@ -132,6 +136,8 @@ TEST_F(StateMediaTest, SharedMediaGoWithTheLastObjectOfTheDescription) {
   EXPECT_EQ(desc.states[0].particle_emitter, -1);
   EXPECT_FALSE(g_ParticleManager.IsAlive(emitter));
   EXPECT_EQ(desc.media_users, 0);
+  // The light lives and dies with its description.
+  EXPECT_EQ(desc.states[0].light.get(), light);
 }
 
 TEST_F(StateMediaTest, OpeningAndClosingAWindowLeaksNoEmitter) {

@@ -69,15 +69,16 @@ TEST_F(WorldRegistry, FactoryByKind) {
   InstallMatch3WorldObjects();
   // An animated object (kind 1) needs an animation binding: AnimMovieObjectTest.
   for (int kind : {0, 2}) {
-    CWorldObject* object = registry.CreateObject("vase", kind, field, 11, false);
+    CWorldObject* object = registry.CreateObject("vase", kind, field, -1, false);
     ASSERT_NE(object, nullptr) << kind;
     EXPECT_EQ(object->type, kind);
     EXPECT_EQ(object->layer, 6);
     EXPECT_EQ(object->base_layer, 6);
   }
-  CWorldObject* movie = registry.CreateObject("clock_movie", 3, field, 11, false);
+  EXPECT_EQ(registry.CreateObject("clock_movie", 0, field, 7, false), nullptr);
+  CWorldObject* movie = registry.CreateObject("clock_movie", 3, field, 7, false);
   ASSERT_NE(movie, nullptr);
-  EXPECT_EQ(movie->layer, 11);
+  EXPECT_EQ(movie->layer, 7);
   EXPECT_EQ(field->objects.size(), 3u);
   EXPECT_TRUE(field->objects.count(movie));
   EXPECT_NE(dynamic_cast<CMatch3WorldObject*>(
@@ -85,7 +86,7 @@ TEST_F(WorldRegistry, FactoryByKind) {
             nullptr);
 }
 
-TEST_F(WorldRegistry, SetFieldOwnerMovesEveryField) {
+TEST_F(WorldRegistry, SetFieldOwnerPassesOnlyTheOldestField) {
   TestGame from;
   TestGame to;
   TestGame other;
@@ -95,10 +96,11 @@ TEST_F(WorldRegistry, SetFieldOwnerMovesEveryField) {
   EXPECT_FALSE(registry.SetFieldOwner(TGameRef(), &to));
   EXPECT_FALSE(registry.SetFieldOwner(&from, nullptr));
   EXPECT_TRUE(registry.SetFieldOwner(&to, &other));  // owns nothing: true, no change
+  EXPECT_EQ(registry.fields.at(2).owner, TGameRef(&other));
   EXPECT_TRUE(registry.SetFieldOwner(&from, &to));
   EXPECT_EQ(registry.fields.at(1).owner, TGameRef(&to));
   EXPECT_EQ(registry.fields.at(2).owner, TGameRef(&other));
-  EXPECT_EQ(registry.fields.at(3).owner, TGameRef(&to));
+  EXPECT_EQ(registry.fields.at(3).owner, TGameRef(&from));
 }
 
 // A game built where a destroyed game lived is a different game: it neither

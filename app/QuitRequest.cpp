@@ -1,0 +1,5 @@
+#include "app/QuitRequest.h"
+
+#include "platform/window/PlatWindow.h"
+
+void RequestQuit() { platPostQuit(); }

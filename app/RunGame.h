@@ -1,0 +1,28 @@
+// The program's run: start-up in its fixed order, the engine's frame loop
+// with the program's callbacks, and shutdown in its fixed order with the
+// exit-time actions.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct RunGameOptions {
+  // The switch words' arguments joined with blanks; each word counts where
+  // it occurs as a case-sensitive part of it.
+  std::string switches;
+  int frameLimit = 0;      // frames to run; 0 runs until the window closes
+  std::string screenshot;  // saved after the last frame when not empty
+  bool frameReport = false;  // the intervals between frames printed at the end
+  std::string dataRoot;    // empty: the working folder
+  // The file system module; empty: "modules/libvfs.so" beside the program.
+  std::string modulePath;
+  // Told the name of each step as it begins (tests). For the steps that can
+  // stop start-up ("cursor set", "splash scene") false makes the step fail.
+  std::function<bool(std::string_view step)> observer;
+};
+
+// 0 after a run and after a start-up that stopped (the step is logged); -1
+// when another copy runs, which is asked to come to the front; 1 when the
+// data folder does not exist, or a screenshot was asked for and not written.
+[[nodiscard]] int RunGame(const RunGameOptions& options);

@@ -1,0 +1,3 @@
+#include "app/SceneShell.h"
+
+ISceneShell* g_SceneShell = nullptr;

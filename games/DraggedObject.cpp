@@ -1,0 +1,3 @@
+#include "games/DraggedObject.h"
+
+CWorldObject* g_DraggedSpriteObject = nullptr;

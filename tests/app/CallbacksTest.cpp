@@ -1,0 +1,319 @@
+// The frame, render, focus and device callbacks on the GUI test kit's
+// recording engine with a recording scene shell: the Escape table, the
+// developer keys, Alt+Enter, the loading regime, the resolution notice, the
+// dimming, the drawing order, focus and device loss.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SceneShellRecorder.h"
+#include "app/DeveloperFlags.h"
+#include "app/FrameCallback.h"
+#include "app/FrameFlags.h"
+#include "app/LoaderThread.h"
+#include "app/ProfileManager.h"
+#include "app/RenderCallbacks.h"
+#include "app/StartupGlobals.h"
+#include "engine/QuadSprite.h"
+#include "engine/SceneState.h"
+#include "gui/GuiManager.h"
+#include "gui/ModalDialogs.h"
+#include "gui/XDialog.h"
+#include "media/RenderConditionListener.h"
+#include "platform/window/PlatEvent.h"
+#include "platform/window/PlatWindow.h"
+#include "support/GuiTestKit.h"
+#include "world/LevelMode.h"
+#include "xml/GameParams.h"
+
+namespace {
+
+constexpr int kEscape = 27, kReturn = 13, kAlt = 18, kF4 = 115, kF5 = 116, kF7 = 118;
+
+// A top-level dialog of a layer file.
+std::string Dialog(const std::string& name, bool visible, bool enabled) {
+  return "<ctrl><type>Dialog</type><name>" + name + "</name><unique_name>" + name +
+         "_u</unique_name><pos x=\"100\" y=\"50\"/><width>200</width><height>100</height>"
+         "<sprites><spt>spt_200x100</spt></sprites><visible>" +
+         (visible ? "1" : "0") + "</visible><enable>" + (enabled ? "1" : "0") +
+         "</enable></ctrl>";
+}
+
+class CallbacksTest : public testing::Test {
+ protected:
+  CallbacksTest() {
+    g_SceneReady = 1;
+    g_HasFocus = true;
+    g_DimAlpha = 0.0f;
+  }
+  ~CallbacksTest() override {
+    g_ProfileManager.Clear();
+    g_CheatsOn = false;
+    g_DevKeyF4 = g_DevKeyF5 = g_DevToggleF7 = g_DevKeysLatched = false;
+    g_ResolutionNoticeShown = false;
+    g_DesktopWidth = g_DesktopHeight = 0;
+    g_LevelMode = 0;
+    g_DimOverlay = nullptr;
+    g_SceneReady = 1;
+    g_SceneLoaded = false;
+    g_HasFocus = true;
+    platClearEvents();
+  }
+
+  CXDialog* Find(int layer, const char* name) {
+    return dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(layer, name));
+  }
+  void Load(int layer, const std::string& controls) {
+    ASSERT_TRUE(kit.LoadLayer(layer, GuiTestKit::GuiFile("<ctrls>" + controls + "</ctrls>")));
+  }
+  // One frame callback with this input.
+  void Frame(const TFrameInput& input = {}) {
+    RecordingEngine::InputState& state = kit.Engine().input;
+    state = {};
+    state.mouseOver = true;
+    state.mouseX = input.mouseX;
+    state.mouseY = input.mouseY;
+    state.wentDown = input.wentDown;
+    state.wentUp = input.wentUp;
+    state.held = input.held;
+    kit.Engine().frameDelta = 0.1f;
+    FrameFunc();
+  }
+  TProfile& AddProfile() {
+    TProfile profile;
+    profile.name = u"tester";
+    TProfile& added = g_ProfileManager.AddProfile(profile);
+    g_ProfileManager.SetCurrentName(u"tester");
+    return added;
+  }
+
+  GuiTestKit kit;
+  SceneShellRecorder shell;
+};
+
+TEST_F(CallbacksTest, EscapeClosesTheFirstOpenDialogOfTheList) {
+  Load(GL_MAIN_MENU, Dialog("records", true, true) + Dialog("exit_dialog", false, false));
+  Frame({.wentDown = {kEscape}});
+  EXPECT_FALSE(Find(GL_MAIN_MENU, "records")->IsVisible());
+  EXPECT_FALSE(Find(GL_MAIN_MENU, "exit_dialog")->IsEnabled());  // not in the same frame
+  Frame({.wentDown = {kEscape}});
+  EXPECT_TRUE(Find(GL_MAIN_MENU, "exit_dialog")->IsEnabled());
+}
+
+TEST_F(CallbacksTest, EscapeInTheHiddenObjectSceneShowsTheMenuInFront) {
+  Load(GL_HIDING, Dialog("exit_dialog", false, false) + Dialog("setting_dialog", false, false) +
+                      Dialog("menu_dialog", false, false));
+  Frame({.wentDown = {kEscape}});
+  EXPECT_TRUE(Find(GL_HIDING, "menu_dialog")->IsEnabled());
+  EXPECT_EQ(Find(GL_HIDING, "menu_dialog")->GetZOrder(), 100);
+}
+
+// An open exit or settings dialog is on the Escape list, so Escape closes it
+// as a cancel and shows no menu in that frame.
+TEST_F(CallbacksTest, EscapeWithTheExitOrSettingsDialogOpenClosesIt) {
+  for (const char* open : {"exit_dialog", "setting_dialog"}) {
+    SCOPED_TRACE(open);
+    const std::string other = std::string(open) == "exit_dialog" ? "setting_dialog" : "exit_dialog";
+    Load(GL_HIDING, Dialog(open, true, true) + Dialog(other, false, false) +
+                        Dialog("menu_dialog", false, false));
+    Frame({.wentDown = {kEscape}});
+    EXPECT_FALSE(Find(GL_HIDING, open)->IsEnabled());
+    EXPECT_FALSE(Find(GL_HIDING, "menu_dialog")->IsEnabled());
+  }
+}
+
+TEST_F(CallbacksTest, EscapeBySplashIntroAndMiniGameLayers) {
+  for (const int layer : {GL_SPLASH, GL_INTRO}) {
+    Load(layer, "");
+    shell.calls.clear();
+    Frame({.wentDown = {kEscape}});
+    EXPECT_EQ(shell.Count("RequestMainMenu"), 1);
+  }
+  Load(GL_BASE_GAME, "");
+  Frame({.wentDown = {kEscape}});
+  platEvent event;
+  bool quit = false;
+  while (platPeekEvent(&event)) quit = quit || event.type == platEventType::Quit;
+  EXPECT_TRUE(quit);
+}
+
+TEST_F(CallbacksTest, DeveloperKeysActOncePerPress) {
+  kit.SetHasPack(false);
+  g_CheatsOn = true;
+  std::vector<bool> f4;
+  for (int i = 0; i < 5; ++i) {
+    Frame({.held = {kF4}});
+    f4.push_back(g_DevKeyF4);
+  }
+  EXPECT_EQ(f4, (std::vector<bool>{true, false, false, false, false}));
+  Frame({.held = {kF4, kF5}});  // F5 while F4 is still held
+  EXPECT_FALSE(g_DevKeyF5);
+  Frame();
+  for (int press = 0; press < 2; ++press) {
+    Frame({.held = {kF7}});
+    Frame({.held = {kF7}});
+    EXPECT_EQ(g_DevToggleF7, press == 0);
+    Frame();
+  }
+  // Nothing on packed data, and nothing without developer mode.
+  kit.SetHasPack(true);
+  Frame({.held = {kF4}});
+  EXPECT_FALSE(g_DevKeyF4);
+  kit.SetHasPack(false);
+  g_CheatsOn = false;
+  Frame();
+  Frame({.held = {kF4}});
+  EXPECT_FALSE(g_DevKeyF4);
+}
+
+TEST_F(CallbacksTest, AltEnterFlipsFullScreenOncePerRelease) {
+  Frame({.wentUp = {kReturn}, .held = {kAlt}});  // no profile: nothing
+  TProfile& profile = AddProfile();
+  Frame({.wentUp = {kReturn}, .held = {kAlt}});
+  EXPECT_EQ(profile.options.full_screen, 1);
+  Frame({.held = {kAlt, kReturn}});
+  EXPECT_EQ(profile.options.full_screen, 1);
+  Frame({.wentUp = {kReturn}, .held = {kAlt}});
+  EXPECT_EQ(profile.options.full_screen, 0);
+  Frame({.wentUp = {kReturn}});  // without Alt
+  EXPECT_EQ(profile.options.full_screen, 0);
+}
+
+TEST_F(CallbacksTest, WhileASceneLoadsOnlyTheLoadingStepRuns) {
+  Load(GL_MAIN_MENU, Dialog("exit_dialog", false, false));
+  g_SceneReady = 0;
+  g_LoaderThread.Start([] { g_SceneLoaded.store(true, std::memory_order_release); });
+  while (!g_SceneLoaded.load(std::memory_order_acquire)) {
+  }
+  g_SceneLoaded = false;
+  Frame({.wentDown = {kEscape}});
+  EXPECT_EQ(shell.calls, std::vector<std::string>{"UpdateWhileLoading"});
+  EXPECT_FALSE(Find(GL_MAIN_MENU, "exit_dialog")->IsEnabled());
+  // The loader's completion makes the scene ready in the next frame.
+  g_SceneLoaded = true;
+  shell.calls.clear();
+  Frame();
+  EXPECT_EQ(g_SceneReady, 1);
+  EXPECT_EQ(shell.Count("Update"), 1);
+  g_LoaderThread.Stop();
+}
+
+TEST_F(CallbacksTest, TheResolutionNoticeShowsOnceInTheMainMenuOnly) {
+  g_DesktopWidth = 800;
+  g_DesktopHeight = 600;
+  Load(GL_HIDING, Dialog("screen_resolution", false, false));
+  Frame();
+  EXPECT_FALSE(g_ResolutionNoticeShown);
+  Load(GL_MAIN_MENU, Dialog("screen_resolution", false, false));
+  Frame();
+  EXPECT_TRUE(Find(GL_MAIN_MENU, "screen_resolution")->IsEnabled());
+  Find(GL_MAIN_MENU, "screen_resolution")->Close(true);
+  Frame();
+  EXPECT_FALSE(Find(GL_MAIN_MENU, "screen_resolution")->IsEnabled());
+}
+
+TEST_F(CallbacksTest, DimmingFadesBehindModalDialogs) {
+  g_GameParams.black_alpha = 128.0f;
+  Load(GL_MAIN_MENU, Dialog("records", false, false) + Dialog("hint_obj_dialog", false, false));
+  kit.Engine().frameDelta = 0.1f;
+  auto render = [](int frames) {
+    for (int i = 0; i < frames; ++i) RenderFunc();
+    return g_DimAlpha;
+  };
+  CXDialog* records = Find(GL_MAIN_MENU, "records");
+  records->Show();
+  EXPECT_FLOAT_EQ(render(1), 50.0f);  // 500 a second
+  EXPECT_FLOAT_EQ(render(5), 128.0f);
+  records->Close(false);
+  EXPECT_FLOAT_EQ(render(1), 78.0f);
+  EXPECT_FLOAT_EQ(render(2), 0.0f);
+  // A scene that asks for dimming, with a dialog open: 50 a second to 255.
+  shell.wantsDimming = true;
+  records->Show();
+  EXPECT_FLOAT_EQ(render(1), 5.0f);
+  // The controller's level mode 3 holds the alpha.
+  g_LevelMode = 3;
+  EXPECT_FLOAT_EQ(render(3), 5.0f);
+  g_LevelMode = 0;
+  // A visible hint dialog on top does not dim.
+  Find(GL_MAIN_MENU, "hint_obj_dialog")->Show();
+  EXPECT_FLOAT_EQ(render(1), 0.0f);
+}
+
+TEST_F(CallbacksTest, OneFrameIsDrawnInItsOrder) {
+  shell.bars = true;
+  RenderFunc();
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"UpdateScreenScaling", "RenderBack",
+                                                   "RenderMiddle", "RenderOverlay", "RenderFront",
+                                                   "RenderBetweenGui", "DrawBorderBars",
+                                                   "RenderTop"}));
+  EXPECT_EQ(kit.Engine().scenesEnded, 1);
+  // While loading: the loading screen, the bars and the cursor only, and no
+  // window mode update.
+  AddProfile();
+  shell.calls.clear();
+  g_SceneReady = 0;
+  RenderFunc();
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"UpdateScreenScaling", "RenderLoading",
+                                                   "DrawBorderBars"}));
+  g_SceneReady = 1;
+  shell.calls.clear();
+  RenderFunc();
+  EXPECT_EQ(shell.calls.back(), "ApplyScreenSize");
+}
+
+TEST_F(CallbacksTest, TheVeilShowsWithoutFocus) {
+  engQuadSprite veil(engTextureHandle(RecordingEngine::FakeTexture(0)), 0, 0, 4, 4);
+  veil.SetColor(0xFF102030u);
+  g_DimOverlay = &veil;
+  FocusLostFunc();
+  kit.ClearDrawLog();
+  RenderFunc();
+  ASSERT_FALSE(kit.Engine().quads.empty());
+  EXPECT_EQ(kit.Engine().quads.back().v[0].colour, 0xAA102030u);
+  FocusGainFunc();
+  kit.ClearDrawLog();
+  RenderFunc();
+  EXPECT_TRUE(kit.Engine().quads.empty());
+}
+
+TEST_F(CallbacksTest, FocusLostInTheSceneShowsTheMenuAndFocusGainedKeepsIt) {
+  Load(GL_HIDING, Dialog("setting_dialog", true, true) + Dialog("menu_dialog", false, false));
+  FocusLostFunc();
+  EXPECT_FALSE(g_HasFocus);
+  EXPECT_EQ(kit.Engine().pauseAlls, 1);
+  EXPECT_FALSE(Find(GL_HIDING, "setting_dialog")->IsEnabled());
+  EXPECT_TRUE(Find(GL_HIDING, "menu_dialog")->IsEnabled());
+  EXPECT_EQ(Find(GL_HIDING, "menu_dialog")->GetZOrder(), 100);
+  FocusGainFunc();
+  EXPECT_TRUE(g_HasFocus);
+  EXPECT_EQ(kit.Engine().resumeAlls, 1);
+  EXPECT_TRUE(Find(GL_HIDING, "menu_dialog")->IsEnabled());
+}
+
+class OrderListener : public CRenderConditionListener {
+ public:
+  OrderListener(std::vector<std::string>& log, std::string name) : m_Log(log), m_Name(name) {
+    RegisterRenderConditionListener(this);
+  }
+  ~OrderListener() override { UnregisterRenderConditionListener(this); }
+  void OnDeviceLost() override { m_Log.push_back(m_Name + " lost"); }
+  void OnDeviceRestored() override { m_Log.push_back(m_Name + " restored"); }
+
+ private:
+  std::vector<std::string>& m_Log;
+  std::string m_Name;
+};
+
+TEST_F(CallbacksTest, DeviceLossTellsEveryListenerOnceEachWayBeforeTheScene) {
+  std::vector<std::string> log;
+  OrderListener first(log, "first"), second(log, "second");
+  EXPECT_TRUE(DeviceLostFunc());
+  EXPECT_TRUE(GfxRestoreFunc());
+  EXPECT_EQ(log, (std::vector<std::string>{"first lost", "second lost", "first restored",
+                                           "second restored"}));
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"OnDeviceLost", "OnDeviceRestored"}));
+}
+
+}  // namespace

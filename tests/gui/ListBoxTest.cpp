@@ -1,0 +1,396 @@
+// The list box: rows in columns, clicks at any scale, the scroll buttons,
+// drags, one double click, the placeholder row, the linked list, the hover
+// tool tip, pointer data, the game that hides rows, and item copies.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/MainResources.h"
+#include "engine/ResourceSet.h"
+#include "games/BaseGame.h"
+#include "gui/BaseListBox.h"
+#include "gui/EditField.h"
+#include "gui/GuiEventRegistry.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiTypes.h"
+#include "support/GuiTestKit.h"
+#include "world/CurrentGame.h"
+
+namespace {
+
+constexpr float kAway = 1000.0f;
+
+// Children of a list: the row template (id 1), an edit field (2), two
+// scroll buttons under the list (3, 4) and a tool tip (5).
+const char* const kListChildren =
+    "<ctrls>"
+    "<ctrl><type>Text</type><name>row</name><id>1</id><width>80</width><height>16</height>"
+    "<font_name>fnt_test</font_name></ctrl>"
+    "<ctrl><type>Edit</type><name>edit</name><id>2</id><width>80</width><height>16</height>"
+    "<font_name>fnt_test</font_name><available_chars>abcdefgh</available_chars>"
+    "<manual_render>1</manual_render></ctrl>"
+    "<ctrl><type>Button</type><name>up</name><id>3</id><pos x=\"0\" y=\"210\"/><width>64</width>"
+    "<height>32</height><subtype>box</subtype><sprites><spt>spt_64x32</spt></sprites></ctrl>"
+    "<ctrl><type>Button</type><name>down</name><id>4</id><pos x=\"100\" y=\"210\"/>"
+    "<width>64</width><height>32</height><subtype>box</subtype>"
+    "<sprites><spt>spt_64x32</spt></sprites></ctrl>"
+    "<ctrl><class_name>CToolTip</class_name><type>Dialog</type><name>tip</name><id>5</id>"
+    "<width>100</width><height>50</height></ctrl>"
+    "</ctrls>";
+
+// Children of a list with a linked list (id 6, at (20, 0) within it), whose
+// template has no font: its rows show their pictures.
+const char* const kTreeChildren =
+    "<ctrls>"
+    "<ctrl><type>Text</type><name>row</name><id>1</id><width>80</width><height>16</height>"
+    "<font_name>fnt_test</font_name></ctrl>"
+    "<ctrl><type>ListBox</type><name>sub</name><id>6</id><pos x=\"20\" y=\"0\"/>"
+    "<width>200</width><height>100</height><visible>0</visible><ext_path>Gui/sub.xml</ext_path>"
+    "<text_id>1</text_id><height_step>20</height_step></ctrl>"
+    "</ctrls>";
+
+// "list" at (100, 50): 400 x 200, rows 20 apart, columns of 10, 120 apart.
+// "scroll" at (100, 400): one column 200 high. "tree" at (600, 50).
+const char* const kLayer =
+    "<ctrls>"
+    "<ctrl><type>ListBox</type><name>list</name><pos x=\"100\" y=\"50\"/><width>400</width>"
+    "<height>200</height><ext_path>Gui/list.xml</ext_path><text_id>1</text_id>"
+    "<edit_id>2</edit_id><button1>3</button1><button2>4</button2><tool_tip_id>5</tool_tip_id>"
+    "<height_step>20</height_step><max_in_column>10</max_in_column><width_step>120</width_step>"
+    "</ctrl>"
+    "<ctrl><type>ListBox</type><name>scroll</name><pos x=\"100\" y=\"400\"/><width>200</width>"
+    "<height>200</height><ext_path>Gui/list.xml</ext_path><text_id>1</text_id>"
+    "<button1>3</button1><button2>4</button2><height_step>20</height_step></ctrl>"
+    "<ctrl><class_name>CCompositeListBox</class_name><type>ListBox</type><name>tree</name>"
+    "<pos x=\"600\" y=\"50\"/><width>300</width><height>400</height>"
+    "<ext_path>Gui/tree.xml</ext_path><text_id>1</text_id><listbox_id>6</listbox_id>"
+    "<height_step>20</height_step></ctrl>"
+    "</ctrls>";
+
+// What a subscriber heard of the list during its events.
+struct THeard {
+  explicit THeard(CBaseListBox* l) : list(l) {}
+  CBaseListBox* list;
+  std::vector<intptr_t> data;
+  std::vector<std::u16string> items;
+
+  static void Hear(void* /*sender*/, void* context) {
+    auto* heard = static_cast<THeard*>(context);
+    heard->data.push_back(heard->list->GetEventData());
+    const CListBoxBaseElement* item = heard->list->GetEventItem();
+    heard->items.push_back(item ? item->text : u"(none)");
+  }
+};
+
+class ListBoxTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    kit.AddFile("Gui/list.xml", GuiTestKit::GuiFile(kListChildren));
+    kit.AddFile("Gui/tree.xml", GuiTestKit::GuiFile(kTreeChildren));
+    kit.AddFile("Gui/sub.xml",
+                GuiTestKit::GuiFile("<ctrls><ctrl><type>Text</type><name>row</name><id>1</id>"
+                                    "<width>80</width><height>16</height></ctrl></ctrls>"));
+    ASSERT_TRUE(kit.LoadLayer(GL_HIDING, GuiTestKit::GuiFile(kLayer)));
+    list = Find("list");
+    scroll = Find("scroll");
+    tree = Find("tree");
+    ASSERT_TRUE(list && scroll && tree);
+  }
+  CBaseListBox* Find(const char* name) {
+    return dynamic_cast<CBaseListBox*>(g_GuiManager.GetDialog(GL_HIDING, name));
+  }
+  static std::u16string Name(int i) {
+    return u"i" + std::u16string(1, char16_t('0' + i / 10)) + char16_t('0' + i % 10);
+  }
+  void Fill(CBaseListBox& target, int count) {
+    for (int i = 0; i < count; ++i) ASSERT_NE(target.AddText(Name(i), i + 1, nullptr), nullptr);
+  }
+  // The text runs of the last frame.
+  std::vector<TDrawn> Runs() const {
+    std::vector<TDrawn> runs;
+    for (const TDrawn& drawn : kit.DrawLog())
+      if (drawn.text) runs.push_back(drawn);
+    return runs;
+  }
+  // The run of that text drawn in a frame with the mouse away.
+  TDrawn RunOf(const std::string& text) {
+    kit.RunFrame({.mouseX = kAway, .mouseY = kAway});
+    for (const TDrawn& run : Runs())
+      if (run.what == text) return run;
+    ADD_FAILURE() << text << " not drawn";
+    return {};
+  }
+  void Click(float x, float y) {
+    kit.RunFrame({.mouseX = x, .mouseY = y, .wentDown = {1}, .held = {1}});
+    kit.RunFrame({.mouseX = x, .mouseY = y, .wentUp = {1}});
+  }
+  void ClickRun(const std::string& text) {
+    const TDrawn run = RunOf(text);
+    Click(run.x + run.width * 0.5f, run.y + run.height * 0.5f);
+  }
+  std::vector<int> EventsOf(const void* sender) const {
+    std::vector<int> found;
+    for (const TPostedEvent& posted : kit.events)
+      if (posted.sender == sender && posted.channel == GUI_CHANNEL_INTERFACE)
+        found.push_back(posted.event);
+    return found;
+  }
+
+  GuiTestKit kit;
+  CBaseListBox* list = nullptr;
+  CBaseListBox* scroll = nullptr;
+  CBaseListBox* tree = nullptr;
+};
+
+TEST_F(ListBoxTest, RowsFillColumnsWidthStepApart) {
+  Fill(*list, 25);
+  kit.RunFrame({.mouseX = kAway, .mouseY = kAway});
+  const std::vector<TDrawn> runs = Runs();
+  ASSERT_EQ(runs.size(), 25u);
+  for (int i = 0; i < 25; ++i) {
+    SCOPED_TRACE(i);
+    const std::u16string name = Name(i);
+    EXPECT_EQ(runs[size_t(i)].what, std::string(name.begin(), name.end()));
+    EXPECT_FLOAT_EQ(runs[size_t(i)].x, 100.0f + 120.0f * float(i / 10));
+    EXPECT_FLOAT_EQ(runs[size_t(i)].y, 50.0f + 20.0f * float(i % 10));
+  }
+}
+
+TEST_F(ListBoxTest, AClickSelectsTheRowItIsDrawnInAtAnyScale) {
+  Fill(*list, 25);
+  for (float scale : {1.0f, 0.5f}) {
+    list->SetScale(scale);
+    for (int i : {3, 14, 22, 0}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << " item " << i);
+      const std::u16string name = Name(i);
+      ClickRun(std::string(name.begin(), name.end()));
+      EXPECT_EQ(list->GetSelected(), i);
+    }
+  }
+  // Between rows and outside the list nothing is hit.
+  list->SetScale(1.0f);
+  EXPECT_EQ(list->ItemIndexAt(150.0f, 50.0f + 18.0f), -1);
+  EXPECT_EQ(list->ItemIndexAt(150.0f, 50.0f + 20.0f), 1);
+  EXPECT_EQ(list->ItemIndexAt(99.0f, 55.0f), -1);
+}
+
+TEST_F(ListBoxTest, TheScrollButtonsKeepTheOffsetWithinTheRows) {
+  Fill(*scroll, 25);
+  // 16 + 24 rows of 20 in 200 px: 296 to scroll.
+  EXPECT_FLOAT_EQ(scroll->GetContentHeight(), 496.0f);
+  scroll->ScrollBy(-1000.0f);
+  EXPECT_FLOAT_EQ(scroll->GetScrollOffset(), 296.0f);
+  struct TCase {
+    float buttonX;
+    int frames;
+    float offset;
+  };
+  const TCase cases[] = {{132.0f, 100, 196.0f}, {132.0f, 300, 0.0f}, {232.0f, 400, 296.0f}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.buttonX);
+    kit.RunFrame({.mouseX = c.buttonX, .mouseY = 626.0f});
+    kit.RunFrame({.mouseX = c.buttonX, .mouseY = 626.0f, .wentDown = {1}, .held = {1}});
+    for (int frame = 0; frame < c.frames; ++frame)
+      kit.RunFrame({.mouseX = c.buttonX, .mouseY = 626.0f, .held = {1}});
+    EXPECT_FLOAT_EQ(scroll->GetScrollOffset(), c.offset);
+    kit.RunFrame({.mouseX = c.buttonX, .mouseY = 626.0f, .wentUp = {1}});
+  }
+}
+
+TEST_F(ListBoxTest, DragScripts) {
+  struct TCase {
+    const char* what;
+    bool available;
+    float move;
+    int heldFrames;
+    std::vector<int> events;
+    int state;
+  };
+  const TCase cases[] = {
+      {"4 px then release: a click", true, 4.0f, 3, {}, LS_IDLE},
+      {"5 px: dragged while held, dropped once",
+       true,
+       5.0f,
+       3,
+       {GE_ITEM_DRAGGED, GE_ITEM_DRAGGED, GE_ITEM_DROPPED},
+       LS_IDLE},
+      {"an unavailable item stays", false, 20.0f, 3, {}, LS_IDLE},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    list->Clear();
+    Fill(*list, 3);
+    list->GetItem(0)->available = c.available;
+    THeard heard(list);
+    g_GuiEventRegistry.Subscribe(GUI_CHANNEL_INTERFACE, GE_ITEM_DRAGGED, list, &heard,
+                                 &THeard::Hear);
+    kit.RunFrame({.mouseX = 110, .mouseY = 58});
+    kit.events.clear();
+    kit.RunFrame({.mouseX = 110, .mouseY = 58, .wentDown = {1}, .held = {1}});
+    for (int frame = 0; frame < c.heldFrames; ++frame)
+      kit.RunFrame({.mouseX = 110 + c.move, .mouseY = 58, .held = {1}});
+    kit.RunFrame({.mouseX = 110 + c.move, .mouseY = 58, .wentUp = {1}});
+    kit.RunFrame({.mouseX = 110 + c.move, .mouseY = 58});
+    kit.RunFrame({.mouseX = 110 + c.move, .mouseY = 58});
+    std::vector<int> drags;
+    for (int event : EventsOf(list))
+      if (event == GE_ITEM_DRAGGED || event == GE_ITEM_DROPPED) drags.push_back(event);
+    EXPECT_EQ(drags, c.events);
+    EXPECT_EQ(list->GetState(), c.state);
+    for (const std::u16string& item : heard.items) EXPECT_EQ(item, u"i00");
+    g_GuiEventRegistry.UnsubscribeAll(&heard);
+    if (c.available) {
+      EXPECT_EQ(list->GetSelected(), 0);
+      continue;
+    }
+    for (const TDrawn& run : Runs())
+      EXPECT_EQ(run.argb >> 24, run.what == "i00" ? 128u : 255u) << run.what;
+  }
+}
+
+TEST_F(ListBoxTest, ADoubleClickIsToldOnceWithThePointerData) {
+  int described = 0;
+  list->AddText(u"object", reinterpret_cast<intptr_t>(&described), nullptr);
+  THeard heard(list);
+  g_GuiEventRegistry.Subscribe(GUI_CHANNEL_INTERFACE, GE_ITEM_DOUBLE_CLICK, list, &heard,
+                               &THeard::Hear);
+  kit.RunFrame({.mouseX = 110, .mouseY = 58});
+  kit.events.clear();
+  Click(110, 58);
+  Click(110, 58);
+  for (int frame = 0; frame < 40; ++frame) kit.RunFrame({.mouseX = 110, .mouseY = 58});
+  ASSERT_EQ(heard.data.size(), 1u);
+  EXPECT_EQ(reinterpret_cast<int*>(heard.data[0]), &described);
+  EXPECT_EQ(heard.items[0], u"object");
+  EXPECT_EQ(reinterpret_cast<int*>(list->GetItem(0)->data), &described);
+  EXPECT_EQ(list->GetEventData(), 0);  // only during the event
+}
+
+TEST_F(ListBoxTest, APlaceholderRowIsEditedAndGoesWhenTheEditEnds) {
+  auto* edit = dynamic_cast<CEditField*>(list->FindChildById(2));
+  ASSERT_NE(edit, nullptr);
+  struct TCase {
+    int end;
+    std::vector<int> events;
+  };
+  for (const TCase& c :
+       {TCase{13, {GE_ITEM_REMOVED, GE_EDIT_ACCEPT}}, TCase{27, {GE_ITEM_REMOVED}}}) {
+    SCOPED_TRACE(c.end);
+    list->Clear();
+    Fill(*list, 3);
+    list->AddEmptyItem();
+    EXPECT_EQ(list->GetSelected(), 3);
+    kit.RunFrame({.mouseX = kAway, .mouseY = kAway});
+    ASSERT_TRUE(edit->IsEditing());
+    EXPECT_EQ(list->GetState(), LS_EDITING);
+    // The edit line stands in the new row; the others are drawn as before.
+    EXPECT_FLOAT_EQ(edit->GetPos().y, 60.0f);
+    std::vector<std::string> drawn;
+    for (const TDrawn& run : Runs()) drawn.push_back(run.what + "@" + std::to_string(int(run.y)));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"i00@50", "i01@70", "i02@90", "|@110"}));
+    kit.RunFrame({.mouseX = kAway, .mouseY = kAway, .chr = 'd'});
+    kit.events.clear();
+    kit.RunFrame({.mouseX = kAway, .mouseY = kAway, .chr = c.end});
+    EXPECT_EQ(EventsOf(list), c.events);
+    ASSERT_EQ(list->GetCount(), 3);
+    EXPECT_EQ(list->GetItem(0)->text, u"i00");
+    EXPECT_EQ(list->GetItem(2)->text, u"i02");
+    EXPECT_EQ(list->GetState(), LS_IDLE);
+    EXPECT_EQ(list->GetEditText(), u"d");
+  }
+}
+
+TEST_F(ListBoxTest, TheLinkedListOpensAndClosesUnderItsItem) {
+  engQuadSprite* picture = g_MainResources->GetSprite("spt_select");
+  ASSERT_NE(picture, nullptr);
+  tree->AddText(u"p0", 1, nullptr)->AddSubItem(picture, 10);
+  tree->GetItem(0)->AddSubItem(picture, 11);
+  tree->AddText(u"p1", 2, nullptr);
+  tree->AddText(u"p2", 3, nullptr)->AddSubItem(picture, 20);
+  CBaseListBox* sub = tree->GetLinkedList();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_TRUE(sub->IsLinked());
+  struct TStep {
+    const char* click;
+    int selected;
+    std::string expanded;
+    int subCount;
+    float p1Y;
+    int pictures;
+  };
+  const TStep steps[] = {
+      {"p0", 0, "100", 2, 110.0f, 2},  // opened: p1 moves down by two sub-rows
+      {"p1", 0, "100", 2, 110.0f, 2},  // no sub-items: not selected
+      {"p2", 2, "001", 1, 70.0f, 1},   // the other one closes
+      {"p2", -1, "000", 1, 70.0f, 0},  // the open one closes, nothing selected
+      {"p2", 2, "001", 1, 70.0f, 1},   // and opens again
+      {"p0", 0, "100", 2, 110.0f, 2},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.click << " -> " << step.expanded);
+    ClickRun(step.click);
+    EXPECT_EQ(tree->GetSelected(), step.selected);
+    std::string expanded;
+    for (int i = 0; i < tree->GetCount(); ++i) expanded += tree->GetItem(i)->expanded ? '1' : '0';
+    EXPECT_EQ(expanded, step.expanded);
+    EXPECT_EQ(sub->GetCount(), step.subCount);
+    EXPECT_FLOAT_EQ(RunOf("p1").y, step.p1Y);
+    int pictures = 0;
+    for (const TDrawn& drawn : kit.DrawLog())
+      if (drawn.what.find("spt_select") != std::string::npos) {
+        ++pictures;
+        EXPECT_FLOAT_EQ(drawn.x, 600.0f + 20.0f);
+      }
+    EXPECT_EQ(pictures, step.pictures);
+  }
+}
+
+TEST_F(ListBoxTest, HoveringARowIsToldOncePerRowWithoutTakingTheFocus) {
+  list->AddText(u"a", 11, nullptr);
+  list->AddText(u"b", 22, nullptr);
+  THeard heard(list);
+  g_GuiEventRegistry.Subscribe(GUI_CHANNEL_INTERFACE, GE_ITEM_HOVERED, list, &heard, &THeard::Hear);
+  const CBaseGui* focus = g_GuiManager.GetActiveDialog();
+  const float row0 = 58.0f, row1 = 78.0f, away = kAway;
+  for (float y : {row0, row0, row0, row1, row1, row0, away, row0, row0})
+    kit.RunFrame({.mouseX = 110, .mouseY = y});
+  EXPECT_EQ(heard.data, (std::vector<intptr_t>{11, 22, 11, 11}));
+  EXPECT_TRUE(list->FindChildById(5)->IsVisible());
+  EXPECT_EQ(g_GuiManager.GetActiveDialog(), focus);
+  EXPECT_TRUE(g_GuiManager.GetTopModalDialog() == nullptr);
+}
+
+TEST_F(ListBoxTest, AGameOfTypeFourHidesTheRows) {
+  Fill(*list, 3);
+  CBaseGame game;
+  g_CurrentGame = &game;
+  for (int type : {3, 4}) {
+    game.game_type = type;
+    kit.RunFrame({.mouseX = kAway, .mouseY = kAway});
+    EXPECT_EQ(Runs().size(), type == 4 ? 0u : 3u) << type;
+  }
+  g_CurrentGame = nullptr;
+}
+
+TEST_F(ListBoxTest, AnItemCopyHasMediaOfItsOwn) {
+  CListBoxBaseElement item;
+  item.SetAnimation("anim_test");
+  item.SetParticle("fx_test");
+  ASSERT_NE(item.GetAnimation(), -1);
+  ASSERT_NE(item.GetEmitter(), -1);
+  {
+    const CListBoxBaseElement copy = item;
+    EXPECT_NE(copy.GetAnimation(), -1);
+    EXPECT_NE(copy.GetAnimation(), item.GetAnimation());
+    EXPECT_EQ(copy.GetEmitter(), -1);
+  }
+  // Drawing the source after its copy went (ASan watches the ids' memory).
+  list->AddItem(item);
+  kit.RunFrame({.mouseX = kAway, .mouseY = kAway});
+  EXPECT_NE(list->GetItem(0)->GetAnimation(), item.GetAnimation());
+  item.Render(*list, nullptr, 100.0f, 50.0f, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+// The registry's object factory, pick, layered drawing and per-frame update.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "engine/ViewTransform.h"
+#include "gui/XDialog.h"
+#include "world/AnimWorldObject.h"
+#include "world/MovieWorldObject.h"
+#include "world/SpriteWorldObject.h"
+#include "world/SubLocationDependencies.h"
+#include "world/WorldObjectRegistry.h"
+
+namespace {
+
+// Objects of a sub-sub-location window are drawn and picked above every
+// layer of the scene.
+constexpr int kSubWindowKey = 51;
+
+bool DefaultSubSubLocationWindow(TSubSubLocationWindow* out) {
+  CXDialog* dialog = GetOpenSubSubLocationDialog();
+  if (!dialog) return false;
+  if (out) {
+    out->window_id = dialog->GetId();
+    out->position = dialog->GetPos();
+  }
+  return true;
+}
+
+// Above this many distinct keys the order is found by a stable sort.
+constexpr int kCountingKeyRange = 1024;
+
+// The fading alpha of a secret object running out: clamped, so that a time
+// below 0.2 gives 0 instead of a wrapped, opaque byte.
+float SecretFadeAlpha(float time_left) {
+  const float percent = static_cast<float>((static_cast<double>(time_left) - 0.2) / 3.0 * 100.0);
+  return static_cast<float>(std::clamp(static_cast<double>(percent) * 2.55, 0.0, 255.0));
+}
+
+}  // namespace
+
+SubSubLocationWindowQuery g_SubSubLocationWindowQuery = &DefaultSubSubLocationWindow;
+
+// m_Keyed into m_Sorted by ascending key, equal keys in walk order: a
+// counting sort over the usual few layers, a stable sort otherwise.
+void CWorldObjectRegistry::SortKeyed() {
+  m_Sorted.resize(m_Keyed.size());
+  if (m_Keyed.empty()) return;
+  int low = m_Keyed.front().key, high = low;
+  for (const KeyedObject& entry : m_Keyed) {
+    low = std::min(low, entry.key);
+    high = std::max(high, entry.key);
+  }
+  const long long range = static_cast<long long>(high) - low + 1;
+  if (range > kCountingKeyRange) {
+    m_Sorted = m_Keyed;
+    std::stable_sort(m_Sorted.begin(), m_Sorted.end(),
+                     [](const KeyedObject& a, const KeyedObject& b) { return a.key < b.key; });
+    return;
+  }
+  m_KeyCounts.assign(static_cast<size_t>(range) + 1, 0);
+  for (const KeyedObject& entry : m_Keyed) ++m_KeyCounts[static_cast<size_t>(entry.key - low) + 1];
+  for (size_t i = 1; i < m_KeyCounts.size(); ++i) m_KeyCounts[i] += m_KeyCounts[i - 1];
+  for (const KeyedObject& entry : m_Keyed)
+    m_Sorted[static_cast<size_t>(m_KeyCounts[static_cast<size_t>(entry.key - low)]++)] = entry;
+}
+
+CWorldObject* CWorldObjectRegistry::CreateObject(const char* name, int kind,
+                                                 TWorldFieldGroup* field, int layer, bool loop) {
+  if (!name || !field) return nullptr;
+  THidingObjectDesc* desc = FindDescription(name);
+  if (!desc && kind != CWorldObject::kMovie) return nullptr;
+  std::unique_ptr<CWorldObject> object;
+  switch (kind) {
+    case CWorldObject::kSprite:
+      object = std::make_unique<CSpriteWorldObject>();
+      break;
+    case CWorldObject::kAnimation:
+      object = std::make_unique<CAnimWorldObject>();
+      break;
+    case CWorldObject::kMatch3:
+      if (!g_Match3ObjectMaker) return nullptr;
+      object = g_Match3ObjectMaker();
+      break;
+    case CWorldObject::kMovie: {
+      auto movie = std::make_unique<CMovieWorldObject>();
+      movie->keep_playing = loop;
+      object = std::move(movie);
+      break;
+    }
+    default:
+      return nullptr;
+  }
+  if (!object) return nullptr;
+  const bool loaded =
+      kind == CWorldObject::kMovie ? object->LoadByName(name) : object->LoadFromDescription(desc);
+  if (!loaded) return nullptr;
+  CWorldObject* created = object.get();
+  field->objects.insert(std::move(object));
+  created->type = kind;
+  created->layer = created->base_layer = kind == CWorldObject::kMovie ? layer : desc->layer;
+  return created;
+}
+
+CWorldObject* CWorldObjectRegistry::CreateObjectAt(const char* name, float x, float y,
+                                                   CBaseGame* owner) {
+  TWorldFieldGroup* field = FindFieldAt(x, y, owner);
+  if (!field) return nullptr;
+  CWorldObject* object = CreateObject(name, CWorldObject::kSprite, field, -1, false);
+  if (object) object->SetPosition(x, y);
+  return object;
+}
+
+void CWorldObjectRegistry::MoveObjectToFieldAtPosition(CWorldObject* object) {
+  WorldObjectSet::iterator at;
+  TWorldFieldGroup* current = FieldOf(object, &at);
+  if (!current) return;
+  const engVector position = object->GetPosition();
+  TWorldFieldGroup* target = FindFieldAt(position.x, position.y, nullptr);
+  if (!target) {
+    CWorldObject* holder = object;
+    DeleteObject(holder);
+    return;
+  }
+  if (target != current) target->objects.insert(current->objects.extract(at));
+}
+
+CWorldObject* CWorldObjectRegistry::PickObjectAt(float x, float y, CBaseGame* owner,
+                                                 bool prefer_trigger) {
+  const engVector world = g_ViewTransform.ToWorld(engVector(x, y));
+  TWorldFieldGroup* field = FindFieldAt(world.x, world.y, owner);
+  if (!field) return nullptr;
+  TSubSubLocationWindow window;
+  const bool window_open = g_SubSubLocationWindowQuery && g_SubSubLocationWindowQuery(&window);
+
+  m_Keyed.clear();
+  for (const auto& object : field->objects) {
+    if (object->sub_object != 0 && (!window_open || object->sub_object != window.window_id))
+      continue;
+    if (object->type == CWorldObject::kAnimation) continue;
+    m_Keyed.push_back({object->sub_object != 0 ? kSubWindowKey : object->layer, object.get()});
+  }
+  SortKeyed();
+
+  CWorldObject* remembered = nullptr;
+  for (auto it = m_Sorted.rbegin(); it != m_Sorted.rend(); ++it) {
+    CWorldObject* object = it->object;
+    engVector point = world;
+    if (object->sub_object != 0) point = engVector(x, y) - window.position;
+    if (!object->HitTest(point.x, point.y)) continue;
+    if (!prefer_trigger || IsSubGameTrigger(object)) return object;
+    if (!remembered) remembered = object;
+  }
+  return remembered;
+}
+
+void CWorldObjectRegistry::RenderObjects(CBaseGame* game, const int* alpha_cap) {
+  const TGameRef wanted(game);
+  const float scale = game ? game->game_scale : 1.0f;
+  m_Keyed.clear();
+  m_Flying.clear();
+  for (auto& [id, field] : fields) {
+    if (game && !(field.owner == wanted)) continue;
+    for (const auto& entry : field.objects) {
+      CWorldObject* object = entry.get();
+      object->scale = scale;
+      object->owner_game = game;
+      object->owner_game_id = wanted.id;
+      if (object->effect_mode == 1) {
+        m_Flying.push_back(object);
+        continue;
+      }
+      if ((object->hide_type == 1 && !reveal_hidden_objects) || object->receiver_mutex > 0 ||
+          object->hide_object_mutex > 0)
+        continue;
+      if (object->hide_object_mutex == -1 && object->time_secret_last < 3.0f)
+        object->draw_alpha = SecretFadeAlpha(object->time_secret_last);
+      m_Keyed.push_back({object->sub_object != 0 ? kSubWindowKey : object->layer, object});
+    }
+  }
+
+  TSubSubLocationWindow window;
+  const bool window_open = g_SubSubLocationWindowQuery && g_SubSubLocationWindowQuery(&window);
+  SortKeyed();
+  // Taken out while drawing, so that a Render drawing through the registry
+  // again does not change the walked list; its storage comes back after.
+  std::vector<KeyedObject> order = std::move(m_Sorted);
+  m_Sorted.clear();
+  for (const KeyedObject& entry : order) {
+    CWorldObject* object = entry.object;
+    if (object->sub_object != 0 && (!window_open || object->sub_object != window.window_id))
+      continue;
+    const float kept = object->draw_alpha;
+    if (alpha_cap && object->draw_alpha >= static_cast<float>(*alpha_cap))
+      object->draw_alpha = static_cast<float>(*alpha_cap);
+    object->Render();
+    object->draw_alpha = kept;
+  }
+  m_Sorted = std::move(order);
+
+  // Stamped owners compare by identity: a later game at a freed game's
+  // address does not draw the old game's leaving objects.
+  const auto owned = [&wanted](const CWorldObject* object) {
+    return object->owner_game_id == wanted.id;
+  };
+  std::vector<CWorldObject*> flying = std::move(m_Flying);
+  m_Flying.clear();
+  for (CWorldObject* object : flying)
+    if (owned(object)) object->Render();
+  for (const auto& object : pending_release_objects)
+    if (owned(object.get())) object->Render();
+  for (CWorldObject* object : m_LeftPending)
+    if (owned(object)) object->Render();
+  m_Flying = std::move(flying);
+  if (!overlay_objects.empty()) {
+    // A Render may add to the overlay: draw a copy.
+    const std::vector<CWorldObject*> overlay(overlay_objects.begin(), overlay_objects.end());
+    for (CWorldObject* object : overlay)
+      if (owned(object)) object->Render();
+    overlay_objects.clear();
+  }
+}
+
+void CWorldObjectRegistry::Update(float dt) {
+  // An object's Update may take itself out of its field (DetachObject) or
+  // delete others: the walks go over copies and skip what was destroyed.
+  // Objects detached before this Update go at its end; those that detach
+  // themselves during it (ending their leaving effect) are drawn once more
+  // and go with the next one.
+  WorldObjectSet doomed = std::move(detached_objects);
+  detached_objects.clear();
+  m_Walking = true;
+  m_DestroyedInWalk.clear();
+  const auto gone = [this](const CWorldObject* object) {
+    return std::find(m_DestroyedInWalk.begin(), m_DestroyedInWalk.end(), object) !=
+           m_DestroyedInWalk.end();
+  };
+  std::vector<CWorldObject*> walk;
+  for (auto& [id, field] : fields)
+    for (const auto& object : field.objects) walk.push_back(object.get());
+  for (CWorldObject* object : walk)
+    if (!gone(object)) object->Update(dt);
+  walk.clear();
+  for (const auto& object : pending_release_objects) walk.push_back(object.get());
+  for (CWorldObject* object : walk)
+    if (!gone(object)) object->Update(dt);
+  m_Walking = false;
+  m_DestroyedInWalk.clear();
+
+  DestroyAll(doomed);
+  // Queued match-3 entries are destroyed wherever the registry still holds
+  // them (destroyed objects have left the queue).
+  const std::vector<CWorldObject*> queued(match3_deleted_objects.begin(),
+                                          match3_deleted_objects.end());
+  match3_deleted_objects.clear();
+  for (CWorldObject* object : queued) {
+    CWorldObject* holder = object;
+    if (FieldOf(object, nullptr)) {
+      DeleteObject(holder);
+      continue;
+    }
+    for (auto it = pending_release_objects.begin(); it != pending_release_objects.end(); ++it) {
+      if (it->get() != object) continue;
+      Destroy(std::move(pending_release_objects.extract(it).value()));
+      break;
+    }
+  }
+
+  live_objects.clear();
+  for (auto& [id, field] : fields)
+    for (const auto& object : field.objects) live_objects.insert(object.get());
+}
