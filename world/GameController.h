@@ -5,6 +5,7 @@
 // level phase and the media it made.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -138,6 +139,7 @@ class CGameController {
   static void OnSkipMiniWindowButton(void* sender, void* context);
   static void SetGameDescLocal(CBaseGame* game, const std::string& text);
   void OnTemplateButton();
+  void HideTemplateButton();
   bool IsAnyWindowOpen() const;
   bool IsMouseOverExitMask(CBaseGame* game) const;
 
@@ -307,6 +309,16 @@ void SaveGameProgress(bool finished);
 int GetGameProgressState(int n);
 // Raises the progress state of game n by one when it exists.
 void AdvanceGameProgressState(int n);
+
+// Whether the game shows its own play view while it also has a top or an
+// inner view (or is a mini-game); false while the top or inner view shows.
+bool HasGameInnerView(CBaseGame* game);
+// True while the hint engine runs the window game's hint file.
+extern bool g_WindowHintsLoaded;
+
+// When set, the factory makes every valid code's game through it (tests
+// script their games with it).
+extern std::function<std::unique_ptr<CBaseGame>(int)> g_GameFactoryOverride;
 
 // The hidden-object scene's controller, set while the scene lives; the
 // games reach the controller through it.

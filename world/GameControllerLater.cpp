@@ -44,16 +44,6 @@ void CGameController::RenderCircles() {}
 void CGameController::UpdateTimeBar(float) {}
 void CGameController::DrawTimeBar() {}
 
-void CGameController::OpenMiniGameWindow(int, TSubGameDesc*, uint8_t) {}
-void CGameController::CloseMiniGameWindows() {}
-void CGameController::StoreWindowStates(int) {}
-void CGameController::RenderMiniGameWindows() {}
-void CGameController::OnCloseMiniWindowButton(void*, void*) {}
-void CGameController::OnSkipMiniWindowButton(void*, void*) {}
-void CGameController::SetGameDescLocal(CBaseGame*, const std::string&) {}
-void CGameController::OnTemplateButton() {}
-bool CGameController::IsAnyWindowOpen() const { return false; }
-bool CGameController::IsMouseOverExitMask(CBaseGame*) const { return false; }
 
 void CGameController::RenderCurrentGameOverlay() {}
 void CGameController::RenderWorld() {}

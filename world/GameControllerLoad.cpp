@@ -30,6 +30,7 @@
 #include "world/LevelList.h"
 #include "world/ObjectImages.h"
 #include "world/SceneRequest.h"
+#include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
 #include "xml/HidingObjectDesc.h"
@@ -426,7 +427,12 @@ void CGameController::Leave() {
 void CGameController::DeleteGames() {
   g_WorldObjectRegistry.DeleteAllFields();
   if (g_CurrentGameDesc) {
-    // The window games of the record's open windows (none opened yet).
+    for (auto& [number, rec] : g_CurrentGameDesc->open_windows) {
+      if (!rec || !rec->window_game) continue;
+      if (g_CurrentMiniGame == rec->window_game) g_CurrentMiniGame = nullptr;
+      delete rec->window_game;
+      rec->window_game = nullptr;
+    }
     g_CurrentGameDesc->window_game = nullptr;
   }
   CBaseGame* game = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -224,6 +225,11 @@ struct TGame {
   CBaseGame* window_game = nullptr;
   float saved_float = 1000.0f;
   std::set<int32_t> sub_game_ids;
+  // The in-game controller's mini-game windows: game number to the record of
+  // each sub-game opened from this game (entries stay once added), and the
+  // exit-mask sprite of this record, looked up once.
+  std::map<int, TGame*> open_windows;
+  engQuadSprite* mask_exit_sprite = nullptr;
 
   bool operator==(const TGame&) const = default;
 
