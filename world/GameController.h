@@ -151,6 +151,10 @@ class CGameController {
   void RenderBetweenGui();
   void RenderFader();
   void SetMatch3ModeButtonsAlpha(int alpha);
+  // Parts of Render: the HUD counters, the hint-charge and skip-charge gauges.
+  void RenderHudCounters();
+  void RenderHintGauge();
+  void RenderSkipGauge();
 
   // Toolbar, notepad and interface callbacks.
   void BindToolbar();

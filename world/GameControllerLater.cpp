@@ -5,7 +5,6 @@
 #include "world/GameController.h"
 
 void CGameController::Update(float /*dt*/) { MakeDeferredMedia(); }
-void CGameController::Render() {}
 
 void CGameController::ShowLevelEndSplash() {}
 void CGameController::OnExitSplashResult(bool /*accepted*/) {}
@@ -45,13 +44,6 @@ void CGameController::UpdateTimeBar(float) {}
 void CGameController::DrawTimeBar() {}
 
 
-void CGameController::RenderCurrentGameOverlay() {}
-void CGameController::RenderWorld() {}
-void CGameController::RenderCursorAndShade() {}
-void CGameController::RenderSceneExtras() {}
-void CGameController::RenderBetweenGui() {}
-void CGameController::RenderFader() {}
-void CGameController::SetMatch3ModeButtonsAlpha(int) {}
 
 void CGameController::RequestNextLocation() {
   g_LevelMode = LEVEL_MODE_NEXT_LOCATION;
