@@ -1,0 +1,60 @@
+// The content of the stand-alone mini-game scene (GUI layer 0): loads one
+// mini-game entry's resources and scene, sets up the screen around it and
+// answers the buttons Go, Stop, Refresh and Help.
+#pragma once
+
+#include <set>
+#include <string>
+
+class CBaseGui;
+class engQuadSprite;
+class engResourceSet;
+struct TMiniGameEntry;
+
+class CMiniGameHost {
+ public:
+  CMiniGameHost() = default;
+  ~CMiniGameHost();
+  CMiniGameHost(const CMiniGameHost&) = delete;
+  CMiniGameHost& operator=(const CMiniGameHost&) = delete;
+
+  void SetResourceManager(engResourceSet* set) { resources = set; }
+  void BindButtons();
+  // Takes the text controls and starts the list's first entry.
+  void Enter();
+  void StartEntry(TMiniGameEntry* entry, bool showHelp, bool fromSavedCopy, bool useChosen);
+  void ShowHelpTexts(bool show);
+  void Update(float dt);
+  void Render();
+  // Stores the current entry's state unless a run was started with Go.
+  void Leave();
+
+  void OnGo();
+  void OnStop();
+  void OnRefresh();
+  void OnHelp();
+  void OnHelpClose();
+
+  uint8_t started = 0;
+  CBaseGui* time_widget = nullptr;
+  CBaseGui* score_widget = nullptr;
+  CBaseGui* level_widget = nullptr;
+  int phase = 0;  // 1: restart from the saved copy at the next update
+  engResourceSet* resources = nullptr;  // the scene's, not owned
+  TMiniGameEntry* last_started_entry = nullptr;
+
+  // The scene background chosen for the entry: its sprite and, for the
+  // default one, the texture it shows.
+  engQuadSprite* background = nullptr;
+  std::string background_texture;
+
+ private:
+  // The registry fields the last entry load created; the next load removes
+  // them, so a restart never adds a second copy of the scene.
+  std::set<int> m_EntryFields;
+};
+
+// The entry being played; null when none.
+extern TMiniGameEntry* g_CurrentMiniGameEntry;
+// The entry the mini-games dialog chose; null when none.
+extern TMiniGameEntry* g_ChosenMiniGameEntry;
