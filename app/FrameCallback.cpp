@@ -121,7 +121,11 @@ bool FrameFunc() {
   if (g_SceneClickReleased) g_SceneClickEnabled = true;
   if (g_Engine->Input_IsKeyHeld(kAlt) && g_Engine->Input_KeyWentUp(kReturn)) ToggleFullScreen();
   if (!g_GuiManager.GetActiveDialog()) g_GuiManager.SetActiveDialog(g_GuiManager.GetTopModalDialog());
-  if (g_SceneLoaded.load(std::memory_order_acquire) && g_LoaderThread.IsHeld()) g_SceneReady = 1;
+  // A finished loader is joined here: this runs before the loading step.
+  if (g_SceneLoaded.load(std::memory_order_acquire) && g_LoaderThread.IsHeld()) {
+    g_LoaderThread.Join();
+    g_SceneReady = 1;
+  }
 
   g_MouseOverButton = false;
   g_PendingCursor = 0;

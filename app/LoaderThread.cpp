@@ -7,10 +7,14 @@ CLoaderThread g_LoaderThread;
 
 CLoaderThread::~CLoaderThread() { Stop(); }
 
-void CLoaderThread::Start(std::function<void()> work) {
+void CLoaderThread::Start(std::function<void(std::stop_token)> work) {
   Stop();
-  m_Cancel.store(false, std::memory_order_release);
-  m_Thread = std::thread(std::move(work));
+  m_Stop = std::stop_source();
+  m_Thread = std::thread(std::move(work), m_Stop.get_token());
+}
+
+void CLoaderThread::Start(std::function<void()> work) {
+  Start([work = std::move(work)](std::stop_token) { work(); });
 }
 
 void CLoaderThread::Join() {

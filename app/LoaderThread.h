@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <stop_token>
 #include <thread>
 
 // Set by the loader thread when its load is done (store with release; read
@@ -20,13 +21,14 @@ class CLoaderThread {
   CLoaderThread& operator=(const CLoaderThread&) = delete;
 
   // Runs the work on a new thread; a thread still held is stopped first.
-  // The work looks at CancelRequested between its steps.
+  // The work looks at its stop token (or CancelRequested) between its steps.
+  void Start(std::function<void(std::stop_token)> work);
   void Start(std::function<void()> work);
   // A thread is held (started and not yet joined): the handle is "not -1".
   bool IsHeld() const { return m_Thread.joinable(); }
   // Asks the work to end early; it ends at its next look.
-  void RequestCancel() { m_Cancel.store(true, std::memory_order_release); }
-  bool CancelRequested() const { return m_Cancel.load(std::memory_order_acquire); }
+  void RequestCancel() { m_Stop.request_stop(); }
+  bool CancelRequested() const { return m_Stop.stop_requested(); }
   // Waits for the thread and lets go of it.
   void Join();
   // RequestCancel, then Join.
@@ -34,7 +36,7 @@ class CLoaderThread {
 
  private:
   std::thread m_Thread;
-  std::atomic<bool> m_Cancel{false};
+  std::stop_source m_Stop;
 };
 
 extern CLoaderThread g_LoaderThread;

@@ -89,8 +89,10 @@ void CSceneManager::Update(float dt) {
     }
     case 1:
       g_DevSelectedControl = nullptr;
-      CreateScene();
+      // Running before the creation, so that a switch asked for while the
+      // scenes change (a failed Init's release) is kept.
       m_State = 0;
+      CreateScene();
       break;
     default:
       break;

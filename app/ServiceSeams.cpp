@@ -1,10 +1,12 @@
 #include "app/ServiceSeams.h"
 
+#include "app/GameScenes.h"
 #include "app/SceneShellDriver.h"
 #include "app/ScreenScaling.h"
 #include "gui/InventoryWidget.h"
 #include "match3/Match3WorldObject.h"
 #include "media/SoundDescPlayer.h"
+#include "world/ControllerInventory.h"
 #include "world/SceneWorldObjects.h"
 #include "world/WorldObjectRegistry.h"
 
@@ -13,7 +15,9 @@ void InstallServiceSeams() {
   InstallSceneWorld();
   InstallMatch3WorldObjects();
   InstallInventoryWidgetFinder();
+  InstallControllerInventory();
   InstallInventoryIconFinder();
   InstallScreenScaling();
   InstallSceneShellDriver();
+  RegisterGameScenes();
 }

@@ -53,7 +53,8 @@ void SingleInstancePaths(std::u16string_view title, std::filesystem::path* lockF
     std::error_code error;
     folder = std::filesystem::temp_directory_path(error);
     if (error) folder = "/tmp";
-    stem += "-" + std::to_string(getuid());
+    stem += '-';
+    stem += std::to_string(getuid());
   }
   if (lockFile) *lockFile = folder / (stem + ".lock");
   if (fifo) *fifo = folder / (stem + ".fifo");

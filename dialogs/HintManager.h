@@ -1,19 +1,18 @@
-// The hint and tutorial step engine as the in-game flow and the frame
-// callback reach it: the hint file it loads for a game, the values posted
-// for its next update and the updates it ran. The steps themselves are not
-// run.
+// The hint and tutorial step engine as the in-game flow and the frame reach
+// it: the hint file it loads for a game, the values posted for its next
+// update and the updates it ran. The steps themselves are not run.
 #pragma once
 
 #include <string>
-#include <vector>
 
 class CHintManager {
  public:
   // Takes the hint file and its resource script; with a current game the
   // first block starts at that game's hint_position.
   void Load(const std::string& hintPath, const std::string& resourcePath);
-  // Tests the posted values, then resets them (game numbers to -1, the flag
-  // to false). The frame callback runs it once per frame.
+  // One step, from the frame (after the particle update, before the scene
+  // manager) or from the flow after posting values: tests the posted values,
+  // then resets them (game numbers to -1, the flag to false).
   void Update(float dt = 0.0f);
 
   // The files loaded last and the step the first block started at.

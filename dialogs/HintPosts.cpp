@@ -18,3 +18,9 @@ std::set<std::string> g_HintCombinedInventoryObjects;
 void PostHintCombineInventoryObject(const std::string& result) {
   g_HintCombinedInventoryObjects.insert(result);
 }
+
+std::set<int> g_HintEventFlags;
+
+void PostHintEventFlag(int kind) { g_HintEventFlags.insert(kind); }
+
+const TStepHint* g_CurrentHintStep = nullptr;

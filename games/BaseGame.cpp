@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "games/GameType.h"
+#include "world/WorldObjectRegistry.h"
 #include "xml/HidingObjectDesc.h"
 
 namespace {
@@ -12,6 +14,8 @@ CBaseGame::CBaseGame() : m_GameId(g_NextGameId.fetch_add(1)) {}
 
 CBaseGame::~CBaseGame() = default;
 
+int g_ObjectsFlyingToInventory = 0;
+
 int32_t CBaseGame::GetRemainingTime() const {
   const int32_t played = static_cast<int32_t>(elapsed_time);
   const int32_t left = alt_time_limit > 0.0f ? static_cast<int32_t>(alt_time_limit) - played
@@ -19,15 +23,19 @@ int32_t CBaseGame::GetRemainingTime() const {
   return left < 0 ? 0 : left;
 }
 
-// Picking belongs to the registry's scene walk, which the concrete games reach
-// through their own overrides; the base finds nothing.
-CWorldObject* CBaseGame::GetObjectAt(float /*x*/, float /*y*/, CBaseGame* /*owner*/,
-                                     bool /*preferTrigger*/) {
-  return nullptr;
+CWorldObject* CBaseGame::GetObjectAt(float x, float y, CBaseGame* owner, bool preferTrigger) {
+  return g_WorldObjectRegistry.PickObjectAt(x, y, owner, preferTrigger);
 }
 
 CWorldObject* CBaseGame::GetObjectAtPoint(float x, float y, CBaseGame* owner) {
   return GetObjectAt(x, y, owner, false);
+}
+
+int CBaseGame::GetOwnerGameKind() const {
+  if (!game_desc) return 0;
+  if (game_desc->game_type == GAME_MATCH3) return 1;
+  if (game_desc->game_type == GAME_REVERT_XO) return 2;
+  return 0;
 }
 
 int CBaseGame::GetFoundCount(THidingObjectDesc* desc) {

@@ -18,11 +18,16 @@
 // reused, so a later game built at a freed game's address is not taken for it.
 using GameId = std::uint64_t;
 
+struct TGame;
 struct TGameProgress;
 struct THidingObjectDesc;
 class CWorldObject;
 class CBaseListBox;
 class engQuadSprite;
+
+// Objects on their way to the inventory: a send raises it, the arrival
+// lowers it.
+extern int g_ObjectsFlyingToInventory;
 
 class CBaseGame {
  public:
@@ -57,9 +62,14 @@ class CBaseGame {
   [[nodiscard]] virtual bool LoadGame(TGame* /*desc*/) { return false; }         // 18
   [[nodiscard]] virtual bool LoadInsideView(TGame* /*desc*/) { return false; }   // 19
   virtual void RenderTranslateArrow() {}                       // 20
+  // Whether the game took the mouse buttons this frame; the inventory strip
+  // then ignores its click.
   virtual bool HandleMouseButtons() { return false; }          // 21
   virtual void ShowTranslateArrow(bool /*hide*/) {}            // 22
-  virtual bool GetItemUseLimit(const THidingObjectDesc* /*desc*/, int& /*count*/) const { return false; }  // 23
+  // count comes in as the description's inventory_need_objects: how many of
+  // the item must be held before it counts as complete. True when the game
+  // set count itself.
+  virtual bool GetItemUseLimit(const THidingObjectDesc* /*desc*/, int& /*count*/) { return false; }  // 23
   virtual void RenderSceneExtras() {}                          // 24
   virtual bool GetOverlaySprite(engQuadSprite** /*sprite*/, float* /*x*/, float* /*y*/) {
     return false;
@@ -111,6 +121,8 @@ class CBaseGame {
   virtual void CloseMiniWindow() {}                            // 57
   virtual void UpdateObjectInfoOverlay() {}                    // 58
   virtual void RenderEffects() {}                              // 59
+  // A scroll correction of the camera asked for this frame, written into
+  // correction; false when the game asks for none.
   virtual bool GetScrollSnap(engVector* /*correction*/) { return false; }  // 60
   virtual void UpdateVisibleObjects() {}                       // 61
   virtual void BuildFindList() {}                              // 62
@@ -126,9 +138,6 @@ class CBaseGame {
 
   // The number of the sub-game a click on the object opens, -1 for none.
   virtual int FindSubGameForObject(CWorldObject* /*object*/) { return -1; }
-  // The kind of game the inventory items belong to: 1 match-3 (record game
-  // type 14), 2 revert-XO (43), 0 any other; games with a record answer it.
-  virtual int GetOwnerGameKind() const { return 0; }
   // Seconds played in whole, accumulated over the game's runs.
   virtual int32_t GetTotalPlayTime() const { return static_cast<int32_t>(play_time); }
 
@@ -137,12 +146,15 @@ class CBaseGame {
   virtual bool IsActionGoalFlagSet() const { return false; }
   // Whether the mouse is over the interface around the game.
   virtual bool IsMouseOverInterface() { return false; }
+  // The kind of game the inventory items belong to: 1 when the record names
+  // game type 14 (match-3), 2 for 43 (revert-XO), else 0 (also without one).
+  virtual int GetOwnerGameKind() const;
 
   // The record the game was given (slot 48); null until then.
   TGame* GetGameDesc() const { return game_desc; }
 
   // Fields the controller reads and writes.
-  float game_scale = 1.0f;
+  float game_scale = 1.0f;  // scale of the game's scene; the registry draws its objects at it
   std::map<std::string, int> found_counts;  // object type -> finds in this game
   int32_t time_limit = 0;
   float elapsed_time = 0.0f;
@@ -200,7 +212,7 @@ class CBaseGame {
   // for them before it refills.
   std::vector<std::string> objects_flying_to_inventory;
 
- protected:
+  // The record given through slot 48; null when none was given.
   TGame* game_desc = nullptr;
 
  private:

@@ -65,6 +65,8 @@ class CBaseGui : public CAnimObject {
   bool IsAtSecondPosition() const;
   // Fades in (from transparent unless keepAlpha) or out (hidden at its end).
   void StartFade(bool show, bool keepAlpha);
+  // Ends a running fade where it stands.
+  void StopFade() { m_FadeState = 0; }
   void RenderParticles();
   // Copies every field; the copy gets a decorative animation, particles and
   // sounds of its own and no child container or registry entry.

@@ -350,6 +350,7 @@ void CBaseListBox::BeginItemEdit() {
     return;
   }
   edit->SetText(item->text);
+  if (const CText* text = Template()) edit->SetFontOverride(text->GetSecondFont());
   // Where the row is drawn, relative to the list's children.
   engVector at{0.0f, m_HeightStep * m_Scale * float(m_Selected) - m_ScrollOffset};
   if (const CText* text = Template()) {

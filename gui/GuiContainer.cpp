@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/ResourceSet.h"
+#include "gui/AchievementPopupQueue.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
@@ -55,6 +56,8 @@ void CGuiContainer::SelectState(int id) {
 
 void CGuiContainer::Release() {
   CGuiWalk walk;
+  // The pop-up copies live in the hidden-object layer and go with it.
+  if (m_Id == GL_HIDING) g_AchievementPopupQueue.OnLayerReleased();
   // Every control of every list once, however many lists share it.
   std::vector<std::unique_ptr<CBaseGui>> owned = std::exchange(m_Owned, {});
   m_Controls.clear();
@@ -205,6 +208,18 @@ CBaseGui* CGuiContainer::AddControl(std::unique_ptr<CBaseGui> control) {
   CBaseGui* raw = Adopt(std::move(control));
   if (raw) m_Controls.push_back(raw);
   return raw;
+}
+
+std::unique_ptr<CBaseGui> CGuiContainer::Remove(const CBaseGui* control) {
+  const auto owned = std::find_if(m_Owned.begin(), m_Owned.end(),
+                                  [control](const auto& c) { return c.get() == control; });
+  if (!control || owned == m_Owned.end()) return nullptr;
+  std::unique_ptr<CBaseGui> taken = std::move(*owned);
+  m_Owned.erase(owned);
+  std::erase(m_Controls, control);
+  for (auto& [id, list] : m_States) std::erase(list, control);
+  m_RanInit.erase(control);
+  return taken;
 }
 
 void CGuiContainer::SetStateList(int id, std::vector<CBaseGui*> list) {

@@ -57,6 +57,9 @@ class CGuiContainer {
   CBaseGui* Adopt(std::unique_ptr<CBaseGui> control);
   // Takes the control over and appends it to the current list.
   CBaseGui* AddControl(std::unique_ptr<CBaseGui> control);
+  // Takes the control off every list and hands it back; null when the
+  // container does not own it.
+  std::unique_ptr<CBaseGui> Remove(const CBaseGui* control);
   // Stores a state's list (controls adopted already).
   void SetStateList(int id, std::vector<CBaseGui*> list);
   bool HasState(int id) const { return m_States.count(id) != 0; }

@@ -46,7 +46,9 @@
 #include "gui/StatusCheck.h"
 #include "gui/Text.h"
 #include "gui/ToolTip.h"
+#include "gui/ToolbarPanel.h"
 #include "gui/XDialog.h"
+#include "gui/XPalette.h"
 #include "platform/text/AsciiCase.h"
 
 namespace {
@@ -103,7 +105,7 @@ constexpr std::array<TClassRow, 43> kClassRows = {{
     {"CTutorialDialog", &Make<CTutorialDialog>},
     {"CFinalDialog", &Make<CFinalDialog>},
     {"CHintObjectDialog", &Make<CHintObjectDialog>},
-    {"CToolbarPanel", nullptr},
+    {"CToolbarPanel", &Make<CToolbarPanel>},
     {"CStrategyGuide", &Make<CStrategyGuide>},
     {"CTitleGame", &Make<CTitleGame>},
     {"CHelpDialog", &Make<CHelpDialog>},
@@ -121,7 +123,7 @@ constexpr std::array<Maker, kGuiTypeCount> kTypeMakers = {
     &Make<CEditField>,  // Edit
     &Make<CRichText>,   // RichText
     &Make<CMultiElement>,  // MultiElement
-    nullptr,             // Palette
+    &Make<CXPalette>,   // Palette
 };
 
 }  // namespace

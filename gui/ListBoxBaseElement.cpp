@@ -20,6 +20,13 @@ namespace {
 
 constexpr float kParticleSeconds = 2.0f;
 constexpr float kDecorationDx = 60.0f, kDecorationDy = 10.0f;
+constexpr int kRowFrameBlend = BLEND_ALPHABLEND | BLEND_ZWRITE;  // 6
+
+void SetStateFramesBlend(CAnimObject& object, int blend) {
+  if (TAnimState* state = object.GetCurrentState())
+    for (TAnimFrame& frame : state->frames)
+      if (frame.sprite) frame.sprite->quad.blend = blend;
+}
 
 float FrameTime() { return g_Engine ? g_Engine->Timer_GetFrameDelta() : 0.0f; }
 
@@ -127,18 +134,23 @@ void CListBoxBaseElement::Render(CBaseListBox& list, CText* text, float x, float
     float numberX = 0.0f;
     if (!icon_name.empty() && rich && rich->SetIconFromObject(icon_name) && number != -1) {
       numberText = FormatWideText(u" №%d", number);
-      if (engBitmapFont* measure = text->GetFont()) x -= measure->GetTextWidth(numberText) * 0.5f;
+      if (engBitmapFont* measure = text->GetFirstFont())
+        x -= measure->GetTextWidth(numberText) * 0.5f;
       const engQuadSprite* icon = g_WorldObjectRegistry.GetLocationSprite(icon_name);
       numberX = x + (icon ? icon->width : 0.0f);
     }
     text->PlaceAt({x, y});
     text->SetDrawOffset(text_offset.x, text_offset.y);
     text->SetAlpha(std::min(listAlpha, int(alpha)));
-    if (text->GetFont()) {
+    if (engBitmapFont* rowFont = text->GetFont()) {
+      // The template's picture blends like the slots of the item strip while
+      // the row draws, then like the font again.
+      SetStateFramesBlend(*text, kRowFrameBlend);
       text->SetText(this->text);
       if (list.GetDrawMode() == 0) {
         text->CAnimObject::Render();
         text->DrawLine(this->text, 0);
+        SetStateFramesBlend(*text, rowFont->GetBlendMode());
         drawDecorations(x, y);
         if (rich) rich->SetIcon(nullptr);
         return;
@@ -152,6 +164,7 @@ void CListBoxBaseElement::Render(CBaseListBox& list, CText* text, float x, float
         text->PlaceAt({x, y});
         text->SetText(this->text);
       }
+      SetStateFramesBlend(*text, rowFont->GetBlendMode());
     }
     if (rich) rich->SetIcon(nullptr);
   }

@@ -55,6 +55,9 @@ class CText : public CBaseGui {
   // The rectangle less the shifts.
   TGuiRect GetTextRect() const;
   engBitmapFont* GetFont() const;
+  // The fonts of the file, whatever the override and the font in use.
+  engBitmapFont* GetFirstFont() const { return m_Font; }
+  engBitmapFont* GetSecondFont() const { return m_SecondFont; }
   const std::u16string& GetText() const { return m_Text; }
   const std::string& GetTextA() const { return m_NarrowText; }
   // Unchanged when the main resources have no such font.

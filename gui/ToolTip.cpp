@@ -35,8 +35,9 @@ void CToolTip::SetPos(float x, float y) {
   if (HasFrame()) height += float(m_Up->GetRect().height + m_Down->GetRect().height);
   x = std::max(x, 0.0f);
   y = std::max(y, 0.0f);
-  if (x + float(m_Rect.width) > float(g_ScreenWidth)) x = float(g_ScreenWidth - m_Rect.width);
-  if (y + height > float(g_ScreenHeight)) y = float(g_ScreenHeight) - height;
+  if (x + float(m_Rect.width) > float(g_LogicalScreenWidth))
+    x = float(g_LogicalScreenWidth - m_Rect.width);
+  if (y + height > float(g_LogicalScreenHeight)) y = float(g_LogicalScreenHeight) - height;
   CXDialog::SetPos(x, y);
 }
 

@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libtinyxml-dev libminizip-dev zlib1g-dev
   libpng-dev libjpeg-dev libsquish-dev libpixman-1-dev
   libsndfile1-dev libopenmpt-dev
+  librsvg2-bin libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   locales
   clang libclang-rt-dev

@@ -21,3 +21,7 @@ extern IControllerInventory* (*g_ControllerInventoryFinder)();
 inline IControllerInventory* FindControllerInventory() {
   return g_ControllerInventoryFinder ? g_ControllerInventoryFinder() : nullptr;
 }
+
+// Makes the inventory widget where it stands (GetInventoryWidget) the strip
+// the controller finds.
+void InstallControllerInventory();

@@ -24,11 +24,6 @@ extern int g_CurrentGameNumber;   // -1 none
 extern TLocation g_CurrentLocation;
 extern TLevelEntry* g_CurrentLevelEntry;
 extern std::unique_ptr<engResourceSet> g_LocationResources;
-// The scene editor's resource manager; a single-game editor load replaces it.
-extern std::unique_ptr<engResourceSet> g_EditorResources;
-// Set when the scene loader thread is asked to stop: the description and
-// folder loaders stop between two files.
-extern std::atomic<bool> g_SceneLoadCancel;
 extern CBaseGame* g_ParentGame;  // the outer game drawn cross-faded behind the current one
 extern CXDialog* g_HudDialog;    // "right_menu" of layer 2
 
@@ -69,3 +64,8 @@ extern float g_SkipCharge;
 extern float g_SkipLineTimer;
 extern bool g_HintTrigger;
 extern std::string g_FoundGlobalObject;
+// The scene editor's resource manager; a single-game editor load replaces it.
+extern std::unique_ptr<engResourceSet> g_EditorResources;
+// Set when the scene loader thread is asked to stop: the description and
+// folder loaders stop between two files.
+extern std::atomic<bool> g_SceneLoadCancel;

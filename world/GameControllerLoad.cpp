@@ -1,5 +1,6 @@
 // Loading a location on the scene loader thread, the fader's covered event,
 // and leaving the location.
+#include <cstdio>
 #include <stop_token>
 
 #include "app/MainResources.h"
@@ -25,19 +26,35 @@
 #include "world/ControllerState.h"
 #include "world/ControllerScenes.h"
 #include "world/CurrentGame.h"
+#include "world/GameFlowQueries.h"
 #include "world/GameController.h"
 #include "world/LeavingLocation.h"
 #include "world/LevelList.h"
+#include "world/LocationFolder.h"
 #include "world/ObjectImages.h"
 #include "world/SceneRequest.h"
-#include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
+#include "xml/GlobalMapDesc.h"
 #include "xml/HidingObjectDesc.h"
 
 CGameController* g_GameController = nullptr;
 
-CGameController::CGameController() { g_HintCharge = g_GameParams.hint_charge_time; }
+namespace {
+bool AnswerSystemDialogOpen(const CGameController* controller);
+CWorldObject* AnswerGameObjectByType(const std::string& type, CBaseGame* game);
+std::vector<const TGame*> AnswerOpenWindowRecords();
+}  // namespace
+
+CGameController::CGameController() {
+  g_HintCharge = g_GameParams.hint_charge_time;
+  // What the toolbar asks of the controller; installed on the main thread,
+  // before the loader thread runs.
+  g_GameFlowQueries.isSystemDialogOpen = &AnswerSystemDialogOpen;
+  g_GameFlowQueries.gameProgressState = &GetGameProgressState;
+  g_GameFlowQueries.findGameObjectByType = &AnswerGameObjectByType;
+  g_GameFlowQueries.openWindowRecords = &AnswerOpenWindowRecords;
+}
 
 CGameController::~CGameController() {
   if (g_GameController == this) g_GameController = nullptr;
@@ -80,8 +97,30 @@ TLevelEntry* FindLevelEntry(const std::string& name) {
   return nullptr;
 }
 
+// The loader thread's stop request and the scene's cancel flag, which the
+// folder and description loaders poll between files.
+bool Stopped(const std::stop_token& stop) {
+  return stop.stop_requested() || g_SceneLoadCancel.load(std::memory_order_acquire);
+}
+
 engQuadSprite* MainSprite(const char* name) {
   return g_MainResources ? g_MainResources->GetSprite(name) : nullptr;
+}
+
+bool AnswerSystemDialogOpen(const CGameController* controller) {
+  return controller && controller->IsSystemDialogOpen();
+}
+
+CWorldObject* AnswerGameObjectByType(const std::string& type, CBaseGame* game) {
+  return g_WorldObjectRegistry.FindGameObjectByType(type, game);
+}
+
+std::vector<const TGame*> AnswerOpenWindowRecords() {
+  std::vector<const TGame*> records;
+  if (!g_CurrentGameDesc) return records;
+  for (const auto& [number, record] : g_CurrentGameDesc->open_windows)
+    if (record && record->window_game) records.push_back(record);
+  return records;
 }
 
 }  // namespace
@@ -90,6 +129,11 @@ void CGameController::Load() { Load(std::stop_token{}); }
 
 void CGameController::Load(std::stop_token stop) {
   g_GameController = this;
+  // A stop request reaches the folder and description loaders through the
+  // scene's cancel flag.
+  g_SceneLoadCancel.store(false, std::memory_order_release);
+  const std::stop_callback forward(
+      stop, [] { g_SceneLoadCancel.store(true, std::memory_order_release); });
   // Step 1: the switch picture's target.
   if (!switch_target) {
     CLockHold hold(*g_GraphicsLock);
@@ -109,13 +153,18 @@ void CGameController::Load(std::stop_token stop) {
     g_CurrentGameDesc = nullptr;
     g_CurrentGame = nullptr;
   }
-  if (stop.stop_requested()) return;
-  // Steps 6 to 9 read files; the sprites of steps 5, 7 and 9 are looked up
-  // by the first Update.
+  if (Stopped(stop)) return;
+  // Step 6 (the sprites of steps 5, 7 and 9 are looked up by the first Update).
+  g_WorldObjectRegistry.LoadGlobalObjects();
+  if (Stopped(stop)) return;
+  // Without the file the level shows no circles; the reader tells why.
+  static_cast<void>(LoadCircles("data/Scripts/Game/Circles.xml"));
+  if (Stopped(stop)) return;
+  // Step 8.
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   bool saveRead = false;
   if (g_NextLocationName.empty() && profile) saveRead = profile->LoadSave();
-  if (stop.stop_requested()) return;
+  if (Stopped(stop)) return;
   // Step 10.
   if (profile) g_CurrentPlayer = profile->progress.active_player;
   // Step 11. A location name the level list does not know (a save from
@@ -134,18 +183,18 @@ void CGameController::Load(std::stop_token stop) {
     RequestSceneSwitch(kSceneMainMenu, false);
     return;
   }
-  if (stop.stop_requested()) return;
+  if (Stopped(stop)) return;
   // Step 12.
   if (!LoadLocation(g_CurrentLevelEntry->name, stop)) {
     DeleteGames();
-    if (!stop.stop_requested()) RequestSceneSwitch(kSceneMainMenu, false);
+    if (!Stopped(stop)) RequestSceneSwitch(kSceneMainMenu, false);
     return;
   }
-  if (stop.stop_requested()) return;
+  if (Stopped(stop)) return;
   // Step 13: the names are collected here, the effects preloaded later.
   CollectSceneParticles();
   g_NextLocationName.clear();
-  if (stop.stop_requested()) return;
+  if (Stopped(stop)) return;
   // Step 14.
   if (!saveRead && profile) {
     for (int player = 0; player < 2; ++player) {
@@ -156,14 +205,14 @@ void CGameController::Load(std::stop_token stop) {
     profile->progress.sub_location_progress.clear();
     profile->Save();
   }
-  if (stop.stop_requested()) return;
+  if (Stopped(stop)) return;
   // Step 15 onwards touch the story and the interface.
   {
     CLockHold hold(*g_GuiMutex);
     ReturnToGlobalMap();
   }
   StartLocationMusic();
-  if (stop.stop_requested()) return;
+  if (Stopped(stop)) return;
   // Step 17.
   {
     CLockHold hold(*g_GuiMutex);
@@ -426,20 +475,21 @@ void CGameController::Leave() {
 
 void CGameController::DeleteGames() {
   g_WorldObjectRegistry.DeleteAllFields();
-  if (g_CurrentGameDesc) {
-    for (auto& [number, rec] : g_CurrentGameDesc->open_windows) {
-      if (!rec || !rec->window_game) continue;
-      if (g_CurrentMiniGame == rec->window_game) g_CurrentMiniGame = nullptr;
-      delete rec->window_game;
-      rec->window_game = nullptr;
-    }
-    g_CurrentGameDesc->window_game = nullptr;
-  }
   CBaseGame* game = nullptr;
   {
     CLockHold hold(*g_GraphicsLock);
     game = g_CurrentGame;
     g_CurrentGame = nullptr;
+  }
+  if (g_CurrentGameDesc) {
+    // The window games; an entry never owns the current or the parent game.
+    for (auto& [number, record] : g_CurrentGameDesc->open_windows) {
+      if (!record || !record->window_game) continue;
+      if (record->window_game != game && record->window_game != g_ParentGame)
+        delete record->window_game;
+      record->window_game = nullptr;
+    }
+    g_CurrentGameDesc->window_game = nullptr;
   }
   delete game;
   if (g_ParentGame) {
@@ -451,15 +501,24 @@ void CGameController::DeleteGames() {
 bool CGameController::LoadLocation(const std::string& name) { return LoadLocation(name, {}); }
 
 bool CGameController::LoadLocation(const std::string& name, std::stop_token stop) {
+  const std::stop_callback forward(
+      stop, [] { g_SceneLoadCancel.store(true, std::memory_order_release); });
   g_LocationResources.reset();
-  TLocation location;
-  if (!ReadLocationDocument(name.c_str(), g_CurrentPlayer, &location)) return false;
-  if (stop.stop_requested()) return false;
-  location.TechName = name;
-  for (TSubLocation& sub : location.Location)
-    for (TGame& game : sub.Games) game.full_path = game.path;
-  g_CurrentLocation = std::move(location);
+  if (!LoadLocationFolder(kLocationFolderLoad, name.c_str(), "-1", 0, &g_CurrentLocation))
+    return false;
+  if (Stopped(stop)) return false;
   g_LocationResources = std::make_unique<engResourceSet>(
       g_CurrentLocation.Resources.empty() ? nullptr : g_CurrentLocation.Resources.c_str());
+  // The blocks' global map rooms; a block whose file is missing keeps none.
+  for (int player = 0; player < 2; ++player) {
+    TPlayerBlockDesc* block = g_CurrentLocation.FindPlayerBlock(player);
+    if (!block || block->global_map.empty()) continue;
+    TGlobalRoomDesc rooms;
+    if (LoadGlobalRoomDesc(&rooms, block->global_map.c_str()))
+      block->global_map_rooms = std::move(rooms.Rooms);
+    else
+      std::fprintf(stderr, "Global map \"%s\" of player block %d not read\n",
+                   block->global_map.c_str(), player);
+  }
   return true;
 }

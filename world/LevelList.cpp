@@ -1,7 +1,8 @@
 #include "world/LevelList.h"
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "engine/LeadingNumber.h"
 
 CLevelList g_LevelList;
 
@@ -22,7 +23,7 @@ bool CLevelList::ReadLevelsFile(const char* path, const VfsFileReader& vfs) {
   for (const TiXmlElement* level = root->FirstChildElement("Level"); level;
        level = level->NextSiblingElement("Level")) {
     const TiXmlElement* flag = level->FirstChildElement("mini_game");
-    const bool mini_game = flag && flag->GetText() && std::atoi(flag->GetText()) != 0;
+    const bool mini_game = flag && flag->GetText() && LeadingInt(flag->GetText()) != 0;
     const TiXmlElement* name = level->FirstChildElement("name");
     if (!name || !name->GetText() || !*name->GetText()) continue;
     m_Entries.push_back({name->GetText(), mini_game});

@@ -4,11 +4,10 @@
 
 #include <cstdint>
 
-// The action for the next time the controller's fader covers the screen
-// (0 nothing, 1 main menu, 3 location finished, 4 next location, 5 game
-// switch). While it is 3 the render callback leaves the dimming alone; the
-// main menu sets it to 0.
-extern int g_LevelMode;
+// g_LevelMode: the action for the next time the controller's fader covers
+// the screen (ELevelMode). While it is 3 the render callback leaves the
+// dimming alone; the main menu sets it to 0.
+#include "world/ControllerState.h"
 
 // Set when the left button is released in the scene; the frame callback
 // then allows scene clicks again (g_SceneClickEnabled).

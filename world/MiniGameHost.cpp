@@ -21,7 +21,6 @@
 #include "world/WorldObjectRegistry.h"
 
 TMiniGameEntry* g_CurrentMiniGameEntry = nullptr;
-TMiniGameEntry* g_ChosenMiniGameEntry = nullptr;
 
 namespace {
 
@@ -93,7 +92,8 @@ void CMiniGameHost::StartEntry(TMiniGameEntry* entry, bool showHelp, bool fromSa
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   bool replaced = false;
   if (useChosen && profile && g_MiniGameGroup != -1 && g_ChosenMiniGameEntry) {
-    entry = g_ChosenMiniGameEntry;
+    // The dialog names an entry of g_MiniGameList, which the host may load.
+    entry = const_cast<TMiniGameEntry*>(g_ChosenMiniGameEntry);
     replaced = true;
   }
   if (!entry) return;

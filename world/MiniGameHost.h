@@ -14,20 +14,23 @@ struct TMiniGameEntry;
 class CMiniGameHost {
  public:
   CMiniGameHost() = default;
-  ~CMiniGameHost();
+  virtual ~CMiniGameHost();
   CMiniGameHost(const CMiniGameHost&) = delete;
   CMiniGameHost& operator=(const CMiniGameHost&) = delete;
 
-  void SetResourceManager(engResourceSet* set) { resources = set; }
-  void BindButtons();
+  virtual void SetResourceManager(engResourceSet* set) { resources = set; }
+  virtual void BindButtons();
   // Takes the text controls and starts the list's first entry.
-  void Enter();
+  virtual void Enter();
   void StartEntry(TMiniGameEntry* entry, bool showHelp, bool fromSavedCopy, bool useChosen);
   void ShowHelpTexts(bool show);
-  void Update(float dt);
-  void Render();
+  virtual void Update(float dt);
+  virtual void Render();
   // Stores the current entry's state unless a run was started with Go.
-  void Leave();
+  virtual void Leave();
+
+  // The scene veils itself while this is 1 (a restart is pending).
+  virtual int GetState() const { return phase; }
 
   void OnGo();
   void OnStop();
@@ -56,5 +59,3 @@ class CMiniGameHost {
 
 // The entry being played; null when none.
 extern TMiniGameEntry* g_CurrentMiniGameEntry;
-// The entry the mini-games dialog chose; null when none.
-extern TMiniGameEntry* g_ChosenMiniGameEntry;

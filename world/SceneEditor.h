@@ -21,6 +21,8 @@ class CSceneEditor {
   void Init();
   // One step; returns whether the right mouse button is held.
   bool Update(float dt);
+  // The editor draws nothing of its own.
+  void Render() {}
   void ReleaseResources();
   void SetEditingControls(bool on);
   // OK of "save_scene_dialog": creates or opens the location it names.

@@ -214,6 +214,7 @@ TWorldFieldGroup* CWorldObjectRegistry::AddField(const TWorldField& field, CBase
   group.rect = field.rect;
   group.id = id;
   group.owner = TGameRef(owner);
+  InvalidateOrder();
   return &group;
 }
 
@@ -264,6 +265,7 @@ void CWorldObjectRegistry::DetachObject(CWorldObject* object) {
   WorldObjectSet::iterator at;
   if (TWorldFieldGroup* field = FieldOf(object, &at)) {
     detached_objects.insert(field->objects.extract(at));
+    InvalidateOrder();
     return;
   }
   for (auto it = pending_release_objects.begin(); it != pending_release_objects.end(); ++it) {
@@ -285,6 +287,7 @@ void CWorldObjectRegistry::RemoveObjectFromScene(CWorldObject* object, bool dest
   WorldObjectSet::iterator at;
   if (TWorldFieldGroup* field = FieldOf(object, &at)) {
     pending_release_objects.insert(field->objects.extract(at));
+    InvalidateOrder();
   } else if (HasAddress(detached_objects, object)) {
     // Detached by its own OnFound: drawn as a pending object until the next Update.
     m_LeftPending.insert(object);
@@ -311,6 +314,7 @@ void CWorldObjectRegistry::DeleteObject(CWorldObject*& holder) {
   WorldObjectSet::iterator at;
   if (TWorldFieldGroup* field = FieldOf(holder, &at)) {
     Destroy(std::move(field->objects.extract(at).value()));
+    InvalidateOrder();
     holder = nullptr;
   }
   CleanLinks();
@@ -333,6 +337,7 @@ void CWorldObjectRegistry::DeleteGameFields(const TGameRef& game) {
     }
     DestroyAll(it->second.objects);
     it = fields.erase(it);
+    InvalidateOrder();
   }
   CleanLinks();
 }
@@ -350,6 +355,7 @@ void CWorldObjectRegistry::DeleteFields(const std::set<int>& ids) {
 void CWorldObjectRegistry::DeleteAllFields() {
   for (auto& [id, field] : fields) DestroyAll(field.objects);
   fields.clear();
+  InvalidateOrder();
   field_id_counter = 0;
 }
 
@@ -367,6 +373,7 @@ void CWorldObjectRegistry::MarkProfileObjects(
       if (desc && listed(desc->name)) {
         auto next = std::next(it);
         detached_objects.insert(field.objects.extract(it));
+        InvalidateOrder();
         it = next;
       } else {
         ++it;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ResourceSet.h"
@@ -232,17 +233,39 @@ class CWorldObjectRegistry {
   void DropDescriptions(std::map<std::string, std::unique_ptr<THidingObjectDesc>>& map);
   void RegisterDescription(std::unique_ptr<THidingObjectDesc> desc, bool global);
 
-  // Objects with their layer keys, in walk order; the drawing and the pick
-  // refill them on every call (only their storage outlives a call).
-  struct KeyedObject {
-    int key;
+  // The field objects in layer order, kept between calls: rebuilt when the
+  // registry changes a field's objects, when a field's count or newest
+  // object differs from the one it was built from (sets changed from
+  // outside), or when an object's key differs from the one it was sorted by.
+  struct OrderEntry {
     CWorldObject* object;
+    int key;
+    std::uint32_t field;  // index into m_OrderFields
+    std::uint32_t walk;   // place in the walk of the fields
   };
-  void SortKeyed();
-  std::vector<KeyedObject> m_Keyed;
-  std::vector<KeyedObject> m_Sorted;
-  std::vector<int> m_KeyCounts;
-  std::vector<CWorldObject*> m_Flying;
+  struct OrderField {
+    const TWorldFieldGroup* group;
+    size_t count;
+    std::uint64_t newest;  // creation number of its last object, 0 when empty
+    size_t pick_begin, pick_end;  // its objects in m_PickOrder
+  };
+  void InvalidateOrder() { m_OrderBuilt = false; }
+  bool OrderMatchesFields() const;
+  void BuildOrder();
+  void RefreshOrder() {
+    if (!OrderMatchesFields()) BuildOrder();
+  }
+  // Fills m_Drawn and m_Flying from the draw order for the taken fields;
+  // false, with nothing drawn, when an object's key has changed.
+  bool CollectDrawn(const TGameRef& wanted, float scale);
+  std::vector<OrderEntry> m_DrawOrder;  // every field, by key, equal keys in walk order
+  std::vector<OrderEntry> m_PickOrder;  // by field, then as m_DrawOrder
+  std::vector<OrderField> m_OrderFields;
+  bool m_OrderBuilt = false;
+  std::vector<char> m_FieldTaken;
+  // The drawing pass's own lists (only their storage outlives a call).
+  std::vector<CWorldObject*> m_Drawn;
+  std::vector<std::pair<std::uint32_t, CWorldObject*>> m_Flying;
 
   // Detached objects that left the pending set since the last Update: still
   // drawn with the pending ones until then.

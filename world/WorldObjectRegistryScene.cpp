@@ -18,6 +18,10 @@ namespace {
 // layer of the scene.
 constexpr int kSubWindowKey = 51;
 
+int KeyOf(const CWorldObject& object) {
+  return object.sub_object != 0 ? kSubWindowKey : object.layer;
+}
+
 bool DefaultSubSubLocationWindow(TSubSubLocationWindow* out) {
   CXDialog* dialog = GetOpenSubSubLocationDialog();
   if (!dialog) return false;
@@ -27,9 +31,6 @@ bool DefaultSubSubLocationWindow(TSubSubLocationWindow* out) {
   }
   return true;
 }
-
-// Above this many distinct keys the order is found by a stable sort.
-constexpr int kCountingKeyRange = 1024;
 
 // The fading alpha of a secret object running out: clamped, so that a time
 // below 0.2 gives 0 instead of a wrapped, opaque byte.
@@ -42,28 +43,41 @@ float SecretFadeAlpha(float time_left) {
 
 SubSubLocationWindowQuery g_SubSubLocationWindowQuery = &DefaultSubSubLocationWindow;
 
-// m_Keyed into m_Sorted by ascending key, equal keys in walk order: a
-// counting sort over the usual few layers, a stable sort otherwise.
-void CWorldObjectRegistry::SortKeyed() {
-  m_Sorted.resize(m_Keyed.size());
-  if (m_Keyed.empty()) return;
-  int low = m_Keyed.front().key, high = low;
-  for (const KeyedObject& entry : m_Keyed) {
-    low = std::min(low, entry.key);
-    high = std::max(high, entry.key);
+bool CWorldObjectRegistry::OrderMatchesFields() const {
+  if (!m_OrderBuilt || m_OrderFields.size() != fields.size()) return false;
+  auto stamp = m_OrderFields.begin();
+  for (const auto& [id, field] : fields) {
+    const size_t count = field.objects.size();
+    if (stamp->group != &field || stamp->count != count ||
+        stamp->newest != (count ? (*field.objects.rbegin())->creation_number : 0))
+      return false;
+    ++stamp;
   }
-  const long long range = static_cast<long long>(high) - low + 1;
-  if (range > kCountingKeyRange) {
-    m_Sorted = m_Keyed;
-    std::stable_sort(m_Sorted.begin(), m_Sorted.end(),
-                     [](const KeyedObject& a, const KeyedObject& b) { return a.key < b.key; });
-    return;
+  return true;
+}
+
+void CWorldObjectRegistry::BuildOrder() {
+  m_OrderFields.clear();
+  m_PickOrder.clear();
+  std::uint32_t walk = 0;
+  for (const auto& [id, field] : fields) {
+    const auto index = static_cast<std::uint32_t>(m_OrderFields.size());
+    const size_t count = field.objects.size();
+    m_OrderFields.push_back({&field, count,
+                             count ? (*field.objects.rbegin())->creation_number : 0,
+                             m_PickOrder.size(), 0});
+    for (const auto& object : field.objects)
+      m_PickOrder.push_back({object.get(), KeyOf(*object), index, walk++});
+    m_OrderFields.back().pick_end = m_PickOrder.size();
   }
-  m_KeyCounts.assign(static_cast<size_t>(range) + 1, 0);
-  for (const KeyedObject& entry : m_Keyed) ++m_KeyCounts[static_cast<size_t>(entry.key - low) + 1];
-  for (size_t i = 1; i < m_KeyCounts.size(); ++i) m_KeyCounts[i] += m_KeyCounts[i - 1];
-  for (const KeyedObject& entry : m_Keyed)
-    m_Sorted[static_cast<size_t>(m_KeyCounts[static_cast<size_t>(entry.key - low)]++)] = entry;
+  const auto byKey = [](const OrderEntry& a, const OrderEntry& b) { return a.key < b.key; };
+  // Stable: equal keys keep the walk order, that is field id, then creation.
+  m_DrawOrder = m_PickOrder;
+  std::stable_sort(m_DrawOrder.begin(), m_DrawOrder.end(), byKey);
+  for (const OrderField& field : m_OrderFields)
+    std::stable_sort(m_PickOrder.begin() + static_cast<std::ptrdiff_t>(field.pick_begin),
+                     m_PickOrder.begin() + static_cast<std::ptrdiff_t>(field.pick_end), byKey);
+  m_OrderBuilt = true;
 }
 
 CWorldObject* CWorldObjectRegistry::CreateObject(const char* name, int kind,
@@ -98,6 +112,7 @@ CWorldObject* CWorldObjectRegistry::CreateObject(const char* name, int kind,
   if (!loaded) return nullptr;
   CWorldObject* created = object.get();
   field->objects.insert(std::move(object));
+  InvalidateOrder();
   created->type = kind;
   created->layer = created->base_layer = kind == CWorldObject::kMovie ? layer : desc->layer;
   return created;
@@ -123,7 +138,9 @@ void CWorldObjectRegistry::MoveObjectToFieldAtPosition(CWorldObject* object) {
     DeleteObject(holder);
     return;
   }
-  if (target != current) target->objects.insert(current->objects.extract(at));
+  if (target == current) return;
+  target->objects.insert(current->objects.extract(at));
+  InvalidateOrder();
 }
 
 CWorldObject* CWorldObjectRegistry::PickObjectAt(float x, float y, CBaseGame* owner,
@@ -134,18 +151,29 @@ CWorldObject* CWorldObjectRegistry::PickObjectAt(float x, float y, CBaseGame* ow
   TSubSubLocationWindow window;
   const bool window_open = g_SubSubLocationWindowQuery && g_SubSubLocationWindowQuery(&window);
 
-  m_Keyed.clear();
-  for (const auto& object : field->objects) {
+  RefreshOrder();
+  const OrderField* order = nullptr;
+  for (const OrderField& candidate : m_OrderFields)
+    if (candidate.group == field) order = &candidate;
+  if (!order) return nullptr;
+  // Keys changed in place since the order was built: build it again.
+  for (size_t i = order->pick_begin; i < order->pick_end; ++i) {
+    if (KeyOf(*m_PickOrder[i].object) == m_PickOrder[i].key) continue;
+    BuildOrder();
+    for (const OrderField& candidate : m_OrderFields)
+      if (candidate.group == field) order = &candidate;
+    break;
+  }
+
+  // From the top: the reverse of the drawing order. A hit test does not
+  // change the registry; the bound is read again all the same.
+  CWorldObject* remembered = nullptr;
+  const size_t begin = order->pick_begin;
+  for (size_t i = order->pick_end; i > begin && i <= m_PickOrder.size(); --i) {
+    CWorldObject* object = m_PickOrder[i - 1].object;
     if (object->sub_object != 0 && (!window_open || object->sub_object != window.window_id))
       continue;
     if (object->type == CWorldObject::kAnimation) continue;
-    m_Keyed.push_back({object->sub_object != 0 ? kSubWindowKey : object->layer, object.get()});
-  }
-  SortKeyed();
-
-  CWorldObject* remembered = nullptr;
-  for (auto it = m_Sorted.rbegin(); it != m_Sorted.rend(); ++it) {
-    CWorldObject* object = it->object;
     engVector point = world;
     if (object->sub_object != 0) point = engVector(x, y) - window.position;
     if (!object->HitTest(point.x, point.y)) continue;
@@ -155,40 +183,52 @@ CWorldObject* CWorldObjectRegistry::PickObjectAt(float x, float y, CBaseGame* ow
   return remembered;
 }
 
+bool CWorldObjectRegistry::CollectDrawn(const TGameRef& wanted, float scale) {
+  m_Drawn.clear();
+  m_Flying.clear();
+  CBaseGame* game = wanted.game;
+  for (const OrderEntry& entry : m_DrawOrder) {
+    if (!m_FieldTaken[entry.field]) continue;
+    CWorldObject* object = entry.object;
+    if (KeyOf(*object) != entry.key) return false;
+    object->scale = scale;
+    object->owner_game = game;
+    object->owner_game_id = wanted.id;
+    if (object->effect_mode == 1) {
+      m_Flying.emplace_back(entry.walk, object);
+      continue;
+    }
+    if ((object->hide_type == 1 && !reveal_hidden_objects) || object->receiver_mutex > 0 ||
+        object->hide_object_mutex > 0)
+      continue;
+    if (object->hide_object_mutex == -1 && object->time_secret_last < 3.0f)
+      object->draw_alpha = SecretFadeAlpha(object->time_secret_last);
+    m_Drawn.push_back(object);
+  }
+  return true;
+}
+
 void CWorldObjectRegistry::RenderObjects(CBaseGame* game, const int* alpha_cap) {
   const TGameRef wanted(game);
   const float scale = game ? game->game_scale : 1.0f;
-  m_Keyed.clear();
-  m_Flying.clear();
-  for (auto& [id, field] : fields) {
-    if (game && !(field.owner == wanted)) continue;
-    for (const auto& entry : field.objects) {
-      CWorldObject* object = entry.get();
-      object->scale = scale;
-      object->owner_game = game;
-      object->owner_game_id = wanted.id;
-      if (object->effect_mode == 1) {
-        m_Flying.push_back(object);
-        continue;
-      }
-      if ((object->hide_type == 1 && !reveal_hidden_objects) || object->receiver_mutex > 0 ||
-          object->hide_object_mutex > 0)
-        continue;
-      if (object->hide_object_mutex == -1 && object->time_secret_last < 3.0f)
-        object->draw_alpha = SecretFadeAlpha(object->time_secret_last);
-      m_Keyed.push_back({object->sub_object != 0 ? kSubWindowKey : object->layer, object});
-    }
+  RefreshOrder();
+  for (bool built = false;; built = true) {
+    m_FieldTaken.resize(m_OrderFields.size());
+    for (size_t i = 0; i < m_OrderFields.size(); ++i)
+      m_FieldTaken[i] = !game || m_OrderFields[i].group->owner == wanted;
+    if (CollectDrawn(wanted, scale) || built) break;
+    BuildOrder();
   }
+  // The flying ones go in walk order.
+  std::sort(m_Flying.begin(), m_Flying.end());
 
   TSubSubLocationWindow window;
   const bool window_open = g_SubSubLocationWindowQuery && g_SubSubLocationWindowQuery(&window);
-  SortKeyed();
   // Taken out while drawing, so that a Render drawing through the registry
   // again does not change the walked list; its storage comes back after.
-  std::vector<KeyedObject> order = std::move(m_Sorted);
-  m_Sorted.clear();
-  for (const KeyedObject& entry : order) {
-    CWorldObject* object = entry.object;
+  std::vector<CWorldObject*> order = std::move(m_Drawn);
+  m_Drawn.clear();
+  for (CWorldObject* object : order) {
     if (object->sub_object != 0 && (!window_open || object->sub_object != window.window_id))
       continue;
     const float kept = object->draw_alpha;
@@ -197,16 +237,16 @@ void CWorldObjectRegistry::RenderObjects(CBaseGame* game, const int* alpha_cap) 
     object->Render();
     object->draw_alpha = kept;
   }
-  m_Sorted = std::move(order);
+  m_Drawn = std::move(order);
 
   // Stamped owners compare by identity: a later game at a freed game's
   // address does not draw the old game's leaving objects.
   const auto owned = [&wanted](const CWorldObject* object) {
     return object->owner_game_id == wanted.id;
   };
-  std::vector<CWorldObject*> flying = std::move(m_Flying);
+  std::vector<std::pair<std::uint32_t, CWorldObject*>> flying = std::move(m_Flying);
   m_Flying.clear();
-  for (CWorldObject* object : flying)
+  for (const auto& [walk, object] : flying)
     if (owned(object)) object->Render();
   for (const auto& object : pending_release_objects)
     if (owned(object.get())) object->Render();

@@ -225,10 +225,11 @@ struct TGame {
   CBaseGame* window_game = nullptr;
   float saved_float = 1000.0f;
   std::set<int32_t> sub_game_ids;
-  // The in-game controller's mini-game windows: game number to the record of
-  // each sub-game opened from this game (entries stay once added), and the
-  // exit-mask sprite of this record, looked up once.
+  // The mini-game windows opened over this game, by game number: an entry is
+  // added when a window opens and stays after it closes (its record's
+  // window_game then null). The records live in the same sub-location.
   std::map<int, TGame*> open_windows;
+  // The exit mask of the window frame, looked up when the window opens.
   engQuadSprite* mask_exit_sprite = nullptr;
 
   bool operator==(const TGame&) const = default;

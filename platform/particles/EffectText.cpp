@@ -370,7 +370,7 @@ class TextParser {
 
   bool Unknown(std::string_view key) { return Fail("unknown key \"" + std::string(key) + "\""); }
   bool Float(std::string_view value, float& out) {
-    return ParseFloat(value, out) || Fail("\"" + std::string(value) + "\" is not a number");
+    return ParseFloat(value, out) || Fail(std::string(1, '"').append(value) + "\" is not a number");
   }
   bool Int(std::string_view value, int& out) {
     return ParseInt(value, out) || Fail("\"" + std::string(value) + "\" is not a whole number");

@@ -247,6 +247,17 @@ void platShowCursor(bool visible) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void platSetWaitCursor(bool wait) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // One wait cursor for the run; clearing goes back to SDL's default arrow.
+  static SDL_Cursor* const s_Wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+  if (wait && s_Wait) {
+    SDL_SetCursor(s_Wait);
+  } else if (SDL_Cursor* arrow = SDL_GetDefaultCursor()) {
+    SDL_SetCursor(arrow);
+  }
+}
+
 void platSetCapture(platWindow* window) {
   if (Alive(window)) SDL_CaptureMouse(SDL_TRUE);
 }

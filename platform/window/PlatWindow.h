@@ -69,6 +69,8 @@ void platClearEvents();
 
 // Cursor.
 void platShowCursor(bool visible);
+// The system's wait cursor while busy; false puts the arrow back.
+void platSetWaitCursor(bool wait);
 void platSetCapture(platWindow* window);
 void platReleaseCapture();
 // Moves the system cursor to a client position.

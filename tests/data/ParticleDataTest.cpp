@@ -41,11 +41,11 @@ std::vector<std::string> ListedNames(const fs::path& list) {
 TEST(ParticleData, EveryListedEffectLoadsWithItsImages) {
   const fs::path source = ENGINE_SOURCE_DIR, built = ENGINE_BUILD_DIR;
   const std::vector<std::string> names =
-      ListedNames(source / "data" / "Scripts" / "Particles" / "magic.xml");
+      ListedNames(source / "data" / "Data" / "Scripts" / "Particles" / "magic.xml");
   EXPECT_TRUE((std::set<std::string>(names.begin(), names.end()) >=
                std::set<std::string>{"fire", "sparkles", "find_object", "void_click"}));
 
-  SetDataRoot(source);
+  SetDataRoot(built);
   ASSERT_TRUE(LoadVfsModule(ENGINE_VFS_MODULE_PATH, built.c_str()));
   {
     CParticleManager manager;

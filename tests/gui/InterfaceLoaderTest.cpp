@@ -16,6 +16,8 @@
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/GuiManager.h"
+#include "gui/ToolbarPanel.h"
+#include "gui/XPalette.h"
 #include "gui/ModalDialogs.h"
 #include "gui/XDialog.h"
 #include "media/ParticleManager.h"
@@ -201,7 +203,7 @@ TEST_F(ControlPropertiesTest, StandardProperties) {
          EXPECT_EQ(c->GetType(), GT_NONE);
          EXPECT_EQ(c->GetParam("class_name"), "CSettingDialog");
        }},
-      {"a class not built here", "<ctrl><type>Palette</type></ctrl>",
+      {"a type not in the table", "<ctrl><type>Picture</type></ctrl>",
        [](CBaseGui* c) { EXPECT_EQ(c, nullptr); }},
       {"mask before sprites",
        "<ctrl>" + bg +
@@ -353,7 +355,7 @@ TEST(ControlFactoryTest, ClassAndTypeTables) {
   EXPECT_NE(dynamic_cast<CBackGround*>(CGuiManager::CreateByClassName("CBackGround").get()),
             nullptr);
   // Rows of classes not built here, and names not in the table.
-  for (const char* name : {"CToolbarPanel", "CXPalette", "CXDIALOG", "",
+  for (const char* name : {"CXPalette", "CXDIALOG", "",
                            "CSettingDialog "})
     EXPECT_EQ(CGuiManager::CreateByClassName(name), nullptr) << name;
   EXPECT_EQ(CGuiManager::CreateByClassName(nullptr), nullptr);
@@ -371,7 +373,9 @@ TEST(ControlFactoryTest, ClassAndTypeTables) {
   EXPECT_EQ(FindGuiTypeIndex(nullptr), -1);
   EXPECT_NE(dynamic_cast<CBackGround*>(CGuiManager::CreateByType("background").get()), nullptr);
   EXPECT_NE(dynamic_cast<CXDialog*>(CGuiManager::CreateByType("DIALOG").get()), nullptr);
-  EXPECT_EQ(CGuiManager::CreateByType("Palette"), nullptr);
+  EXPECT_NE(dynamic_cast<CXPalette*>(CGuiManager::CreateByType("Palette").get()), nullptr);
+  EXPECT_NE(dynamic_cast<CToolbarPanel*>(CGuiManager::CreateByClassName("CToolbarPanel").get()),
+            nullptr);
   // Buttons and check boxes, by class name and by type.
   EXPECT_NE(dynamic_cast<CButton*>(CGuiManager::CreateByClassName("CButton").get()), nullptr);
   EXPECT_NE(dynamic_cast<CCheckBox*>(CGuiManager::CreateByClassName("CCheckBox").get()), nullptr);

@@ -29,7 +29,7 @@ class FakeInventoryGame : public CBaseGame {
   int GetOwnerGameKind() const override { return ownerKind; }
   bool IsMatch3Game() const override { return match3; }
   bool HandleMouseButtons() override { return consumesMouse; }
-  bool GetItemUseLimit(const THidingObjectDesc*, int& need) const override {
+  bool GetItemUseLimit(const THidingObjectDesc*, int& need) override {
     if (useLimit < 0) return false;
     need = useLimit;
     return true;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/MainResources.h"
+#include "engine/EngineTypes.h"
+#include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
 #include "games/BaseGame.h"
 #include "gui/BaseListBox.h"
@@ -15,6 +17,7 @@
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
+#include "gui/Text.h"
 #include "support/GuiTestKit.h"
 #include "world/CurrentGame.h"
 
@@ -67,6 +70,9 @@ const char* const kLayer =
     "<pos x=\"600\" y=\"50\"/><width>300</width><height>400</height>"
     "<ext_path>Gui/tree.xml</ext_path><text_id>1</text_id><listbox_id>6</listbox_id>"
     "<height_step>20</height_step></ctrl>"
+    "<ctrl><type>ListBox</type><name>pics</name><pos x=\"100\" y=\"700\"/><width>200</width>"
+    "<height>60</height><ext_path>Gui/pics.xml</ext_path><text_id>1</text_id>"
+    "<height_step>20</height_step></ctrl>"
     "</ctrls>";
 
 // What a subscriber heard of the list during its events.
@@ -92,6 +98,11 @@ class ListBoxTest : public testing::Test {
     kit.AddFile("Gui/sub.xml",
                 GuiTestKit::GuiFile("<ctrls><ctrl><type>Text</type><name>row</name><id>1</id>"
                                     "<width>80</width><height>16</height></ctrl></ctrls>"));
+    kit.AddFile("Gui/pics.xml",
+                GuiTestKit::GuiFile("<ctrls><ctrl><type>Text</type><name>row</name><id>1</id>"
+                                    "<width>64</width><height>20</height>"
+                                    "<font_name>fnt_test</font_name>"
+                                    "<sprites><spt>spt_64x32</spt></sprites></ctrl></ctrls>"));
     ASSERT_TRUE(kit.LoadLayer(GL_HIDING, GuiTestKit::GuiFile(kLayer)));
     list = Find("list");
     scroll = Find("scroll");
@@ -394,3 +405,25 @@ TEST_F(ListBoxTest, AnItemCopyHasMediaOfItsOwn) {
 }
 
 }  // namespace
+
+// A row's picture draws in the item strip's slot blend (6), and the template
+// takes the font's blend mode again after the row.
+TEST_F(ListBoxTest, TheTemplatePictureBlendsLikeASlotWhileItsRowDraws) {
+  CBaseListBox* pics = Find("pics");
+  ASSERT_NE(pics, nullptr);
+  Fill(*pics, 2);
+  kit.RunFrame({.mouseX = kAway, .mouseY = kAway});
+  int pictures = 0, fontBlend = -1;
+  for (const TDrawn& drawn : kit.DrawLog()) {
+    if (drawn.what == "spt_64x32" && drawn.y >= 700.0f) {
+      ++pictures;
+      EXPECT_EQ(drawn.blend, BLEND_ALPHABLEND | BLEND_ZWRITE);
+    }
+    if (drawn.text && drawn.y >= 700.0f) fontBlend = drawn.blend;
+  }
+  EXPECT_EQ(pictures, 2);
+  ASSERT_NE(fontBlend, -1);
+  auto* row = dynamic_cast<CText*>(pics->FindChildById(1));
+  ASSERT_TRUE(row && row->GetCurrentState() && !row->GetCurrentState()->frames.empty());
+  EXPECT_EQ(row->GetCurrentState()->frames[0].sprite->quad.blend, fontBlend);
+}

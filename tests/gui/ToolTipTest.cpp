@@ -59,13 +59,17 @@ TEST_F(ToolTipTest, TheDescriptionSetsTheBodyAndTheMiddle) {
 
 TEST_F(ToolTipTest, TheWholeFrameStaysOnTheScreen) {
   tip->SetDescription(u"one@two@three");  // frame: 10 + 78 + 12 high
-  const float right = float(g_ScreenWidth - 200), bottom = float(g_ScreenHeight - 100);
+  const float right = float(g_LogicalScreenWidth - 200),
+              bottom = float(g_LogicalScreenHeight - 100);
   struct TCase {
     float x, y, wantX, wantY;
   };
   const TCase cases[] = {
-      {-10, -20, 0, 0},          {50, 60, 50, 60},           {2000, 60, right, 60},
-      {50, 2000, 50, bottom},    {right + 1, bottom + 1, right, bottom},
+      {-10, -20, 0, 0},
+      {50, 60, 50, 60},
+      {2000, 60, right, 60},
+      {50, 2000, 50, bottom},
+      {right + 1, bottom + 1, right, bottom},
       {right, bottom, right, bottom},
   };
   for (const TCase& c : cases) {
@@ -74,6 +78,12 @@ TEST_F(ToolTipTest, TheWholeFrameStaysOnTheScreen) {
     EXPECT_FLOAT_EQ(tip->GetPos().x, c.wantX);
     EXPECT_FLOAT_EQ(tip->GetPos().y, c.wantY);
   }
+  // In full screen the back buffer is wider than the picture the tip is on.
+  const int backBuffer = g_ScreenWidth;
+  g_ScreenWidth = 1920;
+  tip->Move(2000, 60);
+  EXPECT_FLOAT_EQ(tip->GetPos().x, right);
+  g_ScreenWidth = backBuffer;
 }
 
 TEST_F(ToolTipTest, ShowIsModelessAndNeverHit) {

@@ -369,6 +369,56 @@ TEST_F(RegistryObjects, DrawingFiltersAndAlpha) {
   EXPECT_EQ(g_Log.size(), 5u);  // every field: hidden, bottom, top, foreign, flying
 }
 
+// The layer order outlives a call: every change of an object's place, made
+// through the registry or straight on the object or its field, shows in the
+// next drawing and pick.
+TEST_F(RegistryObjects, OrderFollowsChangesBetweenCalls) {
+  using Log = std::vector<std::string>;
+  TWorldFieldGroup* field = Field(nullptr);
+  RectObject* a = Put(field, "a", 1);
+  RectObject* b = Put(field, "b", 2);
+  const auto drawn = [this] {
+    g_Log.clear();
+    registry.RenderObjects(nullptr, nullptr);
+    return g_Log;
+  };
+  const auto picked = [this] { return registry.PickObjectAt(5, 5, nullptr, false); };
+  ASSERT_EQ(drawn(), (Log{"draw a 255", "draw b 255"}));
+  ASSERT_EQ(picked(), b);
+
+  a->layer = 3;  // picked before any drawing sees it
+  EXPECT_EQ(picked(), a);
+  EXPECT_EQ(drawn(), (Log{"draw b 255", "draw a 255"}));
+  b->layer = 4;  // drawn before any pick sees it
+  EXPECT_EQ(drawn(), (Log{"draw a 255", "draw b 255"}));
+  EXPECT_EQ(picked(), b);
+  b->sub_object = 4;  // a window's object: neither drawn nor picked without the window
+  EXPECT_EQ(picked(), a);
+  EXPECT_EQ(drawn(), Log{"draw a 255"});
+
+  // Replaced in the field's set directly, the count unchanged.
+  auto taken = field->objects.extract(field->objects.find(b));
+  RectObject* c = Put(field, "c", 0);
+  EXPECT_EQ(drawn(), (Log{"draw c 255", "draw a 255"}));
+  taken = {};
+  EXPECT_EQ(picked(), a);
+
+  // Moved to another field by the registry.
+  Field(nullptr, {200, 0, 300, 100});
+  a->SetPosition(250.0f, 5.0f);
+  registry.MoveObjectToFieldAtPosition(a);
+  EXPECT_EQ(picked(), c);
+
+  // Detached by its own update.
+  c->detach_in_update = true;
+  registry.Update(0.1f);
+  EXPECT_EQ(picked(), nullptr);
+  EXPECT_EQ(drawn(), Log{"draw a 255"});
+  registry.Update(0.1f);  // destroys it
+  EXPECT_EQ(picked(), nullptr);
+  EXPECT_EQ(drawn(), Log{"draw a 255"});
+}
+
 TEST_F(RegistryObjects, PendingObjectDetachingInUpdateIsDrawnOnceMore) {
   TestGame game;
   TWorldFieldGroup* field = Field(&game);

@@ -1,0 +1,34 @@
+#include "dialogs/AchievementDialog.h"
+
+#include "engine/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
+#include "engine/ScreenSize.h"
+#include "gui/AchievementPopupQueue.h"
+#include "xml/GameParams.h"
+
+namespace {
+
+constexpr int kLeftButton = 1;
+
+}  // namespace
+
+void CAchievementDialog::Clone(const char* name, std::unique_ptr<CBaseGui>& out) {
+  if (!out) out = std::make_unique<CAchievementDialog>();
+  CXDialog::Clone(name, out);
+  if (auto* copy = dynamic_cast<CAchievementDialog*>(out.get())) copy->m_ShownTime = m_ShownTime;
+}
+
+void CAchievementDialog::Show() {
+  m_ShownTime = 0.0f;
+  CXDialog::Show();
+}
+
+void CAchievementDialog::Update(float dt) {
+  CXDialog::Update(dt);
+  m_ShownTime += dt;
+  float mouseX = 0.0f, mouseY = 0.0f;
+  GetMousePos(&mouseX, &mouseY);
+  const bool clicked = g_Engine->Input_KeyWentDown(kLeftButton) && Contains(mouseX, mouseY);
+  if (clicked || m_ShownTime >= g_GameParams.achiev_dlg_life_time)
+    g_AchievementPopupQueue.Remove(this);
+}

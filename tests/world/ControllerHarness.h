@@ -1,0 +1,66 @@
+// The in-game controller's test bench, shared by the controller's tests:
+// the GUI test kit with a layer 2 of the dialogs and controls the
+// controller binds (the story dialogs record their calls), the location
+// fixture as the data root and the module's files, a player profile in a
+// temporary profile folder, and helpers that run Load on a thread while the
+// main thread does the loading screen's work, then frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <stop_token>
+#include <string>
+
+#include "app/Profile.h"
+#include "engine/RenderTargetList.h"
+#include "gui/BaseGui.h"
+#include "gui/GuiManager.h"
+#include "support/GuiTestKit.h"
+#include "support/LocationFixture.h"
+#include "support/TempDir.h"
+#include "world/GameController.h"
+
+class ControllerHarness {
+ public:
+  // The location "forest" gets block start times (120 and 90 seconds) and a
+  // global map file for player 0; the level list names it alone.
+  ControllerHarness();
+  ~ControllerHarness();
+  ControllerHarness(const ControllerHarness&) = delete;
+  ControllerHarness& operator=(const ControllerHarness&) = delete;
+
+  // A layer-2 control by name, as the controller finds it.
+  template <class T = CBaseGui>
+  T* Layer2(const char* name) const {
+    return dynamic_cast<T*>(g_GuiManager.GetDialog(2, name));
+  }
+  TProfile& Profile() const;
+  // The player's .save file.
+  std::filesystem::path ProfileFile() const;
+  // How many times the .save file was written since the bench began, as far
+  // as its change time tells (each call looks once).
+  int ProfileWrites();
+
+  // Runs controller.Load on a std::jthread. Until it returns the main thread
+  // does the loading regime's work: GUI frames (focus and drawing), the
+  // controller's fader, the engine's random draws of the loading animation.
+  // beforeEachFrame runs on the main thread before each of those frames
+  // with the thread's stop source (a test may cancel through it).
+  void LoadOnThread(const std::function<void(std::stop_source&)>& beforeEachFrame = {});
+  // Frames after the load: controller.Update and a GUI frame each.
+  void RunFrames(int count, float dt = 0.02f);
+
+  GuiTestKit kit;
+  LocationFixture location;
+  TempDir profiles;
+  CGameController controller;
+  // The switch picture's target: the kit's engine makes targets it cannot
+  // draw into.
+  TRenderTargetEntry switchTarget;
+
+ private:
+  std::filesystem::file_time_type m_LastWrite{};
+  int m_Writes = 0;
+};

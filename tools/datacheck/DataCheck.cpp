@@ -1,0 +1,506 @@
+#include "DataCheck.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <utility>
+
+#include "engine/BitmapFont.h"
+#include "engine/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
+#include "engine/ResourceDescriptors.h"
+#include "engine/ResourceSet.h"
+#include "engine/TextConvert.h"
+#include "engine/TranslationTable.h"
+#include "engine/XmlText.h"
+#include "media/ParticleManager.h"
+#include "platform/audio/SoundFile.h"
+#include "platform/files/DataRoot.h"
+#include "platform/files/PathResolver.h"
+#include "platform/image/Image.h"
+#include "platform/modules/VfsModule.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/text/Utf16ToUtf8.h"
+#include "xml/DescriptionFile.h"
+#include "xml/GameParams.h"
+#include "xml/TamselMovie.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCursorSprites[] = {
+    "spt_cursor_default", "spt_cursor_custom", "spt_default_line", "spt_cursor_link",
+    "spt_cursor_shot", "spt_cursor_transition", "spt_cursor_hand", "spt_cursor_lupa",
+    "spt_cursor_hand-finger", "spt_cursor_lupa-shest", "spt_cursor_01", "spt_cursor_02",
+    "spt_cursor_03", "spt_cursor_04", "spt_cursor_05", "spt_cursor_06", "spt_cursor_07",
+    "spt_cursor_08", "spt_cursor_09", "spt_cursor_10", "spt_cursor_window"};
+
+// The layers' interface files and the controls each scene looks up by name.
+struct LayerFile {
+  const char* path;
+  std::vector<const char*> controls;
+};
+const LayerFile kLayerFiles[] = {
+    {"Data/Gui/Splash/main.xml", {"ButtonSkip"}},
+    {"Data/Gui/IntroScene/main.xml", {"ButtonSkip", "ButtonSkipToContinue"}},
+    {"Data/Gui/Authorize/AuthorizeInterface.xml",
+     {"Play", "Exit", "Settings", "ch_profile", "MGames", "Rating", "Help", "FreePlay",
+      "Achievments", "History", "ButtonSkip", "ButtonSkipToContinue", "name_welcome",
+      "rank_text", "back-main", "exit_dialog", "setting_dialog", "profile_dialog",
+      "new_profile_dialog", "edit_profile_dialog", "mini_games_dialog", "records",
+      "offer_dialog", "button_easy", "button_norm", "button_hard", "help_global",
+      "achievements_dialog", "comics_dialog", "screen_resolution"}},
+};
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = AsciiLower(c);
+  return text;
+}
+
+const char* TextOf(const TiXmlElement* e) {
+  const char* text = e ? e->GetText() : nullptr;
+  return text ? text : "";
+}
+
+class CDataChecker {
+ public:
+  explicit CDataChecker(const fs::path& root) : m_Files(root) {}
+
+  std::vector<TDataProblem> Run() {
+    CheckEveryFile();
+    CheckSounds();
+    CheckEffects();
+    CheckAnimations();
+    CheckMovies();
+    CheckMainResources();
+    CheckGameParams();
+    CheckTranslations();
+    for (const LayerFile& layer : kLayerFiles) CheckLayer(layer);
+    CheckStartupLists();
+    CheckScenes();
+    CheckBranding();
+    return std::move(m_Problems);
+  }
+
+ private:
+  void Problem(const std::string& file, const std::string& element, const std::string& message) {
+    m_Problems.push_back({file, element, message});
+  }
+
+  bool IsFile(std::string_view name) const {
+    const std::optional<fs::path> path = m_Files.Resolve(name);
+    return path && fs::is_regular_file(*path);
+  }
+
+  std::vector<uint8_t> Read(const std::string& name) const {
+    uint32_t size = 0;
+    void* data = VfsReadFile(name.c_str(), &size);
+    if (!data) return {};
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    std::vector<uint8_t> copy(bytes, bytes + size);
+    VfsFreeFile(data);
+    return copy;
+  }
+
+  // Decodes the picture; its size, or nothing (told) when it does not load.
+  std::optional<std::pair<int, int>> CheckImage(const std::string& file, const std::string& element,
+                                                const std::string& name) {
+    if (!IsFile(name)) {
+      Problem(file, element, "missing picture \"" + name + "\"");
+      return std::nullopt;
+    }
+    imgImage image;
+    if (!imgDecode(Read(name), image)) {
+      Problem(file, element, "picture \"" + name + "\" does not decode");
+      return std::nullopt;
+    }
+    return std::pair{image.width, image.height};
+  }
+
+  void CheckSoundFile(const std::string& file, const std::string& element, const std::string& name) {
+    if (!IsFile(name)) {
+      Problem(file, element, "missing sound file \"" + name + "\"");
+      return;
+    }
+    const std::vector<uint8_t> bytes = Read(name);
+    if (!audSoundFile::Open(bytes.data(), bytes.size()))
+      Problem(file, element, "sound file \"" + name + "\" does not decode");
+  }
+
+  // Every picture, sound and description file of the folder loads by itself.
+  void CheckEveryFile() {
+    const fs::path root = m_Files.Root();
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+      if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& path : files) {
+      const std::string name = fs::relative(path, root).generic_string();
+      // Only the data set: the build's own files share the folder.
+      const std::string top = Lower(name.substr(0, name.find('/')));
+      if (top != "data" && top != "branding") continue;
+      const std::string ext = Lower(path.extension().string());
+      if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
+        (void)CheckImage(name, "file", name);
+      } else if (ext == ".wav" || ext == ".ogg") {
+        CheckSoundFile(name, "file", name);
+      } else if (ext == ".xml") {
+        TiXmlDocument document;
+        if (!LoadXmlFromPack(name.c_str(), document)) Problem(name, "file", "does not parse");
+      } else if (ext == ".fnt") {
+        engBitmapFont font(name.c_str());
+        if (font.height <= 0.0f || !font.GetTexture()) Problem(name, "file", "font does not load");
+      }
+    }
+  }
+
+  void CheckSounds() {
+    const std::string file = "Data/Scripts/Sounds/SettingsSounds.xml";
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (!LoadXmlFromPack(file.c_str(), document) || !(root = document.FirstChildElement("Settings"))) {
+      Problem(file, "Settings", "missing or not a sound list");
+      return;
+    }
+    for (const TiXmlElement* item = root->FirstChildElement("Item"); item;
+         item = item->NextSiblingElement("Item")) {
+      const std::string name = TextOf(item->FirstChildElement("Name"));
+      const std::string value = TextOf(item->FirstChildElement("Value"));
+      m_Sounds.insert(name);
+      CheckSoundFile(file, "Item \"" + name + "\"", value);
+    }
+    if (!m_Sounds.count("DefaultBackMusic"))
+      Problem(file, "Settings", "no \"DefaultBackMusic\"");
+  }
+
+  void NeedSound(const std::string& file, const std::string& element, const std::string& name) {
+    if (!name.empty() && !m_Sounds.count(name))
+      Problem(file, element, "sound \"" + name + "\" is not in the sound list");
+  }
+
+  void CheckEffects() {
+    const std::string file = kParticleListFile;
+    TiXmlDocument document;
+    if (LoadXmlFromPack(file.c_str(), document)) {
+      const TiXmlElement* array = document.RootElement()->FirstChildElement("array");
+      for (const TiXmlElement* p = array ? array->FirstChildElement("particle") : nullptr; p;
+           p = p->NextSiblingElement("particle"))
+        m_Effects.insert(TextOf(p->FirstChildElement("name")));
+    }
+    CParticleManager manager;
+    if (!manager.LoadList(file.c_str())) {
+      Problem(file, "magic_particles", "the effect list does not load");
+      return;
+    }
+    for (const std::string& name : m_Effects)
+      if (manager.Create(name.c_str()) == FX_NO_EMITTER)
+        Problem(file, "particle \"" + name + "\"", "effect does not load: " + manager.Layer().LastError());
+  }
+
+  void NeedEffect(const std::string& file, const std::string& element, const std::string& name) {
+    if (!name.empty() && !m_Effects.count(name))
+      Problem(file, element, "effect \"" + name + "\" is not in the effect list");
+  }
+
+  void CheckAnimations() {
+    const std::string file = "Data/Scripts/Animations/Animations.xml";
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (!LoadXmlFromPack(file.c_str(), document) || !(root = document.FirstChildElement("Animations"))) {
+      Problem(file, "Animations", "missing or not an animation list");
+      return;
+    }
+    for (const TiXmlElement* a = root->FirstChildElement("Animation"); a;
+         a = a->NextSiblingElement("Animation")) {
+      const std::string name = TextOf(a->FirstChildElement("name"));
+      const std::string path = TextOf(a->FirstChildElement("path"));
+      m_Animations.insert(name);
+      TiXmlDocument animation;
+      const TiXmlElement* resource = nullptr;
+      if (!LoadXmlFromPack(path.c_str(), animation) ||
+          !(resource = animation.FirstChildElement("Animation")
+                           ? animation.FirstChildElement("Animation")->FirstChildElement("Resource")
+                           : nullptr) ||
+          !resource->Attribute("path") || !IsFile(resource->Attribute("path")))
+        Problem(file, "Animation \"" + name + "\"", "animation file \"" + path + "\" or its script is missing");
+    }
+  }
+
+  void CheckMovies() {
+    const std::string file = kMovieListFile;
+    TMovieDescStr list;
+    if (!ReadDescriptionFile(file.c_str(), kMovieListRoot, &list)) {
+      Problem(file, kMovieListRoot, "missing or not a movie list");
+      return;
+    }
+    for (const TMovieDesc& movie : list.Movies_array) {
+      TTamselMovie scene;
+      if (!ReadDescriptionFile(movie.Dir.c_str(), kMovieFileRoot, &scene)) {
+        Problem(file, "Movie \"" + movie.Name + "\"", "movie file \"" + movie.Dir + "\" does not read");
+        continue;
+      }
+      m_Movies.insert(movie.Name);
+      for (size_t i = 0; i < scene.Layers.size(); ++i) {
+        const TLayerMovie& layer = scene.Layers[i];
+        const std::string element = "Layer " + std::to_string(i + 1);
+        if (!layer.resource.empty()) (void)CheckImage(movie.Dir, element, layer.resource);
+        NeedEffect(movie.Dir, element, layer.particle);
+        NeedSound(movie.Dir, element, layer.sound.name);
+        if (!layer.animation.empty() && !m_Animations.count(layer.animation))
+          Problem(movie.Dir, element, "animation \"" + layer.animation + "\" is not in the list");
+      }
+    }
+  }
+
+  // A sprite of the set: declared, on a picture that loads, inside it.
+  void NeedSprite(engResourceSet& set, const std::string& script, const std::string& file,
+                  const std::string& element, const std::string& name) {
+    const auto* sprite = static_cast<const RSprite*>(set.Find(RES_SPRITE, name));
+    if (!sprite) {
+      Problem(file, element, "no sprite \"" + name + "\" in " + script);
+      return;
+    }
+    const auto* texture = static_cast<const RTexture*>(set.Find(RES_TEXTURE, sprite->texture));
+    const std::string picture = texture ? texture->fileName : sprite->texture;
+    const auto size = CheckImage(script, "Sprite \"" + name + "\"", picture);
+    if (size && (sprite->rectX + sprite->rectWidth > float(size->first) ||
+                 sprite->rectY + sprite->rectHeight > float(size->second)))
+      Problem(script, "Sprite \"" + name + "\"", "rectangle leaves the picture \"" + picture + "\"");
+  }
+
+  engResourceSet* Script(const std::string& file, const std::string& element, const std::string& name) {
+    if (!IsFile(name)) {
+      Problem(file, element, "missing resource script \"" + name + "\"");
+      return nullptr;
+    }
+    auto& set = m_Scripts[Lower(name)];
+    if (!set) set = std::make_unique<engResourceSet>(name.c_str());
+    return set.get();
+  }
+
+  void NeedFont(const std::string& file, const std::string& element, const std::string& name,
+                std::u16string_view text = {}) {
+    engBitmapFont* font = m_Main ? m_Main->GetFont(name) : nullptr;
+    if (!font) {
+      Problem(file, element, "no font \"" + name + "\" in Data/main.res");
+      return;
+    }
+    for (char16_t c : text)
+      if (c != u'\n' && c != u'\r' && !font->GetGlyph(c)) {
+        Problem(file, element, "font \"" + name + "\" has no glyph for \"" +
+                                   Utf16ToUtf8(std::u16string(1, c)) + "\"");
+        return;
+      }
+  }
+
+  void CheckMainResources() {
+    const std::string file = "Data/main.res";
+    m_Main = Script(file, "file", file);
+    if (!m_Main) return;
+    for (const char* name : kCursorSprites) NeedSprite(*m_Main, file, file, "cursor set", name);
+    NeedSprite(*m_Main, file, file, "dimming overlay", "spt_black");
+    NeedSprite(*m_Main, file, file, "default background", "spt_default_back");
+    NeedFont(file, "main font", "fnt_main");
+    NeedFont(file, "main menu font", "fnt_test_eng");
+  }
+
+  void CheckGameParams() {
+    const std::string file = "Data/Game_Param.xml";
+    if (!LoadGameParams(file.c_str())) {
+      Problem(file, "Game_Params", "does not read whole");
+      return;
+    }
+    const TGameParams& p = g_GameParams;
+    const TEdgeFieldMask& m = p.edge_field_mask;
+    for (const std::string* name : {&m.left_spt, &m.top_spt, &m.right_spt, &m.bottom_spt,
+                                    &m.left_spt_on, &m.top_spt_on, &m.right_spt_on, &m.bottom_spt_on})
+      if (m_Main && !name->empty()) NeedSprite(*m_Main, "Data/main.res", file, "edge_field_mask", *name);
+    for (const auto& [element, name] : {std::pair{"movie_name", p.movie_name},
+                                        std::pair{"movie_name_first", p.movie_name_first}})
+      if (!name.empty() && !m_Movies.count(name))
+        Problem(file, element, "movie \"" + name + "\" is not declared");
+    NeedSound(file, "music_movie_first_name", p.music_movie_first_name);
+    NeedSound(file, "music_movie_name", p.music_movie_name);
+    NeedEffect(file, "void_click_fx", p.void_click_fx);
+    for (const std::string& name : p.Cursors_Particles) NeedEffect(file, "Cursors_Particles", name);
+    for (const std::string& name : p.Cursors_Anims)
+      if (!m_Animations.count(name)) Problem(file, "Cursors_Anims", "animation \"" + name + "\" is not in the list");
+  }
+
+  void CheckTranslations() {
+    const std::string file = "Data/Scripts/System/Translate.xml";
+    CTranslationTable table;
+    if (!table.Load()) {
+      Problem(file, "Translates", "missing or not a translation table");
+      return;
+    }
+    const std::u16string title = table.Translate("GameTitle");
+    if (title.empty()) Problem(file, "Word \"GameTitle\"", "no game title");
+  }
+
+  void CheckControls(const TiXmlElement* ctrls, engResourceSet* set, const std::string& script,
+                     const std::string& file, std::set<std::string>& names, int depth) {
+    for (const TiXmlElement* ctrl = ctrls ? ctrls->FirstChildElement("ctrl") : nullptr; ctrl;
+         ctrl = ctrl->NextSiblingElement("ctrl")) {
+      const std::string name = TextOf(ctrl->FirstChildElement("name"));
+      names.insert(name);
+      const std::string element = "ctrl \"" + name + "\"";
+      if (const TiXmlElement* sprites = ctrl->FirstChildElement("sprites"))
+        for (const TiXmlElement* spt = sprites->FirstChildElement("spt"); spt;
+             spt = spt->NextSiblingElement("spt"))
+          if (set) NeedSprite(*set, script, file, element + " <spt>", TextOf(spt));
+      if (const TiXmlElement* mask = ctrl->FirstChildElement("sprite_maska"); mask && set)
+        NeedSprite(*set, script, file, element + " <sprite_maska>", TextOf(mask));
+      if (const TiXmlElement* font = ctrl->FirstChildElement("font_name")) {
+        std::u16string text;
+        (void)Utf8ToWide(TextOf(ctrl->FirstChildElement("default_text")), text);
+        NeedFont(file, element + " <font_name>", TextOf(font), text);
+      }
+      for (const char* sound : {"over_sound", "press_sound"})
+        if (const TiXmlElement* e = ctrl->FirstChildElement(sound))
+          NeedSound(file, element + " <" + sound + ">", TextOf(e));
+      if (const TiXmlElement* cursor = ctrl->FirstChildElement("cursor")) {
+        const std::string c = TextOf(cursor);
+        if (std::none_of(std::begin(kCursorSprites), std::end(kCursorSprites),
+                         [&](const char* s) { return c == s; }))
+          Problem(file, element + " <cursor>", "\"" + c + "\" is not a cursor");
+      }
+      if (const TiXmlElement* ext = ctrl->FirstChildElement("ext_path"); ext && depth < 8)
+        CheckInterfaceFile(file, element + " <ext_path>", TextOf(ext), names, depth + 1);
+    }
+  }
+
+  void CheckInterfaceFile(const std::string& from, const std::string& element, const std::string& file,
+                          std::set<std::string>& names, int depth) {
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (!IsFile(file) || !LoadXmlFromPack(file.c_str(), document) ||
+        !(root = document.FirstChildElement("gui"))) {
+      Problem(from, element, "interface file \"" + file + "\" is missing or has no \"gui\" root");
+      return;
+    }
+    const std::string script = TextOf(root->FirstChildElement("Resources"));
+    engResourceSet* set = Script(file, "Resources", script);
+    if (!root->FirstChildElement("pos")) Problem(file, "gui", "no \"pos\"");
+    if (const TiXmlElement* states = root->FirstChildElement("states")) {
+      for (const TiXmlElement* state = states->FirstChildElement("state"); state;
+           state = state->NextSiblingElement("state"))
+        CheckControls(state->FirstChildElement("ctrls"), set, script, file, names, depth);
+    } else {
+      CheckControls(root->FirstChildElement("ctrls"), set, script, file, names, depth);
+    }
+  }
+
+  void CheckLayer(const LayerFile& layer) {
+    std::set<std::string> names;
+    CheckInterfaceFile(layer.path, "layer", layer.path, names, 0);
+    for (const char* control : layer.controls)
+      if (!names.count(control)) Problem(layer.path, "ctrls", "no control \"" + std::string(control) + "\"");
+  }
+
+  void CheckStartupLists() {
+    TiXmlDocument document;
+    const std::string targets = "Data/Scripts/System/RenderTargets/RTList.xml";
+    bool blur = false;
+    if (LoadXmlFromPack(targets.c_str(), document) && document.FirstChildElement("Targets"))
+      for (const TiXmlElement* item = document.FirstChildElement("Targets")->FirstChildElement("Item");
+           item; item = item->NextSiblingElement("Item"))
+        blur |= item->Attribute("name") && std::string(item->Attribute("name")) == "LevelBlur";
+    if (!blur) Problem(targets, "Targets", "no render target \"LevelBlur\"");
+
+    struct RootCheck {
+      const char* file;
+      const char* root;
+    };
+    for (const RootCheck& check : {RootCheck{"Data/Scripts/Game/Maps.xml", "Levels"},
+                                   RootCheck{"Data/Scripts/Game/RankProfiles.xml", "Ranks"},
+                                   RootCheck{"Data/Scripts/Game/History.xml", "History"},
+                                   RootCheck{"Data/Scripts/Game/Achievements/main.xml", "Achievements"}}) {
+      TiXmlDocument d;
+      if (!LoadXmlFromPack(check.file, d) || !d.FirstChildElement(check.root))
+        Problem(check.file, check.root, "missing or without its root");
+    }
+    TiXmlDocument history;
+    if (LoadXmlFromPack("Data/Scripts/Game/History.xml", history) && m_Main)
+      if (const TiXmlElement* root = history.FirstChildElement("History"))
+        if (const TiXmlElement* vector = root->FirstChildElement("vector"))
+          for (const TiXmlElement* item = vector->FirstChildElement(); item; item = item->NextSiblingElement())
+            NeedSprite(*m_Main, "Data/main.res", "Data/Scripts/Game/History.xml", "vector", TextOf(item));
+    TiXmlDocument achievements;
+    if (LoadXmlFromPack("Data/Scripts/Game/Achievements/main.xml", achievements))
+      if (const TiXmlElement* root = achievements.FirstChildElement("Achievements")) {
+        const std::string script = TextOf(root->FirstChildElement("Resources"));
+        const std::string file = "Data/Scripts/Game/Achievements/main.xml";
+        if (engResourceSet* set = Script(file, "Resources", script))
+          for (const TiXmlElement* a = root->FirstChildElement("achievement"); a;
+               a = a->NextSiblingElement("achievement"))
+            NeedSprite(*set, script, file, "achievement \"" + std::string(TextOf(a->FirstChildElement("name"))) + "\"",
+                       TextOf(a->FirstChildElement("sprite")));
+      }
+  }
+
+  void CheckScenes() {
+    for (const char* script : {"Data/Scripts/Scenes/SplashScene.res", "Data/Scripts/Scenes/AuthorizeScene.res"})
+      (void)Script(script, "file", script);
+    if (engResourceSet* splash = Script("Data/Scripts/Scenes/SplashScene.res", "file",
+                                        "Data/Scripts/Scenes/SplashScene.res"))
+      for (const char* name : {"spt_qv", "spt_zx"})
+        NeedSprite(*splash, "Data/Scripts/Scenes/SplashScene.res", "Data/Scripts/Scenes/SplashScene.res",
+                   "splash sprites", name);
+    const std::string particles = "Data/Scripts/Scenes/AuthorizeParticles.xml";
+    TiXmlDocument document;
+    if (LoadXmlFromPack(particles.c_str(), document) && document.RootElement())
+      for (const TiXmlElement* band = document.RootElement()->FirstChildElement(); band;
+           band = band->NextSiblingElement())
+        for (const TiXmlElement* instance = band->FirstChildElement(); instance;
+             instance = instance->NextSiblingElement())
+          NeedEffect(particles, band->Value(), TextOf(instance->FirstChildElement("name")));
+  }
+
+  void CheckBranding() {
+    const std::optional<fs::path> folder = m_Files.Resolve("branding");
+    int pictures = 0;
+    if (folder && fs::is_directory(*folder))
+      for (const auto& entry : fs::directory_iterator(*folder)) pictures += entry.is_regular_file();
+    if (pictures == 0) Problem("branding", "folder", "no logo pictures");
+  }
+
+  PathResolver m_Files;
+  std::vector<TDataProblem> m_Problems;
+  std::set<std::string> m_Sounds, m_Effects, m_Movies, m_Animations;
+  std::map<std::string, std::unique_ptr<engResourceSet>> m_Scripts;
+  engResourceSet* m_Main = nullptr;
+};
+
+}  // namespace
+
+std::vector<TDataProblem> CheckDataFolder(const fs::path& root, const std::string& modulePath) {
+  SetDataRoot(root);
+  if (!LoadVfsModule(modulePath.c_str(), root.c_str()))
+    return {{modulePath, "module", "the file system module does not load"}};
+  std::vector<TDataProblem> problems;
+  {
+    // Textures and fonts load through the engine, which reads through the module.
+    Engine_Impl* engine = GetEngineInterface(ENGINE_VERSION);
+    Engine_Impl* previous = std::exchange(g_Engine, engine);
+    engine->System_SetLoadHook(STATE_RESOURCE_LOAD_FUNC, VfsReadFile);
+    engine->System_SetFreeHook(STATE_RESOURCE_FREE_FUNC, VfsFreeFile);
+    engine->System_SetStateBool(STATE_WINDOWED, true);
+    engine->System_SetStateBool(STATE_USE_SOUND, false);
+    const bool started = engine->System_Initiate();
+    if (!started) problems.push_back({"engine", "start", "the engine does not start"});
+    else problems = CDataChecker(root).Run();
+    if (started) engine->System_Finish();
+    engine->Interface_Release();
+    g_Engine = previous;
+  }
+  UnloadVfsModule();
+  SetDataRoot({});
+  return problems;
+}

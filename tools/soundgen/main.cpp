@@ -1,0 +1,231 @@
+// soundgen: synthesises the bundled sound effects (WAV) and music (Ogg
+// Vorbis) through libsndfile.
+//
+//   soundgen OUT_DIR
+//
+// writes OUT_DIR/Sounds/*.wav and OUT_DIR/Music/*.ogg. Every sample comes
+// from fixed formulas and a fixed-seed generator, and the Ogg stream serial
+// (which libsndfile draws from the clock) is set to a constant afterwards, so
+// two runs give the same bytes.
+#include <sndfile.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+
+using Samples = std::vector<float>;
+
+// A small generator of our own, so noise is the same on every library.
+struct Noise {
+  uint32_t state = 0x2545F491u;
+  float Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return float(state) / 2147483648.0f - 1.0f;
+  }
+};
+
+double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+// A soft plucked tone: a few harmonics under an exponential decay.
+void AddPluck(Samples& out, double start, double hz, double length, float gain) {
+  const size_t first = size_t(start * kRate);
+  const size_t count = size_t(length * kRate);
+  for (size_t i = 0; i < count && first + i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    const double attack = std::min(1.0, t / 0.006);
+    const double env = attack * std::exp(-t * 3.2);
+    const double w = 2.0 * kPi * hz * t;
+    const double v = std::sin(w) + 0.35 * std::sin(2 * w) * std::exp(-t * 6) +
+                     0.12 * std::sin(3 * w) * std::exp(-t * 9);
+    out[first + i] += float(v * env) * gain;
+  }
+}
+
+// A warm pad: detuned sines that swell in and out.
+void AddPad(Samples& out, double start, double hz, double length, float gain) {
+  const size_t first = size_t(start * kRate);
+  const size_t count = size_t(length * kRate);
+  for (size_t i = 0; i < count && first + i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    const double env = std::sin(kPi * t / length);
+    const double v = std::sin(2 * kPi * hz * t) + 0.6 * std::sin(2 * kPi * hz * 1.003 * t) +
+                     0.25 * std::sin(2 * kPi * hz * 2.001 * t);
+    out[first + i] += float(v * env * env) * gain;
+  }
+}
+
+void Normalise(Samples& s, float peak) {
+  float top = 0.0f;
+  for (float v : s) top = std::max(top, std::fabs(v));
+  if (top <= 0.0f) return;
+  for (float& v : s) v *= peak / top;
+}
+
+// A gentle feedback echo, which makes the synthesised tones sit in a room.
+void Echo(Samples& s, double delay, float feedback) {
+  const size_t d = size_t(delay * kRate);
+  for (size_t i = d; i < s.size(); ++i) s[i] += s[i - d] * feedback;
+}
+
+// Music: a chord progression of pads under a pentatonic arpeggio.
+Samples Music(const std::array<int, 4>& roots, double beat, int bars, int seedShift) {
+  const double barLength = beat * 8;
+  Samples out(size_t(barLength * bars * kRate + kRate), 0.0f);
+  static constexpr int kScale[] = {0, 2, 4, 7, 9, 12, 14, 16};
+  Noise noise;
+  noise.state += uint32_t(seedShift);
+  for (int bar = 0; bar < bars; ++bar) {
+    const int root = roots[size_t(bar % 4)];
+    const double t0 = bar * barLength;
+    for (int interval : {0, 7, 16}) AddPad(out, t0, NoteHz(root - 12 + interval), barLength + 0.6, 0.10f);
+    for (int step = 0; step < 8; ++step) {
+      const int pick = int((noise.Next() + 1.0f) * 3.99f);
+      const int note = root + 12 + kScale[(step * 3 + pick) % 8];
+      AddPluck(out, t0 + step * beat, NoteHz(note), 1.6, step % 4 == 0 ? 0.32f : 0.22f);
+    }
+    AddPluck(out, t0, NoteHz(root - 24), 2.5, 0.35f);
+  }
+  Echo(out, beat * 1.5, 0.28f);
+  Normalise(out, 0.7f);
+  return out;
+}
+
+Samples Chime(const std::vector<int>& notes, double step, double tail) {
+  Samples out(size_t((step * double(notes.size()) + tail) * kRate), 0.0f);
+  for (size_t i = 0; i < notes.size(); ++i) AddPluck(out, step * double(i), NoteHz(notes[i]), tail, 0.5f);
+  Echo(out, 0.11, 0.25f);
+  Normalise(out, 0.8f);
+  return out;
+}
+
+// A short wooden knock: filtered noise with a fast decay over a low tone.
+Samples Knock(double hz, double length) {
+  Samples out(size_t(length * kRate), 0.0f);
+  Noise noise;
+  float low = 0.0f;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    low += (noise.Next() - low) * 0.25f;
+    out[i] = float((0.6 * std::sin(2 * kPi * hz * t) + 0.5 * low) * std::exp(-t * 38.0));
+  }
+  Normalise(out, 0.75f);
+  return out;
+}
+
+Samples Rustle(double length) {
+  Samples out(size_t(length * kRate), 0.0f);
+  Noise noise;
+  float band = 0.0f, slow = 0.0f;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    band += (noise.Next() - band) * 0.5f;
+    slow += (band - slow) * 0.05f;
+    out[i] = float((band - slow) * std::sin(kPi * t / length));
+  }
+  Normalise(out, 0.5f);
+  return out;
+}
+
+bool Write(const std::filesystem::path& path, const Samples& s, int format) {
+  SF_INFO info{};
+  info.samplerate = kRate;
+  info.channels = 1;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!file) {
+    std::fprintf(stderr, "soundgen: cannot write %s: %s\n", path.c_str(), sf_strerror(nullptr));
+    return false;
+  }
+  if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS) {
+    double quality = 0.35;
+    sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
+  }
+  const bool written = sf_write_float(file, s.data(), sf_count_t(s.size())) == sf_count_t(s.size());
+  return sf_close(file) == 0 && written;
+}
+
+uint32_t OggCrc(const uint8_t* data, size_t size) {
+  uint32_t crc = 0;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= uint32_t(data[i]) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+// Puts a fixed serial into every page of the Ogg file and refreshes the checksums.
+bool FixOggSerial(const std::filesystem::path& path, uint32_t serial) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  size_t pos = 0;
+  while (pos + 27 <= bytes.size()) {
+    uint8_t* page = &bytes[pos];
+    if (page[0] != 'O' || page[1] != 'g' || page[2] != 'g' || page[3] != 'S') return false;
+    const size_t segments = page[26];
+    if (pos + 27 + segments > bytes.size()) return false;
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) length += page[27 + i];
+    if (pos + length > bytes.size()) return false;
+    for (int i = 0; i < 4; ++i) page[14 + i] = uint8_t(serial >> (8 * i));
+    for (int i = 0; i < 4; ++i) page[22 + i] = 0;
+    const uint32_t crc = OggCrc(page, length);
+    for (int i = 0; i < 4; ++i) page[22 + i] = uint8_t(crc >> (8 * i));
+    pos += length;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return pos == bytes.size() && bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: soundgen OUT_DIR\n");
+    return 2;
+  }
+  const std::filesystem::path root = argv[1];
+  std::filesystem::create_directories(root / "Sounds");
+  std::filesystem::create_directories(root / "Music");
+  constexpr int kWav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  constexpr int kOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+
+  bool ok = true;
+  ok &= Write(root / "Sounds/button_over.wav", Knock(880, 0.08), kWav);
+  ok &= Write(root / "Sounds/button_press.wav", Knock(440, 0.16), kWav);
+  ok &= Write(root / "Sounds/game_start.wav", Chime({67, 71, 74, 79}, 0.12, 1.4), kWav);
+  ok &= Write(root / "Sounds/change_profile.wav", Chime({72, 76}, 0.1, 0.9), kWav);
+  ok &= Write(root / "Sounds/dialog_open.wav", Rustle(0.35), kWav);
+  ok &= Write(root / "Sounds/click_nothing.wav", Knock(300, 0.1), kWav);
+
+  struct Track {
+    const char* name;
+    std::array<int, 4> roots;
+    double beat;
+    int bars;
+  };
+  // Menu: F major, unhurried; intro: D minor turning to F; story: A minor.
+  const Track tracks[] = {{"menu_theme", {65, 62, 58, 60}, 0.42, 8},
+                          {"intro_theme", {62, 58, 65, 60}, 0.5, 5},
+                          {"story_theme", {57, 53, 60, 55}, 0.48, 4}};
+  for (const Track& track : tracks) {
+    const std::filesystem::path path = root / "Music" / (std::string(track.name) + ".ogg");
+    ok &= Write(path, Music(track.roots, track.beat, track.bars, track.roots[0]), kOgg);
+    ok &= FixOggSerial(path, 0x41445645u);
+  }
+  return ok ? 0 : 1;
+}

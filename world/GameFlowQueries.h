@@ -1,0 +1,34 @@
+// What the toolbar and the palette ask of the in-game controller and the
+// world registry. The controller installs its answers when it binds itself;
+// an answer not installed is neutral (no system dialog, no progress state,
+// no object, no window).
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CBaseGame;
+class CGameController;
+class CWorldObject;
+struct TGame;
+
+struct TGameFlowQueries {
+  // The exit, menu or settings dialog is shown.
+  bool (*isSystemDialogOpen)(const CGameController* controller) = nullptr;
+  // The stored progress state of that game of the current sub-location; -1
+  // when none.
+  int (*gameProgressState)(int gameNumber) = nullptr;
+  // The first object of the fields the game owns whose description type is
+  // the text.
+  CWorldObject* (*findGameObjectByType)(const std::string& type, CBaseGame* game) = nullptr;
+  // The records of the games in the open mini-game windows of the current
+  // game record.
+  std::vector<const TGame*> (*openWindowRecords)() = nullptr;
+};
+
+extern TGameFlowQueries g_GameFlowQueries;
+
+bool QuerySystemDialogOpen(const CGameController* controller);
+int QueryGameProgressState(int gameNumber);
+CWorldObject* QueryGameObjectByType(const std::string& type, CBaseGame* game);
+std::vector<const TGame*> QueryOpenWindowRecords();
