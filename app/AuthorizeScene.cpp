@@ -73,7 +73,7 @@ CAuthorizeScene::~CAuthorizeScene() {
 bool CAuthorizeScene::Init(const char* resourceScript) {
   if (!CBaseScene::Init(resourceScript)) return false;
   g_SoundManager.StopMusic();
-  g_LocationMusicTracks.clear();
+  g_LastMusicTrack.clear();
   if (g_MainResources) (void)g_MainResources->GetFont("fnt_test_eng");
   // Before the main resources exist the veil keeps its level.
   (void)m_Fader.Clear();

@@ -5,6 +5,7 @@
 // level phase and the media it made.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 
 class CBaseGame;
 class CBaseGui;
+class engBitmapFont;
 class CParticleTrail;
 class engQuadSprite;
 class engSpriteParticles;
@@ -29,11 +31,14 @@ struct TRenderTargetEntry;
 struct TGame;
 struct TSubGameDesc;
 
-// A falling piece of the time bar.
+// A bubble rising in the time bar.
 struct TTimeBarDrop {
-  engVector position;
+  engQuadSprite* sprite = nullptr;
+  float x = 0.0f, y = 0.0f;
   float speed = 0.0f;
-  float alpha = 255.0f;
+  float alpha = 0.0f;
+  int state = 0;  // 0 rising, 1 fading
+  bool done = false;
 };
 
 class CGameController {
@@ -120,6 +125,9 @@ class CGameController {
   void ReleaseAbortedPreloadRefs();
   // Sets the abort flag, joins the thread and gives back its references.
   void StopPreloader();
+  // Refills the queue with the current scene's followers and starts the
+  // thread; without a thread the preload runs here.
+  void StartPreloader();
 
   // Time bar and circle counters.
   [[nodiscard]] bool LoadCircles(const char* path);
@@ -224,7 +232,7 @@ class CGameController {
   float shake_strength = 0.0f;
   engVector shake_base;
   bool restore_game_scale = false;
-  std::unique_ptr<std::mutex> preload_mutex;  // made by Load, gone after Leave
+  std::unique_ptr<std::recursive_mutex> preload_mutex;  // made by Load, gone after Leave
   bool developer_finish = false;
   int pending_window_game = -1;
   TSubGameDesc* pending_window_data = nullptr;
@@ -233,6 +241,8 @@ class CGameController {
   float end_wait_time = 0.0f;
   std::set<int> preloaded_games;
   std::map<std::string, std::pair<engQuadSprite*, int>> preload_refs;
+  // The image uses each preloaded game holds, by game number.
+  std::map<int, std::vector<std::string>> preload_held;
   std::set<TGame*> preload_queue;
   int menu_particle = -1;
   int hint_ready_particle = -1;
@@ -250,6 +260,9 @@ class CGameController {
   std::vector<CBaseGui*> toolbar_controls;
   float toolbar_alpha = 255.0f;
   std::vector<TGlobalObjectCaption> global_object_captions;
+  // The last panel load read every Object: only then may a store replace
+  // the profile's counts.
+  bool global_object_panel_whole = false;
   float window_close_delay = 0.0f;
   float zoom_effect_time = 0.0f;
   bool fade_in_at_game = true;
@@ -289,8 +302,19 @@ class CGameController {
   float shade_alpha = 0.0f;
   float zoom_speed = 0.0f;
   bool left_button_was_held = false;
-  bool preload_done = true;  // written by the preloader under g_GraphicsLock
+  std::atomic<bool> preload_done{true};  // written by the preloader thread
   int toolbar_fade_state = 0;
+
+  // Steps of Update: the shake, the cross-fade and the phase handlers.
+  void UpdateShake(float dt);
+  void StepCrossFade(float dt);
+  void UpdateGamesWithAlpha(float dt);
+  void RunPhase(float dt);
+  void UpdatePlaying(float dt);
+  void UpdateLevelWon(float dt);
+  void UpdateAfterStory();
+  void UpdateLeavingLocation();
+  void UpdateZoom(float dt);
 
   // Main-resource sprites kept for the skip button.
   engQuadSprite* skip_back_sprite = nullptr;
@@ -308,6 +332,10 @@ class CGameController {
 // time values, hint charge and running game first). Nothing without a
 // current profile, sub-location record or level record.
 void SaveGameProgress(bool finished);
+
+// Plays a sound of the in-game flow by name at the profile's sound volume;
+// nothing without a current profile.
+void PlayControllerSound(const char* name);
 
 // The progress state of game n in the current sub-location, -1 when absent.
 int GetGameProgressState(int n);

@@ -1,13 +1,8 @@
-// Operations of the controller whose bodies belong to its later parts (the
-// phases, the preloader, the time bar, the mini-game windows, the drawing
-// and the interface callbacks): declared whole, empty here.
+// The controller's event callbacks that only hand the event on to the
+// operation that answers it.
 #include "world/ControllerState.h"
 #include "world/GameController.h"
 
-void CGameController::Update(float /*dt*/) { MakeDeferredMedia(); }
-
-void CGameController::ShowLevelEndSplash() {}
-void CGameController::OnExitSplashResult(bool /*accepted*/) {}
 void CGameController::OnExitSplashOk(void*, void* context) {
   static_cast<CGameController*>(context)->OnExitSplashResult(true);
 }
@@ -17,33 +12,6 @@ void CGameController::OnExitSplashCancel(void*, void* context) {
 void CGameController::OnReplayButton(void*, void* context) {
   static_cast<CGameController*>(context)->Replay();
 }
-void CGameController::OnSkipButton() {}
-void CGameController::CloseFinishedWindowOnClick(CBaseGame*) {}
-void CGameController::AdvanceWindowGameToInnerView(CBaseGame*) {}
-void CGameController::UpdateToolbarFade() {}
-bool CGameController::CanLeaveLevel() { return true; }
-
-void CGameController::QueuePreload(TGame*) {}
-void CGameController::PreloadQueued() {}
-void CGameController::ReleasePreloadedGame(TGame*) {}
-void CGameController::AddPreloadRef(const std::string&, engQuadSprite*) {}
-void CGameController::ReleaseAbortedPreloadRefs() {}
-void CGameController::StopPreloader() {
-  if (!g_PreloaderThread.joinable()) return;
-  g_PreloadAbort = true;
-  g_PreloaderThread.join();
-  ReleaseAbortedPreloadRefs();
-}
-
-bool CGameController::LoadCircles(const char*) { return false; }
-void CGameController::ReleaseCircleAnimations() {}
-void CGameController::FlagUsedCircles() {}
-void CGameController::UpdateCircles(float) {}
-void CGameController::RenderCircles() {}
-void CGameController::UpdateTimeBar(float) {}
-void CGameController::DrawTimeBar() {}
-
-
 
 void CGameController::RequestNextLocation() {
   g_LevelMode = LEVEL_MODE_NEXT_LOCATION;
@@ -74,9 +42,3 @@ void CGameController::OnTemplateButtonEvent(void*, void* context) {
   static_cast<CGameController*>(context)->OnTemplateButton();
 }
 
-bool CGameController::LoadGlobalObjectsPanel(const char*) { return false; }
-void CGameController::CountGlobalObject(const std::string&) {}
-bool CGameController::StoreGlobalObjectCounts() { return true; }
-void CGameController::RenderGlobalObjectCaptions() {}
-void CGameController::StartLocationMusic() {}
-void CGameController::RememberLevelKey() {}

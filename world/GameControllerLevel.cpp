@@ -370,14 +370,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   }
   // Step 38.
   if (recursed) return;
-  g_PreloadAbort = false;
-  if (preload_mutex) {
-    std::lock_guard<std::mutex> hold(*preload_mutex);
-    QueuePreload(g_CurrentGameDesc);
-  }
-  preload_done = false;
-  PreloadQueued();
-  preload_done = true;
+  StartPreloader();
 }
 
 void CGameController::CompleteLevel() {

@@ -28,6 +28,7 @@
 #include "world/CurrentGame.h"
 #include "world/GameFlowQueries.h"
 #include "world/GameController.h"
+#include "world/LocationMusic.h"
 #include "world/LeavingLocation.h"
 #include "world/LevelList.h"
 #include "world/LocationFolder.h"
@@ -302,7 +303,7 @@ void CGameController::Load(std::stop_token stop) {
   }
   static_cast<void>(LoadGlobalObjectsPanel("Data/Scripts/Global_Object/GlobalObjectFind.xml"));
   // Step 23.
-  preload_mutex = std::make_unique<std::mutex>();
+  preload_mutex = std::make_unique<std::recursive_mutex>();
 }
 
 // Step 13's scenes: the effects of every state an object of sub-location 0's
@@ -464,6 +465,7 @@ void CGameController::Leave() {
   g_LeavingScene = false;
   preload_mutex.reset();
   global_object_captions.clear();
+  g_LastMusicTrack.clear();
   // A later Load subscribes again: nothing of this round stays subscribed.
   {
     CLockHold hold(*g_GuiMutex);

@@ -1,15 +1,14 @@
-// The current location's background music: the sound names of its tracks and
-// the random pick of the next one, which avoids the track picked last.
+// The current location's background music: the random pick of the next
+// track from the location's MusicArray, which avoids the track picked last.
 #pragma once
 
 #include <string>
-#include <vector>
 
-// Filled by the location load, emptied by the main menu. Read by the main
-// thread's sound update, which does not run while a location loads.
-extern std::vector<std::string> g_LocationMusicTracks;
+// The name picked last; emptied when the controller leaves a location.
+// Main thread (the sound manager's update).
+extern std::string g_LastMusicTrack;
 
-// Empties out; false for an empty list. Otherwise puts a random track that
-// differs from the last pick (any track when none differs) into out,
-// remembers it and gives true.
+// Empties out; false for an empty list or when no track differs from the
+// last pick (a list of one track always offers it). Otherwise puts a random
+// candidate into out, remembers it and gives true.
 [[nodiscard]] bool PickNextMusicTrack(std::string& out);

@@ -15,6 +15,7 @@
 #include "platform/modules/VfsModule.h"
 #include "support/SoundEngineDouble.h"
 #include "support/TempDir.h"
+#include "world/ControllerState.h"
 #include "world/LocationMusic.h"
 
 inline constexpr const char* kSettingsPath = "Data/Scripts/Sounds/SettingsSounds.xml";
@@ -35,7 +36,8 @@ class SoundManagerTest : public testing::Test {
     engine.OpenLoadGate();
     manager.Shutdown();
     g_NextMusicTrack.clear();
-    g_LocationMusicTracks.clear();
+    g_CurrentLocation.MusicArray.clear();
+    g_LastMusicTrack.clear();
     g_ModalDialogs.clear();
     UnloadVfsModule();
   }
