@@ -186,3 +186,81 @@ TEST_F(SkipHarness, SkipGaugeFillsByModeAndStopsUnderASystemDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+class ArrowGame : public CBaseGame {
+ public:
+  void ShowTranslateArrow(bool hide) override { shown = !hide; }
+  bool shown = false;
+};
+
+class WindowDrawing : public DrawingHarness {
+ protected:
+  void SetUp() override {
+    DrawingHarness::SetUp();
+    kit.Engine().files["Fixtures/location.res"] =
+        "Sprite spt_4x4 { texture = \"Fixtures/spt_4x4.png\" rect = 0,0,4,4 }\n";
+    g_LocationResources = std::make_unique<engResourceSet>("Fixtures/location.res");
+  }
+  void TearDown() override {
+    g_LocationResources.reset();
+    g_CurrentGameDesc = nullptr;
+    DrawingHarness::TearDown();
+  }
+};
+
+TEST_F(WindowDrawing, ExitMaskHitsTheOpaqueHalfAndShowsTheArrowOnlyWhenOpen) {
+  ArrowGame outer, window;
+  TGame rec;
+  rec.mask_exit = "spt_4x4";
+  rec.mask_exit_pos = {100.0f, 100.0f};
+  window.SetGameDesc(&rec);
+  g_CurrentGame = &outer;
+  struct Case {
+    float x;
+    int openness;
+    bool hit, arrow;
+  };
+  // The fixture's left two columns are opaque.
+  for (const Case& c : {Case{100.5f, 255, true, true}, Case{100.5f, 200, true, false},
+                        Case{103.5f, 255, false, false}}) {
+    kit.Engine().input.mouseX = c.x;
+    kit.Engine().input.mouseY = 101.5f;
+    g_WindowOpenness = c.openness;
+    window.shown = true;
+    EXPECT_EQ(controller.IsMouseOverExitMask(&window), c.hit) << c.x << " " << c.openness;
+    EXPECT_EQ(window.shown, c.arrow) << c.x << " " << c.openness;
+  }
+}
+
+TEST_F(WindowDrawing, Match3ModeButtonsFadeOutAsTheWindowFadesIn) {
+  Load("<ctrls><ctrl><type>Button</type><name>classic_btn</name><sprites><spt>spt_64x32</spt>"
+       "</sprites></ctrl></ctrls>");
+  CBaseGame board, window;
+  TGame boardRec, windowRec, level;
+  boardRec.game_type = 14;
+  board.SetGameDesc(&boardRec);
+  windowRec.n = 3;
+  windowRec.window_game = &window;
+  window.SetGameDesc(&windowRec);
+  level.open_windows[3] = &windowRec;
+  g_CurrentGameDesc = &level;
+  g_CurrentGame = &board;
+  g_GameParams.mini_window_coeff_open = 1000.0f;
+  kit.Engine().frameDelta = 0.1f;
+  CBaseGui* button = g_GuiManager.GetDialog(2, "classic_btn");
+  ASSERT_NE(button, nullptr);
+  g_WindowOpenness = 0;
+  controller.RenderMiniGameWindows();
+  EXPECT_EQ(button->GetAlpha(), 255);
+  EXPECT_EQ(g_WindowOpenness, 100);
+  controller.RenderMiniGameWindows();
+  EXPECT_EQ(button->GetAlpha(), 155);
+  controller.RenderMiniGameWindows();
+  controller.RenderMiniGameWindows();
+  EXPECT_EQ(button->GetAlpha(), 0);
+  EXPECT_EQ(g_WindowOpenness, 255);
+}
+
+}  // namespace
