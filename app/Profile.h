@@ -120,6 +120,10 @@ struct TProfile {
   // .prf. Nothing while a mini-game group is chosen. True when the file was
   // written.
   [[nodiscard]] bool SaveMiniGameState(const TMiniGameEntry* entry);
+  // The stored stand-alone mini-game entry and the last one played: the
+  // profile remembers none, so both are null.
+  TMiniGameEntry* FindMiniGameEntry(bool /*group*/) const { return nullptr; }
+  TMiniGameEntry* GetLastMiniGame() const { return nullptr; }
 
   // Takes one item of that name from the inventory of the current player's
   // location state; true when none of that name is left afterwards, false

@@ -18,6 +18,11 @@ class CGlobalHelpDialog : public CXDialog {
   // In the order they were added.
   const std::vector<int>& GetObjectGroups() const { return m_ObjectGroups; }
 
+  // In game: the notepad waits until its opening animation has played, and
+  // is released by the opening-ended flag.
+  bool waits_for_opening = false;
+  bool opening_ended = false;
+
  private:
   std::vector<int> m_ObjectGroups;
 };

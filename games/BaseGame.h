@@ -141,6 +141,11 @@ class CBaseGame {
   // Seconds played in whole, accumulated over the game's runs.
   virtual int32_t GetTotalPlayTime() const { return static_cast<int32_t>(play_time); }
 
+  // Whether the object-action game's action goal is reached; every other
+  // game answers false.
+  virtual bool IsActionGoalFlagSet() const { return false; }
+  // Whether the mouse is over the interface around the game.
+  virtual bool IsMouseOverInterface() { return false; }
   // The kind of game the inventory items belong to: 1 when the record names
   // game type 14 (match-3), 2 for 43 (revert-XO), else 0 (also without one).
   virtual int GetOwnerGameKind() const;
@@ -174,6 +179,18 @@ class CBaseGame {
   int prompt_sub_location = -1;
   int prompt_game = -1;
   int list_capacity = 20;
+  // Mini-game window: the skin sprites (not owned), the skip line's timer
+  // and charge, and the outer game's hint positions kept per sub-game.
+  engQuadSprite* window_back_sprite = nullptr;
+  engQuadSprite* window_upper_sprite = nullptr;
+  engQuadSprite* window_inner_upper_sprite = nullptr;
+  engQuadSprite* window_blur_sprite = nullptr;
+  engQuadSprite* window_inner_back_sprite = nullptr;
+  engVector window_back_pos;
+  float skip_line_time = 0.0f;
+  float skip_line_charge = 0.0f;
+  int saved_hint_position = -1;
+  std::map<int, int> sub_game_hint_positions;
 
   // Kept in the player's progress by every store.
   std::map<std::string, int32_t> name_table;  // object name -> game number

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -147,6 +148,7 @@ class CGameController {
   static void OnSkipMiniWindowButton(void* sender, void* context);
   static void SetGameDescLocal(CBaseGame* game, const std::string& text);
   void OnTemplateButton();
+  void HideTemplateButton();
   bool IsAnyWindowOpen() const;
   bool IsMouseOverExitMask(CBaseGame* game) const;
 
@@ -158,6 +160,10 @@ class CGameController {
   void RenderBetweenGui();
   void RenderFader();
   void SetMatch3ModeButtonsAlpha(int alpha);
+  // Parts of Render: the HUD counters, the hint-charge and skip-charge gauges.
+  void RenderHudCounters();
+  void RenderHintGauge();
+  void RenderSkipGauge();
 
   // Toolbar, notepad and interface callbacks.
   void BindToolbar();
@@ -339,6 +345,16 @@ void PlayControllerSound(const char* name);
 int GetGameProgressState(int n);
 // Raises the progress state of game n by one when it exists.
 void AdvanceGameProgressState(int n);
+
+// Whether the game shows its own play view while it also has a top or an
+// inner view (or is a mini-game); false while the top or inner view shows.
+bool HasGameInnerView(CBaseGame* game);
+// True while the hint engine runs the window game's hint file.
+extern bool g_WindowHintsLoaded;
+
+// When set, the factory makes every valid code's game through it (tests
+// script their games with it).
+extern std::function<std::unique_ptr<CBaseGame>(int)> g_GameFactoryOverride;
 
 // The hidden-object scene's controller, set while the scene lives; the
 // games reach the controller through it.

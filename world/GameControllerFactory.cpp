@@ -4,8 +4,11 @@
 #include "games/PlaceholderGame.h"
 #include "world/GameController.h"
 
+std::function<std::unique_ptr<CBaseGame>(int)> g_GameFactoryOverride;
+
 std::unique_ptr<CBaseGame> CGameController::CreateGame(int gameType) {
   if (!IsGameTypeCode(gameType)) return nullptr;
+  if (g_GameFactoryOverride) return g_GameFactoryOverride(gameType);
   // Every code's class stands in as a placeholder until its game is built.
   return std::make_unique<CPlaceholderGame>(gameType);
 }

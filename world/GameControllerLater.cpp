@@ -1,10 +1,7 @@
-// Operations of the controller whose bodies belong to its later parts (the
-// phases, the preloader, the time bar, the mini-game windows, the drawing
-// and the interface callbacks): declared whole, empty here.
+// The controller's event callbacks that only hand the event on to the
+// operation that answers it.
 #include "world/ControllerState.h"
 #include "world/GameController.h"
-
-void CGameController::Render() {}
 
 void CGameController::OnExitSplashOk(void*, void* context) {
   static_cast<CGameController*>(context)->OnExitSplashResult(true);
@@ -16,44 +13,10 @@ void CGameController::OnReplayButton(void*, void* context) {
   static_cast<CGameController*>(context)->Replay();
 }
 
-void CGameController::OpenMiniGameWindow(int, TSubGameDesc*, uint8_t) {}
-void CGameController::CloseMiniGameWindows() {}
-void CGameController::StoreWindowStates(int) {}
-void CGameController::RenderMiniGameWindows() {}
-void CGameController::OnCloseMiniWindowButton(void*, void*) {}
-void CGameController::OnSkipMiniWindowButton(void*, void*) {}
-void CGameController::SetGameDescLocal(CBaseGame*, const std::string&) {}
-void CGameController::OnTemplateButton() {}
-bool CGameController::IsAnyWindowOpen() const { return false; }
-bool CGameController::IsMouseOverExitMask(CBaseGame*) const { return false; }
-
-void CGameController::RenderCurrentGameOverlay() {}
-void CGameController::RenderWorld() {}
-void CGameController::RenderCursorAndShade() {}
-void CGameController::RenderSceneExtras() {}
-void CGameController::RenderBetweenGui() {}
-void CGameController::RenderFader() {}
-void CGameController::SetMatch3ModeButtonsAlpha(int) {}
-
-// The toolbar's controls are appended on every call.
-void CGameController::BindToolbar() {}
-void CGameController::SetToolbarAlpha(int) {}
-void CGameController::ShowPlayerButtons(int) {}
-bool CGameController::IsSystemDialogOpen() const { return false; }
-void CGameController::OpenNotepad() {}
-void CGameController::PlayNotepadAddAnimation() {}
-void CGameController::StartNotepadParticle() {}
-void CGameController::PlayNotepadOpenAnimation() {}
-void CGameController::ShowHintObjectDialog(const std::string&) {}
 void CGameController::RequestNextLocation() {
   g_LevelMode = LEVEL_MODE_NEXT_LOCATION;
   phase = 14;
 }
-void CGameController::FlyRewardItemsToInventory() {}
-void CGameController::OnButtonPause(void*, void*) { g_PlayHeld = true; }
-void CGameController::OnButtonMap(void*, void*) {}
-void CGameController::OnButtonMenu(void*, void*) {}
-void CGameController::OnButtonHint(void*, void*) {}
 void CGameController::OnButtonSkip(void*, void* context) {
   static_cast<CGameController*>(context)->OnSkipButton();
 }
@@ -66,23 +29,9 @@ void CGameController::OnButtonPlayer2(void*, void* context) {
 void CGameController::OnNotepadButton(void*, void* context) {
   static_cast<CGameController*>(context)->OpenNotepad();
 }
-void CGameController::OnStrategyGuide(void*, void*) {}
-void CGameController::OnMenuToMainMenu(void*, void*) {}
-void CGameController::OnMenuSettings(void*, void*) {}
-void CGameController::OnMenuResume(void*, void*) {}
-void CGameController::OnMenuLevel(void*, void*) {}
-void CGameController::OnMenuExit(void*, void*) {}
-void CGameController::OnOfferEasy(void*, void*) {}
-void CGameController::OnOfferNormal(void*, void*) {}
-void CGameController::OnOfferHard(void*, void*) {}
-void CGameController::OnRewardImageClick(void*, void*) {}
 void CGameController::OnRewardDialogOk(void*, void* context) {
   static_cast<CGameController*>(context)->FlyRewardItemsToInventory();
 }
-void CGameController::OnGlobalObjectsButton(void*, void*) {}
-void CGameController::OnShopButton(void*, void*) {}
-void CGameController::OnShopDialogOk(void*, void*) {}
-void CGameController::OnShopDialogCancel(void*, void*) {}
 void CGameController::OnRotateLeft(void*, void* context) {
   static_cast<CGameController*>(context)->OnRotateButton(true);
 }
@@ -92,9 +41,4 @@ void CGameController::OnRotateRight(void*, void* context) {
 void CGameController::OnTemplateButtonEvent(void*, void* context) {
   static_cast<CGameController*>(context)->OnTemplateButton();
 }
-void CGameController::OnShowMoveLocation(void*, void*) {}
-void CGameController::OnRestartSplashCancel(void*, void*) {}
-void CGameController::OnGlobalMapMenu(void*, void*) {}
-void CGameController::OnDoNothing(void*, void*) {}
-void CGameController::OnRotateButton(bool) {}
 

@@ -342,6 +342,16 @@ void CWorldObjectRegistry::DeleteGameFields(const TGameRef& game) {
   CleanLinks();
 }
 
+void CWorldObjectRegistry::DeleteFields(const std::set<int>& ids) {
+  for (int id : ids) {
+    auto it = fields.find(id);
+    if (it == fields.end()) continue;
+    DestroyAll(it->second.objects);
+    fields.erase(it);
+  }
+  CleanLinks();
+}
+
 void CWorldObjectRegistry::DeleteAllFields() {
   for (auto& [id, field] : fields) DestroyAll(field.objects);
   fields.clear();

@@ -156,6 +156,9 @@ class CWorldObjectRegistry {
   void DeleteGameFields(const TGameRef& game);
   // Removes every field and object and numbers fields from 1 again.
   void DeleteAllFields();
+  // Removes the fields of those ids with their objects; the ids are not
+  // handed out again.
+  void DeleteFields(const std::set<int>& ids);
   void ForgetGameObjects(CBaseGame* game);
   // Detaches every object whose description name is in any of the sets.
   void MarkProfileObjects(const std::map<std::string, std::set<std::string>>& collected);

@@ -1,0 +1,226 @@
+// Mini-game windows on the controller: opening in the right progress state,
+// the state texts kept in the profile, deferred requests, closing with the
+// activation lists, the inner-view table and the skip button.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Profile.h"
+#include "app/ProfileManager.h"
+#include "games/BaseGame.h"
+#include "world/ControllerState.h"
+#include "world/CurrentGame.h"
+#include "world/GameController.h"
+#include "world/WindowState.h"
+
+namespace {
+
+// A window game whose state is one text and whose answers the test sets.
+class ScriptedGame : public CBaseGame {
+ public:
+  static inline std::vector<ScriptedGame*> made;
+  static inline std::vector<std::string> log;
+
+  ScriptedGame() { made.push_back(this); }
+  ~ScriptedGame() override { std::erase(made, this); }
+
+  bool Init() override { return Note("Init"); }
+  bool InitFinished() override { return Note("InitFinished"); }
+  bool LoadGame(TGame*) override { return Note("LoadGame"); }
+  void SetMiniWindowClosed(bool closed) override {
+    log.push_back(closed ? "Closed(true)" : "Closed(false)");
+  }
+  bool RestoreFromRecord(const TGameProgress* record, bool) override {
+    if (!record || record->scene_text.empty()) return false;
+    text = record->scene_text;
+    return Note("Restore");
+  }
+  bool RestoreOuterFromRecord(const TGameProgress* record, bool) override {
+    if (!record || record->scene_text.empty()) return false;
+    outer_text = record->scene_text;
+    return true;
+  }
+  bool SaveStateToRecord(TGameProgress& record) override {
+    record.scene_text = text;
+    return true;
+  }
+  bool SaveOuterStateToRecord(TGameProgress& record) override {
+    record.scene_text = outer_text;
+    return true;
+  }
+  bool IsGoalReached() override { return goal; }
+  bool IsActionGoalReached() override { return goal; }
+  void ApplyPresetState() override { Note("Preset"); }
+
+  std::string text, outer_text;
+  bool goal = false;
+
+ private:
+  bool Note(const char* what) {
+    log.emplace_back(what);
+    return true;
+  }
+};
+
+class WindowHarness : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ScriptedGame::log.clear();
+    g_GameFactoryOverride = [](int) { return std::make_unique<ScriptedGame>(); };
+    TProfile profile;
+    profile.name = u"Kim";
+    g_ProfileManager.AddProfile(profile);
+    g_ProfileManager.SetCurrentName(u"Kim");
+    g_CurrentSubLocation = 0;
+    Progress().sub_location_progress[0].sub_location_number = 0;
+    for (int n = 0; n < 3; ++n) {
+      TGame game;
+      game.n = n;
+      game.game_type = 5;
+      sub.Games.push_back(game);
+    }
+    level.n = 9;
+    g_CurrentSubLocationDesc = &sub;
+    g_CurrentGameDesc = &level;
+  }
+  void TearDown() override {
+    controller.DeleteGames();
+    g_GameFactoryOverride = nullptr;
+    g_ProfileManager.Clear();
+    g_CurrentSubLocationDesc = nullptr;
+    g_CurrentGameDesc = nullptr;
+    g_CurrentSubLocation = -1;
+    g_WindowOpening = false;
+    g_WindowOpenness = 0;
+    g_CurrentMiniGame = nullptr;
+  }
+  TProgress& Progress() { return g_ProfileManager.GetCurrentProfile()->progress; }
+  TGameProgress& Record() { return Progress().sub_location_progress[0]; }
+  ScriptedGame* WindowGame(int n) { return static_cast<ScriptedGame*>(sub.Games[size_t(n)].window_game); }
+
+  TSubLocation sub;
+  TGame level;
+  CGameController controller;
+};
+
+TEST_F(WindowHarness, ClosingStoresBothTextsAndReopeningRestoresThem) {
+  controller.OpenMiniGameWindow(1, nullptr, 0);
+  ASSERT_NE(WindowGame(1), nullptr);
+  EXPECT_EQ(g_CurrentMiniGame, WindowGame(1));
+  WindowGame(1)->text = "first";
+  WindowGame(1)->outer_text = "second";
+  controller.CloseMiniGameWindows();
+  EXPECT_EQ(WindowGame(1), nullptr);
+  EXPECT_FALSE(g_WindowOpening);
+  EXPECT_EQ(Record().game_texts[1], "first");
+  EXPECT_EQ(Record().game_texts_outer[1], "second");
+
+  controller.OpenMiniGameWindow(1, nullptr, 0);
+  ASSERT_NE(WindowGame(1), nullptr);
+  EXPECT_EQ(WindowGame(1)->text, "first");
+  EXPECT_EQ(WindowGame(1)->outer_text, "second");
+  EXPECT_TRUE(controller.IsAnyWindowOpen());
+}
+
+TEST_F(WindowHarness, FirstOpeningStateFollowsPathTop) {
+  controller.OpenMiniGameWindow(1, nullptr, 0);
+  EXPECT_EQ(GetGameProgressState(1), 1);
+  controller.CloseMiniGameWindows();
+  sub.Games[2].path_top = "top.xml";
+  controller.OpenMiniGameWindow(2, nullptr, 0);
+  EXPECT_EQ(GetGameProgressState(2), 0);
+}
+
+TEST_F(WindowHarness, StateTwoRunsInitFinishedAndReopensTheWindow) {
+  Record().game_states[1] = 2;
+  controller.OpenMiniGameWindow(1, nullptr, 0);
+  EXPECT_EQ(ScriptedGame::log, (std::vector<std::string>{"LoadGame", "Closed(false)", "InitFinished"}));
+}
+
+TEST_F(WindowHarness, RequestsWhileAWindowFinishesAreDeferredOnce) {
+  controller.OpenMiniGameWindow(0, nullptr, 0);
+  controller.finishing_window_game = WindowGame(0);
+  controller.OpenMiniGameWindow(1, nullptr, 1);
+  controller.OpenMiniGameWindow(2, nullptr, 0);
+  EXPECT_TRUE(controller.has_pending_window);
+  EXPECT_EQ(controller.pending_window_game, 1);
+  EXPECT_EQ(controller.pending_window_flag, 1);
+  EXPECT_EQ(WindowGame(1), nullptr);
+  EXPECT_EQ(WindowGame(2), nullptr);
+
+  controller.CloseMiniGameWindows();  // the finishing game is gone
+  controller.OpenMiniGameWindow(controller.pending_window_game, controller.pending_window_data,
+                                controller.pending_window_flag);
+  ASSERT_NE(WindowGame(1), nullptr);
+  EXPECT_EQ(WindowGame(1)->auto_play_opened, 1);
+  EXPECT_FALSE(controller.has_pending_window);
+}
+
+TEST_F(WindowHarness, ClosingAppliesTheActivationListsOnceAndRewardHoldsTheWindow) {
+  sub.Games[1].activated_objects.push_back({"door", 0, -1});
+  controller.OpenMiniGameWindow(1, nullptr, 0);
+  WindowGame(1)->goal = true;
+  controller.window_reward_given = true;
+  controller.CloseMiniGameWindows();
+  ASSERT_NE(WindowGame(1), nullptr);
+  EXPECT_EQ(sub.Games[1].activated_objects.size(), 1u);
+
+  controller.window_reward_given = false;
+  controller.CloseMiniGameWindows();
+  EXPECT_EQ(WindowGame(1), nullptr);
+  EXPECT_TRUE(sub.Games[1].activated_objects.empty());
+}
+
+TEST_F(WindowHarness, WithoutAProgressRecordTheGameStillLoadsAndStarts) {
+  Progress().sub_location_progress.clear();
+  controller.OpenMiniGameWindow(1, nullptr, 0);
+  ASSERT_NE(WindowGame(1), nullptr);
+  EXPECT_EQ(ScriptedGame::log, (std::vector<std::string>{"LoadGame", "Init"}));
+}
+
+TEST_F(WindowHarness, InnerViewTable) {
+  struct Case {
+    int state;
+    const char* top;
+    const char* inside;
+    bool expected;
+  };
+  const Case cases[] = {
+      {0, "top", "", false}, {0, "", "in", true},  {1, "top", "", true},
+      {2, "", "in", false},  {2, "top", "", true}, {1, "", "", false},
+  };
+  TGame& rec = sub.Games[1];
+  ScriptedGame game;
+  game.SetGameDesc(&rec);
+  for (const Case& c : cases) {
+    Record().game_states[1] = c.state;
+    rec.path_top = c.top;
+    rec.path_inside = c.inside;
+    EXPECT_EQ(HasGameInnerView(&game), c.expected) << c.state << " " << c.top << c.inside;
+  }
+  EXPECT_FALSE(HasGameInnerView(nullptr));
+}
+
+TEST_F(WindowHarness, SkipClosesPlainWindowsAndAdvancesInnerOnes) {
+  sub.Games[1].mini_game_wait_time = 2.5f;
+  controller.OpenMiniGameWindow(1, nullptr, 0);
+  CGameController::OnSkipMiniWindowButton(nullptr, &controller);
+  EXPECT_TRUE(controller.window_skip_done);
+  EXPECT_TRUE(controller.window_game_done);
+  EXPECT_FLOAT_EQ(g_WindowCloseTime, 2.5f);
+  controller.CloseMiniGameWindows();
+
+  controller.window_skip_done = controller.window_game_done = false;
+  sub.Games[2].path_inside = "inside.xml";
+  controller.OpenMiniGameWindow(2, nullptr, 0);
+  CGameController::OnSkipMiniWindowButton(nullptr, &controller);
+  EXPECT_FALSE(controller.window_skip_done);
+  EXPECT_TRUE(controller.window_inner_skipped);
+  EXPECT_FALSE(controller.window_game_done);
+  EXPECT_EQ(ScriptedGame::log.back(), "Preset");
+  g_WindowCloseTime = 0.0f;
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// Flags the controller's interface callbacks share with the games and the
+// laboratory helpers the match-3 boards call.
+#pragma once
+
+// Cleared when a click was used up by the interface in this frame.
+extern bool g_ClickFree;
+// Set by the hidden-object game's hint when it wants the hint animation
+// restarted by the next hint button press.
+extern bool g_HintAnimRequested;
+
+// Shows and enables, or hides and disables, the match-3 mode buttons
+// ("classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn").
+void SetLaboratoryButtonsEnabled(bool on);
+// The "Menu" buttons of the global map and global objects dialogs: the main
+// menu after the switch wait.
+void OnDialogMenuButton(void* sender, void* context);
