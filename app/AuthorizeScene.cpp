@@ -31,7 +31,6 @@
 #include "media/WindManager.h"
 #include "world/ControllerState.h"
 #include "world/LevelMode.h"
-#include "world/LocationMusic.h"
 #include "xml/DescriptionFile.h"
 #include "xml/GameParams.h"
 #include "xml/HistoryCommics.h"
