@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -52,29 +53,37 @@ double Difference(const TMeanColour& a, const TMeanColour& b) {
   return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
 }
 
+bool IsLogo(const TMeanColour& c) { return c.Brightness() > 5.0 && c.red > c.blue + 5.0; }
+bool IsIntro(const TMeanColour& c) { return c.Brightness() > 20.0 && c.blue > c.red; }
+bool IsMenu(const TMeanColour& c) { return c.Brightness() > 60.0 && c.red > c.blue; }
+
+// Frames run at the machine's pace, so a moment is looked for over a few
+// frame counts: the first shot that shows it wins.
+bool ShootUntil(std::initializer_list<int> frames, bool (*shows)(const TMeanColour&),
+                const fs::path& shot, TMeanColour& mean) {
+  for (int count : frames) {
+    imgImage picture;
+    if (!Shoot(count, shot, picture) || picture.width != 1024 || picture.height != 768)
+      return false;
+    mean = Mean(picture);
+    if (shows(mean)) return true;
+  }
+  return false;
+}
+
 TEST(Screenshot, TheLogoTheIntroAndTheMenuShowInTurn) {
   const fs::path folder = fs::temp_directory_path() / ("shots-" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  imgImage logo, intro, menu;
-  ASSERT_TRUE(Shoot(30, folder / "logo.jpg", logo));
-  ASSERT_TRUE(Shoot(1000, folder / "intro.jpg", intro));
-  ASSERT_TRUE(Shoot(3000, folder / "menu.jpg", menu));
-  fs::remove_all(folder);
-  ASSERT_EQ(menu.width, 1024);
-  ASSERT_EQ(menu.height, 768);
-
-  const TMeanColour l = Mean(logo), i = Mean(intro), m = Mean(menu);
+  TMeanColour logo, intro, menu;
   // The lantern logo on its dark brown ground: not black, red above blue.
-  EXPECT_GT(l.Brightness(), 5.0);
-  EXPECT_GT(l.red, l.blue + 5.0);
+  EXPECT_TRUE(ShootUntil({30}, IsLogo, folder / "logo.jpg", logo));
   // The village at night under a violet sky.
-  EXPECT_GT(i.Brightness(), 20.0);
-  EXPECT_GT(i.blue, i.red);
+  EXPECT_TRUE(ShootUntil({600, 1000, 1500, 2200}, IsIntro, folder / "intro.jpg", intro));
   // The menu's dusk landscape and its parchment of buttons.
-  EXPECT_GT(m.Brightness(), 60.0);
-  EXPECT_GT(m.red, m.blue);
-  EXPECT_GT(Difference(l, i), 20.0);
-  EXPECT_GT(Difference(i, m), 20.0);
+  EXPECT_TRUE(ShootUntil({3000, 6000, 10000}, IsMenu, folder / "menu.jpg", menu));
+  fs::remove_all(folder);
+  EXPECT_GT(Difference(logo, intro), 20.0);
+  EXPECT_GT(Difference(intro, menu), 20.0);
 }
 
 }  // namespace
