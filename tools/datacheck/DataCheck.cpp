@@ -30,6 +30,7 @@
 #include "xml/DescriptionFile.h"
 #include "xml/GameParams.h"
 #include "xml/TamselMovie.h"
+#include "xml/WindStruct.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ class CDataChecker {
     CheckTranslations();
     for (const LayerFile& layer : kLayerFiles) CheckLayer(layer);
     CheckStartupLists();
+    CheckWinds();
     CheckScenes();
     CheckBranding();
     return std::move(m_Problems);
@@ -421,6 +423,30 @@ class CDataChecker {
     CheckInterfaceFile(layer.path, "layer", layer.path, names, 0);
     for (const char* control : layer.controls)
       if (!names.count(control)) Problem(layer.path, "ctrls", "no control \"" + std::string(control) + "\"");
+  }
+
+  // The main menu blows the winds "leafs1" and "ice1".
+  void CheckWinds() {
+    const std::string file = kWindListFile;
+    TDeclarations list;
+    if (!ReadDescriptionFile(kWindListFile, kWindListRoot, &list)) {
+      Problem(file, kWindListRoot, "missing or not a wind list");
+      return;
+    }
+    std::set<std::string> declared;
+    for (const TDeclaration& declaration : list.declaration_array) {
+      declared.insert(declaration.Name);
+      const std::string element = "declaration \"" + declaration.Name + "\"";
+      TWindStruct wind;
+      if (!ReadDescriptionFile(declaration.Dir.c_str(), kWindFileRoot, &wind)) {
+        Problem(file, element, "wind file \"" + declaration.Dir + "\" missing or not a wind");
+        continue;
+      }
+      for (const std::string& sprite : wind.Sprites)
+        (void)CheckImage(declaration.Dir, "Sprites", sprite);
+    }
+    for (const char* name : {"leafs1", "ice1"})
+      if (!declared.count(name)) Problem(file, kWindListRoot, std::string("no wind \"") + name + "\"");
   }
 
   void CheckStartupLists() {
