@@ -1,5 +1,4 @@
-// datacheck on the bundled data set, and on a copy with one sprite name
-// misspelt and one sound file removed.
+// datacheck on the bundled data set, and on copies with one fault each.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,25 +24,44 @@ TEST(DataCheck, TheBundledDataSetPasses) {
   EXPECT_TRUE(problems.empty()) << Describe(problems);
 }
 
-TEST(DataCheck, AMisspeltSpriteAndAMissingSoundAreNamedWithTheirFileAndElement) {
-  const fs::path copy = fs::temp_directory_path() / ("datacheck-" + std::to_string(::getpid()));
-  fs::remove_all(copy);
-  fs::create_directories(copy);
-  for (const char* top : {"Data", "branding"})
-    fs::copy(fs::path(ENGINE_BUILD_DIR) / top, copy / top, fs::copy_options::recursive);
-  const fs::path menu = copy / "Data/Gui/Authorize/AuthorizeInterface.xml";
-  std::stringstream text;
-  text << std::ifstream(menu).rdbuf();
-  std::string xml = text.str();
-  const std::string good = "<spt>spt_btn_play</spt>";
-  const size_t at = xml.find(good);
-  ASSERT_NE(at, std::string::npos);
-  xml.replace(at, good.size(), "<spt>spt_btn_plya</spt>");
-  std::ofstream(menu, std::ios::trunc) << xml;
-  fs::remove(copy / "Data/Sounds/button_press.wav");
+// A copy of the bundled data set, removed with the object.
+class CDataCopy {
+ public:
+  CDataCopy() : m_Root(fs::temp_directory_path() / ("datacheck-" + std::to_string(::getpid()))) {
+    fs::remove_all(m_Root);
+    fs::create_directories(m_Root);
+    for (const char* top : {"Data", "branding"})
+      fs::copy(fs::path(ENGINE_BUILD_DIR) / top, m_Root / top, fs::copy_options::recursive);
+  }
+  ~CDataCopy() { fs::remove_all(m_Root); }
+  CDataCopy(const CDataCopy&) = delete;
+  CDataCopy& operator=(const CDataCopy&) = delete;
 
-  const std::vector<TDataProblem> problems = CheckDataFolder(copy, ENGINE_VFS_MODULE_PATH);
-  fs::remove_all(copy);
+  const fs::path& Root() const { return m_Root; }
+
+  // Replaces the first occurrence of a text in a file of the copy.
+  [[nodiscard]] bool Replace(const char* file, const std::string& from, const std::string& to) const {
+    std::stringstream text;
+    text << std::ifstream(m_Root / file).rdbuf();
+    std::string content = text.str();
+    const size_t at = content.find(from);
+    if (at == std::string::npos) return false;
+    content.replace(at, from.size(), to);
+    std::ofstream(m_Root / file, std::ios::trunc) << content;
+    return true;
+  }
+
+ private:
+  fs::path m_Root;
+};
+
+TEST(DataCheck, AMisspeltSpriteAndAMissingSoundAreNamedWithTheirFileAndElement) {
+  const CDataCopy copy;
+  ASSERT_TRUE(copy.Replace("Data/Gui/Authorize/AuthorizeInterface.xml", "<spt>spt_btn_play</spt>",
+                           "<spt>spt_btn_plya</spt>"));
+  fs::remove(copy.Root() / "Data/Sounds/button_press.wav");
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
   ASSERT_EQ(problems.size(), 2u) << Describe(problems);
   EXPECT_EQ(problems[0].file, "Data/Scripts/Sounds/SettingsSounds.xml");
   EXPECT_EQ(problems[0].element, "Item \"button_press\"");
@@ -51,6 +69,23 @@ TEST(DataCheck, AMisspeltSpriteAndAMissingSoundAreNamedWithTheirFileAndElement) 
   EXPECT_EQ(problems[1].file, "Data/Gui/Authorize/AuthorizeInterface.xml");
   EXPECT_EQ(problems[1].element, "ctrl \"Play\" <spt>");
   EXPECT_NE(problems[1].message.find("spt_btn_plya"), std::string::npos);
+}
+
+// Controls draw their sprite cut from the texture's top-left corner to their
+// own size: a sheet cell elsewhere, or a control without a size, shows wrong.
+TEST(DataCheck, ControlSpritesOffTheCornerAndControlsWithoutSizeAreNamed) {
+  const CDataCopy copy;
+  ASSERT_TRUE(copy.Replace("Data/Gui/Authorize/Authorize.res",
+                           "Sprite spt_btn_help { texture = tex_btn_help rect = 0,0,240,50 }",
+                           "Sprite spt_btn_help { texture = tex_btn_help rect = 0,10,240,40 }"));
+  ASSERT_TRUE(copy.Replace("Data/Gui/IntroScene/main.xml", "<height>44</height>", ""));
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  ASSERT_EQ(problems.size(), 2u) << Describe(problems);
+  EXPECT_EQ(problems[0].file, "Data/Gui/IntroScene/main.xml");
+  EXPECT_EQ(problems[0].element, "ctrl \"ButtonSkip\" <height>");
+  EXPECT_EQ(problems[1].file, "Data/Gui/Authorize/Authorize.res");
+  EXPECT_EQ(problems[1].element, "Sprite \"spt_btn_help\"");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/BitmapFont.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
+#include "engine/LeadingNumber.h"
 #include "engine/ResourceDescriptors.h"
 #include "engine/ResourceSet.h"
 #include "engine/TextConvert.h"
@@ -29,6 +30,7 @@
 #include "xml/DescriptionFile.h"
 #include "xml/GameParams.h"
 #include "xml/TamselMovie.h"
+#include "xml/WindStruct.h"
 
 namespace {
 
@@ -83,6 +85,7 @@ class CDataChecker {
     CheckTranslations();
     for (const LayerFile& layer : kLayerFiles) CheckLayer(layer);
     CheckStartupLists();
+    CheckWinds();
     CheckScenes();
     CheckBranding();
     return std::move(m_Problems);
@@ -274,6 +277,15 @@ class CDataChecker {
       Problem(script, "Sprite \"" + name + "\"", "rectangle leaves the picture \"" + picture + "\"");
   }
 
+  // A control draws its sprite cut from the top-left corner of the texture,
+  // so a sprite cut from elsewhere on a sheet would show the wrong picture.
+  void NeedCornerSprite(engResourceSet& set, const std::string& script, const std::string& name) {
+    const auto* sprite = static_cast<const RSprite*>(set.Find(RES_SPRITE, name));
+    if (sprite && (sprite->rectX != 0.0f || sprite->rectY != 0.0f) && m_CornerTold.insert(name).second)
+      Problem(script, "Sprite \"" + name + "\"",
+              "a control's sprite must start at the top-left corner of its texture");
+  }
+
   engResourceSet* Script(const std::string& file, const std::string& element, const std::string& name) {
     if (!IsFile(name)) {
       Problem(file, element, "missing resource script \"" + name + "\"");
@@ -351,10 +363,19 @@ class CDataChecker {
       const std::string name = TextOf(ctrl->FirstChildElement("name"));
       names.insert(name);
       const std::string element = "ctrl \"" + name + "\"";
-      if (const TiXmlElement* sprites = ctrl->FirstChildElement("sprites"))
+      if (const TiXmlElement* sprites = ctrl->FirstChildElement("sprites")) {
         for (const TiXmlElement* spt = sprites->FirstChildElement("spt"); spt;
              spt = spt->NextSiblingElement("spt"))
-          if (set) NeedSprite(*set, script, file, element + " <spt>", TextOf(spt));
+          if (set) {
+            NeedSprite(*set, script, file, element + " <spt>", TextOf(spt));
+            NeedCornerSprite(*set, script, TextOf(spt));
+          }
+        // Every update cuts the control's sprite to its width and height.
+        for (const char* side : {"width", "height"})
+          if (LeadingInt(TextOf(ctrl->FirstChildElement(side))) <= 0)
+            Problem(file, element + " <" + side + ">",
+                    "a control with sprites needs its size, or it is drawn cut to nothing");
+      }
       if (const TiXmlElement* mask = ctrl->FirstChildElement("sprite_maska"); mask && set)
         NeedSprite(*set, script, file, element + " <sprite_maska>", TextOf(mask));
       if (const TiXmlElement* font = ctrl->FirstChildElement("font_name")) {
@@ -402,6 +423,30 @@ class CDataChecker {
     CheckInterfaceFile(layer.path, "layer", layer.path, names, 0);
     for (const char* control : layer.controls)
       if (!names.count(control)) Problem(layer.path, "ctrls", "no control \"" + std::string(control) + "\"");
+  }
+
+  // The main menu blows the winds "leafs1" and "ice1".
+  void CheckWinds() {
+    const std::string file = kWindListFile;
+    TDeclarations list;
+    if (!ReadDescriptionFile(kWindListFile, kWindListRoot, &list)) {
+      Problem(file, kWindListRoot, "missing or not a wind list");
+      return;
+    }
+    std::set<std::string> declared;
+    for (const TDeclaration& declaration : list.declaration_array) {
+      declared.insert(declaration.Name);
+      const std::string element = "declaration \"" + declaration.Name + "\"";
+      TWindStruct wind;
+      if (!ReadDescriptionFile(declaration.Dir.c_str(), kWindFileRoot, &wind)) {
+        Problem(file, element, "wind file \"" + declaration.Dir + "\" missing or not a wind");
+        continue;
+      }
+      for (const std::string& sprite : wind.Sprites)
+        (void)CheckImage(declaration.Dir, "Sprites", sprite);
+    }
+    for (const char* name : {"leafs1", "ice1"})
+      if (!declared.count(name)) Problem(file, kWindListRoot, std::string("no wind \"") + name + "\"");
   }
 
   void CheckStartupLists() {
@@ -473,6 +518,7 @@ class CDataChecker {
 
   PathResolver m_Files;
   std::vector<TDataProblem> m_Problems;
+  std::set<std::string> m_CornerTold;
   std::set<std::string> m_Sounds, m_Effects, m_Movies, m_Animations;
   std::map<std::string, std::unique_ptr<engResourceSet>> m_Scripts;
   engResourceSet* m_Main = nullptr;
