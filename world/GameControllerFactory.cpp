@@ -9,6 +9,6 @@ std::function<std::unique_ptr<CBaseGame>(int)> g_GameFactoryOverride;
 std::unique_ptr<CBaseGame> CGameController::CreateGame(int gameType) {
   if (!IsGameTypeCode(gameType)) return nullptr;
   if (g_GameFactoryOverride) return g_GameFactoryOverride(gameType);
-  // Every code's class stands in as a placeholder until its game is built.
+  // Each valid code gets the placeholder game, which reports that code.
   return std::make_unique<CPlaceholderGame>(gameType);
 }

@@ -97,7 +97,7 @@ std::vector<int> AllowedCpus() {
   return cpus;
 }
 
-// Busy and idle time of every CPU so far, from /proc/stat.
+// Busy and idle time of every CPU since boot, by CPU number, from /proc/stat.
 std::map<int, std::pair<uint64_t, uint64_t>> CpuTimes() {
   std::map<int, std::pair<uint64_t, uint64_t>> times;
   std::ifstream stat("/proc/stat");

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +11,7 @@
 #include "engine/ResourceSet.h"
 #include "engine/TexturePixels.h"
 #include "platform/modules/VfsModule.h"
+#include "support/MapVfsModule.h"
 #include "support/PngFixture.h"
 #include "support/ScopedDataRoot.h"
 #include "support/TempDir.h"
@@ -25,38 +22,9 @@
 
 namespace {
 
-// ---- a file-system module serving a map, recording the names asked for
-std::map<std::string, std::string> s_Files;
-std::vector<std::string> s_Reads;
-std::mutex s_ReadsLock;
-
-void* FakeRead(const char* name, uint32_t* size) {
-  {
-    std::lock_guard<std::mutex> hold(s_ReadsLock);
-    s_Reads.emplace_back(name);
-  }
-  const auto it = s_Files.find(name);
-  if (it == s_Files.end()) return nullptr;
-  char* buffer = static_cast<char*>(std::malloc(it->second.size() + 1));
-  std::memcpy(buffer, it->second.data(), it->second.size());
-  if (size) *size = static_cast<uint32_t>(it->second.size());
-  return buffer;
+std::string Text(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
 }
-void FakeFree(void** buffer) {
-  if (!buffer) return;
-  std::free(*buffer);
-  *buffer = nullptr;
-}
-void FakeNothing() {}
-int FakeInitialise(const char*) { return 1; }
-int FakeHasPack() { return 0; }
-void FakeSetMode(int) {}
-void FakeRelease(int) {}
-const VfsModuleInterface kFakeModule = {VFS_MODULE_VERSION, &FakeRead,       &FakeNothing,
-                                        &FakeFree,          &FakeInitialise, &FakeNothing,
-                                        &FakeHasPack,       &FakeSetMode,    &FakeRelease};
-
-std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 std::string MaskFile(const char* magic, size_t magicSize, int32_t width, int32_t height,
                      std::vector<uint8_t> bits) {
@@ -94,15 +62,14 @@ class ObjectImagesTest : public InstalledGfxEngineTest {
  protected:
   void SetUp() override {
     InstalledGfxEngineTest::SetUp();
-    s_Files.clear();
-    s_Reads.clear();
+    map_vfs::Reset();
     m_SavedModule = g_VfsModule;
-    g_VfsModule = &kFakeModule;
-    s_Files["img/four.png"] = Text(EncodePng(4, 4, Pattern()));
-    s_Files["a/b.c/img-mask.png"] = s_Files["img/four.png"];
-    s_Files["a/b-mask.png"] = s_Files["img/four.png"];
-    engine->files["Objects.res"] = ToBytes(
-        "Sprite atlas_part { texture = \"img/four.png\" rect = 2,1,2,2 }\n");
+    g_VfsModule = &map_vfs::kModule;
+    map_vfs::files["img/four.png"] = Text(EncodePng(4, 4, Pattern()));
+    map_vfs::files["a/b.c/img-mask.png"] = map_vfs::files["img/four.png"];
+    map_vfs::files["a/b-mask.png"] = map_vfs::files["img/four.png"];
+    engine->files["Objects.res"] =
+        ToBytes("Sprite atlas_part { texture = \"img/four.png\" rect = 2,1,2,2 }\n");
     g_WorldObjectRegistry.location_resources = std::make_unique<engResourceSet>("Objects.res");
   }
   void TearDown() override {
@@ -133,7 +100,7 @@ class ObjectImagesTest : public InstalledGfxEngineTest {
 };
 
 TEST_F(ObjectImagesTest, MaskFileThreeByTwo) {
-  s_Files["obj/img.bin"] = MaskFile("bmask", 6, 3, 2, {0x20});
+  map_vfs::files["obj/img.bin"] = MaskFile("bmask", 6, 3, 2, {0x20});
   TStateHidingObjDesc state;
   CWorldObject::LoadHitMask(state, "obj/img.png");
   EXPECT_EQ(state.mask_width, 3.0f);
@@ -160,8 +127,8 @@ TEST_F(ObjectImagesTest, DamagedMaskFilesGiveNoMaskOrABoundedOne) {
   };
   for (const Case& c : cases) {
     // A picture beside a damaged file is not tried.
-    s_Files["obj/dmg.bin"] = c.file;
-    s_Files["obj/dmg-mask.png"] = s_Files["img/four.png"];
+    map_vfs::files["obj/dmg.bin"] = c.file;
+    map_vfs::files["obj/dmg-mask.png"] = map_vfs::files["img/four.png"];
     TStateHidingObjDesc state;
     CWorldObject::LoadHitMask(state, "obj/dmg.png");
     EXPECT_EQ(!state.mask_bits.empty(), c.mask) << c.what;
@@ -176,18 +143,18 @@ TEST_F(ObjectImagesTest, DamagedMaskFilesGiveNoMaskOrABoundedOne) {
 TEST_F(ObjectImagesTest, MaskFallbackOrderAndTheNameThatLoadedStays) {
   TStateHidingObjDesc state;
   CWorldObject::LoadHitMask(state, "a/b.c/img.png");
-  EXPECT_EQ(s_Reads, (std::vector<std::string>{"a/b.c/img.bin", "a/b.c/img-mask.dds",
-                                               "a/b.c/img-mask.png"}));
+  EXPECT_EQ(map_vfs::reads, (std::vector<std::string>{"a/b.c/img.bin", "a/b.c/img-mask.dds",
+                                                      "a/b.c/img-mask.png"}));
   EXPECT_EQ(state.mask_sprite, "a/b.c/img-mask.png");
   EXPECT_EQ(state.mask_bits, PatternBits(0, 0, 4, 4));
   EXPECT_EQ(state.mask_image, nullptr);  // held only while building
 
   // A dot in a folder name is no extension: no base, and "a/b-mask.png" is
   // not taken for this image's mask.
-  s_Reads.clear();
+  map_vfs::reads.clear();
   TStateHidingObjDesc plain;
   CWorldObject::LoadHitMask(plain, "a/b.c/img");
-  EXPECT_EQ(s_Reads, (std::vector<std::string>{".bin", "-mask.dds", "-mask.png"}));
+  EXPECT_EQ(map_vfs::reads, (std::vector<std::string>{".bin", "-mask.dds", "-mask.png"}));
   EXPECT_TRUE(plain.mask_bits.empty());
   EXPECT_EQ(plain.mask_sprite, "");
   EXPECT_EQ(HitMaskBase("img"), "");
@@ -196,13 +163,13 @@ TEST_F(ObjectImagesTest, MaskFallbackOrderAndTheNameThatLoadedStays) {
 
 // A refused mask file is read once, not again at every draw.
 TEST_F(ObjectImagesTest, ARefusedMaskIsNotLookedForAgain) {
-  s_Files["img/four.bin"] = "bmask";  // too short
+  map_vfs::files["img/four.bin"] = "bmask";  // too short
   THidingObjectDesc* desc = PatternDescription(false);
   CSpriteWorldObject object;
   ASSERT_TRUE(object.LoadFromDescription(desc));
   LoadDescriptionImages(desc, &object);
   LoadDescriptionImages(desc, &object);
-  EXPECT_EQ(std::count(s_Reads.begin(), s_Reads.end(), "img/four.bin"), 1);
+  EXPECT_EQ(map_vfs::ReadCount("img/four.bin"), 1);
   EXPECT_TRUE(desc->states[0].mask_bits.empty());
   object.ReleaseStates();
 }
@@ -277,12 +244,12 @@ TEST_F(ObjectImagesTest, RefusesNamesOutsideTheDataRoot) {
   EXPECT_FALSE(LoadCachedImage("../img/four.png", &image, false, nullptr));
   EXPECT_FALSE(LoadCachedImage("/img/four.png", &image, false, nullptr));
   EXPECT_EQ(image, nullptr);
-  EXPECT_TRUE(s_Reads.empty());
+  EXPECT_TRUE(map_vfs::reads.empty());
 }
 
 TEST_F(ObjectImagesTest, ThreadsLoadAndReleaseWhileTheMainThreadHitTests) {
-  s_Files["img/b.png"] = s_Files["img/four.png"];
-  s_Files["img/c.png"] = s_Files["img/four.png"];
+  map_vfs::files["img/b.png"] = map_vfs::files["img/four.png"];
+  map_vfs::files["img/c.png"] = map_vfs::files["img/four.png"];
   THidingObjectDesc* desc = PatternDescription(false);
   CSpriteWorldObject object;
   ASSERT_TRUE(object.LoadFromDescription(desc));

@@ -4,9 +4,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -14,11 +11,12 @@
 
 #include "engine/InstalledGfxEngine.h"
 #include "engine/ResourceSet.h"
+#include "games/BaseGame.h"
 #include "platform/modules/VfsModule.h"
+#include "support/MapVfsModule.h"
 #include "support/PngFixture.h"
 #include "support/ScopedDataRoot.h"
 #include "support/TempDir.h"
-#include "games/BaseGame.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/GameController.h"
@@ -29,43 +27,19 @@
 
 namespace {
 
-// A file-system module serving a map; reads of the latched name wait until
-// the test opens the latch.
-std::map<std::string, std::string> s_Files;
-std::vector<std::string> s_Reads;
+// Reads of the latched name wait until the test opens the latch.
 std::mutex s_Lock;
 std::condition_variable s_Changed;
 std::string s_Latched;
 bool s_AtLatch = false, s_Open = true;
 
-void* FakeRead(const char* name, uint32_t* size) {
+void HoldAtLatch(const char* name) {
   std::unique_lock<std::mutex> hold(s_Lock);
-  s_Reads.emplace_back(name);
-  if (s_Latched == name) {
-    s_AtLatch = true;
-    s_Changed.notify_all();
-    s_Changed.wait_for(hold, std::chrono::seconds(5), [] { return s_Open; });
-  }
-  const auto it = s_Files.find(name);
-  if (it == s_Files.end()) return nullptr;
-  char* buffer = static_cast<char*>(std::malloc(it->second.size() + 1));
-  std::memcpy(buffer, it->second.data(), it->second.size());
-  if (size) *size = static_cast<uint32_t>(it->second.size());
-  return buffer;
+  if (s_Latched != name) return;
+  s_AtLatch = true;
+  s_Changed.notify_all();
+  s_Changed.wait_for(hold, std::chrono::seconds(5), [] { return s_Open; });
 }
-void FakeFree(void** buffer) {
-  if (!buffer) return;
-  std::free(*buffer);
-  *buffer = nullptr;
-}
-void FakeNothing() {}
-int FakeInitialise(const char*) { return 1; }
-int FakeHasPack() { return 0; }
-void FakeSetMode(int) {}
-void FakeRelease(int) {}
-const VfsModuleInterface kFakeModule = {VFS_MODULE_VERSION, &FakeRead,       &FakeNothing,
-                                        &FakeFree,          &FakeInitialise, &FakeNothing,
-                                        &FakeHasPack,       &FakeSetMode,    &FakeRelease};
 
 std::string Png() {
   const std::vector<uint8_t> bytes = EncodePng(2, 2, std::vector<uint32_t>(4, 0xFF102030u));
@@ -78,19 +52,19 @@ class PreloaderThreadTest : public InstalledGfxEngineTest {
     InstalledGfxEngineTest::SetUp();
     {
       std::lock_guard<std::mutex> hold(s_Lock);
-      s_Files.clear();
-      s_Reads.clear();
       s_Latched.clear();
       s_AtLatch = false;
       s_Open = true;
     }
+    map_vfs::Reset();
+    map_vfs::beforeRead = &HoldAtLatch;
     m_SavedModule = g_VfsModule;
-    g_VfsModule = &kFakeModule;
+    g_VfsModule = &map_vfs::kModule;
     engine->files["Objects.res"] = std::vector<uint8_t>{'\n'};  // declares nothing
     g_WorldObjectRegistry.location_resources = std::make_unique<engResourceSet>("Objects.res");
     std::string objects;
     for (const char* name : {"a", "b", "c"}) {
-      s_Files[std::string("img/") + name + ".png"] = Png();
+      map_vfs::files[std::string("img/") + name + ".png"] = Png();
       THidingObjectDesc desc;
       desc.name = name;
       desc.states.resize(1);
@@ -101,7 +75,7 @@ class PreloaderThreadTest : public InstalledGfxEngineTest {
                  "</name><position><x>0</x><y>0</y></position><rotation>0</rotation>"
                  "<hide>0</hide><type>0</type></object>";
     }
-    s_Files["scene5.xml"] =
+    map_vfs::files["scene5.xml"] =
         "<?xml version=\"1.0\" ?><Scene><fields><field><index>0</index><rect><left>0</left>"
         "<top>0</top><right>9</right><bottom>9</bottom></rect><objects>" +
         objects + "</objects></field></fields></Scene>";
@@ -118,22 +92,20 @@ class PreloaderThreadTest : public InstalledGfxEngineTest {
       }
     }
     controller.preload_held.clear();
-    g_StartPreloaderThread = [](std::function<void()> work) { return std::thread(std::move(work)); };
+    g_StartPreloaderThread = [](std::function<void()> work) {
+      return std::thread(std::move(work));
+    };
     g_WorldObjectRegistry.Clear();
     EXPECT_TRUE(g_ImageCache.empty());
     g_VfsModule = m_SavedModule;
+    map_vfs::Reset();
     InstalledGfxEngineTest::TearDown();
   }
   int Uses(const char* name) {
     const auto it = g_ImageCache.find(name);
     return it == g_ImageCache.end() ? 0 : it->second.uses;
   }
-  int ReadsOf(const std::string& name) {
-    std::lock_guard<std::mutex> hold(s_Lock);
-    int count = 0;
-    for (const std::string& read : s_Reads) count += read == name;
-    return count;
-  }
+  int ReadsOf(const std::string& name) { return map_vfs::ReadCount(name); }
   void StartThreadOn(TGame* game) {
     controller.QueuePreload(game);
     controller.preload_done = false;
