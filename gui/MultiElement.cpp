@@ -28,6 +28,8 @@
 
 namespace {
 
+constexpr int kMaxVisibleSlots = 1 << 16;
+
 constexpr int kLeftMouse = 1;
 constexpr float kScrollGlideSpeed = 2.0f;
 constexpr float kReturnSpeed = 4.1f;
@@ -87,9 +89,9 @@ bool CMultiElement::Init() {
   m_CoeffAlphaHint = real("coeff_alpha_hint");
   m_PickUpAllowed = flag("drugable");
   m_Horizontal = flag("horizontal");
-  m_MaxVisible = LeadingInt(GetParam("max_visible").c_str());
-  // Negative counts would turn the window's loops around.
-  if (m_MaxVisible <= 0) m_MaxVisible = 1;
+  // Negative counts would turn the window's loops around; no screen shows
+  // more than kMaxVisibleSlots, and sums with a huge count would overflow.
+  m_MaxVisible = std::clamp(LeadingInt(GetParam("max_visible").c_str()), 1, kMaxVisibleSlots);
   m_ClipWidth = m_ClipHeight = 0.0f;
   const std::string target = GetParam("render_target");
   if (!target.empty()) {

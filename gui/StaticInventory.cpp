@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kMaxReserved = 1024;
+
 constexpr int kUnlimitedUses = 10000;
 
 THidingObjectDesc* Describe(const std::string& type) {
@@ -33,7 +35,8 @@ THidingObjectDesc* Describe(const std::string& type) {
 
 bool CStaticInventory::Init() {
   (void)CInventory::Init();
-  m_ReserveCount = LeadingInt(GetParam("reserve_elements").c_str());
+  // Every reserved place is made at once, so the count is bounded.
+  m_ReserveCount = std::clamp(LeadingInt(GetParam("reserve_elements").c_str()), 0, kMaxReserved);
   ResetToReserved();
   return true;
 }

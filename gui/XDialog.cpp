@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int kMaxParticleDensity = 64;
+
 constexpr int kLeftButton = 1;
 constexpr float kPeakPercent = 120.0f;
 constexpr float kAlphaSpeed = 400.0f;
@@ -66,7 +68,10 @@ bool CXDialog::Init() {
   m_EffectAlphaOnly = LeadingInt(GetParam("effect_active_only_alpha").c_str()) != 0;
   m_ParticleName = GetParam("particle");
   const std::string density = GetParam("density_particle");
-  m_ParticleDensity = density.empty() ? 1 : std::max(1, LeadingInt(density.c_str()));
+  // Each unit of density is an emitter of its own: a huge figure would stall
+  // the load and fill memory.
+  m_ParticleDensity =
+      density.empty() ? 1 : std::clamp(LeadingInt(density.c_str()), 1, kMaxParticleDensity);
 
   if (m_OkId != -1)
     if (CBaseGui* child = FindChildById(m_OkId))
