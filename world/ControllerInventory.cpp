@@ -20,6 +20,7 @@ class CWidgetInventory : public IControllerInventory {
   }
   void SelectChildState(int state) override { widget->SelectChildState(state); }
   void Rebuild() override { widget->Rebuild(); }
+  void ForgetClick() override { widget->ClearButtonWasDown(); }
 };
 
 IControllerInventory* FindWidgetInventory() {

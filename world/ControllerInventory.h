@@ -1,7 +1,7 @@
-// What the in-game controller does with the inventory strip: cancel a drag,
-// select the child state a game asks for and refill it from the profile. The
-// strip installs its finder; without one there is no strip, and what needs
-// it is skipped.
+// What the in-game controller does with the inventory strip: cancel a drag or
+// forget a click, select the child state a game asks for and refill it from
+// the profile. The strip installs its finder; without one there is no strip,
+// and what needs it is skipped.
 #pragma once
 
 class IControllerInventory {
@@ -13,6 +13,8 @@ class IControllerInventory {
   virtual void SelectChildState(int state) = 0;
   // Refills the strip from the current player's saved inventory.
   virtual void Rebuild() = 0;
+  // Forgets the click the strip took in this frame.
+  virtual void ForgetClick() {}
 };
 
 // The strip where it stands now (g_InventoryInLayer decides), or null.

@@ -14,7 +14,9 @@
 #include "world/ControllerInventory.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
+#include "world/FlyingObjects.h"
 #include "world/GameController.h"
+#include "world/WindowState.h"
 #include "xml/InventoryEntryList.h"
 
 namespace {
@@ -186,8 +188,8 @@ void CGameController::SelectNextGame() {
 }
 
 void CGameController::ClearGameDrawables() {
-  // The flights of the current and the window game land with the games'
-  // inventory flights; the base games keep none.
+  if (g_CurrentGame) LandFlyingObjects(g_CurrentGame);
+  if (g_CurrentMiniGame) LandFlyingObjects(g_CurrentMiniGame);
 }
 
 void SaveGameProgress(bool finished) {

@@ -13,9 +13,12 @@
 #include "engine/ScreenSize.h"
 #include "engine/TexturePixels.h"
 #include "games/BaseGame.h"
+#include "gui/BaseListBox.h"
 #include "gui/GuiManager.h"
+#include "gui/ToolbarPanel.h"
 #include "gui/XDialog.h"
 #include "media/SoundManager.h"
+#include "world/ControllerInventory.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/GameController.h"
@@ -31,6 +34,15 @@ constexpr int kMatch3GameType = 14;
 constexpr int kInventoryOnlyGameType = 18;
 
 CBaseGui* Layer2(const char* name) { return g_GuiManager.GetDialog(2, name); }
+
+CToolbarPanel* Toolbar() { return dynamic_cast<CToolbarPanel*>(Layer2("toolbar_panel")); }
+
+// Ends a drag of the inventory strip without an event; a strip that carries
+// nothing has nothing to close.
+void CloseInventoryStrip() {
+  if (IControllerInventory* strip = FindControllerInventory(); strip && strip->IsDragging())
+    strip->CancelDrag();
+}
 
 void ShowControl(CBaseGui* control, bool on) {
   if (!control) return;
@@ -118,6 +130,9 @@ void CGameController::OpenMiniGameWindow(int gameNumber, TSubGameDesc* hotspot, 
   window_game_done = false;
   rec->window_game = game;
   g_CurrentGameDesc->open_windows[gameNumber] = rec;
+  // The click that opened the window is not the strip's.
+  if (IControllerInventory* strip = FindControllerInventory(); strip && strip->IsDragging())
+    strip->ForgetClick();
   game->SetGameDesc(rec);
   game->game_params = rec->game_params;
   game->sub_games = rec->subgames;
@@ -155,7 +170,13 @@ void CGameController::OpenMiniGameWindow(int gameNumber, TSubGameDesc* hotspot, 
   if (!restored) static_cast<void>(game->LoadGame(rec));  // a game that cannot load stays empty
 
   const int state = GetGameProgressState(gameNumber);
-  if (state == 2) game->SetMiniWindowClosed(false);
+  if (state == 2) {
+    game->SetMiniWindowClosed(false);
+    if (auto* list = dynamic_cast<CBaseListBox*>(GetGameListWidget())) {
+      list->Clear();
+      if (CBaseListBox* linked = list->GetLinkedList()) linked->Clear();
+    }
+  }
 
   const engVector origin = hotspot ? hotspot->sub_game_block.window_pos : engVector();
   if (CBaseGui* close = Layer2("CloseMiniWindowBtn")) {
@@ -193,8 +214,8 @@ void CGameController::OpenMiniGameWindow(int gameNumber, TSubGameDesc* hotspot, 
   g_SkipCharge = game->skip_line_charge;
   game->UpdateMiniWindow(0.0f);
 
-  if (progress && state == 1 && rec->game_type != kInventoryOnlyGameType &&
-      !rec->hint_path_name.empty() && g_CurrentGame) {
+  if (state == 1 && rec->game_type != kInventoryOnlyGameType) CloseInventoryStrip();
+  if (state == 1 && !rec->hint_path_name.empty() && g_CurrentGame) {
     game->hint_position = 0;
     g_CurrentGame->saved_hint_position = g_CurrentGame->hint_position;
     const auto kept = g_CurrentGame->sub_game_hint_positions.find(gameNumber);
@@ -204,6 +225,7 @@ void CGameController::OpenMiniGameWindow(int gameNumber, TSubGameDesc* hotspot, 
     g_WindowHintsLoaded = true;
   }
   g_HintManager.opened_game = rec->n;
+  if (CToolbarPanel* panel = Toolbar()) panel->SetupForGame(game);
   has_pending_window = false;
 }
 
@@ -223,6 +245,7 @@ void CGameController::StoreWindowStates(int forgetGame) {
 
 void CGameController::CloseMiniGameWindows() {
   if (window_reward_given) return;
+  CloseInventoryStrip();
   PlayWindowSound("mini_game_close");
   g_WindowFinishing = false;
   window_close_delay = 0.0f;
@@ -257,6 +280,7 @@ void CGameController::CloseMiniGameWindows() {
     }
     g_CurrentGame->RefreshObjects();
   }
+  if (CToolbarPanel* panel = Toolbar()) panel->ShowInventoryMode();
   ShowControl(Layer2("template_btn"), false);
   window_reward_given = false;
   g_WindowOpening = false;

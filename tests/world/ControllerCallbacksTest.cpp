@@ -1,6 +1,6 @@
 // The controller's interface callbacks on a loaded layer 2: the difficulty
-// offer, the notepad buttons, the hint button, the reward flight, the
-// toolbar binding and the system-dialog test.
+// offer, the notepad buttons, the hint button, the reward flight and the
+// flights landed on leaving, the toolbar binding and the system-dialog test.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +19,7 @@
 #include "world/CurrentGame.h"
 #include "world/FlyingObjects.h"
 #include "world/GameController.h"
+#include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/HidingObjectDesc.h"
 
@@ -94,6 +95,41 @@ TEST_F(CallbackHarness, DifficultyOfferSetsTheProfileAndReleasesTheOldAnimation)
   }
   EXPECT_EQ(g_HintAnim, -1);
   EXPECT_TRUE(g_HintAnimIdle);
+}
+
+// Instance ids count up and are never reused: the live ones are those below
+// a fresh id that still have a play state.
+int LiveAnimationInstances() {
+  int probe = g_AnimationLibrary.Create("anim_test");
+  int live = 0;
+  for (int id = 0; id < probe; ++id)
+    if (g_AnimationLibrary.GetPlayState(id)) ++live;
+  static_cast<void>(g_AnimationLibrary.Release(probe, false));
+  return live;
+}
+
+TEST_F(CallbackHarness, DifficultyChangesKeepTheLiveAnimationCount) {
+  kit.AddFile("data/Scripts/Animations/Animations.xml",
+              "<Animations><Animation><name>anim_test</name><path>Fixtures/anim_test.xml</path>"
+              "</Animation><Animation><name>hint_anim</name><path>Fixtures/anim_test.xml</path>"
+              "</Animation><Animation><name>hint_anim_norm</name><path>Fixtures/anim_test.xml"
+              "</path></Animation></Animations>");
+  g_AnimationLibrary.Init();
+  CGameController::OnOfferNormal(nullptr, &controller);
+  ASSERT_NE(g_HintAnim, -1);
+  ASSERT_TRUE(g_AnimationLibrary.Play(g_HintAnim, true, true, false));
+  const int live = LiveAnimationInstances();
+  for (auto press : {&CGameController::OnOfferEasy, &CGameController::OnOfferNormal,
+                     &CGameController::OnOfferEasy, &CGameController::OnOfferHard,
+                     &CGameController::OnOfferNormal}) {
+    const int before = g_HintAnim;
+    press(nullptr, &controller);
+    if (before != -1) {
+      EXPECT_EQ(g_AnimationLibrary.GetPlayState(before), nullptr);
+    }
+  }
+  ASSERT_NE(g_HintAnim, -1);
+  EXPECT_EQ(LiveAnimationInstances(), live);
 }
 
 TEST_F(CallbackHarness, NotepadOpeningFollowsTheRaisedButton) {
@@ -187,6 +223,21 @@ TEST_F(CallbackHarness, RewardClickClosesAndFliesTheKnownItems) {
   g_WorldObjectRegistry.descriptions_by_type.erase("key");
   g_WorldObjectRegistry.descriptions_by_type.erase("coin");
   g_GuiEventRegistry.UnsubscribeAll(&controller);
+}
+
+TEST_F(CallbackHarness, LeavingLandsTheFlightsOfTheCurrentAndTheWindowGame) {
+  HintGame current, window, other;
+  g_CurrentGame = &current;
+  g_CurrentMiniGame = &window;
+  for (CBaseGame* game : {&current, &other, &window, &current}) {
+    SendObjectToInventory("key", game, {}, 0, true, nullptr, false, true);
+    ++g_FlyingObjectCount;
+  }
+  controller.ClearGameDrawables();
+  ASSERT_EQ(g_InventoryFlights.size(), 1u);
+  EXPECT_EQ(g_InventoryFlights[0].game, &other);
+  EXPECT_EQ(g_FlyingObjectCount, 1);
+  g_CurrentMiniGame = nullptr;
 }
 
 TEST_F(CallbackHarness, ToolbarBindsTwiceAndSystemDialogsAreTestedInOrder) {

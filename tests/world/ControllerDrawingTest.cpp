@@ -1,9 +1,11 @@
-// What the controller draws: the shade under a window, the hint arrow's
-// place, the HUD counters, the hint-charge gauge and the skip-charge gauge.
+// What the controller draws: the order of a game and its objects, the shade
+// under a window, the hint arrow's place, the HUD counters, the hint-charge
+// gauge and the skip-charge gauge.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/MainResources.h"
 #include "app/Profile.h"
@@ -22,6 +24,8 @@
 #include "world/GameController.h"
 #include "world/HudDrawing.h"
 #include "world/WindowState.h"
+#include "world/WorldObject.h"
+#include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
 
 namespace {
@@ -58,6 +62,42 @@ class DrawingHarness : public ::testing::Test {
   TGameParams saved_params;
   CGameController controller;
 };
+
+std::vector<std::string> g_Drawn;
+
+class BoardGame : public CBaseGame {
+ public:
+  bool IsMatch3Game() const override { return match3; }
+  void Render() override { g_Drawn.emplace_back("game"); }
+  bool match3 = false;
+};
+
+class DrawnObject : public CWorldObject {
+ public:
+  void Render() override { g_Drawn.emplace_back("object"); }
+  bool HitTest(float, float) override { return false; }
+};
+
+TEST_F(DrawingHarness, Match3BoardIsDrawnOverItsObjectsOtherGamesUnder) {
+  BoardGame game;
+  TWorldField field;
+  field.rect = {0, 0, 100, 100};
+  g_WorldObjectRegistry.AddField(field, &game)->objects.insert(std::make_unique<DrawnObject>());
+  g_CurrentGame = &game;
+  const float savedFade = g_CrossFade;
+  g_CrossFade = 255.0f;
+  for (const bool match3 : {false, true}) {
+    game.match3 = match3;
+    g_Drawn.clear();
+    controller.RenderWorld();
+    const std::vector<std::string> expected =
+        match3 ? std::vector<std::string>{"object", "game"} : std::vector<std::string>{"game", "object"};
+    EXPECT_EQ(g_Drawn, expected);
+  }
+  g_CrossFade = savedFade;
+  g_WorldObjectRegistry.DeleteAllFields();
+  g_WorldObjectRegistry.Clear();
+}
 
 TEST_F(DrawingHarness, ShadeFollowsTheWindowOpenness) {
   g_WindowOpenness = 0;

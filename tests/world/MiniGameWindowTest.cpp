@@ -1,6 +1,7 @@
 // Mini-game windows on the controller: opening in the right progress state,
 // the state texts kept in the profile, deferred requests, closing with the
-// activation lists, the inner-view table and the skip button.
+// activation lists, the inner-view table, the skip button, and what opening
+// and closing do to the inventory strip and the toolbar.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,11 @@
 #include "app/Profile.h"
 #include "app/ProfileManager.h"
 #include "games/BaseGame.h"
+#include "gui/BaseListBox.h"
+#include "gui/GuiManager.h"
+#include "gui/ToolbarPanel.h"
+#include "support/GuiTestKit.h"
+#include "world/ControllerInventory.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/GameController.h"
@@ -221,6 +227,121 @@ TEST_F(WindowHarness, SkipClosesPlainWindowsAndAdvancesInnerOnes) {
   EXPECT_FALSE(controller.window_game_done);
   EXPECT_EQ(ScriptedGame::log.back(), "Preset");
   g_WindowCloseTime = 0.0f;
+}
+
+// A strip that carries an item and counts what the windows ask of it.
+class CarryingStrip : public IControllerInventory {
+ public:
+  bool IsDragging() const override { return dragging; }
+  void CancelDrag() override {
+    ++cancels;
+    dragging = false;
+  }
+  void SelectChildState(int) override {}
+  void Rebuild() override {}
+  void ForgetClick() override { ++forgotten; }
+  bool dragging = true;
+  int cancels = 0, forgotten = 0;
+};
+
+CarryingStrip* g_Strip = nullptr;
+IControllerInventory* FindCarryingStrip() { return g_Strip; }
+
+class WindowStrip : public WindowHarness {
+ protected:
+  void SetUp() override {
+    WindowHarness::SetUp();
+    g_Strip = &strip;
+    g_ControllerInventoryFinder = &FindCarryingStrip;
+  }
+  void TearDown() override {
+    WindowHarness::TearDown();
+    g_ControllerInventoryFinder = nullptr;
+    g_Strip = nullptr;
+  }
+  CarryingStrip strip;
+};
+
+TEST_F(WindowStrip, OpeningForgetsTheClickAndEndsTheDragInStateOne) {
+  struct Case {
+    int state;  // -1: first opening, which starts in state 1
+    int game_type;
+    bool dragging;
+    int forgotten, cancels;
+  };
+  const Case cases[] = {
+      {-1, 5, true, 1, 1},   // state 1: the carried item goes back
+      {-1, 18, true, 1, 0},  // the inventory-only game keeps the strip as it is
+      {2, 5, true, 1, 0},    // only state 1 closes the strip
+      {-1, 5, false, 0, 0},  // a strip that carries nothing is left alone
+  };
+  for (const Case& c : cases) {
+    Record().game_states.clear();
+    if (c.state >= 0) Record().game_states[1] = c.state;
+    sub.Games[1].game_type = c.game_type;
+    strip = CarryingStrip();
+    strip.dragging = c.dragging;
+    controller.OpenMiniGameWindow(1, nullptr, 0);
+    EXPECT_EQ(strip.forgotten, c.forgotten) << c.state << " " << c.game_type;
+    EXPECT_EQ(strip.cancels, c.cancels) << c.state << " " << c.game_type;
+    strip.dragging = true;
+    controller.CloseMiniGameWindows();
+    EXPECT_EQ(strip.cancels, c.cancels + 1) << "closing ends a drag";
+  }
+}
+
+class WindowToolbar : public WindowHarness {
+ protected:
+  void SetUp() override {
+    WindowHarness::SetUp();
+    kit.AddFile("Gui/desc.xml", GuiTestKit::GuiFile(
+                                    "<ctrls><ctrl><type>RichText</type><name>place_desc</name>"
+                                    "<width>200</width><height>40</height><font_name>fnt_test"
+                                    "</font_name></ctrl></ctrls>"));
+    kit.AddFile("Gui/toolbar.xml",
+                GuiTestKit::GuiFile("<ctrls><ctrl><type>BackGround</type><name>desc_panel</name>"
+                                    "<visible>0</visible><sprites><spt>spt_200x100</spt>"
+                                    "</sprites><ext_path>Gui/desc.xml</ext_path></ctrl>"
+                                    "<ctrl><type>ListBox</type><name>list_game</name><width>300"
+                                    "</width><height>60</height></ctrl></ctrls>"));
+    ASSERT_TRUE(kit.LoadLayer(
+        2, GuiTestKit::GuiFile("<ctrls><ctrl><class_name>CToolbarPanel</class_name><name>"
+                               "toolbar_panel</name><ext_path>Gui/toolbar.xml</ext_path></ctrl>"
+                               "</ctrls>")));
+    panel = dynamic_cast<CToolbarPanel*>(g_GuiManager.GetDialog(2, "toolbar_panel"));
+    ASSERT_NE(panel, nullptr);
+    desc = panel->FindChild("desc_panel");
+    ASSERT_NE(desc, nullptr);
+  }
+
+  GuiTestKit kit;
+  CToolbarPanel* panel = nullptr;
+  CBaseGui* desc = nullptr;
+};
+
+TEST_F(WindowToolbar, OpeningArrangesTheToolbarForTheGameAndClosingReturnsToTheInventory) {
+  sub.Games[1].game_desc_local = "desc_lock";
+  controller.OpenMiniGameWindow(1, nullptr, 0);
+  ASSERT_NE(WindowGame(1), nullptr);
+  EXPECT_TRUE(desc->IsVisible());  // the window game's description in state 1
+  panel->SetAutoInventory(false);
+
+  controller.CloseMiniGameWindows();
+  EXPECT_TRUE(panel->IsAutoInventory());
+  EXPECT_EQ(desc->GetFadeState(), 2);  // the description fades out
+}
+
+TEST_F(WindowToolbar, OpeningInStateTwoEmptiesTheGameList) {
+  auto* list = dynamic_cast<CBaseListBox*>(panel->FindChild("list_game"));
+  ASSERT_NE(list, nullptr);
+  for (const int state : {1, 2}) {
+    list->AddText(u"item", 1, nullptr);
+    Record().game_states[1] = state;
+    controller.OpenMiniGameWindow(1, nullptr, 0);
+    EXPECT_EQ(list->GetCount(), state == 2 ? 0 : 1) << state;
+    controller.CloseMiniGameWindows();
+    list->Clear();
+  }
 }
 
 }  // namespace
