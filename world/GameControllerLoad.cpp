@@ -466,7 +466,7 @@ void CGameController::Leave() {
     for (const auto& [name, image] : g_ImageCache) images.emplace_back(name, image.uses);
   }
   for (const auto& [name, uses] : images) {
-    // A release without a slot gives nothing back: each use gets one.
+    // ReleaseCachedImage ignores a call without a slot: each gets its own.
     for (int i = 0; i < uses; ++i) {
       engQuadSprite* slot = nullptr;
       ReleaseCachedImage(name, &slot);
