@@ -37,9 +37,7 @@ std::string Controls(const std::string& body) { return GuiTestKit::GuiFile("<ctr
 
 }  // namespace
 
-RecordingGame::RecordingGame(int gameType, GameLog& log) : CPlaceholderGame(gameType), m_Log(log) {
-  ++m_Log.created;
-}
+RecordingGame::RecordingGame(int gameType, GameLog& log) : CPlaceholderGame(gameType), m_Log(log) {}
 
 RecordingGame::~RecordingGame() { m_Log.calls.push_back("Deleted " + std::to_string(Number())); }
 

@@ -30,7 +30,6 @@ struct GameLog {
   // "Load <n>", "Restore <n>", "Replay <n>" (a restore with replay),
   // "SetRemainingTime <n> <seconds>", "Deleted <n>" by record number n.
   std::vector<std::string> calls;
-  int created = 0;
   bool restores = true;      // RestoreFromRecord succeeds
   int goal_reached_n = -1;   // the record whose game reports its goal reached
   int32_t remaining = 0;     // what GetRemainingTime answers

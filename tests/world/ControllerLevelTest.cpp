@@ -103,8 +103,9 @@ TEST_F(ControllerLevel, RecordFlagsDecideCurrentParentAndCrossFade) {
     int current, parent;
     float crossFade;
     bool introKept;
-    const char* built;  // how game 1 built its scene
+    const char* built;  // how game 1 built its scene (first)
     size_t fields;
+    bool restores = true;  // the game's restore succeeds
   };
   const Case cases[] = {
       {"plain, kept behind", -1, -1, false, false, false, false,
@@ -119,6 +120,8 @@ TEST_F(ControllerLevel, RecordFlagsDecideCurrentParentAndCrossFade) {
        false, false, false, false, 1, 0, 0.0f, false, "Restore 1", 2},
       {"replay", -1, -1, false, false, true, false,
        false, true, false, true, 1, 0, 0.0f, true, "Replay 1", 2},
+      {"a failed restore loads from the record", -1, -1, false, false, true, false,
+       false, false, false, false, 1, 0, 0.0f, true, "Restore 1", 2, false},
       {"returns to the parent", -1, 0, false, false, false, false,
        false, false, false, false, 1, 0, 255.0f, false, "Restore 1", 2},
       {"sub_game returning to the parent", -1, 0, true, false, false, false,
@@ -159,6 +162,7 @@ TEST_F(ControllerLevel, RecordFlagsDecideCurrentParentAndCrossFade) {
     if (c.savedEntry) record.game_times[1] = 4;
     std::filesystem::remove(bench.ProfileFile());
     bench.gameLog.calls.clear();
+    bench.gameLog.restores = c.restores;
     g_SwitchingGame = c.switching;
     bench.controller.StartLevel(0, 1, c.newEntry, c.replay, c.replaceCurrent, false);
     g_SwitchingGame = false;
@@ -174,9 +178,9 @@ TEST_F(ControllerLevel, RecordFlagsDecideCurrentParentAndCrossFade) {
     EXPECT_EQ(bench.controller.story_step, c.introKept ? STEP_DIALOG_BEFORE : STEP_GAME);
     const std::vector<std::string>& calls = bench.gameLog.calls;
     EXPECT_NE(std::find(calls.begin(), calls.end(), c.built), calls.end());
-    // A game that restores never loads as well, and the reverse.
+    // A game that restores never loads as well.
     const bool loaded = std::find(calls.begin(), calls.end(), "Load 1") != calls.end();
-    EXPECT_EQ(loaded, std::string(c.built) == "Load 1");
+    EXPECT_EQ(loaded, std::string(c.built) == "Load 1" || !c.restores);
     // Nothing new is built over a handed-over scene; every field has a
     // living owner.
     EXPECT_EQ(g_WorldObjectRegistry.fields.size(), c.fields);
