@@ -221,7 +221,10 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   desc->window_game = current;
   if (record && (current->IsListScene() || desc->sub_game)) record->game_number = game;
   SetCurrentGame(current, desc);
-  // Step 17 and 18.
+  // Step 17 and 18. A pending hand-over of the parent's scene fields goes to
+  // the new game however it builds its scene (restored or loaded), and ends
+  // with that build; otherwise the fields would stay with the deleted parent.
+  if (g_SceneHandoverGame.IsSet()) g_SceneHandoverTarget = TGameRef(current);
   bool fresh = false;
   if (newEntry && savedText.empty() && (!current->IsListScene() || desc->alone_game)) {
     static_cast<void>(current->LoadGame(desc));  // a game without its scene starts empty
@@ -233,7 +236,6 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     TGameProgress copy = record ? *record : TGameProgress();
     const std::string text = drop_saved_state ? std::string() : savedText;
     copy.scene_text = copy.list_scene_text = copy.initial_scene_text = copy.sub_game_text = text;
-    if (g_SceneHandoverGame.IsSet()) g_SceneHandoverTarget = TGameRef(current);
     if (preload_at_next_start) {
       QueuePreload(desc);
       PreloadQueued();
@@ -241,8 +243,6 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     }
     // In free play nothing is restored: the game loads from its record.
     const bool restored = !g_FreePlayMode && current->RestoreFromRecord(&copy, replay);
-    g_SceneHandoverGame = TGameRef();
-    g_SceneHandoverTarget = TGameRef();
     if (restored) {
       if (record) {
         desc->sub_game_ids = record->sub_game_ids;
@@ -262,6 +262,8 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     }
     if (newEntry) current->elapsed_time = 0.0f;
   }
+  g_SceneHandoverGame = TGameRef();
+  g_SceneHandoverTarget = TGameRef();
   // Step 20.
   if (oldGameNumber != -1 && record) {
     if (drop_saved_state)

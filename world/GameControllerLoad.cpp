@@ -465,8 +465,13 @@ void CGameController::Leave() {
     CLockHold hold(*g_GraphicsLock);
     for (const auto& [name, image] : g_ImageCache) images.emplace_back(name, image.uses);
   }
-  for (const auto& [name, uses] : images)
-    for (int i = 0; i < uses; ++i) ReleaseCachedImage(name, nullptr);
+  for (const auto& [name, uses] : images) {
+    // ReleaseCachedImage ignores a call without a slot: each gets its own.
+    for (int i = 0; i < uses; ++i) {
+      engQuadSprite* slot = nullptr;
+      ReleaseCachedImage(name, &slot);
+    }
+  }
   // Step 13.
   g_LeavingScene = false;
   preload_mutex.reset();
@@ -515,6 +520,13 @@ bool CGameController::LoadLocation(const std::string& name, std::stop_token stop
   if (!LoadLocationFolder(kLocationFolderLoad, name.c_str(), "-1", 0, &g_CurrentLocation))
     return false;
   if (Stopped(stop)) return false;
+  // The folder loader reads a missing or unreadable description as an
+  // empty location; with no sub-location there is nothing to play.
+  if (g_CurrentLocation.Location.empty()) {
+    if (g_Engine)
+      g_Engine->System_Log("Location \"%s\" not loaded: it has no sub-location", name.c_str());
+    return false;
+  }
   g_LocationResources = std::make_unique<engResourceSet>(
       g_CurrentLocation.Resources.empty() ? nullptr : g_CurrentLocation.Resources.c_str());
   // The blocks' global map rooms; a block whose file is missing keeps none.

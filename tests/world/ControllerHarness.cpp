@@ -13,6 +13,7 @@
 #include "world/CurrentGame.h"
 #include "world/LevelList.h"
 #include "world/SceneRequest.h"
+#include "world/SceneWorldObjects.h"
 #include "world/WorldObjectRegistry.h"
 
 namespace {
@@ -35,6 +36,37 @@ std::string Dialog(const char* name, const char* className, const char* children
 std::string Controls(const std::string& body) { return GuiTestKit::GuiFile("<ctrls>" + body + "</ctrls>"); }
 
 }  // namespace
+
+RecordingGame::RecordingGame(int gameType, GameLog& log) : CPlaceholderGame(gameType), m_Log(log) {}
+
+RecordingGame::~RecordingGame() { m_Log.calls.push_back("Deleted " + std::to_string(Number())); }
+
+int RecordingGame::Number() const { return GetGameDesc() ? GetGameDesc()->n : -1; }
+
+void RecordingGame::BuildField() {
+  THOScene scene;
+  scene.fields.emplace_back();
+  CreateWorldObjectsFromScene(scene, this);
+}
+
+bool RecordingGame::LoadGame(TGame* /*desc*/) {
+  m_Log.calls.push_back("Load " + std::to_string(Number()));
+  BuildField();
+  return true;
+}
+
+bool RecordingGame::RestoreFromRecord(const TGameProgress* /*record*/, bool replay) {
+  m_Log.calls.push_back((replay ? "Replay " : "Restore ") + std::to_string(Number()));
+  if (m_Log.restores) BuildField();
+  return m_Log.restores;
+}
+
+bool RecordingGame::IsGoalReached() { return Number() != -1 && Number() == m_Log.goal_reached_n; }
+
+void RecordingGame::SetRemainingTime(int32_t seconds) {
+  m_Log.calls.push_back("SetRemainingTime " + std::to_string(Number()) + " " +
+                        std::to_string(seconds));
+}
 
 ControllerHarness::ControllerHarness() {
   // The location: block start times and player 0's global map.
@@ -100,6 +132,11 @@ ControllerHarness::ControllerHarness() {
 
 ControllerHarness::~ControllerHarness() {
   if (g_GameController == &controller) controller.Leave();
+  // Recording games write into gameLog: none outlives the bench.
+  if (m_Recording) {
+    if (g_CurrentGame || g_ParentGame) controller.DeleteGames();
+    g_GameFactoryOverride = nullptr;
+  }
   g_HidingSceneActive = false;
   g_SceneLoadCancel = false;
   g_SceneSwitchRequest = nullptr;
@@ -159,4 +196,9 @@ void ControllerHarness::RunFrames(int count, float dt) {
     controller.Update(dt);
     kit.RunFrame({}, dt);
   }
+}
+
+void ControllerHarness::RecordGames() {
+  m_Recording = true;
+  g_GameFactoryOverride = [this](int type) { return std::make_unique<RecordingGame>(type, gameLog); };
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <latch>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "world/ControllerHarness.h"
 #include "world/CurrentGame.h"
 #include "world/LevelList.h"
+#include "world/ObjectImages.h"
 #include "world/SceneRequest.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
@@ -73,6 +75,49 @@ TEST_F(ControllerLoad, ThreadLoadOfALocationTheListDoesNotKnowAsksForTheMainMenu
   EXPECT_EQ(g_CurrentGame, nullptr);
   EXPECT_EQ(requests, (std::vector<Request>{{kSceneMainMenu, false}}));
   EXPECT_EQ(bench.ProfileWrites(), 0);
+}
+
+// The folder loader reads a missing or rootless description as an empty
+// location; with nothing to play the load asks for the main menu.
+TEST_F(ControllerLoad, ThreadLoadOfALocationWithoutSubLocationsAsksForTheMainMenu) {
+  bench.location.Write("data/Maps/broken/main.xml", "not a document");
+  bench.kit.Engine().files["data/Maps/broken/main.xml"] = "not a document";
+  g_LevelList.Assign({{"forest", false}, {"ghost", false}, {"broken", false}});
+  for (const char* name : {"ghost", "broken"}) {
+    SCOPED_TRACE(name);
+    requests.clear();
+    g_NextLocationName = name;
+    bench.LoadOnThread();
+    ASSERT_NE(g_CurrentLevelEntry, nullptr);
+    EXPECT_EQ(g_CurrentLevelEntry->name, name);
+    EXPECT_TRUE(g_CurrentLocation.Location.empty());
+    EXPECT_EQ(g_LocationResources, nullptr);
+    EXPECT_EQ(g_CurrentGame, nullptr);
+    EXPECT_EQ(requests, (std::vector<Request>{{kSceneMainMenu, false}}));
+    EXPECT_EQ(bench.ProfileWrites(), 0);
+    bench.controller.Leave();
+  }
+}
+
+// Leave gives back every use of the object images still cached, and their
+// textures with them.
+TEST_F(ControllerLoad, LeaveGivesBackEveryCachedImageUse) {
+  bench.LoadOnThread();
+  bench.RunFrames(1);
+  // Two images of one texture file, with the uses the objects left; the
+  // bench's engine makes no textures, so the entries are put in place.
+  const auto image = [](const char* file, int uses) {
+    return TCachedImage{std::make_unique<engQuadSprite>(engTextureHandle(), 0.0f, 0.0f, 2.0f, 2.0f),
+                        uses, file};
+  };
+  g_ImageCache["spt_key"] = image("key.png", 2);
+  g_ImageCache["spt_key_over"] = image("key.png", 1);
+  g_ImageCache["spt_lamp"] = image("lamp.png", 1);
+  g_TextureCache["key.png"] = TCachedTexture{engTextureHandle(), 3, "key.png", 2, 2};
+  g_TextureCache["lamp.png"] = TCachedTexture{engTextureHandle(), 1, "lamp.png", 2, 2};
+  bench.controller.Leave();
+  EXPECT_TRUE(g_ImageCache.empty());
+  EXPECT_TRUE(g_TextureCache.empty());
 }
 
 // The description loader waits on a latch inside one file; the main thread
