@@ -27,9 +27,14 @@ struct TMeanColour {
 };
 
 // Runs the program for that many frames and reads the shot of the last one.
+// The run keeps its profiles and its one-copy lock in the shot's folder, so
+// the player's own files stay untouched and another copy running elsewhere
+// does not turn it away.
 bool Shoot(int frames, const fs::path& shot, imgImage& picture) {
   fs::remove(shot);
-  const std::string command = std::string("\"") + ENGINE_BUILD_DIR + "/adventure\" --data \"" +
+  const std::string home = shot.parent_path().string();
+  const std::string command = "XDG_RUNTIME_DIR=\"" + home + "\" XDG_DATA_HOME=\"" + home +
+                              "\" \"" + ENGINE_BUILD_DIR + "/adventure\" --data \"" +
                               ENGINE_BUILD_DIR + "\" --frames " + std::to_string(frames) +
                               " --screenshot \"" + shot.string() + "\" >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return false;
