@@ -22,7 +22,7 @@ class CHintManager {
   void BindSplashButtons();
   // Moves the first block on by one step: false while no block is held,
   // which is always, as the steps are not run; the requests are counted.
-  bool AdvanceFirstBlock();
+  [[nodiscard]] bool AdvanceFirstBlock();
 
   // The files loaded last and the step the first block started at.
   std::string hint_path, resource_path;
