@@ -5,6 +5,7 @@
 
 #include "app/LoaderThread.h"
 #include "app/MainResources.h"
+#include "dialogs/HintManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/Mutex.h"
@@ -92,6 +93,7 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
   if (CBaseGui* exitDialog = g_GuiManager.GetDialog(GL_HIDING, "exit_dialog"))
     g_GuiEventRegistry.Subscribe(GUI_CHANNEL_INTERFACE, GE_DIALOG_OK, exitDialog, this,
                                  QuitOnDialogOk);
+  g_HintManager.BindSplashButtons();
   (void)CBaseGameInitializatorScene::Init(g_HidingSceneScript.c_str());
   if (!g_BackScreen.backLayer.background) SetLoadingBackground();
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,17 @@ void ClientToWindow(platWindow* window, int* x, int* y) {
 
 void Send(platWindow* window, const platEvent& event) {
   if (window && !window->destroyed && window->procedure) window->procedure(event);
+}
+
+// Video drivers whose desktop-wide mouse query answers a desktop position.
+// The others answer the window's own mouse state to it, which a shift by the
+// window's position would spoil.
+bool HasDesktopMouseQuery() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  for (std::string_view known : {"x11", "windows", "cocoa"})
+    if (known == driver) return true;
+  return false;
 }
 
 void FetchSystemEvents() {
@@ -280,8 +292,13 @@ void platSetCursorWarpObserver(std::function<void(int x, int y)> observer) {
 bool platGetCursorClientPos(platWindow* window, int* x, int* y) {
   *x = *y = 0;
   if (!Alive(window)) return false;
-  SDL_GetGlobalMouseState(x, y);
-  platScreenToClient(window, x, y);
+  if (HasDesktopMouseQuery()) {
+    SDL_GetGlobalMouseState(x, y);
+    platScreenToClient(window, x, y);
+  } else {
+    SDL_GetMouseState(x, y);
+    platWindowToClient(window, x, y);
+  }
   return true;
 }
 

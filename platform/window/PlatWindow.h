@@ -77,6 +77,8 @@ void platReleaseCapture();
 void platWarpCursor(platWindow* window, int x, int y);
 // Observes every cursor move the program asks for (tests).
 void platSetCursorWarpObserver(std::function<void(int x, int y)> observer);
+// The cursor in client pixels: the desktop position mapped into the window,
+// or the window's own mouse state on a video driver without a desktop query.
 [[nodiscard]] bool platGetCursorClientPos(platWindow* window, int* x, int* y);
 // The cursor is over the window's client area and no other window is on top.
 bool platIsCursorOverClient(platWindow* window);

@@ -1,10 +1,11 @@
 // The frame, render, focus and device callbacks on the GUI test kit's
 // recording engine with a recording scene shell: the Escape table, the
 // developer keys, Alt+Enter, the loading regime, the resolution notice, the
-// dimming, the drawing order, focus and device loss.
+// dimming, the drawing order, focus and device loss, the cursor styles.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SceneShellRecorder.h"
@@ -12,15 +13,21 @@
 #include "app/FrameCallback.h"
 #include "app/FrameFlags.h"
 #include "app/LoaderThread.h"
+#include "app/MainResources.h"
 #include "app/ProfileManager.h"
 #include "app/RenderCallbacks.h"
 #include "app/StartupGlobals.h"
 #include "engine/QuadSprite.h"
+#include "engine/ResourceSet.h"
 #include "engine/SceneState.h"
+#include "gui/CursorSet.h"
 #include "gui/GuiManager.h"
 #include "gui/ModalDialogs.h"
 #include "gui/XDialog.h"
+#include "media/AnimationLibrary.h"
+#include "media/ParticleManager.h"
 #include "media/RenderConditionListener.h"
+#include "platform/particles/Emitter.h"
 #include "platform/window/PlatEvent.h"
 #include "platform/window/PlatWindow.h"
 #include "support/GuiTestKit.h"
@@ -290,6 +297,119 @@ TEST_F(CallbacksTest, FocusLostInTheSceneShowsTheMenuAndFocusGainedKeepsIt) {
   EXPECT_TRUE(g_HasFocus);
   EXPECT_EQ(kit.Engine().resumeAlls, 1);
   EXPECT_TRUE(Find(GL_HIDING, "menu_dialog")->IsEnabled());
+}
+
+// A real (headless) window as the engine's, for the window layer's cursor
+// position; the cursor moves the program asks for are recorded.
+class EngineWindow {
+ public:
+  explicit EngineWindow(RecordingEngine& engine) : m_Engine(engine) {
+    if (!platStartVideo()) return;
+    platWindowDesc desc;
+    desc.width = 640;
+    desc.height = 480;
+    desc.procedure = [](const platEvent&) {};
+    m_Window = platCreateWindow(desc);
+    m_Previous = engine.m_System.window;
+    engine.m_System.window = m_Window;
+    platSetCursorWarpObserver([this](int x, int y) { warps.emplace_back(x, y); });
+  }
+  ~EngineWindow() {
+    platSetCursorWarpObserver(nullptr);
+    m_Engine.m_System.window = m_Previous;
+    platDestroyWindow(m_Window);
+    platStopVideo();
+  }
+  EngineWindow(const EngineWindow&) = delete;
+  EngineWindow& operator=(const EngineWindow&) = delete;
+
+  platWindow* Get() const { return m_Window; }
+  std::vector<std::pair<int, int>> warps;
+
+ private:
+  RecordingEngine& m_Engine;
+  platWindow* m_Window = nullptr;
+  platWindow* m_Previous = nullptr;
+};
+
+TEST_F(CallbacksTest, FocusGainedKeepsTheCursorWhereItIsOverAMovedWindow) {
+  EngineWindow window(kit.Engine());
+  ASSERT_NE(window.Get(), nullptr);
+  // Windowed and in full screen with the drawn cursor, wherever the window
+  // stands: the mouse is put back at the client position it has.
+  struct Case {
+    int left, top;
+    bool fullScreen;
+    int x, y;
+  };
+  TProfile& profile = AddProfile();
+  for (const Case& c : {Case{0, 0, false, 40, 30}, Case{300, 200, false, 40, 30},
+                        Case{157, 61, false, 600, 5}, Case{0, 0, true, 320, 240}}) {
+    SCOPED_TRACE(testing::Message() << "window at " << c.left << "," << c.top);
+    profile.options.full_screen = c.fullScreen;
+    SDL_SetWindowPosition(platGetSdlWindow(window.Get()), c.left, c.top);
+    platWarpCursor(window.Get(), c.x, c.y);
+    FocusLostFunc();
+    window.warps.clear();
+    FocusGainFunc();
+    EXPECT_EQ(window.warps, (std::vector<std::pair<int, int>>{{c.x, c.y}}));
+  }
+}
+
+TEST_F(CallbacksTest, ANewCursorStyleRestartsItsAnimationAndHandsTheTrailOver) {
+  AddProfile();
+  ASSERT_TRUE(g_CursorSet.Init(g_MainResources.get()));
+  for (int style = 0; style < 2; ++style) {
+    const int anim = g_AnimationLibrary.Create("anim_test");
+    ASSERT_NE(anim, -1);
+    ASSERT_TRUE(g_AnimationLibrary.Play(anim, true, false, false));
+    g_StartupAnimations.push_back(anim);
+    const int emitter = g_ParticleManager.Create("fx_test");
+    ASSERT_NE(emitter, -1);
+    g_StartupEmitters.push_back(emitter);
+  }
+  const auto frameOf = [](int anim) { return (*g_AnimationLibrary.GetPlayState(anim))->frame; };
+  const auto state = [](int emitter) { return g_ParticleManager.Layer().GetState(emitter); };
+  // One frame; a hovered control asks for the style through the pending
+  // cursor (0: the default).
+  const auto frame = [this](int pending) {
+    Frame();
+    g_PendingCursor = pending;
+    RenderFunc();
+  };
+
+  frame(0);
+  EXPECT_EQ(g_CursorAnimId, g_StartupAnimations[0]);
+  EXPECT_EQ(g_CursorTrailEmitter, g_StartupEmitters[0]);
+  EXPECT_EQ(state(g_StartupEmitters[0]), FX_PLAYING);
+  EXPECT_EQ(state(g_StartupEmitters[1]), FX_STOPPED);
+  // The styles' animations run in every frame, the unused one too.
+  for (int i = 0; i < 20 && frameOf(g_StartupAnimations[1]) == 0; ++i) frame(0);
+  ASSERT_NE(frameOf(g_StartupAnimations[1]), 0);
+
+  frame(1);
+  EXPECT_EQ(g_CursorAnimId, g_StartupAnimations[1]);
+  EXPECT_EQ(frameOf(g_StartupAnimations[1]), 0);
+  EXPECT_EQ(g_CursorTrailEmitter, g_StartupEmitters[1]);
+  EXPECT_EQ(state(g_StartupEmitters[1]), FX_PLAYING);
+  EXPECT_EQ(state(g_StartupEmitters[0]), FX_INTERRUPTED);  // its particles fade
+
+  // Kept from frame to frame, the style is not restarted again.
+  int moved = 0;
+  for (int i = 0; i < 20 && moved == 0; ++i) {
+    frame(1);
+    moved = frameOf(g_StartupAnimations[1]);
+  }
+  EXPECT_NE(moved, 0);
+  EXPECT_EQ(g_CursorTrailEmitter, g_StartupEmitters[1]);
+
+  for (int& anim : g_StartupAnimations) (void)g_AnimationLibrary.Release(anim, false);
+  for (int& emitter : g_StartupEmitters) g_ParticleManager.Delete(emitter);
+  g_StartupAnimations.clear();
+  g_StartupEmitters.clear();
+  g_CursorAnimId = -1;
+  g_CursorTrailEmitter = 0;
+  g_CursorSet.Release();
 }
 
 class OrderListener : public CRenderConditionListener {

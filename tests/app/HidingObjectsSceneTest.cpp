@@ -11,13 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "SceneLayerFixture.h"
 #include "app/HidingObjectsScene.h"
-#include "world/ControllerState.h"
 #include "app/LoaderThread.h"
+#include "dialogs/HintManager.h"
 #include "engine/Mutex.h"
 #include "engine/SceneState.h"
+#include "gui/BaseGui.h"
+#include "gui/GuiEventRegistry.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiTypes.h"
 #include "media/MutexGuard.h"
 #include "support/GuiTestKit.h"
+#include "world/ControllerState.h"
 #include "world/LoadProgress.h"
 
 namespace {
@@ -163,6 +169,21 @@ TEST_F(HidingObjectsSceneTest, ThreadLoadHandsOverThroughTheFaderAndThenForwards
   EXPECT_TRUE(log.Has("update"));
   EXPECT_TRUE(log.Has("world"));
   EXPECT_TRUE(log.Has("render"));
+}
+
+TEST_F(HidingObjectsSceneTest, ThreadStartBindsTheHintPopUpsButtons) {
+  kit.AddFile("Gui/hint_splash.xml",
+              GuiTestKit::GuiFile("<ctrls>" + SceneCtrl("Button", "button_ok") + "</ctrls>"));
+  ServeLayer(kit, "Data/Gui/Hiding/main.xml",
+             SceneCtrl("Dialog", "hint_splash", "<ext_path>Gui/hint_splash.xml</ext_path>"));
+  ASSERT_TRUE(scene->Init("Data/Scripts/Scenes/HidingObjectsScene.res"));
+  CBaseGui* splash = g_GuiManager.GetDialog(GL_HIDING, "hint_splash");
+  ASSERT_NE(splash, nullptr);
+  ASSERT_TRUE(splash->IsVisible());
+  const int advances = g_HintManager.advances;
+  PostGuiEvent(splash->FindChild("button_ok"), GE_ACTIVATE);
+  EXPECT_EQ(g_HintManager.advances, advances + 1);
+  EXPECT_FALSE(splash->IsVisible());
 }
 
 TEST_F(HidingObjectsSceneTest, ThreadLeavingMidLoadStopsJoinsAndThenLeaves) {
