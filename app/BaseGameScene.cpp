@@ -63,7 +63,7 @@ bool CBaseGameScene::Init(const char* resourceScript) {
   m_Host->SetResourceManager(GetResources());
   // The world map is only checked: a mini-game needs none of its objects.
   if (!LoadDescriptionDocument(kWorldMap, DescriptionSource::DiskThenVfs))
-    g_Engine->System_Log("Mini-game scene: %s cannot be read", kWorldMap);
+    g_Engine->System_LogRefusal("Mini-game scene: %s cannot be read", kWorldMap);
 
   if (auto* pause = dynamic_cast<CButton*>(Control("ButtonPause"))) {
     pause->SetEnabled(false);

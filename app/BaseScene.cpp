@@ -35,7 +35,8 @@ bool ReadSceneFile(const char* path, const char* root, T* record) {
   const TiXmlElement* element = DescriptionRoot(*document, root);
   if (!element) return false;
   if (!ReadFromElement(*element, record)) {
-    if (g_Engine) g_Engine->System_Log("Scene file refused: %s (a member could not be read)", path);
+    if (g_Engine)
+      g_Engine->System_LogRefusal("Scene file refused: %s (a member could not be read)", path);
     *record = T();
   }
   return true;

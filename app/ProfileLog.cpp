@@ -18,7 +18,7 @@ void LogProfileError(const char* format, ...) {
   std::vsnprintf(text.data(), text.size() + 1, format, args);
   va_end(args);
   if (g_Engine)
-    g_Engine->System_Log("%s", text.c_str());
+    g_Engine->System_LogRefusal("%s", text.c_str());
   else
     std::fprintf(stderr, "%s\n", text.c_str());
 }

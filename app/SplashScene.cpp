@@ -73,7 +73,7 @@ void CSplashScene::LoadLogos() {
     const std::string path = std::string(kLogoFolder) + "/" + name;
     engTextureHandle texture = g_Engine->Texture_Load(path.c_str());
     if (!texture) {
-      g_Engine->System_Log("Splash logo %s cannot be loaded", path.c_str());
+      g_Engine->System_LogRefusal("Splash logo %s cannot be loaded", path.c_str());
       continue;
     }
     const auto width = static_cast<float>(g_Engine->Texture_GetWidth(&texture, true));

@@ -168,7 +168,7 @@ void engBitmapFont::Load(const char* fileName, std::u16string_view text, bool mi
   std::u16string_view line;
   if (text.size() > kMaxTextUnits || !nextLine(&line) || line.size() > kMaxLineLength ||
       line.find(u"[ENGINEFONT]") == std::u16string_view::npos) {
-    m_Engine->System_Log("Font %s has incorrect format.", fileName);
+    m_Engine->System_LogRefusal("Font %s has incorrect format.", fileName);
     return;
   }
 
@@ -192,7 +192,8 @@ void engBitmapFont::Load(const char* fileName, std::u16string_view text, bool mi
       std::optional<GlyphLine> glyph = ParseGlyphLine(line);
       if (!glyph) continue;
       if (!GlyphWithinLimits(*glyph)) {
-        m_Engine->System_Log("Font %s: a glyph's rectangle or spacing is out of range.", fileName);
+        m_Engine->System_LogRefusal("Font %s: a glyph's rectangle or spacing is out of range.",
+                                    fileName);
         continue;
       }
       const auto x = static_cast<float>(glyph->x), y = static_cast<float>(glyph->y);

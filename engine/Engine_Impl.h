@@ -176,6 +176,10 @@ class Engine_Impl {
   // Reports an engine error: logged (to stderr when there is no log file)
   // and kept as the last-error text.
   void PostError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Tells a refused or missing data file: a log line, and to stderr as well
+  // when there is no log file, so a normal run still tells it. Ordinary log
+  // lines stay with System_Log.
+  void System_LogRefusal(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   // Internal steps that one area calls in another. Each area adds its own
   // below its own line only.

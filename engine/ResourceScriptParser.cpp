@@ -224,8 +224,8 @@ uint32_t engScriptParser::TokenColour() const {
 
 void engScriptParser::ScriptError(std::string_view first, std::string_view last) const {
   const std::string a(first), b(last);
-  m_Engine->System_Log("%s, line %d: %s'%s'%s", m_ScriptName.c_str(), m_Line, a.c_str(),
-                       m_Text.empty() ? "<EOF>" : m_Text.c_str(), b.c_str());
+  m_Engine->System_LogRefusal("%s, line %d: %s'%s'%s", m_ScriptName.c_str(), m_Line, a.c_str(),
+                              m_Text.empty() ? "<EOF>" : m_Text.c_str(), b.c_str());
 }
 
 namespace {
@@ -534,7 +534,7 @@ void ParseResourceScript(engResourceSet& manager, const engScriptParser* includi
     if (including)
       including->ScriptError("Script ", " not found.");
     else
-      engine->System_Log("Script '%s' not found.", name.c_str());
+      engine->System_LogRefusal("Script '%s' not found.", name.c_str());
   };
 
   void* data = nullptr;

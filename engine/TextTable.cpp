@@ -38,7 +38,7 @@ void engTextTable::Parse(const char* fileName, std::string_view text) {
   // A zero byte ends the text as the end of the file does.
   if (size_t zero = text.find('\0'); zero != std::string_view::npos) text = text.substr(0, zero);
   if (!text.starts_with(kHeader)) {
-    m_Engine->System_Log("String table %s has incorrect format.", fileName);
+    m_Engine->System_LogRefusal("String table %s has incorrect format.", fileName);
     return;
   }
   size_t pos = kHeader.size();
@@ -62,13 +62,13 @@ void engTextTable::Parse(const char* fileName, std::string_view text) {
 
     skipSpace();
     if (pos >= text.size() || text[pos] != '=') {
-      m_Engine->System_Log("String table %s has incorrect format.", fileName);
+      m_Engine->System_LogRefusal("String table %s has incorrect format.", fileName);
       return;
     }
     ++pos;
     skipSpace();
     if (pos >= text.size() || text[pos] != '"') {
-      m_Engine->System_Log("String table %s has incorrect format.", fileName);
+      m_Engine->System_LogRefusal("String table %s has incorrect format.", fileName);
       return;
     }
     ++pos;

@@ -24,7 +24,7 @@ namespace {
 
 void Refuse(const char* path, const char* reason) {
   if (g_Engine)
-    g_Engine->System_Log("Interface file %s refused: %s", path ? path : "(none)", reason);
+    g_Engine->System_LogRefusal("Interface file %s refused: %s", path ? path : "(none)", reason);
 }
 
 // Reads and parses a file with a "gui" root; false (logged) otherwise. The
@@ -121,7 +121,7 @@ bool CGuiManager::ReadContainerHead(const TiXmlElement* root, CGuiContainer& con
     return false;
   }
   if (const char* why = PathResolver::RefusalReason(resources)) {
-    if (g_Engine) g_Engine->System_Log("Resource script %s refused: %s", resources, why);
+    if (g_Engine) g_Engine->System_LogRefusal("Resource script %s refused: %s", resources, why);
     Refuse(path, "its \"Resources\" is refused");
     return false;
   }
@@ -221,8 +221,8 @@ bool CGuiManager::LoadStates(const TiXmlElement* states, CGuiContainer* containe
   if (!states || !container) return false;
   const auto skip = [path](int id, const char* why) {
     if (g_Engine)
-      g_Engine->System_Log("Interface file %s: state %d skipped: %s", path ? path : "(none)", id,
-                           why);
+      g_Engine->System_LogRefusal("Interface file %s: state %d skipped: %s", path ? path : "(none)",
+                                  id, why);
   };
   for (const TiXmlElement* state = states->FirstChildElement("state"); state;
        state = state->NextSiblingElement("state")) {

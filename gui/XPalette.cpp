@@ -88,8 +88,8 @@ bool CXPalette::LoadDescription(const std::string& path) {
   const bool ok = !path.empty() && ReadDescriptionFile(path.c_str(), kPaletteDescRoot, &read);
   if (!ok) {
     if (g_Engine)
-      g_Engine->System_Log("Palette file %s refused: unreadable or no \"%s\" record", path.c_str(),
-                           kPaletteDescRoot);
+      g_Engine->System_LogRefusal("Palette file %s refused: unreadable or no \"%s\" record",
+                                  path.c_str(), kPaletteDescRoot);
     return false;
   }
   m_Desc = std::move(read);

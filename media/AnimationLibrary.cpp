@@ -24,7 +24,7 @@ const char* ChildText(const TiXmlElement& parent, const char* child) {
 }
 
 void LogRefused(const char* kind, const char* path, const char* reason) {
-  if (g_Engine) g_Engine->System_Log("%s %s %s", kind, path, reason);
+  if (g_Engine) g_Engine->System_LogRefusal("%s %s %s", kind, path, reason);
 }
 
 // Reads and parses a data file through the file system module; false (and

@@ -11,7 +11,8 @@
 namespace {
 
 void LogRefusal(const char* what, const std::string& name, const std::string& why) {
-  if (g_Engine) g_Engine->System_Log("Can't %s video %s: %s", what, name.c_str(), why.c_str());
+  if (g_Engine)
+    g_Engine->System_LogRefusal("Can't %s video %s: %s", what, name.c_str(), why.c_str());
 }
 
 }  // namespace

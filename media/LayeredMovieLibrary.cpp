@@ -9,7 +9,7 @@ CLayeredMovieLibrary g_LayeredMovieLibrary;
 namespace {
 
 void Log(const char* format, const char* a, const char* b = "") {
-  if (g_Engine) g_Engine->System_Log(format, a, b);
+  if (g_Engine) g_Engine->System_LogRefusal(format, a, b);
 }
 
 }  // namespace

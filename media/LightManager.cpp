@@ -18,8 +18,8 @@ bool CLightManager::Load(const char* path) {
   const TiXmlElement* root = document ? DescriptionRoot(*document, kLightListRoot) : nullptr;
   if (!root) {
     if (g_Engine)
-      g_Engine->System_Log("Light list %s refused: %s", path ? path : "(null)",
-                           document ? "no root LightsManager" : "missing or unreadable");
+      g_Engine->System_LogRefusal("Light list %s refused: %s", path ? path : "(null)",
+                                  document ? "no root LightsManager" : "missing or unreadable");
     return false;
   }
   // Members the list leaves out stay empty.
@@ -31,8 +31,8 @@ bool CLightManager::Load(const char* path) {
     if (LoadLightFile(entry.path.c_str(), description))
       m_Descriptions[entry.name] = description;
     else if (g_Engine)
-      g_Engine->System_Log("Light file %s refused: missing, unreadable or no root Light",
-                           entry.path.c_str());
+      g_Engine->System_LogRefusal("Light file %s refused: missing, unreadable or no root Light",
+                                  entry.path.c_str());
   }
   return true;
 }

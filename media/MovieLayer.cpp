@@ -55,14 +55,15 @@ TMovieLayer TMovieLayer::FromDescription(const TLayerMovie& d) {
   uint32_t size = 0;
   void* image = VfsReadFile(d.resource.c_str(), &size);
   if (!image) {
-    if (g_Engine) g_Engine->System_Log("Movie layer image %s not read", d.resource.c_str());
+    if (g_Engine) g_Engine->System_LogRefusal("Movie layer image %s not read", d.resource.c_str());
     return layer;
   }
   gfxImageInfo info;
   layer.sprite_texture = LoadTextureFromMemory(image, size, &info);
   VfsFreeFile(image);
   if (!layer.sprite_texture) {
-    if (g_Engine) g_Engine->System_Log("Movie layer image %s not decoded", d.resource.c_str());
+    if (g_Engine)
+      g_Engine->System_LogRefusal("Movie layer image %s not decoded", d.resource.c_str());
     return layer;
   }
   layer.sprite = std::make_unique<engQuadSprite>(layer.sprite_texture, 0.0f, 0.0f,

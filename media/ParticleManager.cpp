@@ -51,7 +51,8 @@ bool CParticleManager::LoadList(const char* path) {
   if (!document) return false;
   const TiXmlElement* root = DescriptionRoot(*document, "magic_particles");
   if (!root) {
-    if (g_Engine) g_Engine->System_Log("Particle list %s refused: no root magic_particles", path);
+    if (g_Engine)
+      g_Engine->System_LogRefusal("Particle list %s refused: no root magic_particles", path);
     return false;
   }
   const TiXmlElement* array = root->FirstChildElement("array");
@@ -110,9 +111,10 @@ int CParticleManager::LoadEffectFile(const TMagicEffectEntry& entry) {
   const int file = m_Layer.LoadFile(data, size);
   if (file == FX_LOAD_FAILED) {
     if (g_Engine)
-      g_Engine->System_Log("Particle effect %s refused: %s", entry.path.c_str(),
-                           m_Layer.LastError().c_str());
+      g_Engine->System_LogRefusal("Particle effect %s refused: %s", entry.path.c_str(),
+                                  m_Layer.LastError().c_str());
   } else if (!m_Layer.RefreshAtlases() && g_Engine) {
+    // Not a refusal: the next refresh places the image again.
     g_Engine->System_Log("Particle effect %s: an image could not be placed or loaded",
                          entry.path.c_str());
   }

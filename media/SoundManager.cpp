@@ -28,7 +28,7 @@ const char* ChildText(const TiXmlElement& parent, const char* child) {
 }
 
 void LogSoundError(const char* what, const char* path) {
-  if (g_Engine) g_Engine->System_Log("Sound settings %s %s", path, what);
+  if (g_Engine) g_Engine->System_LogRefusal("Sound settings %s %s", path, what);
 }
 
 }  // namespace

@@ -42,14 +42,15 @@ void CWindEffect::Setup(const TWindStruct& setup) {
     uint32_t size = 0;
     void* data = m_Files.read(path.c_str(), &size);
     if (!data) {
-      if (g_Engine) g_Engine->System_Log("Wind image %s refused: missing", path.c_str());
+      if (g_Engine) g_Engine->System_LogRefusal("Wind image %s refused: missing", path.c_str());
       continue;
     }
     gfxImageInfo info;
     const engTextureHandle texture = LoadTextureFromMemory(data, size, &info);
     m_Files.free(data);
     if (!texture) {
-      if (g_Engine) g_Engine->System_Log("Wind image %s refused: not an image", path.c_str());
+      if (g_Engine)
+        g_Engine->System_LogRefusal("Wind image %s refused: not an image", path.c_str());
       continue;
     }
     sprites.push_back(std::make_unique<engQuadSprite>(

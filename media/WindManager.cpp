@@ -13,8 +13,8 @@ bool CWindManager::Load(const char* path) {
   const TiXmlElement* root = document ? DescriptionRoot(*document, kWindListRoot) : nullptr;
   if (!root) {
     if (g_Engine)
-      g_Engine->System_Log("Wind list %s refused: %s", path ? path : "(null)",
-                           document ? "no root Declarations" : "missing or unreadable");
+      g_Engine->System_LogRefusal("Wind list %s refused: %s", path ? path : "(null)",
+                                  document ? "no root Declarations" : "missing or unreadable");
     return false;
   }
   TDeclarations list;
@@ -25,8 +25,9 @@ bool CWindManager::Load(const char* path) {
                             DescriptionSource::DiskThenVfs, m_Files))
       m_Declarations[declaration.Name] = wind;
     else if (g_Engine)
-      g_Engine->System_Log("Wind file %s refused: missing, no root Wind or a member out of place",
-                           declaration.Dir.c_str());
+      g_Engine->System_LogRefusal(
+          "Wind file %s refused: missing, no root Wind or a member out of place",
+          declaration.Dir.c_str());
   }
   return true;
 }

@@ -28,7 +28,7 @@ std::string ChildText(const TiXmlElement& parent, const char* name) {
 }
 
 void LogRefused(const char* path, const char* reason) {
-  if (g_Engine) g_Engine->System_Log("Global objects \"%s\" refused: %s", path, reason);
+  if (g_Engine) g_Engine->System_LogRefusal("Global objects \"%s\" refused: %s", path, reason);
 }
 
 // A font file named by the data: only a name below the data root is read.
@@ -36,8 +36,8 @@ std::unique_ptr<engBitmapFont> MakeFont(const std::string& file) {
   std::string resolved;
   if (file.empty() || !ResolveDataPath(file, resolved)) {
     if (g_Engine && !file.empty())
-      g_Engine->System_Log("Global object font \"%s\" refused: %s", file.c_str(),
-                           "not a name below the data root");
+      g_Engine->System_LogRefusal("Global object font \"%s\" refused: %s", file.c_str(),
+                                  "not a name below the data root");
     return nullptr;
   }
   auto font = std::make_unique<engBitmapFont>(file.c_str());

@@ -40,7 +40,7 @@ bool IsDecimal(std::string_view text) {
 }
 
 void Log(const char* format, const std::string& name) {
-  if (g_Engine) g_Engine->System_Log(format, name.c_str());
+  if (g_Engine) g_Engine->System_LogRefusal(format, name.c_str());
 }
 
 bool MakeFolder(const std::string& name) {

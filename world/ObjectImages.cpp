@@ -22,7 +22,7 @@ std::map<std::string, TCachedTexture> g_TextureCache;
 namespace {
 
 void Log(const char* format, const std::string& name, const char* reason) {
-  if (g_Engine) g_Engine->System_Log(format, name.c_str(), reason);
+  if (g_Engine) g_Engine->System_LogRefusal(format, name.c_str(), reason);
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ void CWorldObject::PlayStateAvi(bool loop) {
     state->mode_avi = std::make_shared<CAVIObject>();
     std::u16string wide;
     if (!Utf8ToWide(state->mode_param, wide) || !state->mode_avi->Open(wide))
-      if (g_Engine) g_Engine->System_Log("World object: AVI \"%s\" not opened",
-                                         state->mode_param.c_str());
+      if (g_Engine)
+        g_Engine->System_LogRefusal("World object: AVI \"%s\" not opened",
+                                    state->mode_param.c_str());
   }
   CAVIObject& clip = *state->mode_avi;
   clip.loop = loop;

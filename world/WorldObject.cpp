@@ -104,7 +104,8 @@ bool CWorldObject::InitStates() {
       state.translate_avi_player = std::make_shared<CAVIObject>();
       std::u16string wide;
       if (!Utf8ToWide(state.translate_avi, wide) || !state.translate_avi_player->Open(wide))
-        g_Engine->System_Log("World object: AVI \"%s\" not opened", state.translate_avi.c_str());
+        g_Engine->System_LogRefusal("World object: AVI \"%s\" not opened",
+                                    state.translate_avi.c_str());
     }
   }
   return true;

@@ -31,14 +31,16 @@ void CWorldObject::LoadHitMask(TStateHidingObjDesc& state, const std::string& te
   if (found) {
     static constexpr char kMagic[6] = {'b', 'm', 'a', 's', 'k', '\0'};
     if (bytes.size() < 14 || std::memcmp(bytes.data(), kMagic, 6) != 0) {
-      if (g_Engine) g_Engine->System_Log("Hit mask \"%s.bin\" refused: %s", base.c_str(),
-                                         "not a mask file");
+      if (g_Engine)
+        g_Engine->System_LogRefusal("Hit mask \"%s.bin\" refused: %s", base.c_str(),
+                                    "not a mask file");
       return;
     }
     const int32_t width = ReadInt32(bytes, 6), height = ReadInt32(bytes, 10);
     if (width <= 0 || height <= 0) {
-      if (g_Engine) g_Engine->System_Log("Hit mask \"%s.bin\" refused: %s", base.c_str(),
-                                         "no width or height");
+      if (g_Engine)
+        g_Engine->System_LogRefusal("Hit mask \"%s.bin\" refused: %s", base.c_str(),
+                                    "no width or height");
       return;
     }
     // A bit array shorter than width x height is kept: bits past it read clear.

@@ -73,7 +73,7 @@ void CWorldObjectRegistry::LoadGlobalObjects() {
 bool CWorldObjectRegistry::LoadObjectsFile(const char* path, bool global) {
   std::vector<std::string> paths;
   if (!path || !ReadObjectList(path, &paths, m_Files)) {
-    if (path && g_Engine) g_Engine->System_Log("Objects list \"%s\" not read", path);
+    if (path && g_Engine) g_Engine->System_LogRefusal("Objects list \"%s\" not read", path);
     return false;
   }
   LoadDescriptions(paths, global);

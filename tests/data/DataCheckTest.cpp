@@ -89,3 +89,27 @@ TEST(DataCheck, ControlSpritesOffTheCornerAndControlsWithoutSizeAreNamed) {
 }
 
 }  // namespace
+
+// The loading screen, the animations and the achievements are followed too:
+// a loading sprite gone, a frame strip longer than its picture, an
+// achievement's effect not in the list.
+TEST(DataCheck, LoadingScreenAnimationAndAchievementFaultsAreNamed) {
+  const CDataCopy copy;
+  ASSERT_TRUE(copy.Replace("Data/Scripts/Scenes/Loading.res", "Sprite spt_canvas_loading_line",
+                           "Sprite spt_canvas_loading_lien"));
+  ASSERT_TRUE(copy.Replace("Data/Scripts/Animations/Animations.res", "frames = 8 fps = 9",
+                           "frames = 12 fps = 9"));
+  ASSERT_TRUE(copy.Replace("Data/Scripts/Game/Achievements/main.xml",
+                           "<particle>find_object</particle>",
+                           "<particle>find_objects</particle>"));
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  ASSERT_EQ(problems.size(), 3u) << Describe(problems);
+  EXPECT_EQ(problems[0].file, "Data/Scripts/Animations/Animations.res");
+  EXPECT_EQ(problems[0].element, "Animation \"anim_loading_lantern\"");
+  EXPECT_EQ(problems[1].file, "Data/main.res");
+  EXPECT_EQ(problems[1].element, "loading screen");
+  EXPECT_NE(problems[1].message.find("spt_canvas_loading_line"), std::string::npos);
+  EXPECT_EQ(problems[2].file, "Data/Scripts/Game/Achievements/main.xml");
+  EXPECT_EQ(problems[2].element, "achievement \"lamplighter\" <particle>");
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,8 +43,11 @@ TEST(ParticleData, EveryListedEffectLoadsWithItsImages) {
   const fs::path source = ENGINE_SOURCE_DIR, built = ENGINE_BUILD_DIR;
   const std::vector<std::string> names =
       ListedNames(source / "data" / "Data" / "Scripts" / "Particles" / "magic.xml");
-  EXPECT_TRUE((std::set<std::string>(names.begin(), names.end()) >=
-               std::set<std::string>{"fire", "sparkles", "find_object", "void_click"}));
+  // Every effect the scenes name is listed (a set's >= would compare in order).
+  const std::set<std::string> listed(names.begin(), names.end());
+  const std::set<std::string> needed{"fire", "sparkles", "find_object", "void_click",
+                                     "cursor_motes"};
+  EXPECT_TRUE(std::includes(listed.begin(), listed.end(), needed.begin(), needed.end()));
 
   SetDataRoot(built);
   ASSERT_TRUE(LoadVfsModule(ENGINE_VFS_MODULE_PATH, built.c_str()));

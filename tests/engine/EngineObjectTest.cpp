@@ -205,6 +205,31 @@ TEST(EngineStates, ErrorsGoToStderrOnlyWithoutALogFile) {
   EXPECT_EQ(ReadFile(log), "logged 2\n");
 }
 
+// A refused data file is told on a normal run (no log file) without the
+// ordinary log lines; with a log file both go there and stderr stays quiet.
+TEST(EngineStates, RefusalsGoToStderrWithoutALogFileAndOrdinaryLinesDoNot) {
+  TempDir dir;
+  TestEngine engine;
+  testing::internal::CaptureStderr();
+  engine.System_Log("Mode: %d x %d", 1024, 768);
+  engine.System_LogRefusal("Wind file %s refused: %s", "Data/w.xml", "missing");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Wind file Data/w.xml refused: missing\n");
+
+  // Longer than any fixed buffer: told whole.
+  const std::string longName(600, 'n');
+  testing::internal::CaptureStderr();
+  engine.System_LogRefusal("Script '%s' not found.", longName.c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Script '" + longName + "' not found.\n");
+
+  const auto log = dir.Path() / "engine.log";
+  engine.System_SetStateString(STATE_LOG_FILE, log.c_str());
+  testing::internal::CaptureStderr();
+  engine.System_Log("ordinary");
+  engine.System_LogRefusal("Font %s has incorrect format.", "f.fnt");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(ReadFile(log), "ordinary\nFont f.fnt has incorrect format.\n");
+}
+
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
  public:

@@ -406,7 +406,10 @@ TEST_F(ResourceScriptTest, ScriptCases) {
 }
 
 TEST_F(ResourceScriptTest, MissingTopScriptLeavesTheManagerEmpty) {
+  testing::internal::CaptureStderr();
   engResourceSet set("Data/none.res");
+  // Told on stderr as well: a normal run has no log file.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Script 'Data/none.res' not found.\n");
   EXPECT_EQ(engine->log, std::vector<std::string>{"Script 'Data/none.res' not found."});
   EXPECT_EQ(set.GetSprite("a"), nullptr);
 }

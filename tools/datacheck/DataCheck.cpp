@@ -230,9 +230,54 @@ class CDataChecker {
           !(resource = animation.FirstChildElement("Animation")
                            ? animation.FirstChildElement("Animation")->FirstChildElement("Resource")
                            : nullptr) ||
-          !resource->Attribute("path") || !IsFile(resource->Attribute("path")))
+          !resource->Attribute("path") || !IsFile(resource->Attribute("path"))) {
         Problem(file, "Animation \"" + name + "\"", "animation file \"" + path + "\" or its script is missing");
+        continue;
+      }
+      const std::string script = resource->Attribute("path");
+      engResourceSet* set = Script(path, "Resource", script);
+      int parts = 0;
+      for (const TiXmlElement* part = resource->FirstChildElement("part"); part;
+           part = part->NextSiblingElement("part")) {
+        const std::string partName = TextOf(part->FirstChildElement("name"));
+        if (partName.empty()) continue;
+        ++parts;
+        if (set) NeedFrameStrip(*set, script, path, "part \"" + partName + "\"", partName);
+      }
+      if (parts == 0) Problem(path, "Resource", "no part names an animation");
     }
+  }
+
+  // A part animation: declared in the script, its frames inside the picture
+  // (row after row from the rectangle, as the engine steps through them).
+  void NeedFrameStrip(engResourceSet& set, const std::string& script, const std::string& file,
+                      const std::string& element, const std::string& name) {
+    const auto* animation = static_cast<const RAnimation*>(set.Find(RES_ANIMATION, name));
+    if (!animation) {
+      Problem(file, element, "no animation \"" + name + "\" in " + script);
+      return;
+    }
+    const auto* texture = static_cast<const RTexture*>(set.Find(RES_TEXTURE, animation->texture));
+    const std::string picture = texture ? texture->fileName : animation->texture;
+    const auto size = CheckImage(script, "Animation \"" + name + "\"", picture);
+    const int width = int(animation->rectWidth), height = int(animation->rectHeight);
+    if (!size || width <= 0 || height <= 0) {
+      if (size) Problem(script, "Animation \"" + name + "\"", "frames without a size");
+      return;
+    }
+    const int firstRow = (size->first - int(animation->rectX)) / width;
+    const int columns = size->first / width;
+    const int rest = std::max(0, animation->frames - firstRow);
+    const int rows = 1 + (columns > 0 ? (rest + columns - 1) / columns : 0);
+    if (firstRow < 1 || (rest > 0 && columns < 1) ||
+        int(animation->rectY) + rows * height > size->second)
+      Problem(script, "Animation \"" + name + "\"",
+              std::to_string(animation->frames) + " frames leave the picture \"" + picture + "\"");
+  }
+
+  void NeedAnimation(const std::string& file, const std::string& element, const std::string& name) {
+    if (!name.empty() && !m_Animations.count(name))
+      Problem(file, element, "animation \"" + name + "\" is not in the list");
   }
 
   void CheckMovies() {
@@ -318,6 +363,13 @@ class CDataChecker {
     for (const char* name : kCursorSprites) NeedSprite(*m_Main, file, file, "cursor set", name);
     NeedSprite(*m_Main, file, file, "dimming overlay", "spt_black");
     NeedSprite(*m_Main, file, file, "default background", "spt_default_back");
+    // The hidden-object scene's loading screen.
+    for (const char* name :
+         {"spt_back_loading", "spt_loading_back", "spt_canvas_loading", "spt_canvas_loading_over",
+          "spt_canvas_loading_line", "spt_loading_cursor"})
+      NeedSprite(*m_Main, file, file, "loading screen", name);
+    if (!m_Main->Find(RES_TEXTURE, "tex_back_loading"))
+      Problem(file, "loading screen", "no texture \"tex_back_loading\" in Data/main.res");
     NeedFont(file, "main font", "fnt_main");
     NeedFont(file, "main menu font", "fnt_test_eng");
   }
@@ -341,8 +393,8 @@ class CDataChecker {
     NeedSound(file, "music_movie_name", p.music_movie_name);
     NeedEffect(file, "void_click_fx", p.void_click_fx);
     for (const std::string& name : p.Cursors_Particles) NeedEffect(file, "Cursors_Particles", name);
-    for (const std::string& name : p.Cursors_Anims)
-      if (!m_Animations.count(name)) Problem(file, "Cursors_Anims", "animation \"" + name + "\" is not in the list");
+    for (const std::string& name : p.Cursors_Anims) NeedAnimation(file, "Cursors_Anims", name);
+    NeedAnimation(file, "add_to_loading_anim", p.add_to_loading_anim);
   }
 
   void CheckTranslations() {
@@ -484,9 +536,15 @@ class CDataChecker {
         const std::string file = "Data/Scripts/Game/Achievements/main.xml";
         if (engResourceSet* set = Script(file, "Resources", script))
           for (const TiXmlElement* a = root->FirstChildElement("achievement"); a;
-               a = a->NextSiblingElement("achievement"))
-            NeedSprite(*set, script, file, "achievement \"" + std::string(TextOf(a->FirstChildElement("name"))) + "\"",
-                       TextOf(a->FirstChildElement("sprite")));
+               a = a->NextSiblingElement("achievement")) {
+            const std::string element =
+                "achievement \"" + std::string(TextOf(a->FirstChildElement("name"))) + "\"";
+            const std::string sprite = TextOf(a->FirstChildElement("sprite"));
+            NeedSprite(*set, script, file, element, sprite);
+            // The pop-up's "icon" control draws it.
+            NeedCornerSprite(*set, script, sprite);
+            NeedEffect(file, element + " <particle>", TextOf(a->FirstChildElement("particle")));
+          }
       }
   }
 
