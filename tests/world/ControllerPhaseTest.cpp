@@ -3,6 +3,8 @@
 // charge, the input gate around system dialogs and the way out of a location.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,8 @@ class ControllerPhaseTest : public ::testing::Test {
       rec->window_game = nullptr;
     }
     g_CurrentMiniGame = nullptr;
+    g_GameFactoryOverride = nullptr;
+    g_CurrentSubLocationDesc = nullptr;
     g_WindowOpenness = 0;
     g_WindowFinishing = false;
     g_WindowCloseTime = 0.0f;
@@ -141,6 +145,7 @@ class ControllerPhaseTest : public ::testing::Test {
   GuiTestKit kit;
   TGame record;
   TGame window_record;
+  TSubLocation sub;  // the games a deferred window opens from
   ScriptedGame game;
   CGameController controller;
 
@@ -270,6 +275,13 @@ TEST_F(ControllerPhaseTest, FastHintKeepsTheChargeFull) {
   controller.phase = 2;
   controller.Update(0.1f);
   EXPECT_FLOAT_EQ(g_HintCharge, 0.1f);
+  kit.Engine().input.held = {0x72};  // F3 charges at once, without the developer switch
+  controller.Update(0.1f);
+  EXPECT_FLOAT_EQ(g_HintCharge, 30.0f);
+  kit.Engine().input.held.clear();
+  g_HintCharge = 0.0f;
+  controller.Update(0.1f);
+  EXPECT_FLOAT_EQ(g_HintCharge, 0.1f);
   g_FastHint = true;
   controller.Update(0.1f);
   EXPECT_FLOAT_EQ(g_HintCharge, 30.0f);
@@ -327,6 +339,28 @@ TEST_F(ControllerPhaseTest, FinishedWindowWaitsForFlightsThenClosesThroughPhase5
   EXPECT_EQ(record.open_windows.count(4), 1u);  // the entry stays
   EXPECT_EQ(game.sub_game_skip_times.count(4), 1u);
   EXPECT_EQ(Profile().progress.sub_location_progress[0].game_texts[4], "");
+}
+
+TEST_F(ControllerPhaseTest, ADeferredWindowOpensOnceTheFinishedOneHasGone) {
+  WindowGame* window = OpenWindow(1);
+  TGame deferred;
+  deferred.n = 2;
+  sub.Games.push_back(deferred);
+  g_CurrentSubLocationDesc = &sub;
+  g_GameFactoryOverride = [](int) { return std::make_unique<WindowGame>(); };
+  controller.finishing_window_game = window;
+  controller.OpenMiniGameWindow(2, nullptr, 0);  // deferred while the other finishes
+  ASSERT_TRUE(controller.has_pending_window);
+  EXPECT_EQ(sub.Games[0].window_game, nullptr);
+  controller.phase = 5;
+  g_WindowCloseTime = 0.0f;
+  controller.Update(0.1f);
+  EXPECT_EQ(controller.phase, 2);
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_NE(sub.Games[0].window_game, nullptr);
+  EXPECT_EQ(record.open_windows.at(2), &sub.Games[0]);
+  EXPECT_FALSE(controller.has_pending_window);
+  EXPECT_EQ(WindowGame::alive, 1);
 }
 
 TEST_F(ControllerPhaseTest, WindowGameFinishOneFrameTable) {
