@@ -310,9 +310,15 @@ class CGameController {
   void UpdateShake(float dt);
   void StepCrossFade(float dt);
   void UpdateGamesWithAlpha(float dt);
-  void RunPhase(float dt);
-  void UpdatePlaying(float dt);
+  // False when the frame ends inside the phase (a window still closing).
+  bool RunPhase(float dt);
+  bool UpdatePlaying(float dt);
   void UpdateLevelWon(float dt);
+  // The window games' own frame while playing, their finish (false when the
+  // frame ends there) and the phase that closes a finished window.
+  void UpdateWindowGames(float dt);
+  bool UpdateFinishedWindows(float dt);
+  bool UpdateWindowClosing(float dt);
   void UpdateAfterStory();
   void UpdateLeavingLocation();
   void UpdateZoom(float dt);

@@ -7,6 +7,7 @@
 #include "app/Profile.h"
 #include "app/ProfileManager.h"
 #include "dialogs/HintManager.h"
+#include "dialogs/HintPosts.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/SpriteParticles.h"
@@ -21,6 +22,7 @@
 #include "gui/GuiManager.h"
 #include "gui/ModalDialogs.h"
 #include "gui/Text.h"
+#include "gui/ToolbarPanel.h"
 #include "gui/XDialog.h"
 #include "app/Camera.h"
 #include "media/AnimationLibrary.h"
@@ -36,8 +38,11 @@
 #include "world/LevelList.h"
 #include "world/LevelMode.h"
 #include "world/SceneRequest.h"
+#include "world/SubLocationDependencies.h"
+#include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
+#include "xml/HintBehavior.h"
 
 namespace {
 
@@ -65,6 +70,16 @@ bool HintAllowed() {
 
 bool PackInUse() { return g_VfsModule && g_VfsModule->HasPack(); }
 
+// The engine answers no key while its input is off; the gate asks for the
+// left button with the input on for the one read.
+bool LeftButtonHeldAnyway() {
+  if (g_Engine->Input_IsEnabled()) return g_Engine->Input_IsKeyHeld(kLeftButton);
+  g_Engine->Input_SetEnabled(true);
+  const bool held = g_Engine->Input_IsKeyHeld(kLeftButton);
+  g_Engine->Input_SetEnabled(false);
+  return held;
+}
+
 void SetText(CBaseGui* control, std::u16string_view text) {
   if (auto* label = dynamic_cast<CText*>(control)) label->SetText(text);
 }
@@ -74,11 +89,40 @@ TGameProgress* SubLocationRecord() {
   return profile ? profile->progress.FindGameProgress(g_CurrentSubLocation) : nullptr;
 }
 
-std::string NextLocationName(const std::string& current) {
-  const std::vector<TLevelEntry>& entries = g_LevelList.Entries();
-  for (size_t i = 0; i + 1 < entries.size(); ++i)
-    if (entries[i].name == current) return entries[i + 1].name;
-  return {};
+// The records of the current game's windows that hold a game, taken before
+// a walk that may change them.
+std::vector<TGame*> WindowRecords() {
+  std::vector<TGame*> records;
+  if (g_CurrentGameDesc)
+    for (const auto& [number, rec] : g_CurrentGameDesc->open_windows)
+      if (rec && rec->window_game) records.push_back(rec);
+  return records;
+}
+
+// Window games run and draw in window coordinates: the view offset is (0, 0)
+// while they update.
+class ZeroViewOffset {
+ public:
+  ZeroViewOffset() : m_X(g_ViewTransform.offsetX), m_Y(g_ViewTransform.offsetY) {
+    g_ViewTransform.offsetX = g_ViewTransform.offsetY = 0.0f;
+  }
+  ~ZeroViewOffset() {
+    g_ViewTransform.offsetX = m_X;
+    g_ViewTransform.offsetY = m_Y;
+  }
+  ZeroViewOffset(const ZeroViewOffset&) = delete;
+  ZeroViewOffset& operator=(const ZeroViewOffset&) = delete;
+
+ private:
+  float m_X, m_Y;
+};
+
+bool HintStepIs(int kind) { return g_CurrentHintStep && g_CurrentHintStep->show_event == kind; }
+
+void HideControl(CBaseGui* control) {
+  if (!control) return;
+  control->SetVisible(false);
+  control->SetEnabled(false);
 }
 
 }  // namespace
@@ -98,7 +142,7 @@ void CGameController::Update(float dt) {
   if (systemDialog) {
     g_CursorSet.SetCursor(CUR_DEFAULT);
     g_Engine->Input_SetEnabled(false);
-  } else if (!g_Engine->Input_IsEnabled() && !g_Engine->Input_IsKeyHeld(kLeftButton)) {
+  } else if (!g_Engine->Input_IsEnabled() && !LeftButtonHeldAnyway()) {
     g_Engine->Input_SetEnabled(true);
   }
   // 3.
@@ -221,7 +265,7 @@ void CGameController::Update(float dt) {
   // 22.
   if (sprite_particles) sprite_particles->Update(dt);
   // 23.
-  RunPhase(dt);
+  if (!RunPhase(dt)) return;
   // 24.
   if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
     const int mood = profile->progress.GetLocationState(g_CurrentPlayer).mood;
@@ -316,15 +360,16 @@ void CGameController::UpdateGamesWithAlpha(float dt) {
   }
 }
 
-void CGameController::RunPhase(float dt) {
+bool CGameController::RunPhase(float dt) {
   switch (phase) {
     case 2:
     case 3:
-      UpdatePlaying(dt);
-      break;
+      return UpdatePlaying(dt);
     case 4:
       UpdateLevelWon(dt);
       break;
+    case 5:
+      return UpdateWindowClosing(dt);
     case 6:
       UpdateAfterStory();
       break;
@@ -345,9 +390,13 @@ void CGameController::RunPhase(float dt) {
       break;
     }
     case 11:
-      if (g_ProfileManager.GetCurrentProfile() && g_CurrentLevelDesc) {
-        GoToRequestedSubLocation();
-        PlayControllerSound("subgame_click");
+      if (g_ProfileManager.GetCurrentProfile()) {
+        bool emotionOk = true;
+        if (AreSubLocationDependenciesMet(requested_sub_location, g_CurrentLocation, emotionOk) &&
+            g_CurrentLevelDesc) {
+          GoToRequestedSubLocation();
+          PlayControllerSound("subgame_click");
+        }
       }
       requested_sub_location = -1;
       phase = 2;
@@ -361,9 +410,14 @@ void CGameController::RunPhase(float dt) {
     default:
       break;
   }
+  return true;
 }
 
-void CGameController::UpdatePlaying(float dt) {
+bool CGameController::UpdatePlaying(float dt) {
+  // 1.
+  if (g_CurrentGameDesc && g_CurrentGameDesc->sub_game && HintStepIs(ET_GIVE_INVENTORY_OBJECT))
+    if (auto* panel = Layer2("toolbar_panel"))
+      if (CBaseGui* search = panel->FindChild("SearchListBtn")) search->SetEnabled(false);
   // 2.
   if (g_Engine->Input_IsKeyHeld(kKeyF3)) {
     g_HintCharge = g_GameParams.hint_charge_time;
@@ -388,6 +442,8 @@ void CGameController::UpdatePlaying(float dt) {
     g_ViewTransform.scale = g_CurrentGame->game_scale;
     g_CurrentGame->UpdateEffects(dt);
   }
+  // 6.
+  for (TGame* rec : WindowRecords()) CloseFinishedWindowOnClick(rec->window_game);
   // 7.
   CBaseGui* hintButton = Hud("ButtonHint");
   const bool charged = g_HintCharge >= g_GameParams.hint_charge_time;
@@ -408,8 +464,10 @@ void CGameController::UpdatePlaying(float dt) {
     CountGlobalObject(g_FoundGlobalObject);
     g_FoundGlobalObject.clear();
   }
+  // 11.
+  if (!HasModalDialogs()) UpdateWindowGames(dt);
   // 12.
-  if (g_LevelMode == LEVEL_MODE_SWITCH_GAME) return;
+  if (g_LevelMode == LEVEL_MODE_SWITCH_GAME) return true;
   // 13 and 14.
   const bool developerFinish = g_CurrentGame && g_CheatsOn && (!PackInUse() || g_FastAccept) &&
                                g_Engine->Input_IsKeyHeld(kKeyF5);
@@ -422,7 +480,7 @@ void CGameController::UpdatePlaying(float dt) {
   // 15.
   if (!g_CurrentGame) {
     phase = 0;
-    return;
+    return true;
   }
   TGame* record = g_CurrentGame->GetGameDesc();
   // 16.
@@ -447,7 +505,7 @@ void CGameController::UpdatePlaying(float dt) {
     // 18.
     phase = 11;
     requested_sub_location = g_CurrentGame->sub_location_request;
-    return;
+    return true;
   } else if (g_CurrentGame->next_game_request != -1) {
     // 19.
     requested_game = g_CurrentGame->next_game_request;
@@ -463,8 +521,10 @@ void CGameController::UpdatePlaying(float dt) {
     }
     toolbar = Layer2("toolbar_panel");
     g_ZoomToSubGame = false;
-    return;
+    return true;
   }
+  // 20.
+  if (!UpdateFinishedWindows(dt)) return false;
   // 21.
   if (!IsSystemDialogOpen()) g_HintCharge += dt;
   // 22.
@@ -476,6 +536,148 @@ void CGameController::UpdatePlaying(float dt) {
   // 23.
   if (g_HintCharge >= g_GameParams.hint_charge_time || g_FastHint)
     g_HintCharge = g_GameParams.hint_charge_time;
+  return true;
+}
+
+void CGameController::UpdateWindowGames(float dt) {
+  const ZeroViewOffset zero;
+  for (TGame* rec : WindowRecords()) {
+    CBaseGame* game = rec->window_game;
+    const int state = GetGameProgressState(rec->n);
+    if (state == 0 || state == 2)
+      game->UpdateMiniWindow(dt);
+    else if (!window_game_done)
+      game->Update(dt);
+    game->UpdateEffects(dt);
+  }
+}
+
+bool CGameController::UpdateFinishedWindows(float dt) {
+  const ZeroViewOffset zero;
+  for (TGame* rec : WindowRecords()) {
+    CBaseGame* game = rec->window_game;
+    if (!game) continue;  // closed by an earlier window of this walk
+    // 1.
+    if (window_game_done || window_inner_skipped) {
+      if (window_inner_skipped) {
+        AdvanceWindowGameToInnerView(game);
+      } else {
+        game->SetCompleted(true);
+        window_close_delay = 0.0f;
+        g_WindowFinishing = true;
+        if (CBaseGui* panel = Layer2("toolbar_panel"))
+          if (CBaseGui* list = panel->FindChild("list_game")) list->ResetContent();
+        game->Update(dt);
+        game->UpdateEffects(dt);
+        game->SetCompleted(true);
+      }
+    }
+    // 2.
+    const int state = GetGameProgressState(rec->n);
+    const bool noInnerView = rec->path_inside.empty() && rec->path_top.empty();
+    const bool finished = state > 2 || (state == 2 && window_game_done) ||
+                          (!game->IsMiniWindowOpen() && game->IsCompleted()) ||
+                          (window_game_done && noInnerView);
+    if (finished && g_FlyingObjectCount > 0) continue;
+    // 3.
+    if (HasGameInnerView(game) && g_DevKeyF4) OnSkipMiniWindowButton(nullptr, this);
+    if (!finished) continue;
+    // 4.
+    if (state == 1 && !rec->path_inside.empty()) {
+      AdvanceWindowGameToInnerView(game);
+      continue;
+    }
+    const bool doneAtInnerView = state == 2 && window_game_done;
+    if (!doneAtInnerView) {
+      g_WindowFinishing = true;
+      window_close_delay = g_GameParams.wait_time_for_game_end;
+      if (state > 2) window_closing = true;
+    }
+    PlayControllerSound("mini_game_close");
+    game->Update(dt);
+    game->UpdateEffects(dt);
+    // The game's own window closes before the reward.
+    if (!doneAtInnerView && game->IsMiniWindowOpen() && state < 3) return false;
+    if (g_FlyingObjectCount > 0) continue;
+    if (auto* panel = dynamic_cast<CToolbarPanel*>(Layer2("toolbar_panel")))
+      panel->ShowInventoryMode();
+    finishing_window_game = game;
+    static_cast<void>(ShowLevelReward(rec, true));  // a record without reward shows none
+    ApplyActivationLists(game);
+    window_reward_given = true;
+    PlayAfterLevelConversation(rec);
+    if (g_CurrentGame) g_CurrentGame->OnSubGameFinished(rec->n);
+    StoreWindowStates(rec->n);
+    phase = 5;
+    g_WindowCloseTime = rec->mini_game_wait_time;
+    window_close_delay = window_game_done ? 0.0f : g_GameParams.wait_time_for_game_end;
+    window_game_done = false;
+    g_WindowOpening = false;
+    g_CurrentMiniGame = nullptr;
+    break;
+  }
+  return true;
+}
+
+bool CGameController::UpdateWindowClosing(float dt) {
+  // 1.
+  if (Shown("dialog_dialogs") || Shown("dialog_dialogs_obj")) g_WindowCloseTime = 0.0f;
+  if (CBaseGui* skip = Layer2("SkipMiniWindowBtn")) skip->SetEnabled(false);
+  window_game_done = true;
+  g_Camera.Update();
+  g_WindowCloseTime -= dt;
+  if (!window_skip_done && !window_close_requested) window_closing = true;
+  // 2.
+  if (g_CurrentGame) g_CurrentGame->Update(dt);
+  // 3. A window without its own wait takes the delay once.
+  if (window_close_delay > 0.0f && g_WindowCloseTime < 0.0f) {
+    g_WindowCloseTime = window_close_delay;
+    window_close_delay = 0.0f;
+  }
+  window_close_delay = -1.0f - dt;
+  // 4.
+  const bool press = g_Engine->Input_IsKeyHeld(kLeftButton) && !left_button_was_held;
+  for (TGame* rec : WindowRecords()) {
+    CBaseGame* game = rec->window_game;
+    if (GetGameProgressState(rec->n) != 0)
+      game->Update(dt);
+    else
+      game->UpdateMiniWindow(dt);
+    game->UpdateEffects(dt);
+    if (press) CloseFinishedWindowOnClick(game);
+  }
+  // 5.
+  if (g_WindowCloseTime > 0.0f) return false;
+  // 6.
+  if (g_WindowOpenness != 0 && finishing_window_game) return true;
+  // 7.
+  if (finishing_window_game) {
+    g_WindowFinishing = false;
+    for (TGame* rec : WindowRecords()) {
+      if (rec->window_game != finishing_window_game) continue;
+      g_HintManager.closed_game = rec->n;
+      if (g_CurrentGame) {
+        g_CurrentGame->sub_game_skip_times[rec->n] = static_cast<int>(g_SkipLineTimer);
+        g_CurrentGame->sub_game_line_percents[rec->n] = static_cast<int>(g_SkipCharge);
+      }
+      if (g_CurrentMiniGame == rec->window_game) g_CurrentMiniGame = nullptr;
+      delete rec->window_game;
+      rec->window_game = nullptr;
+    }
+    finishing_window_game = nullptr;
+    HideControl(Layer2("CloseMiniWindowBtn"));
+    HideControl(Layer2("SkipMiniWindowBtn"));
+    if (g_CurrentGame) g_CurrentGame->RefreshObjects();
+    phase = 2;
+    HideControl(Layer2("template_btn"));
+    if (has_pending_window)
+      OpenMiniGameWindow(pending_window_game, pending_window_data, pending_window_flag);
+    return true;
+  }
+  // 8.
+  phase = 2;
+  HideControl(Layer2("template_btn"));
+  return true;
 }
 
 void CGameController::UpdateLevelWon(float dt) {
@@ -497,6 +699,11 @@ void CGameController::UpdateLevelWon(float dt) {
   // 3.
   g_LevelEndShown = true;
   if (!HasModalDialogs() && !g_EditingModeActive) UpdateGamesWithAlpha(dt);
+  // 4.
+  for (TGame* rec : WindowRecords()) {
+    rec->window_game->Update(dt);
+    rec->window_game->UpdateEffects(dt);
+  }
   // 5.
   end_wait_time -= dt;
   if (end_wait_time <= 0.0f || (record && record->return_to_game_n != -1)) {
@@ -543,7 +750,8 @@ void CGameController::UpdateLeavingLocation() {
   }
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   // 2.
-  g_NextLocationName = NextLocationName(profile ? profile->progress.location_name : std::string());
+  g_NextLocationName =
+      profile ? g_LevelList.GetNextName(profile->progress.location_name) : std::string();
   g_BackScreen.backLayer.ClearItems();
   // 3.
   if (!g_NextLocationName.empty()) {
@@ -693,7 +901,7 @@ bool CGameController::CanLeaveLevel() {
 }
 
 void CGameController::CloseFinishedWindowOnClick(CBaseGame* game) {
-  if (!game) return;
+  if (!game || HintStepIs(FIND_OBJ)) return;
   const bool press = g_Engine->Input_IsKeyHeld(kLeftButton) && !left_button_was_held;
   if (!press || game->auto_play_opened) return;
   if (game->IsMouseOverGame() && !IsMouseOverExitMask(game)) return;

@@ -1,7 +1,10 @@
-// The image preloader thread: an abort between two objects, its references
-// given back, and games already held not read again.
+// The image preloader thread: the followers it queues from the scene's
+// objects, an abort between two objects and its references given back, games
+// already held not read again, Leave waiting for it, and the main thread
+// drawing, picking and deleting objects of the descriptions it loads.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -17,12 +20,15 @@
 #include "support/PngFixture.h"
 #include "support/ScopedDataRoot.h"
 #include "support/TempDir.h"
+#include "media/MutexGuard.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/GameController.h"
 #include "world/ImagePreloader.h"
 #include "world/ObjectImages.h"
+#include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
+#include "xml/GameParams.h"
 #include "xml/HidingObjectDesc.h"
 
 namespace {
@@ -32,8 +38,11 @@ std::mutex s_Lock;
 std::condition_variable s_Changed;
 std::string s_Latched;
 bool s_AtLatch = false, s_Open = true;
+// Only the preloader waits at the latch; the main thread reads through.
+const std::thread::id s_MainThread = std::this_thread::get_id();
 
 void HoldAtLatch(const char* name) {
+  if (std::this_thread::get_id() == s_MainThread) return;
   std::unique_lock<std::mutex> hold(s_Lock);
   if (s_Latched != name) return;
   s_AtLatch = true;
@@ -62,23 +71,7 @@ class PreloaderThreadTest : public InstalledGfxEngineTest {
     g_VfsModule = &map_vfs::kModule;
     engine->files["Objects.res"] = std::vector<uint8_t>{'\n'};  // declares nothing
     g_WorldObjectRegistry.location_resources = std::make_unique<engResourceSet>("Objects.res");
-    std::string objects;
-    for (const char* name : {"a", "b", "c"}) {
-      map_vfs::files[std::string("img/") + name + ".png"] = Png();
-      THidingObjectDesc desc;
-      desc.name = name;
-      desc.states.resize(1);
-      desc.states[0].sprite = std::string("img/") + name + ".png";
-      desc.states[0].no_sprite_mask = true;
-      static_cast<void>(g_WorldObjectRegistry.AddDescription(desc));
-      objects += std::string("<object><name>") + name +
-                 "</name><position><x>0</x><y>0</y></position><rotation>0</rotation>"
-                 "<hide>0</hide><type>0</type></object>";
-    }
-    map_vfs::files["scene5.xml"] =
-        "<?xml version=\"1.0\" ?><Scene><fields><field><index>0</index><rect><left>0</left>"
-        "<top>0</top><right>9</right><bottom>9</bottom></rect><objects>" +
-        objects + "</objects></field></fields></Scene>";
+    MakeScene({"a", "b", "c"});
     record.n = 5;
     record.full_path = "scene5.xml";
     controller.preload_mutex = std::make_unique<std::recursive_mutex>();
@@ -92,6 +85,12 @@ class PreloaderThreadTest : public InstalledGfxEngineTest {
       }
     }
     controller.preload_held.clear();
+    g_WorldObjectRegistry.DeleteAllFields();
+    g_CurrentGame = nullptr;
+    g_CurrentGameDesc = nullptr;
+    g_CurrentSubLocationDesc = nullptr;
+    g_CurrentSubLocation = -1;
+    g_CurrentLocation = TLocation();
     g_StartPreloaderThread = [](std::function<void()> work) {
       return std::thread(std::move(work));
     };
@@ -100,6 +99,38 @@ class PreloaderThreadTest : public InstalledGfxEngineTest {
     g_VfsModule = m_SavedModule;
     map_vfs::Reset();
     InstalledGfxEngineTest::TearDown();
+  }
+  // Descriptions of those names, each with one image, and "scene5.xml"
+  // holding one object of each.
+  void MakeScene(const std::vector<std::string>& names) {
+    std::string objects;
+    for (const std::string& name : names) {
+      map_vfs::files["img/" + name + ".png"] = Png();
+      THidingObjectDesc desc;
+      desc.name = name;
+      desc.states.resize(1);
+      desc.states[0].sprite = "img/" + name + ".png";
+      desc.states[0].no_sprite_mask = true;
+      static_cast<void>(g_WorldObjectRegistry.AddDescription(desc));
+      objects += "<object><name>" + name +
+                 "</name><position><x>0</x><y>0</y></position><rotation>0</rotation>"
+                 "<hide>0</hide><type>0</type></object>";
+    }
+    map_vfs::files["scene5.xml"] =
+        "<?xml version=\"1.0\" ?><Scene><fields><field><index>0</index><rect><left>0</left>"
+        "<top>0</top><right>9</right><bottom>9</bottom></rect><objects>" +
+        objects + "</objects></field></fields></Scene>";
+  }
+  // A field of the game holding one sprite object of each description.
+  void PutObjects(CBaseGame* owner, const std::vector<std::string>& names) {
+    TWorldField field;
+    field.rect = {0, 0, 100, 100};
+    TWorldFieldGroup* group = g_WorldObjectRegistry.AddField(field, owner);
+    for (const std::string& name : names)
+      ASSERT_NE(g_WorldObjectRegistry.CreateObject(name.c_str(), CWorldObject::kSprite, group, 0,
+                                                   false),
+                nullptr)
+          << name;
   }
   int Uses(const char* name) {
     const auto it = g_ImageCache.find(name);
@@ -194,6 +225,128 @@ TEST_F(PreloaderThreadTest, AFailedThreadCreationPreloadsOnTheCaller) {
   controller.StartPreloader();
   EXPECT_FALSE(g_PreloaderThread.joinable());
   EXPECT_TRUE(controller.preload_done);
+}
+
+TEST_F(PreloaderThreadTest, FollowersComeFromTheScenesObjects) {
+  // Sub-location 0: the current scene (1) leads through its object "a" to
+  // game 5, through "b" to game 6 in a mini-game window, and through an
+  // object it does not hold to game 7.
+  g_CurrentLocation.Location.resize(1);
+  TSubLocation& sub = g_CurrentLocation.Location[0];
+  sub.n = 0;
+  for (int n : {5, 6, 7}) {
+    TGame game;
+    game.n = n;
+    sub.Games.push_back(game);
+  }
+  TGame scene;
+  scene.n = 1;
+  const auto lead = [&scene](const char* object, int game, bool window) {
+    TSubGameDesc entry;
+    entry.clk_object = object;
+    entry.game = game;
+    entry.mini_window = window;
+    scene.subgames.push_back(entry);
+  };
+  lead("a", 5, false);
+  lead("b", 6, true);
+  lead("c", 7, false);
+  lead("a", 1, false);  // the scene itself is never queued
+  CBaseGame game, other;
+  g_CurrentSubLocation = 0;
+  g_CurrentSubLocationDesc = &sub;
+  g_CurrentGame = &game;
+  g_CurrentGameDesc = &scene;
+  PutObjects(&game, {"a", "b"});
+  PutObjects(&other, {"c"});  // another game's objects lead nowhere
+
+  const TGameParams saved = g_GameParams;
+  for (const bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded);
+    g_GameParams.minigames_threaded_load = threaded;
+    controller.QueuePreload(nullptr);
+    std::set<int> queued;
+    for (const TGame* follower : controller.preload_queue) queued.insert(follower->n);
+    EXPECT_EQ(queued, threaded ? (std::set<int>{5, 6}) : (std::set<int>{5}));
+  }
+  // A sub-game scene preloads nothing.
+  scene.sub_game = true;
+  controller.QueuePreload(nullptr);
+  EXPECT_TRUE(controller.preload_queue.empty());
+  g_GameParams = saved;
+}
+
+TEST_F(PreloaderThreadTest, LeaveWaitsForThePreloadBeforeFreeingAnything) {
+  {
+    std::lock_guard<std::mutex> hold(s_Lock);
+    s_Latched = "img/b.png";
+    s_Open = false;
+  }
+  StartThreadOn(&record);
+  {
+    std::unique_lock<std::mutex> hold(s_Lock);
+    ASSERT_TRUE(s_Changed.wait_for(hold, std::chrono::seconds(5), [] { return s_AtLatch; }));
+  }
+  // While Leave waits, "a" keeps its use and the descriptions stay; then the
+  // watcher lets the thread go.
+  int usesWhileWaiting = -1;
+  bool descriptionWhileWaiting = false;
+  std::thread watcher([&] {
+    while (!g_PreloadAbort) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    {
+      CMutexGuard guard(*g_GraphicsLock);
+      usesWhileWaiting = Uses("img/a.png");
+    }
+    descriptionWhileWaiting = g_WorldObjectRegistry.FindDescription("b") != nullptr;
+    std::lock_guard<std::mutex> hold(s_Lock);
+    s_Open = true;
+    s_Changed.notify_all();
+  });
+  controller.Leave();
+  watcher.join();
+  EXPECT_EQ(usesWhileWaiting, 1);
+  EXPECT_TRUE(descriptionWhileWaiting);
+  EXPECT_FALSE(g_PreloaderThread.joinable());
+  EXPECT_EQ(ReadsOf("img/c.png"), 0);
+  EXPECT_TRUE(controller.preload_refs.empty());
+  EXPECT_TRUE(g_ImageCache.empty());
+}
+
+TEST_F(PreloaderThreadTest, MainThreadDrawsPicksAndDeletesWhileTheThreadLoads) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 24; ++i) names.push_back("d" + std::to_string(i));
+  MakeScene(names);
+  // The thread holds before its last image until the main thread has done
+  // a few rounds, so the two overlap.
+  {
+    std::lock_guard<std::mutex> hold(s_Lock);
+    s_Latched = "img/d23.png";
+    s_Open = false;
+  }
+  CBaseGame game;
+  StartThreadOn(&record);
+  int rounds = 0;
+  while (rounds < 8 || !controller.preload_done) {
+    // Never "d23": the thread must read that image itself.
+    PutObjects(&game, {names[size_t(rounds) % 23], names[size_t(rounds * 7) % 23]});
+    ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+    g_WorldObjectRegistry.RenderObjects(&game, nullptr);
+    engine->Gfx_EndScene();
+    static_cast<void>(g_WorldObjectRegistry.PickObjectAt(1.0f, 1.0f, &game, false));
+    g_WorldObjectRegistry.DeleteGameFields(TGameRef(&game));
+    g_WorldObjectRegistry.Update(0.01f);
+    if (++rounds == 8) {
+      std::lock_guard<std::mutex> hold(s_Lock);
+      s_Open = true;
+      s_Changed.notify_all();
+    }
+    ASSERT_LT(rounds, 100000);
+  }
+  g_PreloaderThread.join();
+  EXPECT_EQ(controller.preloaded_games, (std::set<int>{5}));
+  // The preload holds one use of each image; the deleted objects hold none.
+  for (const std::string& name : names) EXPECT_EQ(Uses(("img/" + name + ".png").c_str()), 1) << name;
 }
 
 }  // namespace
