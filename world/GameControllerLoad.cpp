@@ -59,6 +59,8 @@ CGameController::CGameController() {
 }
 
 CGameController::~CGameController() {
+  // The preloader's work holds this controller.
+  StopPreloader();
   if (wind_effect && g_BackScreen.backLayer.windEffect == wind_effect.get())
     g_BackScreen.backLayer.windEffect = nullptr;
   if (g_GameController == this) g_GameController = nullptr;
@@ -472,6 +474,10 @@ void CGameController::Leave() {
       ReleaseCachedImage(name, &slot);
     }
   }
+  // Those uses included the preloaded games': none is held any more.
+  preloaded_games.clear();
+  preload_held.clear();
+  preload_queue.clear();
   // Step 13.
   g_LeavingScene = false;
   preload_mutex.reset();

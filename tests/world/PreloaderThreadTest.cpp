@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -310,6 +311,45 @@ TEST_F(PreloaderThreadTest, LeaveWaitsForThePreloadBeforeFreeingAnything) {
   EXPECT_FALSE(g_PreloaderThread.joinable());
   EXPECT_EQ(ReadsOf("img/c.png"), 0);
   EXPECT_TRUE(controller.preload_refs.empty());
+  EXPECT_TRUE(g_ImageCache.empty());
+}
+
+TEST_F(PreloaderThreadTest, LeaveForgetsTheGamesItHeldSoALaterLoadStartsClean) {
+  StartThreadOn(&record);
+  g_PreloaderThread.join();
+  ASSERT_EQ(controller.preloaded_games.count(5), 1u);
+  controller.Leave();
+  EXPECT_TRUE(controller.preloaded_games.empty());
+  EXPECT_TRUE(controller.preload_held.empty());
+  EXPECT_TRUE(g_ImageCache.empty());
+}
+
+TEST_F(PreloaderThreadTest, AControllerDestroyedWhileThePreloaderRunsWaitsForIt) {
+  {
+    std::lock_guard<std::mutex> hold(s_Lock);
+    s_Latched = "img/b.png";
+    s_Open = false;
+  }
+  auto other = std::make_unique<CGameController>();
+  other->preload_mutex = std::make_unique<std::recursive_mutex>();
+  other->QueuePreload(&record);
+  g_PreloaderThread = g_StartPreloaderThread([owner = other.get()] {
+    owner->PreloadQueued();
+    owner->preload_done = true;
+  });
+  {
+    std::unique_lock<std::mutex> hold(s_Lock);
+    ASSERT_TRUE(s_Changed.wait_for(hold, std::chrono::seconds(5), [] { return s_AtLatch; }));
+  }
+  std::thread opener([] {
+    while (!g_PreloadAbort) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::lock_guard<std::mutex> hold(s_Lock);
+    s_Open = true;
+    s_Changed.notify_all();
+  });
+  other.reset();
+  opener.join();
+  EXPECT_FALSE(g_PreloaderThread.joinable());
   EXPECT_TRUE(g_ImageCache.empty());
 }
 
