@@ -509,18 +509,20 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
     m_Pool->Run(bands, band);
   } else if (fill) {
     // Rows still to be cleared are filled a few at a time, each just before
-    // the primitive draws on them.
+    // the primitive draws on them. Textured draws fill all their rows first:
+    // with the texture's own reads, chunks measured slower.
+    const int chunkRows = st.texture ? st.clipBottom - st.clipTop : kFillChunkRows;
     for (size_t i = 0; i < count; ++i) {
       const Primitive& p = list[i];
       gfxRasterState bs = st;
-      for (int y = p.top; y <= p.bottom; y += kFillChunkRows) {
+      for (int y = p.top; y <= p.bottom; y += chunkRows) {
         bs.clipTop = y;
         if (!target->RowsPending(y, p.bottom + 1)) {
           bs.clipBottom = p.bottom + 1;
           RasterPrimitive(bs, p, vertices);
           break;
         }
-        bs.clipBottom = std::min(p.bottom + 1, y + kFillChunkRows);
+        bs.clipBottom = std::min(p.bottom + 1, y + chunkRows);
         target->FillPendingRows(bs.clipTop, bs.clipBottom);
         RasterPrimitive(bs, p, vertices);
       }
