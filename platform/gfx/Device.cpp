@@ -19,6 +19,12 @@ constexpr uint32_t kFvf = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
 constexpr int64_t kSplitPixels = 48 * 1024;
 constexpr int kMaxThreads = 16;
 constexpr int kClearBandRows = 64;
+// Rows of a pending clear filled at a time ahead of a single-threaded draw:
+// few enough to stay in the caches until the draw blends onto them.
+constexpr int kFillChunkRows = 32;
+// Clears of fewer pixels are written at once: filling them in one pass
+// measured as fast as filling them ahead of the draws.
+constexpr int64_t kPendingClearPixels = 1 << 20;
 
 // One primitive of a draw call: its kind, its vertices and the rows its
 // pixels may lie in (a little wider than they can).
@@ -202,6 +208,7 @@ bool gfxDevice::SetRenderTarget(int index, gfxSurface* surface) {
     gfxTexture* texture = surface->Container();
     if (!texture || !(texture->Usage() & GFX_USAGE_RENDERTARGET)) return false;
   }
+  if (surface != m_RenderTarget) FinishFill(m_RenderTarget, false);
   std::lock_guard lock(m_ResourceLock);
   m_RenderTarget = surface;
   m_Viewport = gfxViewport{0, 0, surface->Width(), surface->Height(), 0.0f, 1.0f};
@@ -278,30 +285,37 @@ bool gfxDevice::BeginScene() {
 bool gfxDevice::EndScene() {
   if (!m_InScene) return false;
   m_InScene = false;
+  // The rows no draw of the scene reached: nothing reads them before the
+  // frame is shown.
+  FinishFill(m_RenderTarget, true);
   return true;
+}
+
+void gfxDevice::FinishFill(gfxSurface* surface, bool streaming) {
+  if (!surface || !surface->HasPendingFill()) return;
+  // A large fill in bands on the rasterizer threads. Plain stores when
+  // draws read the rows next, streaming ones when nothing does soon.
+  const int rows = surface->Height();
+  const int bands = (rows + kClearBandRows - 1) / kClearBandRows;
+  if (m_RasterThreads > 1 && int64_t(surface->Width()) * rows >= kSplitPixels) {
+    if (!m_Pool) m_Pool = std::make_unique<gfxRasterPool>(m_RasterThreads);
+    auto band = [&](int b) {
+      surface->FillPendingRows(b * kClearBandRows, (b + 1) * kClearBandRows, streaming);
+    };
+    m_Pool->Run(bands, band);
+  }
+  surface->FinishPendingFill(streaming);
 }
 
 bool gfxDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t) {
   if (m_Level != gfxCooperativeLevel::Ok) return false;
   const gfxViewport& v = m_Viewport;
   if (flags & GFX_CLEAR_TARGET) {
-    uint32_t* pixels = m_RenderTarget->Pixels();
-    const int pitch = m_RenderTarget->Width();
-    // A large fill in bands on the rasterizer threads. Plain stores: the
-    // frame drawn next reads the target from the caches.
-    auto band = [&](int b) {
-      const int top = v.y + b * kClearBandRows;
-      const int bottom = std::min(v.y + v.height, top + kClearBandRows);
-      for (int y = top; y < bottom; ++y)
-        std::fill_n(pixels + size_t(y) * pitch + v.x, v.width, colour);
-    };
-    const int bands = (v.height + kClearBandRows - 1) / kClearBandRows;
-    if (m_RasterThreads > 1 && int64_t(v.width) * v.height >= kSplitPixels) {
-      if (!m_Pool) m_Pool = std::make_unique<gfxRasterPool>(m_RasterThreads);
-      m_Pool->Run(bands, band);
-    } else {
-      for (int b = 0; b < bands; ++b) band(b);
-    }
+    // Large clears are written as draws reach the rows (see
+    // gfxSurface::SetPendingFill), the rest when the scene ends or the pixels
+    // are read.
+    m_RenderTarget->SetPendingFill(colour, v.x, v.y, v.x + v.width, v.y + v.height);
+    if (int64_t(v.width) * v.height < kPendingClearPixels) FinishFill(m_RenderTarget, false);
     if (gfxTexture* t = m_RenderTarget->Container()) t->Invalidate();
   }
   if ((flags & GFX_CLEAR_ZBUFFER) && m_DepthStencil) {
@@ -379,7 +393,9 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
 
   gfxRasterState st;
   gfxSurface* target = m_RenderTarget;
-  st.target = target->Pixels();
+  st.target = target->DrawPixels();
+  // A pending clear is written row by row just before the draw reaches it.
+  const bool fill = target->HasPendingFill();
   st.targetPitch = target->Width();
   st.clipLeft = vp.x;
   st.clipTop = vp.y;
@@ -417,7 +433,7 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
   thread_local std::vector<Primitive> primitives;
   primitives.clear();
   int64_t pixels = 0;
-  const bool mayBand = m_RasterThreads > 1 || m_BandRows > 0;
+  const bool mayBand = m_RasterThreads > 1 || m_BandRows > 0 || fill;
   auto add = [&](Primitive::Kind kind, std::initializer_list<uint32_t> k) {
     Primitive p{kind, {}, st.clipTop, st.clipBottom - 1};
     if (!mayBand) {
@@ -485,20 +501,44 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
       gfxRasterState bs = st;
       bs.clipTop = st.clipTop + b * bandRows;
       bs.clipBottom = std::min(st.clipBottom, bs.clipTop + bandRows);
+      if (fill) target->FillPendingRows(bs.clipTop, bs.clipBottom);
       for (size_t i = 0; i < count; ++i)
         if (list[i].top < bs.clipBottom && list[i].bottom >= bs.clipTop)
           RasterPrimitive(bs, list[i], vertices);
     };
     m_Pool->Run(bands, band);
+  } else if (fill) {
+    // Rows still to be cleared are filled a few at a time, each just before
+    // the primitive draws on them. Textured draws fill all their rows first:
+    // with the texture's own reads, chunks measured slower.
+    const int chunkRows = st.texture ? st.clipBottom - st.clipTop : kFillChunkRows;
+    for (size_t i = 0; i < count; ++i) {
+      const Primitive& p = list[i];
+      gfxRasterState bs = st;
+      for (int y = p.top; y <= p.bottom; y += chunkRows) {
+        bs.clipTop = y;
+        if (!target->RowsPending(y, p.bottom + 1)) {
+          bs.clipBottom = p.bottom + 1;
+          RasterPrimitive(bs, p, vertices);
+          break;
+        }
+        bs.clipBottom = std::min(p.bottom + 1, y + chunkRows);
+        target->FillPendingRows(bs.clipTop, bs.clipBottom);
+        RasterPrimitive(bs, p, vertices);
+      }
+    }
   } else {
     for (size_t i = 0; i < count; ++i) RasterPrimitive(st, list[i], vertices);
   }
+  // Once every row is written, later draws go the plain way.
+  if (fill && !target->RowsPending(0, target->Height())) target->FinishPendingFill();
   if (gfxTexture* t = target->Container()) t->Invalidate();
   return true;
 }
 
 bool gfxDevice::Present() {
   if (m_Level != gfxCooperativeLevel::Ok) return false;
+  FinishFill(m_BackBuffer.get(), true);
   ++m_Stats.presents;
   m_Presenter->Present(m_BackBuffer->Pixels(), m_BackBuffer->Width(), m_BackBuffer->Height(),
                        m_Params.presentationInterval == GFX_PRESENT_INTERVAL_ONE);

@@ -107,6 +107,8 @@ class gfxDevice {
   int CountLive(gfxPool pool) const;
   [[nodiscard]] bool Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVertex,
                           uint32_t firstVertex, uint32_t vertexCount, uint32_t primitiveCount);
+  // Writes the rows of the surface's pending clear that no draw reached.
+  void FinishFill(gfxSurface* surface, bool streaming);
 
   [[maybe_unused]] SDL_Window* m_Window;  // the window the device was made for
   gfxPresentParameters m_Params;

@@ -768,14 +768,16 @@ bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxR
 
   const int n = x1 - x0 + 1;
   Shader shader(s, n);
-  TriangleAttributes attributes;
-  attributes.colour = a.colour;
-  attributes.textured = s.texture != nullptr;
-  if (attributes.textured) {
+  if (s.texture) {
     if (const uint32_t* texels = OneToOneAtOnce(s, TX, TY, TU, TV, area, x0, y0, n, y1 - y0 + 1)) {
       shader.Blit(texels, x0, y0, y1, n, a.colour);
       return true;
     }
+  }
+  TriangleAttributes attributes;
+  attributes.colour = a.colour;
+  attributes.textured = s.texture != nullptr;
+  if (attributes.textured) {
     attributes.MapTexture(s, TX, TY, TU, TV, area, left, y0);
     if (const uint32_t* texels = OneToOne(s, attributes, x0, n, y1 - y0 + 1)) {
       shader.Blit(texels, x0, y0, y1, n, a.colour);

@@ -1,5 +1,11 @@
 #include "platform/gfx/Surface.h"
 
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gfx/Texture.h"
 
 namespace {
@@ -52,6 +58,7 @@ bool gfxSurface::LockRect(gfxLockedRect* locked, const gfxRect* rect, uint32_t f
   if (r.left < 0 || r.top < 0 || r.right > m_Width || r.bottom > m_Height || r.left >= r.right ||
       r.top >= r.bottom)
     return false;
+  if (m_FillPending) FinishPendingFill();
   uint8_t* base;
   size_t offset;
   if (gfxIsCompressed(m_Format)) {
@@ -77,4 +84,67 @@ bool gfxSurface::UnlockRect() {
   m_Locked = false;
   if (m_LockWrites && m_Container) m_Container->Invalidate();
   return true;
+}
+
+void gfxSurface::SetPendingFill(uint32_t colour, int left, int top, int right, int bottom) {
+  left = std::clamp(left, 0, m_Width), right = std::clamp(right, left, m_Width);
+  top = std::clamp(top, 0, m_Height), bottom = std::clamp(bottom, top, m_Height);
+  if (m_Pixels.empty() || left == right || top == bottom) return;
+  if (m_FillPending &&
+      (left > m_FillLeft || right < m_FillRight || top > m_FillTop || bottom < m_FillBottom))
+    FinishPendingFill();
+  m_RowPending.assign(size_t(m_Height), 0);
+  std::fill(m_RowPending.begin() + top, m_RowPending.begin() + bottom, uint8_t(1));
+  m_FillColour = colour;
+  m_FillLeft = left, m_FillTop = top, m_FillRight = right, m_FillBottom = bottom;
+  m_FillPending = true;
+}
+
+namespace {
+
+// n pixels of one colour with stores that do not keep the row in the
+// caches (for rows nothing reads again soon).
+void StreamFill(uint32_t* p, int n, uint32_t colour) {
+#if defined(__SSE2__)
+  int i = 0;
+  for (; i < n && (reinterpret_cast<uintptr_t>(p + i) & 15) != 0; ++i) p[i] = colour;
+  const __m128i c = _mm_set1_epi32(int(colour));
+  for (; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(p + i), c);
+  for (; i < n; ++i) p[i] = colour;
+#else
+  std::fill_n(p, n, colour);
+#endif
+}
+
+}  // namespace
+
+void gfxSurface::FillPendingRows(int top, int bottom, bool streaming) {
+  if (!m_FillPending) return;
+  const int from = std::max(top, m_FillTop), to = std::min(bottom, m_FillBottom);
+  const int width = m_FillRight - m_FillLeft;
+  for (int y = from; y < to; ++y) {
+    if (!m_RowPending[size_t(y)]) continue;
+    uint32_t* row = m_Pixels.data() + size_t(y) * size_t(m_Width) + size_t(m_FillLeft);
+    if (streaming)
+      StreamFill(row, width, m_FillColour);
+    else
+      std::fill_n(row, width, m_FillColour);
+    m_RowPending[size_t(y)] = 0;
+  }
+#if defined(__SSE2__)
+  if (streaming) _mm_sfence();
+#endif
+}
+
+void gfxSurface::FinishPendingFill(bool streaming) {
+  FillPendingRows(0, m_Height, streaming);
+  m_FillPending = false;
+}
+
+bool gfxSurface::RowsPending(int top, int bottom) const {
+  if (!m_FillPending) return false;
+  const int from = std::max(top, m_FillTop), to = std::min(bottom, m_FillBottom);
+  for (int y = from; y < to; ++y)
+    if (m_RowPending[size_t(y)]) return true;
+  return false;
 }

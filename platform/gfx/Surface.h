@@ -25,9 +25,30 @@ class gfxSurface : public gfxResource {
   [[nodiscard]] bool UnlockRect();
   bool IsLocked() const { return m_Locked; }
 
-  // Storage, for the device's own use.
-  uint32_t* Pixels() { return m_Pixels.data(); }
-  const uint32_t* Pixels() const { return m_Pixels.data(); }
+  // Storage, for the device's own use; colour pixels with any pending fill
+  // written.
+  uint32_t* Pixels() {
+    if (m_FillPending) FinishPendingFill();
+    return m_Pixels.data();
+  }
+  const uint32_t* Pixels() const { return const_cast<gfxSurface*>(this)->Pixels(); }
+
+  // A fill of a rectangle that is written only when its rows are reached:
+  // the device's draws fill the rows they are about to draw on first (while
+  // the rows are in the caches), any other access to the pixels fills the
+  // rest. A fill that does not cover the pending one writes that one first.
+  void SetPendingFill(uint32_t colour, int left, int top, int right, int bottom);
+  bool HasPendingFill() const { return m_FillPending; }
+  // Writes the pending fill's rows among top..bottom-1; threads may fill
+  // disjoint rows at once. Streaming stores leave the rows out of the caches.
+  void FillPendingRows(int top, int bottom, bool streaming = false);
+  // Writes every row still pending and ends the fill.
+  void FinishPendingFill(bool streaming = false);
+  // Whether any row of top..bottom-1 is still to be filled.
+  bool RowsPending(int top, int bottom) const;
+  // The pixels as they are, pending rows not yet filled: for the device's
+  // draws, which fill the rows they reach themselves.
+  uint32_t* DrawPixels() { return m_Pixels.data(); }
   uint16_t* DepthValues() { return m_Depth.data(); }
   uint8_t* Blocks() { return m_Blocks.data(); }
   const uint8_t* Blocks() const { return m_Blocks.data(); }
@@ -43,4 +64,11 @@ class gfxSurface : public gfxResource {
   std::vector<uint8_t> m_Blocks;
   bool m_Locked = false;
   bool m_LockWrites = false;
+
+  // The pending fill: its colour and rectangle, and a flag per row of the
+  // surface, set while that row is still to be filled.
+  bool m_FillPending = false;
+  uint32_t m_FillColour = 0;
+  int m_FillLeft = 0, m_FillTop = 0, m_FillRight = 0, m_FillBottom = 0;
+  std::vector<uint8_t> m_RowPending;
 };

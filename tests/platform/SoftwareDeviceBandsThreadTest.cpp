@@ -167,8 +167,10 @@ struct Picture {
   std::vector<uint16_t> depth;
 };
 
-// Plays the script on a new device with the given threads and band height.
-Picture Play(const Script& script, int threads, int bandRows) {
+// Plays the script on a new device with the given threads and band height;
+// clearAtOnce reads the target right after the clear, so the clear is written
+// before any draw instead of row by row ahead of the draws.
+Picture Play(const Script& script, int threads, int bandRows, bool clearAtOnce = false) {
   gfxPresentParameters p;
   p.backBufferWidth = script.width;
   p.backBufferHeight = script.height;
@@ -214,6 +216,9 @@ Picture Play(const Script& script, int threads, int bandRows) {
   gfxMatrixMultiply(&m, &m, &o);
   d.SetTransform(gfxTransformState::Projection, m);
   EXPECT_TRUE(d.Clear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF336699u, 1.0f, 0));
+  if (clearAtOnce) {
+    EXPECT_EQ(d.GetBackBuffer()->Pixels()[0], 0xFF336699u);
+  }
 
   for (const BatchScript& b : script.batches) {
     d.SetRenderState(gfxRenderState::AlphaBlendEnable, b.blend);
@@ -258,9 +263,10 @@ TEST(SoftwareDeviceBandsThread, RandomBatchesGiveOneThreadsPictureOnTwoAndSeven)
   struct Size {
     int width, height, batches;
   };
-  // Small targets split into bands of a few rows; a larger one with the
-  // device's own band height.
-  const Size sizes[] = {{37, 29, 40}, {64, 61, 30}, {301, 177, 12}};
+  // Small targets split into bands of a few rows; larger ones with the
+  // device's own band height, the largest with its clear written ahead of
+  // the draws, row by row.
+  const Size sizes[] = {{37, 29, 40}, {64, 61, 30}, {301, 177, 12}, {1030, 1020, 4}};
   uint32_t seed = 1;
   for (const Size& size : sizes)
     for (int run = 0; run < 3; ++run, ++seed) {
@@ -268,6 +274,10 @@ TEST(SoftwareDeviceBandsThread, RandomBatchesGiveOneThreadsPictureOnTwoAndSeven)
       const Script script = ScriptMaker(seed).Make(size.width, size.height, size.batches);
       const Picture one = Play(script, 1, 0);
       const bool large = size.width > 200;
+      if (size.width * size.height >= 1 << 20) {
+        const Picture atOnce = Play(script, 1, 0, true);
+        ASSERT_EQ(one.pixels, atOnce.pixels) << "clear written at once, seed " << seed;
+      }
       for (const int threads : {2, 7}) {
         const Picture many = Play(script, threads, large ? 0 : 1 + int(seed % 5));
         ASSERT_EQ(one.pixels, many.pixels) << threads << " threads, seed " << seed;

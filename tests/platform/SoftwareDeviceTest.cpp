@@ -54,6 +54,38 @@ TEST(SoftwareDevice, RenderTargetsAndClearFlags) {
   EXPECT_EQ(d.GetRenderTarget(0), d.GetBackBuffer());
 }
 
+// A fill left pending (large clears are written as draws reach their rows)
+// is written before any read: pixels, a lock, or a fill that does not cover
+// it; partly written rows are not written twice.
+TEST(SoftwareDevice, PendingFillIsWrittenBeforeAnyRead) {
+  gfxSurface s(nullptr, gfxPool::Default, gfxFormat::A8R8G8B8, 6, 5, GFX_USAGE_RENDERTARGET);
+  const auto pixel = [&s](int x, int y) { return s.DrawPixels()[y * 6 + x]; };
+  s.SetPendingFill(0xFF0000FFu, 1, 1, 5, 4);
+  EXPECT_TRUE(s.RowsPending(0, 5));
+  EXPECT_FALSE(s.RowsPending(4, 5));
+  s.FillPendingRows(1, 2);
+  EXPECT_EQ(pixel(1, 1), 0xFF0000FFu);
+  EXPECT_EQ(pixel(0, 1), 0u);
+  EXPECT_EQ(pixel(1, 2), 0u);
+  s.DrawPixels()[1 * 6 + 2] = 0xFFFFFFFFu;  // drawn after its row was filled
+  // A smaller fill writes the pending one first.
+  s.SetPendingFill(0xFF00FF00u, 2, 2, 3, 3);
+  EXPECT_EQ(pixel(4, 3), 0xFF0000FFu);
+  EXPECT_EQ(pixel(2, 1), 0xFFFFFFFFu);
+  gfxLockedRect r;
+  ASSERT_TRUE(s.LockRect(&r, nullptr, GFX_LOCK_READONLY));
+  EXPECT_FALSE(s.HasPendingFill());
+  EXPECT_EQ(static_cast<const uint32_t*>(r.bits)[2 * 6 + 2], 0xFF00FF00u);
+  EXPECT_EQ(static_cast<const uint32_t*>(r.bits)[2 * 6 + 3], 0xFF0000FFu);
+  EXPECT_TRUE(s.UnlockRect());
+  // A covering fill replaces the pending one; reading the pixels writes it.
+  s.SetPendingFill(0xFF123456u, 2, 2, 3, 3);
+  s.SetPendingFill(0xFF654321u, 0, 0, 6, 5);
+  EXPECT_EQ(s.Pixels()[0], 0xFF654321u);
+  EXPECT_EQ(s.Pixels()[29], 0xFF654321u);
+  EXPECT_FALSE(s.HasPendingFill());
+}
+
 TEST(SoftwareDevice, LockWithPitchOnASubRectangle) {
   GfxTestDevice t;
   gfxTexture* tex = t.MakeTexture(6, 5, std::vector<uint32_t>(30, 0));
