@@ -465,8 +465,13 @@ void CGameController::Leave() {
     CLockHold hold(*g_GraphicsLock);
     for (const auto& [name, image] : g_ImageCache) images.emplace_back(name, image.uses);
   }
+  // The release needs a slot to clear; a null one would give nothing back
+  // and leave the textures cached past the location.
   for (const auto& [name, uses] : images)
-    for (int i = 0; i < uses; ++i) ReleaseCachedImage(name, nullptr);
+    for (int i = 0; i < uses; ++i) {
+      engQuadSprite* slot = nullptr;
+      ReleaseCachedImage(name, &slot);
+    }
   // Step 13.
   g_LeavingScene = false;
   preload_mutex.reset();
