@@ -5,6 +5,8 @@
 #include "app/FrameFlags.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
+#include "engine/GeometryMotion.h"
+#include "engine/SceneState.h"
 #include "games/GameType.h"
 #include "world/ObjectAction.h"
 #include "world/WorldObject.h"
@@ -14,6 +16,8 @@
 namespace {
 
 constexpr int kLeftButton = 1;
+// The scene's background fades in over half a second.
+constexpr float kSceneFadeSpeed = 510.0f;
 
 }  // namespace
 
@@ -24,6 +28,7 @@ bool CPlaceholderGame::IsMatch3Game() const {
 bool CPlaceholderGame::LoadGame(TGame* desc) {
   if (!desc) return true;
   const std::string& path = desc->full_path.empty() ? desc->path : desc->full_path;
+  g_SceneFadeAlpha = 0.0f;
   if (path.empty()) return true;
   // A missing scene is told by the reader; the game stays empty.
   (void)LoadSceneFile(path.c_str(), this);
@@ -32,6 +37,7 @@ bool CPlaceholderGame::LoadGame(TGame* desc) {
 
 void CPlaceholderGame::Update(float /*dt*/) {
   if (!g_Engine) return;
+  (void)MoveTowardsValue(&g_SceneFadeAlpha, 255.0f, kSceneFadeSpeed);
   // A click is its release over the scene, not over a control.
   const bool held = g_Engine->Input_IsKeyHeld(kLeftButton);
   const bool released = m_LeftWasHeld && !held;
