@@ -295,12 +295,14 @@ int CStartup::Run() {
 
   Step("frame loop");
   SetRunLimits(m_Options.frameLimit, m_Options.screenshot, m_Options.frameReport);
+  SetFrameObserver(m_Options.frameObserver);
   if (!g_Engine->System_Start()) std::fputs("The frame loop did not run\n", stderr);
   if (m_Options.frameReport) std::printf("%s\n", FrameReport().c_str());
   const bool shotMissing = ScreenshotMissing();
   if (shotMissing)
     std::fprintf(stderr, "No screenshot %s: not written, or the run ended before frame %d\n",
                  m_Options.screenshot.c_str(), m_Options.frameLimit);
+  SetFrameObserver(nullptr);
   ShutdownPartA();
   ShutdownPartB();
   return shotMissing ? 1 : 0;

@@ -20,6 +20,9 @@ struct RunGameOptions {
   // Told the name of each step as it begins (tests). For the steps that can
   // stop start-up ("cursor set", "splash scene") false makes the step fail.
   std::function<bool(std::string_view step)> observer;
+  // Told the number of frames shown after each frame (tests script their
+  // input from it).
+  std::function<void(int shown)> frameObserver;
 };
 
 // 0 after a run and after a start-up that stopped (the step is logged); -1

@@ -28,6 +28,7 @@ double NowMs() {
 }
 
 TRunLimits s_Limits;
+std::function<void(int)> s_FrameObserver;
 
 }  // namespace
 
@@ -46,10 +47,15 @@ void NoteFrameShown() {
     const double now = NowMs();
     s_Limits.intervals->Shown(now, now - s_Limits.startedMs);
   }
+  if (s_FrameObserver) s_FrameObserver(s_Limits.shown);
   if (s_Limits.frames <= 0 || s_Limits.shown != s_Limits.frames) return;
   if (!s_Limits.screenshot.empty() && g_Engine)
     s_Limits.shotWritten = g_Engine->Screenshot_Write(s_Limits.screenshot.c_str());
   RequestQuit();
+}
+
+void SetFrameObserver(std::function<void(int)> observer) {
+  s_FrameObserver = std::move(observer);
 }
 
 int FramesShown() { return s_Limits.shown; }

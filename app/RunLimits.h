@@ -4,6 +4,7 @@
 // "--frame-report" measures the intervals between the frames shown.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // frames 0: no limit. frameReport: the intervals between the frames shown
@@ -16,6 +17,10 @@ void NoteFrameShown();
 // The frame-interval line, empty unless asked for.
 std::string FrameReport();
 int FramesShown();
+// Told the number of frames shown after each frame is drawn (tests drive
+// their scripted input from it); empty: nothing is told. Counting resets
+// with SetRunLimits, the observer stays.
+void SetFrameObserver(std::function<void(int shown)> observer);
 // The shot was asked for and not written (the engine told why), or the run
 // ended before the limit.
 bool ScreenshotMissing();

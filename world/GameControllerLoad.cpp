@@ -438,7 +438,10 @@ void CGameController::Leave() {
   g_BackScreen.backLayer.ClearItems();
   // Step 9.
   DeleteGames();
-  // Step 10.
+  // Step 10. The back layer drew the location's backgrounds, which go with
+  // its resources; it must not draw them in the next scene.
+  g_BackScreen.backLayer.background = nullptr;
+  g_BackScreen.backLayer.secondSprite = nullptr;
   g_LocationResources.reset();
   sprite_particles = nullptr;
   g_WorldObjectRegistry.Clear();

@@ -29,6 +29,9 @@
 #include "platform/text/Utf16ToUtf8.h"
 #include "xml/DescriptionFile.h"
 #include "xml/GameParams.h"
+#include "xml/HOScene.h"
+#include "xml/HidingObjectDesc.h"
+#include "xml/Location.h"
 #include "xml/TamselMovie.h"
 #include "xml/WindStruct.h"
 
@@ -58,6 +61,10 @@ const LayerFile kLayerFiles[] = {
       "new_profile_dialog", "edit_profile_dialog", "mini_games_dialog", "records",
       "offer_dialog", "button_easy", "button_norm", "button_hard", "help_global",
       "achievements_dialog", "comics_dialog", "screen_resolution"}},
+    {"Data/Gui/Hiding/main.xml",
+     {"right_menu", "toolbar_panel", "global_map_dialog", "menu_dialog", "button_menu",
+      "button_resume", "exit_dialog"}},
+    {"Data/Gui/Base/MainIntarface.xml", {"exit_dialog"}},
 };
 
 std::string Lower(std::string text) {
@@ -88,6 +95,8 @@ class CDataChecker {
     CheckWinds();
     CheckScenes();
     CheckBranding();
+    CheckObjectList("Data/Scripts/Objects/Instruments.xml", "Data/Scripts/Objects/Instruments.res");
+    CheckLocations();
     return std::move(m_Problems);
   }
 
@@ -572,6 +581,140 @@ class CDataChecker {
     if (folder && fs::is_directory(*folder))
       for (const auto& entry : fs::directory_iterator(*folder)) pictures += entry.is_regular_file();
     if (pictures == 0) Problem("branding", "folder", "no logo pictures");
+  }
+
+  // An object image: a sprite of the objects' script, else a picture file of
+  // that name.
+  void NeedObjectImage(engResourceSet& set, const std::string& script, const std::string& file,
+                       const std::string& element, const std::string& name) {
+    if (name.empty()) return;
+    if (set.Find(RES_SPRITE, name))
+      NeedSprite(set, script, file, element, name);
+    else
+      (void)CheckImage(file, element, name);
+  }
+
+  // The descriptions an objects list names, the pictures, sounds, effects,
+  // movies and animations they use and their hit-mask files; the names of
+  // the descriptions read are added to names.
+  void CheckObjectList(const std::string& list, const std::string& script,
+                       std::set<std::string>* names = nullptr) {
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (!LoadXmlFromPack(list.c_str(), document) || !(root = document.FirstChildElement("Objects"))) {
+      Problem(list, "Objects", "missing or not an objects list");
+      return;
+    }
+    engResourceSet* set = Script(list, "resource script", script);
+    for (const TiXmlElement* item = root->FirstChildElement("Object"); item;
+         item = item->NextSiblingElement("Object")) {
+      const std::string path = TextOf(item);
+      THidingObjectDesc desc;
+      if (!IsFile(path) || !ReadDescriptionFile(path.c_str(), nullptr, &desc)) {
+        Problem(list, "Object \"" + path + "\"", "description missing or not read whole");
+        continue;
+      }
+      if (desc.name.empty() || (desc.sprite.empty() && desc.animation.empty()))
+        Problem(path, "name", "a description needs its name and a sprite or an animation");
+      if (names) names->insert(desc.name);
+      // The members are read in their fixed order; one out of place ends the
+      // read, which leaves later states unread.
+      TiXmlDocument raw;
+      size_t written = 0;
+      if (LoadXmlFromPack(path.c_str(), raw) && raw.RootElement())
+        if (const TiXmlElement* states = raw.RootElement()->FirstChildElement("states"))
+          for (const TiXmlElement* s = states->FirstChildElement(); s; s = s->NextSiblingElement()) ++written;
+      if (desc.states.size() != written)
+        Problem(path, "states", std::to_string(written) + " states written, " +
+                                    std::to_string(desc.states.size()) + " read (members out of order?)");
+      if (!desc.animation.empty() && !m_Animations.count(desc.animation))
+        Problem(path, "animation", "animation \"" + desc.animation + "\" is not in the list");
+      if (!set) continue;
+      NeedObjectImage(*set, script, path, "sprite", desc.sprite);
+      for (size_t i = 0; i < desc.states.size(); ++i) {
+        const TStateHidingObjDesc& state = desc.states[i];
+        const std::string element = "state " + std::to_string(i + 1);
+        NeedObjectImage(*set, script, path, element + " <sprite>", state.sprite);
+        NeedObjectImage(*set, script, path, element + " <over_sprite>", state.over_sprite);
+        NeedObjectImage(*set, script, path, element + " <sprite_effect>", state.sprite_effect);
+        NeedObjectImage(*set, script, path, element + " <mask_sprite>", state.mask_sprite);
+        NeedSound(path, element + " <sound_fx>", state.sound_fx);
+        NeedSound(path, element + " <over_sprite_sound>", state.over_sprite_sound);
+        NeedEffect(path, element + " <particle>", state.particle);
+        NeedEffect(path, element + " <trans_particle>", state.trans_particle);
+        for (const TObjectParticles& particle : state.particles_array)
+          NeedEffect(path, element + " <particles_array>", particle.particle);
+        if (!state.movie.empty() && !m_Movies.count(state.movie))
+          Problem(path, element + " <movie>", "movie \"" + state.movie + "\" is not declared");
+        CheckHitMask(path, element, *set, state.sprite);
+      }
+    }
+  }
+
+  // A hit-mask file beside a state's picture starts "bmask" and a zero byte.
+  void CheckHitMask(const std::string& file, const std::string& element, engResourceSet& set,
+                    const std::string& sprite) {
+    std::string picture = sprite;
+    if (const auto* s = static_cast<const RSprite*>(set.Find(RES_SPRITE, sprite))) {
+      const auto* texture = static_cast<const RTexture*>(set.Find(RES_TEXTURE, s->texture));
+      picture = texture ? texture->fileName : s->texture;
+    }
+    const size_t dot = picture.rfind('.');
+    if (dot == std::string::npos) return;
+    const std::string mask = picture.substr(0, dot) + ".bin";
+    if (!IsFile(mask)) return;
+    const std::vector<uint8_t> bytes = Read(mask);
+    static constexpr uint8_t kMagic[] = {'b', 'm', 'a', 's', 'k', 0};
+    if (bytes.size() < 14 || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin()))
+      Problem(file, element, "hit mask \"" + mask + "\" is not a \"bmask\" file");
+  }
+
+  // Every location of the level list: its description, resources, objects,
+  // music, and each game's scene file and backgrounds; every object a scene
+  // places has a description.
+  void CheckLocations() {
+    const std::string levels = "Data/Scripts/Game/Maps.xml";
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (!LoadXmlFromPack(levels.c_str(), document) || !(root = document.FirstChildElement("Levels")))
+      return;  // told by the start-up lists
+    for (const TiXmlElement* level = root->FirstChildElement("Level"); level;
+         level = level->NextSiblingElement("Level")) {
+      const std::string name = TextOf(level->FirstChildElement("name"));
+      const std::string folder = "data/Maps/" + name;
+      const std::string main = folder + "/main.xml";
+      TLocation location;
+      if (name.empty() || !ReadLocationDocument(name.c_str(), 0, &location)) {
+        Problem(levels, "Level \"" + name + "\"", "location folder \"" + folder + "\" has no main.xml");
+        continue;
+      }
+      std::set<std::string> objects;
+      CheckObjectList(folder + "/Objects.xml", folder + "/Objects.res", &objects);
+      if (!IsFile(folder + "/Localization.xml"))
+        Problem(main, "folder", "no \"Localization.xml\"");
+      for (const std::string& track : location.MusicArray) NeedSound(main, "MusicArray", track);
+      engResourceSet* set = Script(main, "Resources", location.Resources);
+      for (const TSubLocation& sub : location.Location)
+        for (const TGame& game : sub.Games) {
+          const std::string element = "sub " + std::to_string(sub.n) + " game " + std::to_string(game.n);
+          if (set)
+            for (const std::string& back : game.Backgrounds)
+              NeedSprite(*set, location.Resources, main, element + " <Backgrounds>", back);
+          for (const std::string* path : {&game.path, &game.path_inside, &game.path_top}) {
+            if (path->empty()) continue;
+            THOScene scene;
+            if (!IsFile(*path) || !ReadSceneFile(path->c_str(), scene)) {
+              Problem(main, element, "scene file \"" + *path + "\" missing or not read whole");
+              continue;
+            }
+            for (const TWorldField& field : scene.fields)
+              for (const THOObject& object : field.objects)
+                if (object.type == 3 ? !m_Movies.count(object.name) : !objects.count(object.name))
+                  Problem(*path, "object \"" + object.name + "\"",
+                          object.type == 3 ? "movie is not declared" : "no description of that name");
+          }
+        }
+    }
   }
 
   PathResolver m_Files;

@@ -227,5 +227,16 @@ int main(int argc, char** argv) {
     ok &= Write(path, Music(track.roots, track.beat, track.bars, track.roots[0]), kOgg);
     ok &= FixOggSerial(path, 0x41445645u);
   }
+  // The village: object sounds and its two tracks (workshop: C major, garden: G major).
+  ok &= Write(root / "Sounds/obj_pick.wav", Chime({84, 88}, 0.06, 0.5), kWav);
+  ok &= Write(root / "Sounds/obj_open.wav", Rustle(0.45), kWav);
+  ok &= Write(root / "Sounds/obj_bell.wav", Chime({79, 86, 91}, 0.04, 1.6), kWav);
+  const Track village[] = {{"workshop_theme", {60, 57, 65, 67}, 0.46, 6},
+                           {"garden_theme", {67, 64, 60, 62}, 0.4, 6}};
+  for (const Track& track : village) {
+    const std::filesystem::path path = root / "Music" / (std::string(track.name) + ".ogg");
+    ok &= Write(path, Music(track.roots, track.beat, track.bars, track.roots[0]), kOgg);
+    ok &= FixOggSerial(path, 0x41445645u);
+  }
   return ok ? 0 : 1;
 }

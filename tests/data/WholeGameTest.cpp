@@ -1,0 +1,286 @@
+// The whole game on the bundled data, in-process and headless: start-up, a
+// profile made through the profile manager, the main menu's play button, the
+// loading of the village, its scene objects in the registry and the HUD drawn,
+// Escape opening the in-game menu, quit; then a second start finds the
+// profile and its progress. Input is scripted as the window's events,
+// one step a frame once the step before has come true.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/Profile.h"
+#include "app/ProfileManager.h"
+#include "app/QuitRequest.h"
+#include "app/RunGame.h"
+#include "engine/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
+#include "engine/SceneState.h"
+#include "games/BaseGame.h"
+#include "gui/BaseGui.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiTypes.h"
+#include "platform/image/Image.h"
+#include "platform/window/PlatEvent.h"
+#include "platform/window/PlatWindow.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+#include "world/CurrentGame.h"
+#include "world/WorldObjectRegistry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEscape = 27;
+// Frames a run may take before the script gives up (quits and fails).
+constexpr int kFrameBudget = 20000;
+
+void Post(platEventType type, int key, float x, float y) {
+  platEvent event;
+  event.type = type;
+  event.window = platFindWindow(0);
+  event.key = key;
+  event.x = static_cast<int>(x);
+  event.y = static_cast<int>(y);
+  platPostEvent(event.window, event);
+}
+
+// One step of the script: when ready answers true, act runs and the next
+// step waits from the following frame on.
+struct TStep {
+  std::string name;
+  std::function<bool()> ready;
+  std::function<void()> act;
+};
+
+class CScript {
+ public:
+  explicit CScript(std::vector<TStep> steps) : m_Steps(std::move(steps)) {}
+
+  void OnFrame(int shown) {
+    if (!m_Pending.empty()) {
+      if (shown >= m_Pending.front().frame) {
+        const TTimed& event = m_Pending.front();
+        Post(event.type, event.key, event.x, event.y);
+        m_Pending.erase(m_Pending.begin());
+      }
+      return;
+    }
+    if (m_Next >= m_Steps.size()) return;
+    if (shown > kFrameBudget) {
+      m_Failed = m_Steps[m_Next].name;
+      m_Next = m_Steps.size();
+      RequestQuit();
+      return;
+    }
+    if (shown < m_WaitUntil || !m_Steps[m_Next].ready()) return;
+    if (m_Steps[m_Next].act) m_Steps[m_Next].act();
+    ++m_Next;
+    // Dialogs slide and fade in: the next step waits a little.
+    m_WaitUntil = shown + 30;
+  }
+
+  // The mouse comes over the point, presses and releases, a frame apart.
+  void Click(float x, float y, int shown) {
+    Post(platEventType::MouseMove, 0, x, y);
+    m_Pending.push_back({shown + 1, platEventType::ButtonDown, PLAT_BUTTON_LEFT, x, y});
+    m_Pending.push_back({shown + 2, platEventType::ButtonUp, PLAT_BUTTON_LEFT, x, y});
+  }
+  void Key(int key, int shown) {
+    Post(platEventType::KeyDown, key, 0, 0);
+    m_Pending.push_back({shown + 1, platEventType::KeyUp, key, 0.0f, 0.0f});
+  }
+
+  bool Finished() const { return m_Next >= m_Steps.size() && m_Failed.empty(); }
+  // The step that was still waiting when the budget ran out, or the first
+  // one not reached.
+  std::string Stuck() const {
+    if (!m_Failed.empty()) return m_Failed;
+    return m_Next < m_Steps.size() ? m_Steps[m_Next].name : std::string();
+  }
+
+ private:
+  struct TTimed {
+    int frame;
+    platEventType type;
+    int key;
+    float x, y;
+  };
+
+  std::vector<TStep> m_Steps;
+  size_t m_Next = 0;
+  int m_WaitUntil = 0;
+  std::vector<TTimed> m_Pending;
+  std::string m_Failed;
+};
+
+CBaseGui* Control(int layer, const char* name) { return g_GuiManager.GetDialog(layer, name); }
+
+// A control inside a dialog, which holds its children itself.
+CBaseGui* Child(int layer, const char* dialog, const char* name) {
+  CBaseGui* parent = Control(layer, dialog);
+  return parent ? parent->FindChild(name) : nullptr;
+}
+
+// The dialog is open and its control can be pressed.
+bool ChildShown(int layer, const char* dialog, const char* name) {
+  const CBaseGui* parent = Control(layer, dialog);
+  const CBaseGui* child = Child(layer, dialog, name);
+  return parent && parent->IsVisible() && child && child->IsVisible() && child->IsEnabled();
+}
+
+bool Shown(int layer, const char* name) {
+  const CBaseGui* control = Control(layer, name);
+  return control && control->IsVisible() && control->IsEnabled();
+}
+
+// Escape skips the logos and the intro; the switch it asks for takes a while,
+// so it is pressed now and then.
+void SkipToMenu(int shown) {
+  const int layer = g_GuiManager.GetCurrentLayer();
+  if ((layer != GL_SPLASH && layer != GL_INTRO) || shown % 60 != 0) return;
+  Post(platEventType::KeyDown, kEscape, 0, 0);
+  Post(platEventType::KeyUp, kEscape, 0, 0);
+}
+
+bool InLayer(int layer) { return g_GuiManager.GetCurrentLayer() == layer && g_SceneReady; }
+
+size_t SceneObjectCount() {
+  size_t count = 0;
+  for (const auto& [id, field] : g_WorldObjectRegistry.fields) count += field.objects.size();
+  return count;
+}
+
+// Mean brightness of the rows from top to bottom (excluded), 0..255.
+double RowsBrightness(const imgImage& picture, int top, int bottom) {
+  double sum = 0.0;
+  int rows = 0;
+  for (int y = top; y < bottom && y < picture.height; ++y, ++rows)
+    for (int x = 0; x < picture.width; ++x) {
+      const uint32_t pixel = picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
+      sum += double(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3.0;
+    }
+  return sum / double(std::max(1, rows * picture.width));
+}
+
+bool ReadPicture(const fs::path& path, imgImage& picture) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  return !bytes.empty() && imgDecode(bytes, picture);
+}
+
+class WholeGame : public testing::Test {
+ protected:
+  WholeGame() {
+    options.dataRoot = ENGINE_BUILD_DIR;
+    options.modulePath = ENGINE_VFS_MODULE_PATH;
+  }
+  ~WholeGame() override { g_ProfileManager.Clear(); }
+
+  TempDir home, runtime, shots;
+  ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().c_str()};
+  ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.Path().c_str()};
+  RunGameOptions options;
+};
+
+// Named for the thread checks: the scene's loader thread and the preloader
+// run beside the frames.
+TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
+  const fs::path shot = shots.Path() / "village.jpg";
+  CScript* self = nullptr;
+  int frame = 0;
+  int sceneFrames = 0;
+  size_t objects = 0;
+  std::vector<TStep> steps = {
+      // The logos and the intro give way to Escape.
+      {"main menu", [&] {
+         SkipToMenu(frame);
+         return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
+       },
+       [] {
+         ASSERT_TRUE(g_ProfileManager.AddProfile(u"Tester", ""));
+         g_ProfileManager.SetCurrentProfile(u"Tester");
+       }},
+      {"play", [] { return Shown(GL_MAIN_MENU, "Play"); },
+       [&] {
+         const engVector at = Control(GL_MAIN_MENU, "Play")->GetCenter();
+         self->Click(at.x, at.y, frame);
+       }},
+      {"difficulty", [] { return ChildShown(GL_MAIN_MENU, "offer_dialog", "button_norm"); },
+       [&] {
+         const engVector at = Child(GL_MAIN_MENU, "offer_dialog", "button_norm")->GetCenter();
+         self->Click(at.x, at.y, frame);
+       }},
+      // The start movie gives way to a click.
+      {"village loaded", [&] {
+         if (g_GuiManager.GetCurrentLayer() == GL_MAIN_MENU && frame % 30 == 0)
+           self->Click(8.0f, 8.0f, frame);
+         return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
+       },
+       [&] {
+         const engVector at = Child(GL_HIDING, "global_map_dialog", "enter")->GetCenter();
+         self->Click(at.x, at.y, frame);
+       }},
+      {"scene", [&] {
+         if (!g_CurrentGame || SceneObjectCount() == 0) return false;
+         return ++sceneFrames > 90;  // the fade-in is over
+       },
+       [&] {
+         objects = SceneObjectCount();
+         ASSERT_TRUE(g_Engine->Screenshot_Write(shot.c_str()));
+       }},
+      {"leave", [] { return true; }, [&] { self->Key(kEscape, frame); }},
+      {"in-game menu", [] { return ChildShown(GL_HIDING, "menu_dialog", "button_menu"); },
+       [] { RequestQuit(); }},
+  };
+  CScript script(std::move(steps));
+  self = &script;
+  options.frameObserver = [&](int count) {
+    frame = count;
+    script.OnFrame(count);
+  };
+  EXPECT_EQ(RunGame(options), 0);
+  ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+  EXPECT_GE(objects, 18u);
+
+  imgImage picture;
+  ASSERT_TRUE(ReadPicture(shot, picture));
+  ASSERT_EQ(picture.width, 1024);
+  ASSERT_EQ(picture.height, 768);
+  // The HUD strip along the bottom edge, painted wood, is drawn undimmed.
+  EXPECT_GT(RowsBrightness(picture, 712, 768), 40.0);
+
+  // The second start: the profile and the location it reached.
+  g_ProfileManager.Clear();
+  std::string location;
+  std::u16string current;
+  int frame2 = 0;
+  CScript again({{"main menu", [&] {
+                    SkipToMenu(frame2);
+                    return InLayer(GL_MAIN_MENU);
+                  },
+                  [&] {
+                    if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+                      current = profile->name;
+                      if (profile->LoadSave()) location = profile->progress.location_name;
+                    }
+                    RequestQuit();
+                  }}});
+  options.frameObserver = [&](int count) {
+    frame2 = count;
+    again.OnFrame(count);
+  };
+  EXPECT_EQ(RunGame(options), 0);
+  ASSERT_TRUE(again.Finished()) << "stuck at: " << again.Stuck();
+  EXPECT_EQ(current, u"Tester");
+  EXPECT_EQ(location, "village");
+}
+
+}  // namespace
