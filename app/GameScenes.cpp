@@ -9,6 +9,9 @@
 #include "app/NextLocationScene.h"
 #include "app/SceneManager.h"
 #include "app/SplashScene.h"
+#include "world/SceneRequest.h"
+
+static_assert(kSceneMainMenu == SCENE_MAIN_MENU && kSceneNextLocation == SCENE_NEXT_LOCATION);
 
 namespace {
 
@@ -26,4 +29,8 @@ void RegisterGameScenes() {
   g_SceneManager.SetConstructor(SCENE_HIDING_OBJECTS, Make<CHidingObjectsScene>);
   g_SceneManager.SetConstructor(SCENE_NEXT_LOCATION, Make<CNextLocationScene>);
   g_SceneManager.SetConstructor(SCENE_INTRO, Make<CIntroScene>);
+  // The in-game controller asks for the menu or the next location here.
+  g_SceneSwitchRequest = [](int id, bool immediate) {
+    g_SceneManager.SwitchScene(static_cast<ESceneId>(id), immediate);
+  };
 }

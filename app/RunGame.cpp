@@ -30,6 +30,7 @@
 #include "engine/WarpMesh.h"
 #include "gui/CursorSet.h"
 #include "media/AnimationLibrary.h"
+#include "media/BackScreen.h"
 #include "media/LayeredMovieLibrary.h"
 #include "media/LightManager.h"
 #include "media/ParticleHolder.h"
@@ -317,6 +318,11 @@ void CStartup::ShutdownPartA() {
   ResolveEdgeArrows(true);
   g_DimOverlay = nullptr;
   g_MainFont = nullptr;
+  // The menu's back layer draws sprites of the main resources.
+  g_BackScreen.backLayer.ClearItems();
+  g_BackScreen.backLayer.background = nullptr;
+  g_BackScreen.backLayer.secondSprite = nullptr;
+  g_BackScreen.backLayer.texture = engTextureHandle();
   g_MainResources.reset();
   Step("release blur mesh");
   g_LevelBlurMesh.reset();

@@ -9,12 +9,14 @@
 
 #include "app/BaseScene.h"
 #include "app/DeveloperFlags.h"
+#include "app/GameScenes.h"
 #include "app/SceneManager.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiEventRegistry.h"
 #include "platform/window/PlatWindow.h"
 #include "support/GuiTestKit.h"
 #include "world/ParentGameControls.h"
+#include "world/SceneRequest.h"
 
 namespace {
 
@@ -186,6 +188,20 @@ TEST_F(SceneManager, DelayedSwitchTimeline) {
   ASSERT_NE(g_SceneManager.SwitchScene(SCENE_SPLASH, true), nullptr);
   EXPECT_EQ(g_SceneManager.GetState(), 2);
   EXPECT_EQ(g_SceneManager.GetRequestedId(), SCENE_SPLASH);
+}
+
+TEST_F(SceneManager, TheControllersRequestReachesTheManagerOnceTheScenesAreRegistered) {
+  ASSERT_NE(g_SceneManager.SwitchScene(SCENE_HIDING_OBJECTS, true), nullptr);
+  RegisterGameScenes();
+  SetUp();  // the recording scenes again
+  TakeLog();
+  RequestSceneSwitch(kSceneMainMenu, false);
+  EXPECT_EQ(g_SceneManager.GetRequestedId(), SCENE_MAIN_MENU);
+  Frame();
+  Frame();
+  EXPECT_EQ(TakeLog(), (Log{"4 back", "1 construct", "4 release", "4 delete",
+                            "1 init Data/Scripts/Scenes/AuthorizeScene.res", "1 back"}));
+  g_SceneSwitchRequest = nullptr;
 }
 
 TEST_F(SceneManager, EverySwitchClearsTheDeveloperSelectionAndParentControls) {

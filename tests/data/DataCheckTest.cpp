@@ -113,3 +113,20 @@ TEST(DataCheck, LoadingScreenAnimationAndAchievementFaultsAreNamed) {
   EXPECT_EQ(problems[2].file, "Data/Scripts/Game/Achievements/main.xml");
   EXPECT_EQ(problems[2].element, "achievement \"lamplighter\" <particle>");
 }
+
+// The location folder is followed from the level list: a state sprite without
+// a rectangle (drawn as nothing) and a state picture gone are named.
+TEST(DataCheck, LocationSpriteWithoutRectangleAndMissingStatePictureAreNamed) {
+  const CDataCopy copy;
+  ASSERT_TRUE(copy.Replace("Data/Maps/village/Objects.res",
+                           "Sprite spt_chest { texture = \"Data/Maps/village/Images/chest.png\" "
+                           "rect = 0,0,150,120 }",
+                           "Sprite spt_chest { texture = \"Data/Maps/village/Images/chest.png\" }"));
+  fs::remove(copy.Root() / "Data/Maps/village/Images/teapot_found.png");
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  std::string found;
+  for (const TDataProblem& problem : problems) found += problem.element + "|";
+  EXPECT_NE(found.find("Sprite \"spt_chest\""), std::string::npos) << Describe(problems);
+  EXPECT_NE(found.find("Sprite \"spt_teapot_found\""), std::string::npos) << Describe(problems);
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "app/RunGame.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
+#include "engine/QuadSprite.h"
 #include "engine/SceneState.h"
 #include "games/BaseGame.h"
 #include "gui/BaseGui.h"
@@ -32,6 +34,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "world/CurrentGame.h"
+#include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
 
 namespace {
@@ -158,6 +161,20 @@ size_t SceneObjectCount() {
   return count;
 }
 
+CWorldObject* FindObject(const std::string& name) {
+  for (auto& [id, field] : g_WorldObjectRegistry.fields)
+    for (const auto& object : field.objects)
+      if (object->GetName() == name) return object.get();
+  return nullptr;
+}
+
+// The middle of the object's picture, where a player would click.
+engVector ObjectCentre(CWorldObject& object) {
+  engQuadSprite* image = object.GetCurrentImage();
+  const engVector size = image ? engVector(image->width, image->height) : engVector();
+  return object.GetPosition() + size * 0.5f;
+}
+
 // Mean brightness of the rows from top to bottom (excluded), 0..255.
 double RowsBrightness(const imgImage& picture, int top, int bottom) {
   double sum = 0.0;
@@ -168,6 +185,23 @@ double RowsBrightness(const imgImage& picture, int top, int bottom) {
       sum += double(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3.0;
     }
   return sum / double(std::max(1, rows * picture.width));
+}
+
+// The mean red, green and blue of each cell of a 16 by 12 grid laid over the
+// picture, whatever its size.
+std::vector<double> CellMeans(const imgImage& picture) {
+  constexpr int kColumns = 16, kRows = 12;
+  std::vector<double> sums(kColumns * kRows * 3, 0.0), counts(kColumns * kRows, 0.0);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const uint32_t pixel = picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
+      const int cell = y * kRows / picture.height * kColumns + x * kColumns / picture.width;
+      for (int channel = 0; channel < 3; ++channel)
+        sums[size_t(cell) * 3 + size_t(channel)] += double((pixel >> (16 - 8 * channel)) & 0xFF);
+      counts[size_t(cell)] += 1.0;
+    }
+  for (size_t i = 0; i < sums.size(); ++i) sums[i] /= std::max(1.0, counts[i / 3]);
+  return sums;
 }
 
 bool ReadPicture(const fs::path& path, imgImage& picture) {
@@ -198,6 +232,8 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   int frame = 0;
   int sceneFrames = 0;
   size_t objects = 0;
+  CWorldObject* chest = nullptr;
+  int chestState = -1;
   std::vector<TStep> steps = {
       // The logos and the intro give way to Escape.
       {"main menu", [&] {
@@ -235,9 +271,23 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
        [&] {
          objects = SceneObjectCount();
          ASSERT_TRUE(g_Engine->Screenshot_Write(shot.c_str()));
+         fs::copy_file(shot, "/tmp/village-shot.jpg", fs::copy_options::overwrite_existing);
        }},
-      {"leave", [] { return true; }, [&] { self->Key(kEscape, frame); }},
+      // The chest opens on a click.
+      {"click", [&] { return (chest = FindObject("chest")) != nullptr; },
+       [&] {
+         chestState = chest->current_state;
+         const engVector at = ObjectCentre(*chest);
+         self->Click(at.x, at.y, frame);
+       }},
+      {"opened", [&] { return chest->current_state != chestState; },
+       [&] { self->Key(kEscape, frame); }},
       {"in-game menu", [] { return ChildShown(GL_HIDING, "menu_dialog", "button_menu"); },
+       [&] {
+         const engVector at = Child(GL_HIDING, "menu_dialog", "button_menu")->GetCenter();
+         self->Click(at.x, at.y, frame);
+       }},
+      {"back in the main menu", [] { return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play"); },
        [] { RequestQuit(); }},
   };
   CScript script(std::move(steps));
@@ -256,6 +306,18 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   ASSERT_EQ(picture.height, 768);
   // The HUD strip along the bottom edge, painted wood, is drawn undimmed.
   EXPECT_GT(RowsBrightness(picture, 712, 768), 40.0);
+  // The scene as the README shows it, within loose bounds: flames and
+  // motes move, but every object and the background sit where they were.
+  imgImage reference;
+  ASSERT_TRUE(ReadPicture(fs::path(ENGINE_SOURCE_DIR) / "docs/screenshots/village.jpg", reference));
+  const std::vector<double> shown = CellMeans(picture), expected = CellMeans(reference);
+  double largest = 0.0, total = 0.0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    largest = std::max(largest, std::abs(shown[i] - expected[i]));
+    total += std::abs(shown[i] - expected[i]);
+  }
+  EXPECT_LT(largest, 48.0);
+  EXPECT_LT(total / double(shown.size()), 8.0);
 
   // The second start: the profile and the location it reached.
   g_ProfileManager.Clear();

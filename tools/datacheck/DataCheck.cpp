@@ -326,6 +326,10 @@ class CDataChecker {
     const auto* texture = static_cast<const RTexture*>(set.Find(RES_TEXTURE, sprite->texture));
     const std::string picture = texture ? texture->fileName : sprite->texture;
     const auto size = CheckImage(script, "Sprite \"" + name + "\"", picture);
+    // The engine cuts a sprite by its rectangle alone: without one it draws
+    // nothing and nothing hits it.
+    if (sprite->rectWidth <= 0.0f || sprite->rectHeight <= 0.0f)
+      Problem(script, "Sprite \"" + name + "\"", "has no rectangle, so it draws nothing");
     if (size && (sprite->rectX + sprite->rectWidth > float(size->first) ||
                  sprite->rectY + sprite->rectHeight > float(size->second)))
       Problem(script, "Sprite \"" + name + "\"", "rectangle leaves the picture \"" + picture + "\"");
