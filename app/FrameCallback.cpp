@@ -17,12 +17,14 @@
 #include "engine/SceneState.h"
 #include "engine/ScreenSize.h"
 #include "engine/WideFormat.h"
+#include "gui/GuiMutex.h"
 #include "gui/BaseGui.h"
 #include "gui/CursorSet.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "gui/Text.h"
 #include "gui/XDialog.h"
+#include "media/MutexGuard.h"
 #include "media/AnimationLibrary.h"
 #include "media/BackScreen.h"
 #include "media/LightManager.h"
@@ -129,9 +131,13 @@ bool FrameFunc() {
 
   g_MouseOverButton = false;
   g_PendingCursor = 0;
-  g_CursorSet.SetCursor(CUR_DEFAULT);
   const float dt = g_Engine->Timer_GetFrameDelta();
-  if (engControlList* cursors = g_CursorSet.GetControlList()) cursors->Update(dt);
+  {
+    // The scene loader may show a dialog, which sets the cursor, meanwhile.
+    CMutexGuard guard(*g_GuiMutex);
+    g_CursorSet.SetCursor(CUR_DEFAULT);
+    if (engControlList* cursors = g_CursorSet.GetControlList()) cursors->Update(dt);
+  }
 
   if (!g_SceneReady) {
     if (g_SceneShell) g_SceneShell->UpdateWhileLoading(dt);

@@ -25,12 +25,14 @@
 #include "engine/RenderTargetList.h"
 #include "engine/SceneState.h"
 #include "engine/ViewDrawing.h"
+#include "gui/GuiMutex.h"
 #include "gui/BaseGui.h"
 #include "gui/CursorSet.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "gui/ModalDialogs.h"
 #include "gui/XDialog.h"
+#include "media/MutexGuard.h"
 #include "media/AnimationLibrary.h"
 #include "media/BackScreen.h"
 #include "media/ParticleManager.h"
@@ -222,8 +224,11 @@ bool RenderFunc() {
   if (!g_SceneReady) {
     Shell([](ISceneShell& shell) { shell.RenderLoading(); });
     DrawBars();
-    if (g_ShowCursor)
+    if (g_ShowCursor) {
+      // The scene loader may set the cursor meanwhile.
+      CMutexGuard guard(*g_GuiMutex);
       if (engControlList* cursors = g_CursorSet.GetControlList()) cursors->Render();
+    }
     g_Engine->Gfx_EndScene();
     NoteFrameShown();
     return false;
