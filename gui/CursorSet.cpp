@@ -36,6 +36,7 @@ bool CCursorSet::Init(engResourceSet* resources) {
 }
 
 void CCursorSet::SetCursor(int index) {
+  if (m_Hold) return;
   engQuadSprite* sprite = nullptr;
   const TProfile* profile = g_ProfileManager.GetCurrentProfile();
   if (profile && profile->options.system_cursor)

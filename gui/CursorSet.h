@@ -42,8 +42,11 @@ class CCursorSet {
   // without sprite) and makes the control list; false for null.
   [[nodiscard]] bool Init(engResourceSet* resources);
   // Chooses the cursor and gives its sprite (or none) to the control list;
-  // the index is kept even when it names no sprite.
+  // the index is kept even when it names no sprite. Ignored while held.
   void SetCursor(int index);
+  // While held (a system dialog over the game), the cursor stays as it is.
+  void SetHold(bool hold) { m_Hold = hold; }
+  bool IsHeld() const { return m_Hold; }
   // The index of the sprite name, compared exactly; -1 when none.
   int FindCursor(const std::string& name) const;
   // Deletes the control list and forgets the sprites.
@@ -63,6 +66,7 @@ class CCursorSet {
   std::unique_ptr<engControlList> m_ControlList;
   std::array<TCursor, kCursorCount> m_Cursors;
   int m_CurrentCursor = CUR_DEFAULT;
+  bool m_Hold = false;
 };
 
 extern CCursorSet g_CursorSet;

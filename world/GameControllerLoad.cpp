@@ -13,6 +13,7 @@
 #include "engine/ResourceSet.h"
 #include "engine/QuadSprite.h"
 #include "games/BaseGame.h"
+#include "gui/CursorSet.h"
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiMutex.h"
@@ -483,6 +484,8 @@ void CGameController::Leave() {
   preload_queue.clear();
   // Step 13.
   g_LeavingScene = false;
+  // A system dialog open at the leave must not freeze the next scene's cursor.
+  g_CursorSet.SetHold(false);
   preload_mutex.reset();
   global_object_captions.clear();
   g_LastMusicTrack.clear();

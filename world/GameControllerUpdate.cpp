@@ -141,9 +141,11 @@ void CGameController::Update(float dt) {
   const bool systemDialog = IsSystemDialogOpen();
   if (systemDialog) {
     g_CursorSet.SetCursor(CUR_DEFAULT);
+    g_CursorSet.SetHold(true);
     g_Engine->Input_SetEnabled(false);
-  } else if (!g_Engine->Input_IsEnabled() && !LeftButtonHeldAnyway()) {
-    g_Engine->Input_SetEnabled(true);
+  } else {
+    g_CursorSet.SetHold(false);
+    if (!g_Engine->Input_IsEnabled() && !LeftButtonHeldAnyway()) g_Engine->Input_SetEnabled(true);
   }
   // 3.
   if (auto* text = dynamic_cast<CText*>(g_GuiManager.GetDialog(g_GuiManager.GetCurrentLayer(),

@@ -467,6 +467,9 @@ TEST_F(ControllerPhaseTest, SystemDialogSwitchesInputOffUntilTheButtonIsUp) {
   controller.Update(0.01f);
   EXPECT_FALSE(kit.Engine().Input_IsEnabled());
   EXPECT_EQ(g_CursorSet.GetCurrentCursor(), CUR_DEFAULT);
+  // The cursor is held at the default while the dialog shows.
+  g_CursorSet.SetCursor(3);
+  EXPECT_EQ(g_CursorSet.GetCurrentCursor(), CUR_DEFAULT);
 
   // Closed with the button still down: the input waits for it to come up.
   menu->SetVisible(false);
@@ -478,6 +481,8 @@ TEST_F(ControllerPhaseTest, SystemDialogSwitchesInputOffUntilTheButtonIsUp) {
   kit.Engine().input.held.clear();
   controller.Update(0.01f);
   EXPECT_TRUE(kit.Engine().Input_IsEnabled());
+  g_CursorSet.SetCursor(3);
+  EXPECT_EQ(g_CursorSet.GetCurrentCursor(), 3);
 }
 
 TEST_F(ControllerPhaseTest, RequestedSubLocationNeedsItsDependencies) {
