@@ -26,6 +26,7 @@
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/GameController.h"
+#include "world/SceneRequest.h"
 #include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
@@ -549,7 +550,13 @@ void CGameController::OnGlobalMapLocationChosen(void* sender, void* context) {
   g_CurrentLevelDesc = nullptr;
   g_CurrentSubLocationDesc = nullptr;
   const std::string name = dialog ? dialog->GetSelectedLocationName() : std::string();
-  if (!self->LoadLocation(name)) return;
+  // The old location is gone: with nothing loaded in its place the player
+  // goes back to the main menu.
+  if (!self->LoadLocation(name)) {
+    self->DeleteGames();
+    RequestSceneSwitch(kSceneMainMenu, false);
+    return;
+  }
   self->restarting = true;
   self->StartLevel(dialog->GetSelectedSubLocation(), dialog->GetSelectedGame(), false, false, false,
                    false);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/GlobalMapLocations.h"
 #include "dialogs/GlobalMapHidingDialog.h"
 #include "gui/GuiEventRegistry.h"
 #include "platform/files/DataFiles.h"
@@ -97,6 +98,23 @@ TEST_F(ControllerLoad, ThreadLoadOfALocationWithoutSubLocationsAsksForTheMainMen
     EXPECT_EQ(bench.ProfileWrites(), 0);
     bench.controller.Leave();
   }
+}
+
+// A location picked on the map that loads as nothing leaves no games behind
+// and sends the player to the main menu.
+TEST_F(ControllerLoad, ThreadALocationPickedOnTheMapThatDoesNotLoadAsksForTheMainMenu) {
+  bench.LoadOnThread();
+  bench.RunFrames(1);
+  requests.clear();
+  CGlobalMapLocations map;
+  map.selected_location = "ghost";
+  map.selected_sub_location = 0;
+  map.selected_game = 0;
+  CGameController::OnGlobalMapLocationChosen(static_cast<CBaseGui*>(&map), &bench.controller);
+  EXPECT_TRUE(g_CurrentLocation.Location.empty());
+  EXPECT_EQ(g_CurrentGame, nullptr);
+  EXPECT_EQ(requests, (std::vector<Request>{{kSceneMainMenu, false}}));
+  bench.controller.Leave();
 }
 
 // Leave gives back every use of the object images still cached, and their
