@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/Engine_Impl.h"
+#include "engine/TextFormat.h"
 #include "platform/files/DataRoot.h"
 #include "platform/shell/PlatShellOpen.h"
 #include "platform/window/PlatClock.h"
@@ -85,12 +86,7 @@ void Engine_Impl::PostError(const char* format, ...) {
 void Engine_Impl::System_LogRefusal(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  std::vsnprintf(text.data(), text.size() + 1, format, args);
+  const std::string text = FormatTextV(format, args);
   va_end(args);
   System_Log("%s", text.c_str());
   if (m_System.logFile.empty()) std::fprintf(stderr, "%s\n", text.c_str());

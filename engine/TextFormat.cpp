@@ -25,3 +25,13 @@ std::string WideToNarrowTruncate(std::u16string_view text) {
   for (char16_t unit : text) narrow.push_back(static_cast<char>(unit & 0xFF));
   return narrow;
 }
+
+std::string FormatTextV(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, args);
+  return text;
+}

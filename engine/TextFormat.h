@@ -4,6 +4,7 @@
 // (engine/WideFormat.h).
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@
 // it; a longer result is cut to its first 4095 bytes. The text stays valid
 // until the same buffer comes round again, 16 calls later.
 const char* FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Formats the whole text, however long, into a string of its own.
+std::string FormatTextV(const char* format, va_list args);
 
 // Every UTF-16 unit of the text, in order, reduced to its low 8 bits.
 std::string WideToNarrowTruncate(std::u16string_view text);
