@@ -29,6 +29,7 @@
 #include "gui/GuiTypes.h"
 #include "platform/window/PlatEvent.h"
 #include "platform/window/PlatWindow.h"
+#include "support/ScriptedInput.h"
 #include "world/CurrentGame.h"
 #include "world/WorldObjectRegistry.h"
 
@@ -37,38 +38,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kEscape = 27;
 constexpr int kFrameBudget = 20000;
 
-void Post(platEventType type, int key, float x, float y) {
-  platEvent event;
-  event.type = type;
-  event.window = platFindWindow(0);
-  event.key = key;
-  event.x = static_cast<int>(x);
-  event.y = static_cast<int>(y);
-  platPostEvent(event.window, event);
-}
 
-CBaseGui* Control(int layer, const char* name) { return g_GuiManager.GetDialog(layer, name); }
-
-// A control inside a dialog, which holds its children itself.
-CBaseGui* Child(int layer, const char* dialog, const char* name) {
-  CBaseGui* parent = Control(layer, dialog);
-  return parent ? parent->FindChild(name) : nullptr;
-}
-
-// The dialog is open and its control can be pressed.
-bool ChildShown(int layer, const char* dialog, const char* name) {
-  const CBaseGui* parent = Control(layer, dialog);
-  const CBaseGui* child = Child(layer, dialog, name);
-  return parent && parent->IsVisible() && child && child->IsVisible() && child->IsEnabled();
-}
-
-bool Shown(int layer, const char* name) {
-  const CBaseGui* control = Control(layer, name);
-  return control && control->IsVisible() && control->IsEnabled();
-}
 
 size_t SceneObjects() {
   size_t count = 0;
@@ -106,7 +78,7 @@ TFigures RunIntoVillage(const fs::path& home) {
   // The mouse comes over the control, presses and releases, a frame apart.
   const auto click = [&](CBaseGui* control) {
     const engVector at = control->GetCenter();
-    Post(platEventType::MouseMove, 0, at.x, at.y);
+    PostWindowEvent(platEventType::MouseMove, 0, at.x, at.y);
     pending.push_back({frame + 1, platEventType::ButtonDown, at.x, at.y});
     pending.push_back({frame + 2, platEventType::ButtonUp, at.x, at.y});
     waitUntil = frame + 30;
@@ -118,7 +90,7 @@ TFigures RunIntoVillage(const fs::path& home) {
     frame = shown;
     if (!pending.empty()) {
       if (shown >= pending.front().frame) {
-        Post(pending.front().type, PLAT_BUTTON_LEFT, pending.front().x, pending.front().y);
+        PostWindowEvent(pending.front().type, PLAT_BUTTON_LEFT, pending.front().x, pending.front().y);
         pending.erase(pending.begin());
       }
       return;
@@ -133,8 +105,8 @@ TFigures RunIntoVillage(const fs::path& home) {
     switch (step) {
       case 0:  // the logos and the intro give way to Escape (the switch takes a while)
         if ((layer == GL_SPLASH || layer == GL_INTRO) && shown % 60 == 0) {
-          Post(platEventType::KeyDown, kEscape, 0, 0);
-          Post(platEventType::KeyUp, kEscape, 0, 0);
+          PostWindowEvent(platEventType::KeyDown, kEscape, 0, 0);
+          PostWindowEvent(platEventType::KeyUp, kEscape, 0, 0);
         }
         if (layer != GL_MAIN_MENU || !g_SceneReady || !Shown(GL_MAIN_MENU, "Play")) return;
         if (!g_ProfileManager.AddProfile(u"Bench", "")) {

@@ -23,3 +23,23 @@ class CViewTransform {
 };
 
 extern CViewTransform g_ViewTransform;
+
+// Sets the view offset of g_ViewTransform for the life of the object and puts
+// it back after.
+class CViewOffsetHold {
+ public:
+  explicit CViewOffsetHold(const engVector& offset)
+      : m_X(g_ViewTransform.offsetX), m_Y(g_ViewTransform.offsetY) {
+    g_ViewTransform.offsetX = offset.x;
+    g_ViewTransform.offsetY = offset.y;
+  }
+  ~CViewOffsetHold() {
+    g_ViewTransform.offsetX = m_X;
+    g_ViewTransform.offsetY = m_Y;
+  }
+  CViewOffsetHold(const CViewOffsetHold&) = delete;
+  CViewOffsetHold& operator=(const CViewOffsetHold&) = delete;
+
+ private:
+  float m_X, m_Y;
+};

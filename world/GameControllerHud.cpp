@@ -39,25 +39,6 @@ namespace {
 CBaseGui* Layer2(const char* name) { return g_GuiManager.GetDialog(2, name); }
 CBaseGui* HudChild(const char* name) { return g_HudDialog ? g_HudDialog->FindChild(name) : nullptr; }
 
-// Sets the view offset for the life of the object and puts it back after.
-class CViewOffsetHold {
- public:
-  explicit CViewOffsetHold(const engVector& offset)
-      : m_X(g_ViewTransform.offsetX), m_Y(g_ViewTransform.offsetY) {
-    g_ViewTransform.offsetX = offset.x;
-    g_ViewTransform.offsetY = offset.y;
-  }
-  ~CViewOffsetHold() {
-    g_ViewTransform.offsetX = m_X;
-    g_ViewTransform.offsetY = m_Y;
-  }
-  CViewOffsetHold(const CViewOffsetHold&) = delete;
-  CViewOffsetHold& operator=(const CViewOffsetHold&) = delete;
-
- private:
-  float m_X, m_Y;
-};
-
 template <class F>
 void ForEachWindowGame(F f) {
   if (!g_CurrentGameDesc) return;

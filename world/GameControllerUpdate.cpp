@@ -99,24 +99,6 @@ std::vector<TGame*> WindowRecords() {
   return records;
 }
 
-// Window games run and draw in window coordinates: the view offset is (0, 0)
-// while they update.
-class ZeroViewOffset {
- public:
-  ZeroViewOffset() : m_X(g_ViewTransform.offsetX), m_Y(g_ViewTransform.offsetY) {
-    g_ViewTransform.offsetX = g_ViewTransform.offsetY = 0.0f;
-  }
-  ~ZeroViewOffset() {
-    g_ViewTransform.offsetX = m_X;
-    g_ViewTransform.offsetY = m_Y;
-  }
-  ZeroViewOffset(const ZeroViewOffset&) = delete;
-  ZeroViewOffset& operator=(const ZeroViewOffset&) = delete;
-
- private:
-  float m_X, m_Y;
-};
-
 bool HintStepIs(int kind) { return g_CurrentHintStep && g_CurrentHintStep->show_event == kind; }
 
 void HideControl(CBaseGui* control) {
@@ -542,7 +524,8 @@ bool CGameController::UpdatePlaying(float dt) {
 }
 
 void CGameController::UpdateWindowGames(float dt) {
-  const ZeroViewOffset zero;
+  // Window games run in window coordinates: the view offset is (0, 0).
+  const CViewOffsetHold zero(engVector(0.0f, 0.0f));
   for (TGame* rec : WindowRecords()) {
     CBaseGame* game = rec->window_game;
     const int state = GetGameProgressState(rec->n);
@@ -555,7 +538,8 @@ void CGameController::UpdateWindowGames(float dt) {
 }
 
 bool CGameController::UpdateFinishedWindows(float dt) {
-  const ZeroViewOffset zero;
+  // Window games run in window coordinates: the view offset is (0, 0).
+  const CViewOffsetHold zero(engVector(0.0f, 0.0f));
   for (TGame* rec : WindowRecords()) {
     CBaseGame* game = rec->window_game;
     if (!game) continue;  // closed by an earlier window of this walk

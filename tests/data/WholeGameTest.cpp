@@ -31,6 +31,7 @@
 #include "platform/image/Image.h"
 #include "platform/window/PlatEvent.h"
 #include "platform/window/PlatWindow.h"
+#include "support/ScriptedInput.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "world/CurrentGame.h"
@@ -41,19 +42,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kEscape = 27;
 // Frames a run may take before the script gives up (quits and fails).
 constexpr int kFrameBudget = 20000;
 
-void Post(platEventType type, int key, float x, float y) {
-  platEvent event;
-  event.type = type;
-  event.window = platFindWindow(0);
-  event.key = key;
-  event.x = static_cast<int>(x);
-  event.y = static_cast<int>(y);
-  platPostEvent(event.window, event);
-}
 
 // One step of the script: when ready answers true, act runs and the next
 // step waits from the following frame on.
@@ -71,7 +62,7 @@ class CScript {
     if (!m_Pending.empty()) {
       if (shown >= m_Pending.front().frame) {
         const TTimed& event = m_Pending.front();
-        Post(event.type, event.key, event.x, event.y);
+        PostWindowEvent(event.type, event.key, event.x, event.y);
         m_Pending.erase(m_Pending.begin());
       }
       return;
@@ -92,12 +83,12 @@ class CScript {
 
   // The mouse comes over the point, presses and releases, a frame apart.
   void Click(float x, float y, int shown) {
-    Post(platEventType::MouseMove, 0, x, y);
+    PostWindowEvent(platEventType::MouseMove, 0, x, y);
     m_Pending.push_back({shown + 1, platEventType::ButtonDown, PLAT_BUTTON_LEFT, x, y});
     m_Pending.push_back({shown + 2, platEventType::ButtonUp, PLAT_BUTTON_LEFT, x, y});
   }
   void Key(int key, int shown) {
-    Post(platEventType::KeyDown, key, 0, 0);
+    PostWindowEvent(platEventType::KeyDown, key, 0, 0);
     m_Pending.push_back({shown + 1, platEventType::KeyUp, key, 0.0f, 0.0f});
   }
 
@@ -124,33 +115,14 @@ class CScript {
   std::string m_Failed;
 };
 
-CBaseGui* Control(int layer, const char* name) { return g_GuiManager.GetDialog(layer, name); }
-
-// A control inside a dialog, which holds its children itself.
-CBaseGui* Child(int layer, const char* dialog, const char* name) {
-  CBaseGui* parent = Control(layer, dialog);
-  return parent ? parent->FindChild(name) : nullptr;
-}
-
-// The dialog is open and its control can be pressed.
-bool ChildShown(int layer, const char* dialog, const char* name) {
-  const CBaseGui* parent = Control(layer, dialog);
-  const CBaseGui* child = Child(layer, dialog, name);
-  return parent && parent->IsVisible() && child && child->IsVisible() && child->IsEnabled();
-}
-
-bool Shown(int layer, const char* name) {
-  const CBaseGui* control = Control(layer, name);
-  return control && control->IsVisible() && control->IsEnabled();
-}
 
 // Escape skips the logos and the intro; the switch it asks for takes a while,
 // so it is pressed now and then.
 void SkipToMenu(int shown) {
   const int layer = g_GuiManager.GetCurrentLayer();
   if ((layer != GL_SPLASH && layer != GL_INTRO) || shown % 60 != 0) return;
-  Post(platEventType::KeyDown, kEscape, 0, 0);
-  Post(platEventType::KeyUp, kEscape, 0, 0);
+  PostWindowEvent(platEventType::KeyDown, kEscape, 0, 0);
+  PostWindowEvent(platEventType::KeyUp, kEscape, 0, 0);
 }
 
 bool InLayer(int layer) { return g_GuiManager.GetCurrentLayer() == layer && g_SceneReady; }

@@ -1,0 +1,41 @@
+// Input posted to the game's window as a player would give it, and the
+// lookups a script waits on: for the tests and benchmarks that drive the
+// real program headless.
+#pragma once
+
+#include "gui/BaseGui.h"
+#include "gui/GuiManager.h"
+#include "platform/window/PlatEvent.h"
+#include "platform/window/PlatWindow.h"
+
+inline constexpr int kEscape = 27;
+
+inline void PostWindowEvent(platEventType type, int key, float x, float y) {
+  platEvent event;
+  event.type = type;
+  event.window = platFindWindow(0);
+  event.key = key;
+  event.x = static_cast<int>(x);
+  event.y = static_cast<int>(y);
+  platPostEvent(event.window, event);
+}
+
+inline CBaseGui* Control(int layer, const char* name) { return g_GuiManager.GetDialog(layer, name); }
+
+// A control inside a dialog, which holds its children itself.
+inline CBaseGui* Child(int layer, const char* dialog, const char* name) {
+  CBaseGui* parent = Control(layer, dialog);
+  return parent ? parent->FindChild(name) : nullptr;
+}
+
+// The dialog is open and its control can be pressed.
+inline bool ChildShown(int layer, const char* dialog, const char* name) {
+  const CBaseGui* parent = Control(layer, dialog);
+  const CBaseGui* child = Child(layer, dialog, name);
+  return parent && parent->IsVisible() && child && child->IsVisible() && child->IsEnabled();
+}
+
+inline bool Shown(int layer, const char* name) {
+  const CBaseGui* control = Control(layer, name);
+  return control && control->IsVisible() && control->IsEnabled();
+}
