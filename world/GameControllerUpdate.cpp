@@ -504,6 +504,12 @@ bool CGameController::UpdatePlaying(float dt) {
       phase = 10;
     }
     toolbar = Layer2("toolbar_panel");
+    if (toolbar) {
+      // Out at once, then back in over the next frames: the toolbar enters
+      // again with the game it now serves.
+      static_cast<void>(toolbar->StartSlide(true, true));
+      static_cast<void>(toolbar->StartSlide(false, false));
+    }
     g_ZoomToSubGame = false;
     return true;
   }

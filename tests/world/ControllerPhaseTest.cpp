@@ -205,11 +205,20 @@ TEST_F(ControllerPhaseTest, SpecialStateAndRequestsChooseTheirPhases) {
   EXPECT_EQ(kit.ManagerPlays().back(), "game_results");
   game.special = false;
 
-  // A requested game that the level does not reach is dropped.
+  // A requested game that the level does not reach is dropped. The toolbar
+  // jumps out and slides back in for the game asked for.
+  LoadLayer(
+      "<ctrl><type>Dialog</type><name>toolbar_panel</name><visible>1</visible>"
+      "<pos x='100' y='700'/><delta_second x='0' y='80'/></ctrl>");
+  CBaseGui* toolbar = g_GuiManager.GetDialog(2, "toolbar_panel");
+  ASSERT_NE(toolbar, nullptr);
+  toolbar->SetHome(toolbar->GetPos());
   game.next_game_request = 8;
   controller.phase = 2;
   controller.Update(0.1f);
   EXPECT_EQ(controller.phase, 10);
+  EXPECT_TRUE(toolbar->IsAtSecondPosition());
+  EXPECT_EQ(toolbar->GetSlideState(), 2);
   game.next_game_request = -1;
   controller.Update(0.1f);
   EXPECT_EQ(controller.phase, 2);
