@@ -88,6 +88,20 @@ TEST(DataCheck, ControlSpritesOffTheCornerAndControlsWithoutSizeAreNamed) {
   EXPECT_EQ(problems[1].element, "Sprite \"spt_btn_help\"");
 }
 
+// A dialog made by its class but typed otherwise draws among the plain
+// controls, under the dimming its own modal show brings.
+TEST(DataCheck, DialogClassWithoutDialogTypeIsNamed) {
+  const CDataCopy copy;
+  ASSERT_TRUE(copy.Replace("Data/Gui/Hiding/main.xml",
+                           "<class_name>CGlobalMapHidingDialog</class_name><type>Dialog</type>",
+                           "<class_name>CGlobalMapHidingDialog</class_name>"));
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  ASSERT_EQ(problems.size(), 1u) << Describe(problems);
+  EXPECT_EQ(problems[0].file, "Data/Gui/Hiding/main.xml");
+  EXPECT_EQ(problems[0].element, "ctrl \"global_map_dialog\" <class_name>");
+}
+
 }  // namespace
 
 // The loading screen, the animations and the achievements are followed too:

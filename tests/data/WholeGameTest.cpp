@@ -1,9 +1,9 @@
 // The whole game on the bundled data, in-process and headless: start-up, a
 // profile made through the profile manager, the main menu's play button, the
-// loading of the village, its scene objects in the registry and the HUD drawn,
-// Escape opening the in-game menu, quit; then a second start finds the
-// profile and its progress. Input is scripted as the window's events,
-// one step a frame once the step before has come true.
+// loading of the village, its global map and its scene objects shot, a click
+// on an object, Escape opening the in-game menu, quit; then a second start
+// finds the profile and its progress. Input is scripted as the window's
+// events, one step a frame once the step before has come true.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,16 +147,16 @@ engVector ObjectCentre(CWorldObject& object) {
   return object.GetPosition() + size * 0.5f;
 }
 
-// Mean brightness of the rows from top to bottom (excluded), 0..255.
-double RowsBrightness(const imgImage& picture, int top, int bottom) {
+// Mean brightness of a rectangle (right and bottom excluded), 0..255.
+double Brightness(const imgImage& picture, int left, int top, int right, int bottom) {
   double sum = 0.0;
-  int rows = 0;
-  for (int y = top; y < bottom && y < picture.height; ++y, ++rows)
-    for (int x = 0; x < picture.width; ++x) {
+  int count = 0;
+  for (int y = std::max(0, top); y < bottom && y < picture.height; ++y)
+    for (int x = std::max(0, left); x < right && x < picture.width; ++x, ++count) {
       const uint32_t pixel = picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
       sum += double(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3.0;
     }
-  return sum / double(std::max(1, rows * picture.width));
+  return sum / double(std::max(1, count));
 }
 
 // The mean red, green and blue of each cell of a 16 by 12 grid laid over the
@@ -182,6 +182,17 @@ bool ReadPicture(const fs::path& path, imgImage& picture) {
   return !bytes.empty() && imgDecode(bytes, picture);
 }
 
+// With $WHOLE_GAME_SHOTS naming a folder the run's shots are copied there,
+// to look at them or to renew the reference after an art change.
+void KeepShots(std::initializer_list<fs::path> taken) {
+  const char* folder = std::getenv("WHOLE_GAME_SHOTS");
+  if (!folder || !*folder) return;
+  std::error_code error;
+  for (const fs::path& shot : taken)
+    fs::copy_file(shot, fs::path(folder) / shot.filename(), fs::copy_options::overwrite_existing,
+                  error);
+}
+
 class WholeGame : public testing::Test {
  protected:
   WholeGame() {
@@ -200,6 +211,9 @@ class WholeGame : public testing::Test {
 // run beside the frames.
 TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   const fs::path shot = shots.Path() / "village.jpg";
+  const fs::path mapShot = shots.Path() / "map.jpg";
+  engVector mapCentre;
+  int mapFrames = 0;
   CScript* self = nullptr;
   int frame = 0;
   int sceneFrames = 0;
@@ -232,8 +246,13 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
            self->Click(8.0f, 8.0f, frame);
          return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
        },
+       {}},
+      // The map has faded in: its shot, then into the village.
+      {"global map", [&] { return ++mapFrames > 150; },
        [&] {
+         ASSERT_TRUE(g_Engine->Screenshot_Write(mapShot.c_str()));
          const engVector at = Child(GL_HIDING, "global_map_dialog", "enter")->GetCenter();
+         mapCentre = Child(GL_HIDING, "global_map_dialog", "panel")->GetCenter();
          self->Click(at.x, at.y, frame);
        }},
       {"scene", [&] {
@@ -243,7 +262,6 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
        [&] {
          objects = SceneObjectCount();
          ASSERT_TRUE(g_Engine->Screenshot_Write(shot.c_str()));
-         fs::copy_file(shot, "/tmp/village-shot.jpg", fs::copy_options::overwrite_existing);
        }},
       // The chest opens on a click.
       {"click", [&] { return (chest = FindObject("chest")) != nullptr; },
@@ -269,6 +287,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
     script.OnFrame(count);
   };
   EXPECT_EQ(RunGame(options), 0);
+  KeepShots({shot, mapShot});
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
   EXPECT_GE(objects, 18u);
 
@@ -277,9 +296,16 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   ASSERT_EQ(picture.width, 1024);
   ASSERT_EQ(picture.height, 768);
   // The HUD strip along the bottom edge, painted wood, is drawn undimmed.
-  EXPECT_GT(RowsBrightness(picture, 712, 768), 40.0);
+  EXPECT_GT(Brightness(picture, 0, 712, picture.width, 768), 40.0);
   // The scene as the README shows it, within loose bounds: flames and
   // motes move, but every object and the background sit where they were.
+  // The map's parchment shows bright above the darkened scene.
+  imgImage map;
+  ASSERT_TRUE(ReadPicture(mapShot, map));
+  const int mx = int(mapCentre.x), my = int(mapCentre.y);
+  EXPECT_GT(Brightness(map, mx - 200, my - 60, mx + 200, my + 40), 150.0);
+  EXPECT_LT(Brightness(map, 0, 0, map.width, 150), 40.0);
+
   imgImage reference;
   ASSERT_TRUE(ReadPicture(fs::path(ENGINE_SOURCE_DIR) / "docs/screenshots/village.jpg", reference));
   const std::vector<double> shown = CellMeans(picture), expected = CellMeans(reference);

@@ -19,6 +19,8 @@
 #include "engine/TextConvert.h"
 #include "engine/TranslationTable.h"
 #include "engine/XmlText.h"
+#include "gui/GuiManager.h"
+#include "gui/XDialog.h"
 #include "media/ParticleManager.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/files/DataRoot.h"
@@ -428,6 +430,13 @@ class CDataChecker {
       const std::string name = TextOf(ctrl->FirstChildElement("name"));
       names.insert(name);
       const std::string element = "ctrl \"" + name + "\"";
+      // Only the type makes a dialog: a dialog class without it is drawn
+      // among the plain controls, under the dimming of its own modal show.
+      if (const TiXmlElement* className = ctrl->FirstChildElement("class_name"))
+        if (dynamic_cast<CXDialog*>(CGuiManager::CreateByClassName(className->GetText()).get()) &&
+            !EqualsIgnoringAsciiCase(TextOf(ctrl->FirstChildElement("type")), "Dialog"))
+          Problem(file, element + " <class_name>",
+                  "a dialog class needs <type>Dialog</type> to be drawn as a dialog");
       if (const TiXmlElement* sprites = ctrl->FirstChildElement("sprites")) {
         for (const TiXmlElement* spt = sprites->FirstChildElement("spt"); spt;
              spt = spt->NextSiblingElement("spt"))
