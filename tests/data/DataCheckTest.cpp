@@ -89,17 +89,23 @@ TEST(DataCheck, ControlSpritesOffTheCornerAndControlsWithoutSizeAreNamed) {
 }
 
 // A dialog made by its class but typed otherwise draws among the plain
-// controls, under the dimming its own modal show brings.
-TEST(DataCheck, DialogClassWithoutDialogTypeIsNamed) {
+// controls, under the dimming its own modal show brings; a hidden dialog
+// left enabled counts as open, so Escape closes it instead of acting.
+TEST(DataCheck, DialogWithoutItsTypeAndHiddenEnabledDialogAreNamed) {
   const CDataCopy copy;
   ASSERT_TRUE(copy.Replace("Data/Gui/Hiding/main.xml",
                            "<class_name>CGlobalMapHidingDialog</class_name><type>Dialog</type>",
                            "<class_name>CGlobalMapHidingDialog</class_name>"));
+  ASSERT_TRUE(copy.Replace("Data/Gui/Authorize/AuthorizeInterface.xml",
+                           "<name>exit_dialog</name><pos x=\"0\" y=\"0\"/><visible>0</visible><enable>0</enable>",
+                           "<name>exit_dialog</name><pos x=\"0\" y=\"0\"/><visible>0</visible>"));
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  ASSERT_EQ(problems.size(), 1u) << Describe(problems);
-  EXPECT_EQ(problems[0].file, "Data/Gui/Hiding/main.xml");
-  EXPECT_EQ(problems[0].element, "ctrl \"global_map_dialog\" <class_name>");
+  ASSERT_EQ(problems.size(), 2u) << Describe(problems);
+  EXPECT_EQ(problems[0].file, "Data/Gui/Authorize/AuthorizeInterface.xml");
+  EXPECT_EQ(problems[0].element, "ctrl \"exit_dialog\" <visible>");
+  EXPECT_EQ(problems[1].file, "Data/Gui/Hiding/main.xml");
+  EXPECT_EQ(problems[1].element, "ctrl \"global_map_dialog\" <class_name>");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The whole game on the bundled data, in-process and headless: start-up, a
 // profile made through the profile manager, the main menu's play button, the
 // loading of the village, its global map and its scene objects shot, a click
-// on an object, Escape opening the in-game menu, quit; then a second start
-// finds the profile and its progress. Input is scripted as the window's
-// events, one step a frame once the step before has come true.
+// on an object, Escape opening the in-game menu and the exit question, quit;
+// then a second start finds the profile and its progress. Input is scripted
+// as the window's events, one step a frame once the step before has come true.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -277,7 +277,12 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
          const engVector at = Child(GL_HIDING, "menu_dialog", "button_menu")->GetCenter();
          self->Click(at.x, at.y, frame);
        }},
+      // Escape in the menu asks whether to quit; Escape again takes it back.
       {"back in the main menu", [] { return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play"); },
+       [&] { self->Key(kEscape, frame); }},
+      {"exit question", [] { return Shown(GL_MAIN_MENU, "exit_dialog"); },
+       [&] { self->Key(kEscape, frame); }},
+      {"exit question gone", [] { return !Shown(GL_MAIN_MENU, "exit_dialog"); },
        [] { RequestQuit(); }},
   };
   CScript script(std::move(steps));

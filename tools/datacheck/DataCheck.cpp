@@ -437,6 +437,14 @@ class CDataChecker {
             !EqualsIgnoringAsciiCase(TextOf(ctrl->FirstChildElement("type")), "Dialog"))
           Problem(file, element + " <class_name>",
                   "a dialog class needs <type>Dialog</type> to be drawn as a dialog");
+      // An open dialog is an enabled one: a hidden dialog left enabled is
+      // taken for open, and Escape closes it instead of acting.
+      const TiXmlElement* visible = ctrl->FirstChildElement("visible");
+      const TiXmlElement* enable = ctrl->FirstChildElement("enable");
+      if (EqualsIgnoringAsciiCase(TextOf(ctrl->FirstChildElement("type")), "Dialog") && visible &&
+          LeadingInt(TextOf(visible)) == 0 && (!enable || LeadingInt(TextOf(enable)) != 0))
+        Problem(file, element + " <visible>",
+                "a hidden dialog needs <enable>0</enable>, or it counts as open");
       if (const TiXmlElement* sprites = ctrl->FirstChildElement("sprites")) {
         for (const TiXmlElement* spt = sprites->FirstChildElement("spt"); spt;
              spt = spt->NextSiblingElement("spt"))
