@@ -1,9 +1,10 @@
 // The whole game on the bundled data, in-process and headless: start-up, a
 // profile made through the profile manager, the main menu's play button, the
 // loading of the village, its global map and its scene objects shot, a click
-// on an object, Escape opening the in-game menu and the exit question, quit;
-// then a second start finds the profile and its progress. Input is scripted
-// as the window's events, one step a frame once the step before has come true.
+// on an object, the in-game menu by Escape and by the HUD, the exit question,
+// quit; then a second start finds the profile and its progress. Input is
+// scripted as the window's events, one step a frame once the step before has
+// come true.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,7 +44,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Frames a run may take before the script gives up (quits and fails).
-constexpr int kFrameBudget = 20000;
+constexpr int kFrameBudget = 12000;
 
 
 // One step of the script: when ready answers true, act runs and the next
@@ -270,8 +271,17 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
          const engVector at = ObjectCentre(*chest);
          self->Click(at.x, at.y, frame);
        }},
+      // Escape opens the in-game menu and closes it again; the HUD's menu
+      // button opens it too.
       {"opened", [&] { return chest->current_state != chestState; },
        [&] { self->Key(kEscape, frame); }},
+      {"in-game menu by Escape", [] { return ChildShown(GL_HIDING, "menu_dialog", "button_menu"); },
+       [&] { self->Key(kEscape, frame); }},
+      {"in-game menu closed", [] { return !Shown(GL_HIDING, "menu_dialog"); },
+       [&] {
+         const engVector at = Child(GL_HIDING, "right_menu", "ButtonMenu")->GetCenter();
+         self->Click(at.x, at.y, frame);
+       }},
       {"in-game menu", [] { return ChildShown(GL_HIDING, "menu_dialog", "button_menu"); },
        [&] {
          const engVector at = Child(GL_HIDING, "menu_dialog", "button_menu")->GetCenter();
