@@ -430,21 +430,24 @@ class CDataChecker {
       const std::string name = TextOf(ctrl->FirstChildElement("name"));
       names.insert(name);
       const std::string element = "ctrl \"" + name + "\"";
-      // Only the type makes a dialog: a dialog class without it is drawn
-      // among the plain controls, under the dimming of its own modal show.
-      if (const TiXmlElement* className = ctrl->FirstChildElement("class_name"))
-        if (dynamic_cast<CXDialog*>(CGuiManager::CreateByClassName(className->GetText()).get()) &&
-            !EqualsIgnoringAsciiCase(TextOf(ctrl->FirstChildElement("type")), "Dialog"))
-          Problem(file, element + " <class_name>",
-                  "a dialog class needs <type>Dialog</type> to be drawn as a dialog");
-      // An open dialog is an enabled one: a hidden dialog left enabled is
-      // taken for open, and Escape closes it instead of acting.
+      // A dialog loaded hidden is shown later as a modal one. Only the type
+      // makes it a dialog: without it, it is drawn among the plain controls,
+      // under the dimming of its own show. Left enabled, it counts as open
+      // and Escape closes it instead of acting.
       const TiXmlElement* visible = ctrl->FirstChildElement("visible");
       const TiXmlElement* enable = ctrl->FirstChildElement("enable");
-      if (EqualsIgnoringAsciiCase(TextOf(ctrl->FirstChildElement("type")), "Dialog") && visible &&
-          LeadingInt(TextOf(visible)) == 0 && (!enable || LeadingInt(TextOf(enable)) != 0))
-        Problem(file, element + " <visible>",
-                "a hidden dialog needs <enable>0</enable>, or it counts as open");
+      const bool typedDialog =
+          EqualsIgnoringAsciiCase(TextOf(ctrl->FirstChildElement("type")), "Dialog");
+      if (visible && LeadingInt(TextOf(visible)) == 0) {
+        const TiXmlElement* className = ctrl->FirstChildElement("class_name");
+        if (className && !typedDialog &&
+            dynamic_cast<CXDialog*>(CGuiManager::CreateByClassName(className->GetText()).get()))
+          Problem(file, element + " <class_name>",
+                  "a hidden dialog needs <type>Dialog</type> to be drawn as a dialog");
+        if (typedDialog && (!enable || LeadingInt(TextOf(enable)) != 0))
+          Problem(file, element + " <visible>",
+                  "a hidden dialog needs <enable>0</enable>, or it counts as open");
+      }
       if (const TiXmlElement* sprites = ctrl->FirstChildElement("sprites")) {
         for (const TiXmlElement* spt = sprites->FirstChildElement("spt"); spt;
              spt = spt->NextSiblingElement("spt"))
