@@ -160,6 +160,21 @@ double Brightness(const imgImage& picture, int left, int top, int right, int bot
   return sum / double(std::max(1, count));
 }
 
+// Mean difference of two pictures' channels over a rectangle, 0..255.
+double MeanDifference(const imgImage& a, const imgImage& b, int left, int top, int right,
+                      int bottom) {
+  double sum = 0.0;
+  int count = 0;
+  for (int y = std::max(0, top); y < bottom && y < a.height && y < b.height; ++y)
+    for (int x = std::max(0, left); x < right && x < a.width && x < b.width; ++x, ++count) {
+      const uint32_t p = a.pixels[size_t(y) * size_t(a.width) + size_t(x)];
+      const uint32_t q = b.pixels[size_t(y) * size_t(b.width) + size_t(x)];
+      for (int shift = 0; shift <= 16; shift += 8)
+        sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) / 3.0;
+    }
+  return sum / double(std::max(1, count));
+}
+
 // The mean red, green and blue of each cell of a 16 by 12 grid laid over the
 // picture, whatever its size.
 std::vector<double> CellMeans(const imgImage& picture) {
@@ -213,6 +228,8 @@ class WholeGame : public testing::Test {
 TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   const fs::path shot = shots.Path() / "village.jpg";
   const fs::path mapShot = shots.Path() / "map.jpg";
+  const fs::path openShot = shots.Path() / "opened.jpg";
+  engVector chestAt;
   engVector mapCentre;
   int mapFrames = 0;
   CScript* self = nullptr;
@@ -268,13 +285,18 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
       {"click", [&] { return (chest = FindObject("chest")) != nullptr; },
        [&] {
          chestState = chest->current_state;
-         const engVector at = ObjectCentre(*chest);
+         const engVector at = chestAt = ObjectCentre(*chest);
          self->Click(at.x, at.y, frame);
        }},
       // Escape opens the in-game menu and closes it again; the HUD's menu
       // button opens it too.
-      {"opened", [&] { return chest->current_state != chestState; },
-       [&] { self->Key(kEscape, frame); }},
+      {"opened", [&] { return chest->current_state != chestState; }, {}},
+      // The open chest's picture has replaced the closed one.
+      {"opened drawn", [&] { return !chest->IsEffectRunning(); },
+       [&] {
+         ASSERT_TRUE(g_Engine->Screenshot_Write(openShot.c_str()));
+         self->Key(kEscape, frame);
+       }},
       {"in-game menu by Escape", [] { return ChildShown(GL_HIDING, "menu_dialog", "button_menu"); },
        [&] { self->Key(kEscape, frame); }},
       {"in-game menu closed", [] { return !Shown(GL_HIDING, "menu_dialog"); },
@@ -302,7 +324,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
     script.OnFrame(count);
   };
   EXPECT_EQ(RunGame(options), 0);
-  KeepShots({shot, mapShot});
+  KeepShots({shot, mapShot, openShot});
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
   EXPECT_GE(objects, 18u);
 
@@ -320,6 +342,12 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   const int mx = int(mapCentre.x), my = int(mapCentre.y);
   EXPECT_GT(Brightness(map, mx - 200, my - 60, mx + 200, my + 40), 150.0);
   EXPECT_LT(Brightness(map, 0, 0, map.width, 150), 40.0);
+
+  // Around the chest the open picture differs from the closed one.
+  imgImage opened;
+  ASSERT_TRUE(ReadPicture(openShot, opened));
+  const int cx = int(chestAt.x), cy = int(chestAt.y);
+  EXPECT_GT(MeanDifference(opened, picture, cx - 60, cy - 50, cx + 60, cy + 50), 8.0);
 
   imgImage reference;
   ASSERT_TRUE(ReadPicture(fs::path(ENGINE_SOURCE_DIR) / "docs/screenshots/village.jpg", reference));
