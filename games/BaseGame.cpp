@@ -37,9 +37,3 @@ int CBaseGame::GetOwnerGameKind() const {
   if (game_desc->game_type == GAME_REVERT_XO) return 2;
   return 0;
 }
-
-int CBaseGame::GetFoundCount(THidingObjectDesc* desc) {
-  if (!desc) return 0;
-  const auto it = found_counts.find(desc->type);
-  return it == found_counts.end() ? 0 : it->second;
-}

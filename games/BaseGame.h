@@ -29,6 +29,25 @@ class engQuadSprite;
 // lowers it.
 extern int g_ObjectsFlyingToInventory;
 
+// The object type found last: its crossed-out line gets the accept particle
+// at the next refresh of the find list, which clears it once it has listed
+// every entry.
+extern std::string g_LastFoundType;
+
+// One entry of the find lists: an object type and how many of it.
+struct TFindEntry {
+  std::string type;
+  int count = 0;
+  bool operator==(const TFindEntry&) const = default;
+};
+
+// The extra text a "finds" entry gives its type.
+struct TFindNameExtra {
+  std::string type;
+  std::string extra;
+  bool operator==(const TFindNameExtra&) const = default;
+};
+
 class CBaseGame {
  public:
   CBaseGame();
@@ -125,16 +144,35 @@ class CBaseGame {
   // correction; false when the game asks for none.
   virtual bool GetScrollSnap(engVector* /*correction*/) { return false; }  // 60
   virtual void UpdateVisibleObjects() {}                       // 61
-  virtual void BuildFindList() {}                              // 62
-  virtual bool IsObjectEligible(CWorldObject* /*object*/) { return false; }      // 63
-  virtual bool IsNameAvailable(const std::string& /*type*/) { return false; }    // 64
-  virtual void AddListLine(THidingObjectDesc* /*desc*/, CBaseListBox* /*list*/, int /*count*/) {}  // 65
-  virtual bool CountMatches(THidingObjectDesc* /*desc*/, int& /*count*/, CBaseGame* /*owner*/) {
-    return false;
-  }                                                            // 66
+  // Find lists (BaseGameFindList.cpp). Chooses find_list from the
+  // candidates and refills list_game.
+  virtual void BuildFindList();                                // 62
+  // Whether the object's type has a line in list_game (with a vertical
+  // toolbar, in its first column).
+  virtual bool IsObjectEligible(CWorldObject* object);         // 63
+  // Whether some object of the type, in any field, suits the player's
+  // current emotion value.
+  virtual bool IsNameAvailable(const std::string& type);       // 64
+  // One line of the list for the description, count objects to find.
+  virtual void AddListLine(THidingObjectDesc* desc, CBaseListBox* list, int count);  // 65
+  // count := the owner's objects of the description's type; false when it
+  // has none.
+  virtual bool CountMatches(THidingObjectDesc* desc, int& count, CBaseGame* owner);  // 66
   // found_counts of the description's type, 0 when absent.
   virtual int GetFoundCount(THidingObjectDesc* desc);          // 67
   virtual int GetListCapacity() { return list_capacity; }      // 68
+
+  // Fills the candidate lists from a "finds" text ("type[,extra]#count[*]"
+  // entries between '|'), or in free play from the location's objects, then
+  // builds the find list (slot 62).
+  void BuildFindCandidates(const std::string& finds);
+  // Refills list_game from find_list, up to find_count less the finds.
+  void RefreshFindListPanel();
+  // Whether the object's description admits the player's current emotion
+  // value; false without an object, a description or a profile.
+  bool IsInEmotionRange(CWorldObject* object);
+  // With a vertical toolbar, moves the finished lines behind the open ones.
+  void SortFindListLines();
 
   // The number of the sub-game a click on the object opens, -1 for none.
   virtual int FindSubGameForObject(CWorldObject* /*object*/) { return -1; }
@@ -179,6 +217,17 @@ class CBaseGame {
   int prompt_sub_location = -1;
   int prompt_game = -1;
   int list_capacity = 20;
+  // Find lists: the starred and the plain candidates of the "finds"
+  // parameter, their extra texts, the chosen list and the list control (not
+  // owned; the "list_game" child of "toolbar_panel", null without one).
+  std::vector<TFindEntry> starred_find_names;
+  std::vector<TFindEntry> find_names;
+  std::vector<TFindNameExtra> find_name_extras;
+  std::vector<TFindEntry> find_list;
+  CBaseListBox* list_game = nullptr;
+  int find_count = 100;  // objects the list holds
+  int listed_count = 0;  // objects counted into lines so far
+  int found_total = 0;   // finds of listed types
   // Mini-game window: the skin sprites (not owned), the skip line's timer
   // and charge, and the outer game's hint positions kept per sub-game.
   engQuadSprite* window_back_sprite = nullptr;
@@ -205,7 +254,8 @@ class CBaseGame {
 
   // The cursor the game shows (ECursor); buttons with a "cursor" write it.
   int cursor_index = 0;
-  // The game's EGameType code; list boxes draw no rows while it is 4.
+  // The game's EGameType code (the kind of its class); list boxes draw no
+  // rows while it is 4, and the find list's column rule skips kind 4.
   int game_type = 0;
 
   // Names of the objects on their way to the inventory; the inventory waits

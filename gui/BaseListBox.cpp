@@ -551,6 +551,17 @@ CListBoxBaseElement* CBaseListBox::AddTextWithIcon(std::u16string_view text, CWo
   return item;
 }
 
+CListBoxBaseElement* CBaseListBox::AddTextWithIcon(std::u16string_view text,
+                                                   THidingObjectDesc* desc, engBitmapFont* font,
+                                                   int number) {
+  CListBoxBaseElement* item = AddText(text, reinterpret_cast<intptr_t>(desc), font);
+  if (!item) return nullptr;
+  item->description = desc;
+  if (desc && !desc->sprite_icon.empty()) item->icon_name = desc->sprite_icon;
+  if (number != 1) item->number = number;
+  return item;
+}
+
 CListBoxBaseElement* CBaseListBox::AddItem(const CListBoxBaseElement& item) {
   return m_Items.emplace_back(std::make_unique<CListBoxBaseElement>(item)).get();
 }
@@ -617,6 +628,15 @@ void CBaseListBox::RemoveSelectedNotify() {
   if (m_Selected != -1) RemoveAt(m_Selected);
 }
 
+void CBaseListBox::MoveItemToEnd(int index) {
+  if (GetItem(index)) {
+    auto item = std::move(m_Items[size_t(index)]);
+    m_Items.erase(m_Items.begin() + index);
+    m_Items.push_back(std::move(item));
+  }
+  m_Selected = -1;
+}
+
 void CBaseListBox::Clear() {
   m_Items.clear();
   m_Selected = -1;
@@ -643,6 +663,7 @@ void CBaseListBox::CopyFrom(const CBaseListBox& other) {
   CBaseGui::CopyFrom(other);
   m_DrawMode = other.m_DrawMode;
   m_MaxInColumn = other.m_MaxInColumn;
+  m_MaxShown = other.m_MaxShown;
   m_WidthStep = other.m_WidthStep;
   m_Linked = other.m_Linked;
   m_Button1Id = other.m_Button1Id;

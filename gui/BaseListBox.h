@@ -18,6 +18,7 @@ class CEditField;
 class CText;
 class CWorldObject;
 class engBitmapFont;
+struct THidingObjectDesc;
 
 enum EListState {
   LS_IDLE = 0,
@@ -52,6 +53,10 @@ class CBaseListBox : public CBaseGui {
   // unless it is 1, the number.
   CListBoxBaseElement* AddTextWithIcon(std::u16string_view text, CWorldObject* object,
                                        engBitmapFont* font, int number);
+  // AddText with the description as data (and as the item's description);
+  // the item shows its icon and, unless it is 1, the number.
+  CListBoxBaseElement* AddTextWithIcon(std::u16string_view text, THidingObjectDesc* desc,
+                                       engBitmapFont* font, int number);
   CListBoxBaseElement* AddItem(const CListBoxBaseElement& item);
   // Appends a placeholder row (data 0), selects it and edits it at the next
   // update; the row goes when its editing ends.
@@ -70,6 +75,9 @@ class CBaseListBox : public CBaseGui {
   void RemoveAt(int index);
   void RemoveSelectedNotify();
   void Clear();
+  // Moves the item behind the last one without an event; the selection is
+  // cleared.
+  void MoveItemToEnd(int index);
   // Whether items may be dragged, for this list and its chain of linked lists.
   void SetEnabledChain(bool enabled);
 
@@ -96,6 +104,11 @@ class CBaseListBox : public CBaseGui {
   intptr_t GetEventData() const { return m_EventData; }
   CListBoxBaseElement* GetEventItem() const { return m_EventItem; }
   int GetDrawMode() const { return m_DrawMode; }
+  int GetMaxInColumn() const { return m_MaxInColumn; }
+  // How many items the owner means to show (-1 unlimited); the list itself
+  // draws every item.
+  int GetMaxShown() const { return m_MaxShown; }
+  void SetMaxShown(int count) { m_MaxShown = count; }
   // The open sign for an expanded item, else the closed one (may be null).
   engQuadSprite* SignFor(const CListBoxBaseElement& item) const {
     return item.expanded ? m_OpenSign : m_ClosedSign;
@@ -145,6 +158,7 @@ class CBaseListBox : public CBaseGui {
 
   int m_DrawMode = 0;  // 3 drawn by itself, 0 drawn nested by its parent
   int m_MaxInColumn = 10000;
+  int m_MaxShown = -1;
   float m_WidthStep = 30.0f;
   bool m_Linked = false;
   int m_Button1Id = 0, m_Button2Id = 0;

@@ -48,6 +48,7 @@ CListBoxBaseElement& CListBoxBaseElement::operator=(const CListBoxBaseElement& o
   number = other.number;
   data = other.data;
   object = other.object;
+  description = other.description;
   sub_items = other.sub_items;
   expanded = other.expanded;
   picture = other.picture;

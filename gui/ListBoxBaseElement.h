@@ -15,6 +15,7 @@ class CText;
 class CWorldObject;
 class engBitmapFont;
 class engQuadSprite;
+struct THidingObjectDesc;
 
 class CListBoxBaseElement {
  public:
@@ -51,6 +52,7 @@ class CListBoxBaseElement {
   int number = -1;        // drawn after the icon when not -1
   intptr_t data = 0;      // the owner's value; 0 marks a placeholder row
   CWorldObject* object = nullptr;  // the world object the row names, when made from one
+  THidingObjectDesc* description = nullptr;  // the description a find-list row names
   std::vector<CListBoxBaseElement> sub_items;
   bool expanded = false;
   engQuadSprite* picture = nullptr;

@@ -659,7 +659,10 @@ bool CGameController::UpdateWindowClosing(float dt) {
     finishing_window_game = nullptr;
     HideControl(Layer2("CloseMiniWindowBtn"));
     HideControl(Layer2("SkipMiniWindowBtn"));
-    if (g_CurrentGame) g_CurrentGame->RefreshObjects();
+    if (g_CurrentGame) {
+      g_CurrentGame->RefreshObjects();
+      g_CurrentGame->RefreshFindListPanel();
+    }
     phase = 2;
     HideControl(Layer2("template_btn"));
     if (has_pending_window)

@@ -279,6 +279,7 @@ void CGameController::CloseMiniGameWindows() {
       g_HintManager.Load(g_CurrentGame->hint_file, g_CurrentGame->hint_res_file);
     }
     g_CurrentGame->RefreshObjects();
+    g_CurrentGame->RefreshFindListPanel();
   }
   if (CToolbarPanel* panel = Toolbar()) panel->ShowInventoryMode();
   ShowControl(Layer2("template_btn"), false);

@@ -20,6 +20,7 @@
 #include "gui/Text.h"
 #include "support/GuiTestKit.h"
 #include "world/CurrentGame.h"
+#include "xml/HidingObjectDesc.h"
 
 namespace {
 
@@ -383,6 +384,35 @@ TEST_F(ListBoxTest, AGameOfTypeFourHidesTheRows) {
     EXPECT_EQ(Runs().size(), type == 4 ? 0u : 3u) << type;
   }
   g_CurrentGame = nullptr;
+}
+
+TEST_F(ListBoxTest, DescriptionRowsAndMovingARowToTheEnd) {
+  THidingObjectDesc desc;
+  desc.sprite_icon = "spt_icon";
+  for (const int number : {1, 3}) {
+    const CListBoxBaseElement* row = list->AddTextWithIcon(u"cup", &desc, nullptr, number);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->description, &desc);
+    EXPECT_EQ(row->data, reinterpret_cast<intptr_t>(&desc));
+    EXPECT_EQ(row->icon_name, "spt_icon");
+    EXPECT_EQ(row->number, number == 1 ? -1 : number);
+    EXPECT_EQ(CListBoxBaseElement(*row).description, &desc);
+  }
+  EXPECT_EQ(list->AddTextWithIcon(u"", &desc, nullptr, 1), nullptr);
+
+  list->Clear();
+  Fill(*list, 4);
+  list->SetSelected(2);
+  list->MoveItemToEnd(1);
+  list->MoveItemToEnd(7);  // no such row
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < list->GetCount(); ++i) texts.push_back(list->GetItem(i)->text);
+  EXPECT_EQ(texts, (std::vector<std::u16string>{Name(0), Name(2), Name(3), Name(1)}));
+  EXPECT_EQ(list->GetSelected(), -1);
+  EXPECT_TRUE(EventsOf(list).empty());
+
+  list->SetMaxShown(4);
+  EXPECT_EQ(list->CloneListBox()->GetMaxShown(), 4);
 }
 
 TEST_F(ListBoxTest, AnItemCopyHasMediaOfItsOwn) {

@@ -17,6 +17,7 @@
 #include "dialogs/HintPosts.h"
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
+#include "gui/BaseListBox.h"
 #include "gui/CursorSet.h"
 #include "gui/GuiManager.h"
 #include "support/GuiTestKit.h"
@@ -339,8 +340,13 @@ TEST_F(ControllerPhaseTest, FinishedWindowWaitsForFlightsThenClosesThroughPhase5
   controller.Update(0.25f);
   EXPECT_EQ(controller.phase, 5);
   ASSERT_EQ(Window(), window);
+  CBaseListBox list;  // the outer game's find list, refilled from its empty find_list
+  list.AddText(u"stale", 1, nullptr);
+  game.list_game = &list;
   g_WindowOpenness = 0;
   controller.Update(0.25f);
+  game.list_game = nullptr;
+  EXPECT_EQ(list.GetCount(), 0);
   EXPECT_EQ(controller.phase, 2);
   EXPECT_EQ(Window(), nullptr);
   EXPECT_EQ(WindowGame::alive, 0);

@@ -13,6 +13,7 @@
 #include "games/BaseGame.h"
 #include "gui/BaseListBox.h"
 #include "gui/GuiManager.h"
+#include "gui/ListBoxBaseElement.h"
 #include "gui/ToolbarPanel.h"
 #include "support/GuiTestKit.h"
 #include "world/ControllerInventory.h"
@@ -20,6 +21,7 @@
 #include "world/CurrentGame.h"
 #include "world/GameController.h"
 #include "world/WindowState.h"
+#include "world/WorldObjectRegistry.h"
 
 namespace {
 
@@ -342,6 +344,29 @@ TEST_F(WindowToolbar, OpeningInStateTwoEmptiesTheGameList) {
     controller.CloseMiniGameWindows();
     list->Clear();
   }
+}
+
+TEST_F(WindowToolbar, ClosingRefreshesTheOuterGamesFindList) {
+  auto* list = dynamic_cast<CBaseListBox*>(panel->FindChild("list_game"));
+  ASSERT_NE(list, nullptr);
+  THidingObjectDesc cup;
+  cup.name = "d_cup";
+  cup.type = "cup";
+  cup.name_desc = "n_cup";
+  g_WorldObjectRegistry.AddDescription(cup);
+  auto outer = std::make_unique<CBaseGame>();
+  outer->list_game = list;
+  outer->find_names = outer->find_list = {{"cup", 1}};
+  g_CurrentGame = outer.release();  // the controller deletes it
+  controller.OpenMiniGameWindow(1, nullptr, 0);
+  list->Clear();
+  list->AddText(u"stale", 1, nullptr);
+
+  controller.CloseMiniGameWindows();
+  const CListBoxBaseElement* line = list->GetItem(0);
+  EXPECT_EQ(list->GetCount(), 1);
+  EXPECT_TRUE(line && line->text == u"n_cup");
+  g_WorldObjectRegistry.Clear();
 }
 
 }  // namespace
