@@ -1,7 +1,6 @@
 #include "games/PlaceholderGame.h"
 
 #include <string>
-#include <vector>
 
 #include "app/FrameFlags.h"
 #include "engine/EngineGlobal.h"
@@ -11,7 +10,6 @@
 #include "games/GameType.h"
 #include "world/ObjectAction.h"
 #include "world/WorldObject.h"
-#include "world/WorldObjectRegistry.h"
 #include "xml/Game.h"
 #include "xml/HOScene.h"
 
@@ -50,14 +48,4 @@ void CPlaceholderGame::Update(float /*dt*/) {
   CWorldObject* object = GetObjectAt(x, y, this, false);
   if (!object || object->GetStateAction() != static_cast<int>(EObjectAction::Click)) return;
   object->NextState();
-}
-
-void CPlaceholderGame::UpdateEffects(float dt) {
-  // Collected first: an object's update may take it out of its field.
-  const TGameRef self(this);
-  std::vector<CWorldObject*> objects;
-  for (auto& [id, field] : g_WorldObjectRegistry.fields)
-    if (field.owner == self)
-      for (const auto& object : field.objects) objects.push_back(object.get());
-  for (CWorldObject* object : objects) object->Update(dt);
 }

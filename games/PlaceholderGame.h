@@ -16,8 +16,6 @@ class CPlaceholderGame : public CBaseGame {
 
   bool IsMatch3Game() const override;
   void Update(float dt) override;
-  // Advances the objects of its own fields: their state changes cross-fade.
-  void UpdateEffects(float dt) override;
   bool IsGoalReached() override { return false; }
   bool IsCompleted() override { return false; }
   bool IsSpecialStateActive() override { return false; }

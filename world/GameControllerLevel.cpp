@@ -29,6 +29,7 @@
 #include "world/SceneRequest.h"
 #include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
+#include "xml/CirclesDesc.h"
 #include "xml/GameParams.h"
 
 namespace {
@@ -291,6 +292,9 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   // Step 23.
   for (const char* name : {"Image", "Picture", "Cells"}) HideAndDisable(name);
   g_CurrentLevelDesc = desc;
+  // The circle counters start again with the level: their wait runs anew.
+  ReleaseCircleAnimations();
+  static_cast<void>(LoadCircles(kCirclesDescPath));  // without the file, no circles
   static_cast<void>(current->Init());  // the base answers true
   // Step 24: the back layer draws the game's wind (none for an undeclared name).
   g_BackScreen.backLayer.windEffect = nullptr;

@@ -37,6 +37,7 @@
 #include "world/ObjectImages.h"
 #include "world/SceneRequest.h"
 #include "world/WorldObjectRegistry.h"
+#include "xml/CirclesDesc.h"
 #include "xml/GameParams.h"
 #include "xml/GlobalMapDesc.h"
 #include "xml/HidingObjectDesc.h"
@@ -164,9 +165,8 @@ void CGameController::Load(std::stop_token stop) {
   // Step 6 (the sprites of steps 5, 7 and 9 are looked up by the first Update).
   g_WorldObjectRegistry.LoadGlobalObjects();
   if (Stopped(stop)) return;
-  // Without the file the level shows no circles; the reader tells why.
-  static_cast<void>(LoadCircles("data/Scripts/Game/Circles.xml"));
-  if (Stopped(stop)) return;
+  // The circle counters make animations, so they are read by the first
+  // Update with the other media (MakeDeferredMedia).
   // Step 8.
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   bool saveRead = false;
@@ -348,6 +348,9 @@ void CGameController::MakeDeferredMedia() {
   g_HintAnim = mode == 0 ? g_AnimationLibrary.Create("hint_anim")
                : mode == 1 ? g_AnimationLibrary.Create("hint_anim_norm")
                            : -1;
+  // Step 6: the circle counters. Without the file the level shows no
+  // circles; the reader tells why.
+  static_cast<void>(LoadCircles(kCirclesDescPath));
   // Step 5.
   skip_back_sprite = MainSprite("spt_back_skip_btn");
   skip_line_sprite = MainSprite("spt_line_skip_btn");

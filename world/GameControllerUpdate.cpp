@@ -167,6 +167,7 @@ void CGameController::Update(float dt) {
   // 9.
   g_CameraScrollAllowed = true;
   bubble_timer -= dt;
+  g_WorldObjectRegistry.Update(dt);
   fader.Update(dt);
   // 10.
   g_AnimationLibrary.Update(g_HintAnim, systemDialog ? 0.0f : dt);

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "DataCheck.h"
 
@@ -149,4 +151,38 @@ TEST(DataCheck, LocationSpriteWithoutRectangleAndMissingStatePictureAreNamed) {
   for (const TDataProblem& problem : problems) found += problem.element + "|";
   EXPECT_NE(found.find("Sprite \"spt_chest\""), std::string::npos) << Describe(problems);
   EXPECT_NE(found.find("Sprite \"spt_teapot_found\""), std::string::npos) << Describe(problems);
+}
+
+// The wall clock, the HUD's circles and the global objects panel are followed
+// to what they name: a clock animation not in the list (the scene's animated
+// clock then draws nothing and is dropped), a counter strip longer than its
+// picture, a misspelt circle animation, a panel font gone and a caption that
+// names no object type of a location.
+TEST(DataCheck, AnimatedObjectCircleAndPanelFaultsAreNamed) {
+  const CDataCopy copy;
+  ASSERT_TRUE(copy.Replace("Data/Maps/village/Objects/wall_clock.xml", "<states><i>wall_clock</i>",
+                           "<states><i>wall_clok</i>"));
+  ASSERT_TRUE(copy.Replace("Data/Scripts/Animations/Animations.res", "frames = 10 fps = 12",
+                           "frames = 11 fps = 12"));
+  ASSERT_TRUE(copy.Replace("Data/Scripts/Game/Circles.xml", "<Circle_Open>circle_counter<",
+                           "<Circle_Open>circle_countr<"));
+  ASSERT_TRUE(copy.Replace("Data/Scripts/Global_Object/GlobalObjectFind.xml",
+                           "<font>Data/Fonts/main.fnt</font>", "<font>Data/Fonts/mian.fnt</font>"));
+  ASSERT_TRUE(copy.Replace("Data/Scripts/Global_Object/GlobalObjectFind.xml", "<name>ring</name>",
+                           "<name>rings</name>"));
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Data/Scripts/Animations/Animations.res", "Animation \"anim_circle_counter\""},
+      {"Data/Maps/village/Objects/wall_clock.xml", "animation_descs \"idle\" <states>"},
+      {"data/Maps/village/Subs/sub0/game0.xml", "object \"wall_clock\""},
+      {"data/Scripts/Game/Circles.xml", "Circle_Open"},
+      {"Data/Scripts/Global_Object/GlobalObjectFind.xml", "Object \"coin\" <font>"},
+      {"Data/Scripts/Global_Object/GlobalObjectFind.xml", "Object \"rings\""},
+  };
+  ASSERT_EQ(problems.size(), expected.size()) << Describe(problems);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(problems[i].file, expected[i].first) << Describe(problems);
+    EXPECT_EQ(problems[i].element, expected[i].second) << Describe(problems);
+  }
 }

@@ -15,12 +15,14 @@
 #include "media/BackScreen.h"
 #include "media/WindManager.h"
 #include "support/PngFixture.h"
+#include "world/CircleCounters.h"
 #include "world/ControllerFlags.h"
 #include "world/ControllerHarness.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/GameFlowQueries.h"
 #include "world/WorldObjectRegistry.h"
+#include "xml/CirclesDesc.h"
 #include "xml/WindStruct.h"
 
 namespace {
@@ -321,6 +323,28 @@ TEST_F(ControllerLevel, TheGamesWindIsMadeAtItsStartAndFreedByLeave) {
   EXPECT_EQ(bench.controller.wind_effect, nullptr);
   EXPECT_EQ(g_BackScreen.backLayer.windEffect, nullptr);
   g_WindManager = savedWinds;
+}
+
+// Every level start reads the circle counters again: the old ones go and
+// the counters wait their three seconds anew.
+TEST_F(ControllerLevel, EachLevelStartReadsTheCircleCountersAgain) {
+  bench.kit.AddFile(kCirclesDescPath,
+                    "<Circles_desc><Circle_Light1>anim_test</Circle_Light1>"
+                    "<Circle_Light2>anim_test</Circle_Light2><Circle_Open>anim_test</Circle_Open>"
+                    "<min_random_limit_wait>1</min_random_limit_wait>"
+                    "<max_random_limit_wait>2</max_random_limit_wait>"
+                    "<min_random_limit_play>1</min_random_limit_play>"
+                    "<max_random_limit_play>2</max_random_limit_play>"
+                    "<Open_Pos size=\"2\"><engVector><x>1</x><y>2</y></engVector>"
+                    "<engVector><x>3</x><y>4</y></engVector></Open_Pos></Circles_desc>");
+  for (int n = 0; n < 2; ++n) {
+    bench.controller.circle_timer = 0.5f;
+    bench.controller.StartLevel(0, n, true, false, false, false);
+    ASSERT_EQ(g_CircleSprites[2].size(), 2u) << "start " << n;
+    EXPECT_NE(g_CircleSprites[2][0].anim, -1);
+    EXPECT_FLOAT_EQ(bench.controller.circle_timer, 3.0f);
+  }
+  bench.controller.ReleaseCircleAnimations();
 }
 
 // The toolbar sees the open windows through the controller's answers; the

@@ -14,6 +14,7 @@
 #include "dialogs/GlobalMapHidingDialog.h"
 #include "gui/GuiEventRegistry.h"
 #include "platform/files/DataFiles.h"
+#include "world/CircleCounters.h"
 #include "world/ControllerState.h"
 #include "world/ControllerHarness.h"
 #include "world/CurrentGame.h"
@@ -21,6 +22,7 @@
 #include "world/ObjectImages.h"
 #include "world/SceneRequest.h"
 #include "world/WorldObjectRegistry.h"
+#include "xml/CirclesDesc.h"
 #include "xml/GameParams.h"
 
 namespace {
@@ -182,22 +184,39 @@ TEST_F(ControllerLoad, ThreadCancelWhileADescriptionIsReadEndsTheLoadWithinOneFi
   EXPECT_EQ(g_LocationResources, nullptr);
 }
 
+// The animation library and the particle manager belong to the main
+// thread: the circle counters' animations too wait for the first frame.
 TEST_F(ControllerLoad, ThreadLoadLeavesTheMediaToTheFirstFrameWhichMakesThemOnce) {
   g_GameParams.scale_particle = "fx_test";
   g_GameParams.particle_menu = "fx_test";
+  bench.kit.AddFile(kCirclesDescPath,
+                    "<Circles_desc><Circle_Light1>anim_test</Circle_Light1>"
+                    "<Circle_Light2>anim_test</Circle_Light2><Circle_Open>anim_test</Circle_Open>"
+                    "<min_random_limit_wait>1</min_random_limit_wait>"
+                    "<max_random_limit_wait>2</max_random_limit_wait>"
+                    "<min_random_limit_play>1</min_random_limit_play>"
+                    "<max_random_limit_play>2</max_random_limit_play>"
+                    "<Circles1_pos size=\"1\"><engVector><x>1</x><y>2</y></engVector>"
+                    "</Circles1_pos></Circles_desc>");
   bench.LoadOnThread();
   EXPECT_TRUE(bench.controller.HasDeferredMedia());
   EXPECT_EQ(g_ScaleParticle, -1);
   EXPECT_EQ(bench.controller.menu_particle, -1);
+  EXPECT_TRUE(g_CircleSprites[0].empty());
   bench.RunFrames(1);
   EXPECT_FALSE(bench.controller.HasDeferredMedia());
   const int scale = g_ScaleParticle, menu = bench.controller.menu_particle;
   EXPECT_NE(scale, -1);
   EXPECT_NE(menu, -1);
   EXPECT_NE(bench.controller.cursor_trail, nullptr);
+  ASSERT_EQ(g_CircleSprites[0].size(), 1u);
+  const int lamp = g_CircleSprites[0][0].anim;
+  EXPECT_NE(lamp, -1);
   bench.RunFrames(2);
   EXPECT_EQ(g_ScaleParticle, scale);
   EXPECT_EQ(bench.controller.menu_particle, menu);
+  ASSERT_EQ(g_CircleSprites[0].size(), 1u);
+  EXPECT_EQ(g_CircleSprites[0][0].anim, lamp);
 }
 
 TEST_F(ControllerLoad, ThreadLoadAndLeaveTwiceKeepOneSubscriptionPerControl) {

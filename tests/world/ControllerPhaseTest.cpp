@@ -29,6 +29,8 @@
 #include "world/SceneRequest.h"
 #include "world/SubLocationDependencies.h"
 #include "world/WindowState.h"
+#include "world/WorldObject.h"
+#include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
 #include "xml/HintBehavior.h"
 
@@ -277,6 +279,42 @@ TEST_F(ControllerPhaseTest, ShakeEndsAtItsBaseAndTheScaleSettles) {
   EXPECT_EQ(g_ViewTransform.offsetX, 40.0f);
   EXPECT_EQ(g_ViewTransform.offsetY, -12.0f);
   EXPECT_FLOAT_EQ(game.game_scale, 1.0f);
+}
+
+// A scene object that counts its frames and how many of its kind live.
+class FramedObject : public CWorldObject {
+ public:
+  static inline int alive = 0;
+  FramedObject() { ++alive; }
+  ~FramedObject() override { --alive; }
+  void Update(float dt) override { seconds += dt; }
+  void Render() override {}
+  bool HitTest(float, float) override { return false; }
+  float seconds = 0.0f;
+};
+
+// Each frame advances the scene's objects (animations and effects run) and
+// lets those taken out of the scene go.
+TEST_F(ControllerPhaseTest, EachFrameAdvancesTheSceneObjectsAndDropsTheRemovedOnes) {
+  TWorldField field;
+  field.rect = {0, 0, 100, 100};
+  TWorldFieldGroup* group = g_WorldObjectRegistry.AddField(field, &game);
+  auto staying = std::make_unique<FramedObject>();
+  FramedObject* kept = staying.get();
+  group->objects.insert(std::move(staying));
+  auto leaving = std::make_unique<FramedObject>();
+  FramedObject* gone = leaving.get();
+  group->objects.insert(std::move(leaving));
+  g_WorldObjectRegistry.RemoveObjectFromScene(gone, true);
+  ASSERT_EQ(FramedObject::alive, 2);
+
+  controller.Update(0.25f);
+  controller.Update(0.25f);
+  EXPECT_FLOAT_EQ(kept->seconds, 0.5f);
+  EXPECT_EQ(FramedObject::alive, 1);
+  g_WorldObjectRegistry.DeleteAllFields();
+  g_WorldObjectRegistry.Clear();
+  EXPECT_EQ(FramedObject::alive, 0);
 }
 
 TEST_F(ControllerPhaseTest, FastHintKeepsTheChargeFull) {

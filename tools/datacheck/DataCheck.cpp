@@ -29,6 +29,7 @@
 #include "platform/modules/VfsModule.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Utf16ToUtf8.h"
+#include "xml/CirclesDesc.h"
 #include "xml/DescriptionFile.h"
 #include "xml/GameParams.h"
 #include "xml/HOScene.h"
@@ -99,6 +100,8 @@ class CDataChecker {
     CheckBranding();
     CheckObjectList("Data/Scripts/Objects/Instruments.xml", "Data/Scripts/Objects/Instruments.res");
     CheckLocations();
+    CheckCircles();
+    CheckGlobalObjectsPanel();
     return std::move(m_Problems);
   }
 
@@ -620,9 +623,12 @@ class CDataChecker {
 
   // The descriptions an objects list names, the pictures, sounds, effects,
   // movies and animations they use and their hit-mask files; the names of
-  // the descriptions read are added to names.
+  // the descriptions read are added to names (and their types to the
+  // locations' types), and the names of those an animated object can show
+  // (a binding it draws names a listed animation) to animated.
   void CheckObjectList(const std::string& list, const std::string& script,
-                       std::set<std::string>* names = nullptr) {
+                       std::set<std::string>* names = nullptr,
+                       std::set<std::string>* animated = nullptr) {
     TiXmlDocument document;
     const TiXmlElement* root = nullptr;
     if (!LoadXmlFromPack(list.c_str(), document) || !(root = document.FirstChildElement("Objects"))) {
@@ -653,6 +659,20 @@ class CDataChecker {
                                     std::to_string(desc.states.size()) + " read (members out of order?)");
       if (!desc.animation.empty() && !m_Animations.count(desc.animation))
         Problem(path, "animation", "animation \"" + desc.animation + "\" is not in the list");
+      bool drawn = false;
+      for (const TWorldAnimBind& bind : desc.animation_descs) {
+        const std::string element = "animation_descs \"" + bind.name + "\"";
+        const bool shown = bind.name == "idle" || bind.name == "selected" ||
+                           bind.name == "over_artefact" || bind.name == "over";
+        for (const std::string& name : bind.states) {
+          NeedAnimation(path, element + " <states>", name);
+          drawn |= shown && m_Animations.count(name);
+        }
+        for (const std::string& name : bind.states_second)
+          NeedAnimation(path, element + " <states_second>", name);
+      }
+      if (animated && drawn) animated->insert(desc.name);
+      if (names && !desc.type.empty()) m_LocationTypes.insert(desc.type);
       if (!set) continue;
       NeedObjectImage(*set, script, path, "sprite", desc.sprite);
       for (size_t i = 0; i < desc.states.size(); ++i) {
@@ -712,8 +732,8 @@ class CDataChecker {
         Problem(levels, "Level \"" + name + "\"", "location folder \"" + folder + "\" has no main.xml");
         continue;
       }
-      std::set<std::string> objects;
-      CheckObjectList(folder + "/Objects.xml", folder + "/Objects.res", &objects);
+      std::set<std::string> objects, animated;
+      CheckObjectList(folder + "/Objects.xml", folder + "/Objects.res", &objects, &animated);
       if (!IsFile(folder + "/Localization.xml"))
         Problem(main, "folder", "no \"Localization.xml\"");
       for (const std::string& track : location.MusicArray) NeedSound(main, "MusicArray", track);
@@ -732,11 +752,74 @@ class CDataChecker {
               continue;
             }
             for (const TWorldField& field : scene.fields)
-              for (const THOObject& object : field.objects)
+              for (const THOObject& object : field.objects) {
                 if (object.type == 3 ? !m_Movies.count(object.name) : !objects.count(object.name))
                   Problem(*path, "object \"" + object.name + "\"",
                           object.type == 3 ? "movie is not declared" : "no description of that name");
+                // The factory drops an animated object with nothing to draw.
+                else if (object.type == 1 && !animated.count(object.name))
+                  Problem(*path, "object \"" + object.name + "\"",
+                          "animated, but no idle, selected, over_artefact or over binding of its "
+                          "description names a listed animation");
+              }
           }
+        }
+    }
+  }
+
+  // The circle counters of the HUD: the three animations they play.
+  void CheckCircles() {
+    const std::string file = kCirclesDescPath;
+    TCirclesDesc circles;
+    if (!ReadDescriptionFile(kCirclesDescPath, kCirclesDescRoot, &circles)) {
+      Problem(file, kCirclesDescRoot, "missing or not read whole");
+      return;
+    }
+    for (const auto& [element, name] : {std::pair{"Circle_Light1", &circles.Circle_Light1},
+                                        std::pair{"Circle_Light2", &circles.Circle_Light2},
+                                        std::pair{"Circle_Open", &circles.Circle_Open}})
+      if (name->empty() || !m_Animations.count(*name))
+        Problem(file, element, "animation \"" + *name + "\" is not in the list");
+  }
+
+  // The global objects panel: each caption's font file loads and draws its
+  // text, and its name is the type of an object of a location (the panel
+  // counts finds by type).
+  void CheckGlobalObjectsPanel() {
+    const std::string file = "Data/Scripts/Global_Object/GlobalObjectFind.xml";
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (!LoadXmlFromPack(file.c_str(), document) ||
+        !(root = document.FirstChildElement("Global_Objects"))) {
+      Problem(file, "Global_Objects", "missing or without its root");
+      return;
+    }
+    for (const TiXmlElement* object = root->FirstChildElement("Object"); object;
+         object = object->NextSiblingElement("Object")) {
+      const std::string name = TextOf(object->FirstChildElement("name"));
+      const std::string fontFile = TextOf(object->FirstChildElement("font"));
+      const std::string element = "Object \"" + name + "\"";
+      std::u16string text;
+      (void)Utf8ToWide(TextOf(object->FirstChildElement("name_render")), text);
+      if (name.empty() || text.empty())
+        Problem(file, element, "a caption needs its name and its name_render");
+      else if (!m_LocationTypes.count(name))
+        Problem(file, element, "no object of a location has the type \"" + name + "\", so it never counts");
+      if (!IsFile(fontFile)) {
+        Problem(file, element + " <font>", "missing font file \"" + fontFile + "\"");
+        continue;
+      }
+      engBitmapFont font(fontFile.c_str());
+      if (font.height <= 0.0f || !font.GetTexture()) {
+        Problem(file, element + " <font>", "font \"" + fontFile + "\" does not load");
+        continue;
+      }
+      // Drawn as "text count".
+      for (char16_t c : text + u" 0123456789")
+        if (!font.GetGlyph(c)) {
+          Problem(file, element + " <font>", "font \"" + fontFile + "\" has no glyph for \"" +
+                                                 Utf16ToUtf8(std::u16string(1, c)) + "\"");
+          break;
         }
     }
   }
@@ -745,6 +828,7 @@ class CDataChecker {
   std::vector<TDataProblem> m_Problems;
   std::set<std::string> m_CornerTold;
   std::set<std::string> m_Sounds, m_Effects, m_Movies, m_Animations;
+  std::set<std::string> m_LocationTypes;  // types of the locations' object descriptions
   std::map<std::string, std::unique_ptr<engResourceSet>> m_Scripts;
   engResourceSet* m_Main = nullptr;
 };

@@ -1,0 +1,122 @@
+// The village's HUD files and its animated clock, read from the built data
+// through the program's own loaders: the circle counters and the global
+// objects panel as the controller loads them, and the workshop's clock as
+// its scene creates it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/BitmapFont.h"
+#include "engine/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
+#include "engine/FrameAnimation.h"
+#include "media/AnimationLibrary.h"
+#include "platform/files/DataRoot.h"
+#include "platform/modules/VfsModule.h"
+#include "world/AnimWorldObject.h"
+#include "world/CircleCounters.h"
+#include "world/GameController.h"
+#include "world/SceneWorldObjects.h"
+#include "world/WorldObjectRegistry.h"
+#include "xml/CirclesDesc.h"
+#include "xml/HOScene.h"
+
+namespace {
+
+constexpr const char* kPanel = "Data/Scripts/Global_Object/GlobalObjectFind.xml";
+constexpr const char* kWorkshopScene = "data/Maps/village/Subs/sub0/game0.xml";
+
+// The built data as the program sees it: the data root, the file system
+// module, a started engine and the animation list.
+class VillageData : public testing::Test {
+ protected:
+  VillageData() {
+    SetDataRoot(ENGINE_BUILD_DIR);
+    m_Module = LoadVfsModule(ENGINE_VFS_MODULE_PATH, ENGINE_BUILD_DIR);
+    m_Engine = GetEngineInterface(ENGINE_VERSION);
+    m_Previous = std::exchange(g_Engine, m_Engine);
+    m_Engine->System_SetLoadHook(STATE_RESOURCE_LOAD_FUNC, VfsReadFile);
+    m_Engine->System_SetFreeHook(STATE_RESOURCE_FREE_FUNC, VfsFreeFile);
+    m_Engine->System_SetStateBool(STATE_WINDOWED, true);
+    m_Engine->System_SetStateBool(STATE_USE_SOUND, false);
+    m_Started = m_Engine->System_Initiate();
+    if (m_Started) g_AnimationLibrary.Init();
+  }
+  ~VillageData() override {
+    g_WorldObjectRegistry.DeleteAllFields();
+    g_WorldObjectRegistry.Clear();
+    g_AnimationLibrary.FreeAllResources();
+    if (m_Started) m_Engine->System_Finish();
+    m_Engine->Interface_Release();
+    g_Engine = m_Previous;
+    if (m_Module) UnloadVfsModule();
+    SetDataRoot({});
+  }
+  void SetUp() override {
+    ASSERT_TRUE(m_Module);
+    ASSERT_TRUE(m_Started);
+  }
+
+ private:
+  bool m_Module = false;
+  bool m_Started = false;
+  Engine_Impl* m_Engine = nullptr;
+  Engine_Impl* m_Previous = nullptr;
+};
+
+TEST_F(VillageData, CirclesAndThePanelLoadWithTheirAnimationsFontsAndVillageObjects) {
+  CGameController controller;
+  ASSERT_TRUE(controller.LoadCircles(kCirclesDescPath));
+  for (const auto& list : g_CircleSprites) {
+    EXPECT_FALSE(list.empty());
+    for (const TCircleEntry& entry : list) EXPECT_NE(entry.anim, -1);
+  }
+  engVector at;
+  EXPECT_TRUE(GetCircleCounterPosition(0, at));
+  controller.ReleaseCircleAnimations();
+
+  ASSERT_TRUE(controller.LoadGlobalObjectsPanel(kPanel));
+  ASSERT_FALSE(controller.global_object_captions.empty());
+  // The panel counts finds by object type: each caption names a type the
+  // village's descriptions have.
+  g_WorldObjectRegistry.LoadLocationObjects("data/Maps/village/Objects.xml",
+                                            "data/Maps/village/Objects.res");
+  for (const TGlobalObjectCaption& caption : controller.global_object_captions) {
+    SCOPED_TRACE(caption.name);
+    ASSERT_TRUE(caption.font);
+    EXPECT_GT(caption.font->height, 0.0f);
+    EXPECT_NE(g_WorldObjectRegistry.FindObject(caption.name), nullptr);
+  }
+}
+
+TEST_F(VillageData, TheWorkshopSceneCreatesTheClockWhosePendulumSwings) {
+  g_WorldObjectRegistry.LoadLocationObjects("data/Maps/village/Objects.xml",
+                                            "data/Maps/village/Objects.res");
+  THOScene scene;
+  ASSERT_TRUE(ReadSceneFile(kWorkshopScene, scene));
+  CreateWorldObjectsFromScene(scene, nullptr);
+  std::vector<CWorldObject*> found;
+  ASSERT_TRUE(g_WorldObjectRegistry.CollectByName("wall_clock", found, nullptr));
+  ASSERT_EQ(found.size(), 1u);
+  auto* clock = dynamic_cast<CAnimWorldObject*>(found.front());
+  ASSERT_NE(clock, nullptr) << "the clock is not an animated object";
+  ASSERT_NE(clock->current_anim, -1);
+  EXPECT_FALSE(clock->HitTest(clock->GetPosition().x + 40.0f, clock->GetPosition().y + 90.0f));
+
+  engFrameAnimation* strip = g_AnimationLibrary.GetInstanceAnimation(clock->current_anim, nullptr);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_GT(strip->frameCount, 1);
+  // Half a second of frames moves the pendulum on, and it keeps swinging.
+  TAnimPlayState** state = g_AnimationLibrary.GetPlayState(clock->current_anim);
+  ASSERT_TRUE(state && *state);
+  const int first = (*state)->frame;
+  for (int frame = 0; frame < 30; ++frame) clock->Update(1.0f / 60.0f);
+  const int later = (*state)->frame;
+  EXPECT_NE(later, first);
+  for (int frame = 0; frame < 600; ++frame) clock->Update(1.0f / 60.0f);
+  EXPECT_TRUE((*state)->active);
+}
+
+}  // namespace
