@@ -249,6 +249,18 @@ struct ModulateColour {
   }
 };
 
+// The added term of an additive blend of src modulated by the colour's
+// lanes: the modulated source stays in 16-bit lanes for its own weighing
+// (fewer steps than the byte form when a product by its alpha follows).
+inline __m128i ModulatedAddTerm(__m128i s, __m128i c) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
+  const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
+  const __m128i aLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
+  const __m128i aHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+  return _mm_packus_epi16(Div255(_mm_mullo_epi16(lo, aLo)), Div255(_mm_mullo_epi16(hi, aHi)));
+}
+
 inline void BlendAlpha(__m128i s, uint32_t* dp) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
@@ -387,12 +399,11 @@ void gfxBlendAlphaModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colo
 
 void gfxBlendAddModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
   if (gfxHasAvx2()) return gfxBlendAddModulateSpanAvx2(dst, src, colour, n);
-  const ModulateColour c(colour);
+  const __m128i lanes = ColourLanes(colour);
   ForEachQuad(dst, src, n, [&](const uint32_t* sp, uint32_t* dp) {
     const __m128i s = Load(sp);
     if (AllAlphaZero(s)) return;
-    const __m128i m = c.Apply(s);
-    Store(dp, _mm_adds_epu8(Load(dp), ScaleBytes(m, AlphaPairs(m))));
+    Store(dp, _mm_adds_epu8(Load(dp), ModulatedAddTerm(s, lanes)));
   });
 }
 
@@ -417,11 +428,11 @@ void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_
       Store(dp, Over(m, Load(dp)));
     });
   if (white) return each([](const uint32_t* sp, uint32_t* dp) { BlendAdd(Load(sp), dp); });
-  each([&c](const uint32_t* sp, uint32_t* dp) {
+  const __m128i lanes = ColourLanes(colour);
+  each([&lanes](const uint32_t* sp, uint32_t* dp) {
     const __m128i s = Load(sp);
     if (AllAlphaZero(s)) return;
-    const __m128i m = c.Apply(s);
-    Store(dp, _mm_adds_epu8(Load(dp), ScaleBytes(m, AlphaPairs(m))));
+    Store(dp, _mm_adds_epu8(Load(dp), ModulatedAddTerm(s, lanes)));
   });
 }
 

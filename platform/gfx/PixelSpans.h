@@ -48,21 +48,18 @@ enum class gfxRectBlend { Alpha, Add };
 void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_t* src,
                   int srcPitch, uint32_t colour, int n, int rows);
 
-// Rows of a rectangle lie apart in the target and the texture: the rows a
-// few rows ahead are fetched while one is blended, so blending does not wait
-// for memory.
+// Rows of narrow rectangles land anywhere in the target: a row a few rows
+// ahead is fetched while one is blended, so blending does not wait for
+// memory (wide rows measured no faster with it).
 template <class RowSpan>
 inline void gfxForEachRow(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch, int n,
                           int rows, RowSpan span) {
   constexpr int kAhead = 4;
+  const bool prefetch = n <= 256;
   auto fetch = [&](int y) {
-    if (y >= rows) return;
+    if (!prefetch || y >= rows) return;
     const char* p = reinterpret_cast<const char*>(dst + ptrdiff_t(y) * dstPitch);
-    const char* q = reinterpret_cast<const char*>(src + ptrdiff_t(y) * srcPitch);
-    for (int k = 0; k < n * 4 + 63; k += 64) {
-      __builtin_prefetch(p + k, 1);
-      __builtin_prefetch(q + k, 0);
-    }
+    for (int k = 0; k < n * 4 + 63; k += 64) __builtin_prefetch(p + k, 1);
   };
   for (int y = 0; y < kAhead; ++y) fetch(y);
   for (int y = 0; y < rows; ++y) {

@@ -118,13 +118,27 @@ inline __m256i AddTerm(__m256i s) {
   return ScaleBytes(s, a, a);
 }
 
+// The added term of an additive blend of src modulated by colour lanes c,
+// the modulated source kept in 16-bit lanes for its own weighing (fewer
+// steps than the byte form when a product by its alpha follows).
+inline __m256i ModulatedAddTerm(__m256i s, __m256i c) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), c));
+  const __m256i hi = Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), c));
+  const __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xFF), 0xFF);
+  const __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xFF), 0xFF);
+  return _mm256_packus_epi16(Div255(_mm256_mullo_epi16(lo, aLo)),
+                             Div255(_mm256_mullo_epi16(hi, aHi)));
+}
+
 // Texels times one colour (MODULATE). White texels in an opaque colour
 // (glyphs) give the colour with the texel's alpha, with no product.
 struct ModulateColour {
-  __m256i even, odd, rgb;
+  __m256i lanes, even, odd, rgb;
   bool opaque;
   explicit ModulateColour(uint32_t colour)
-      : even(_mm256_and_si256(_mm256_set1_epi32(int(colour)), _mm256_set1_epi16(0x00FF))),
+      : lanes(ColourLanes(colour)),
+        even(_mm256_and_si256(_mm256_set1_epi32(int(colour)), _mm256_set1_epi16(0x00FF))),
         odd(_mm256_srli_epi16(_mm256_set1_epi32(int(colour)), 8)),
         rgb(_mm256_set1_epi32(int(colour & 0x00FFFFFFu))),
         opaque(colour >> 24 == 255) {}
@@ -188,7 +202,7 @@ inline void BlendGroup(uint32_t* dp, __m256i s, const ModulateColour& c) {
       Store(dp, BlendAlpha(c.Apply(s), Load(dp)));
       return;
     case Kind::AddModulate:
-      if (!AllAlphaZero(s)) Store(dp, _mm256_adds_epu8(Load(dp), AddTerm(c.Apply(s))));
+      if (!AllAlphaZero(s)) Store(dp, _mm256_adds_epu8(Load(dp), ModulatedAddTerm(s, c.lanes)));
       return;
   }
 }
@@ -203,7 +217,7 @@ inline __m256i Blended(__m256i s, __m256i d, const ModulateColour& c) {
     case Kind::AlphaModulate:
       return BlendAlpha(c.Apply(s), d);
     case Kind::AddModulate:
-      return _mm256_adds_epu8(d, AddTerm(c.Apply(s)));
+      return _mm256_adds_epu8(d, ModulatedAddTerm(s, c.lanes));
   }
   return d;
 }
