@@ -382,10 +382,14 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
     float cw = v.x * m.m[0][3] + v.y * m.m[1][3] + v.z * m.m[2][3] + m.m[3][3];
     outside[i] = (cw <= 0.0f) ? 3 : (cz < 0.0f ? 1 : (cz > cw ? 2 : 0));
     if (cw <= 0.0f) cw = 1.0f;
+    // The engine's 2D projections leave w at 1: the same values without
+    // the divisions.
+    float nx = cx, ny = cy, nz = cz;
+    if (cw != 1.0f) nx = cx / cw, ny = cy / cw, nz = cz / cw;
     gfxRasterVertex& s = screen[i];
-    s.x = float(vp.x) + (cx / cw + 1.0f) * float(vp.width) * 0.5f;
-    s.y = float(vp.y) + (1.0f - cy / cw) * float(vp.height) * 0.5f;
-    s.z = vp.minZ + (cz / cw) * (vp.maxZ - vp.minZ);
+    s.x = float(vp.x) + (nx + 1.0f) * float(vp.width) * 0.5f;
+    s.y = float(vp.y) + (1.0f - ny) * float(vp.height) * 0.5f;
+    s.z = vp.minZ + nz * (vp.maxZ - vp.minZ);
     s.colour = v.diffuse;
     s.u = v.u;
     s.v = v.v;

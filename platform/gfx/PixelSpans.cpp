@@ -32,10 +32,6 @@ uint32_t Factor(uint32_t blend, uint32_t srcAlpha) {
 inline __m128i Div255(__m128i x) {
   return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
-
-inline __m128i AlphaLanes(__m128i p16) {
-  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p16, 0xFF), 0xFF);
-}
 #endif
 
 }  // namespace
@@ -198,31 +194,85 @@ inline bool AllAlphaZero(__m128i s) {
          0xFFFF;
 }
 
+// The alpha of each pixel in both 16-bit halves of its 32-bit lane.
+inline __m128i AlphaPairs(__m128i s) {
+  const __m128i a = _mm_srli_epi32(s, 24);
+  return _mm_or_si128(a, _mm_slli_epi32(a, 16));
+}
+
+// Every byte channel x times its pixel's weight w (in both 16-bit halves of
+// the pixel's lane), divided by 255 and rounded: even and odd bytes apart,
+// so no channel is unpacked.
+inline __m128i ScaleBytes(__m128i x, __m128i w) {
+  const __m128i even = _mm_and_si128(x, _mm_set1_epi16(0x00FF));
+  const __m128i odd = _mm_srli_epi16(x, 8);
+  const __m128i e = Div255(_mm_mullo_epi16(even, w));
+  const __m128i o = Div255(_mm_mullo_epi16(odd, w));
+  return _mm_or_si128(e, _mm_slli_epi16(o, 8));
+}
+
+// src over dst with the source's alpha a: (s * a + d * (255 - a)) / 255
+// rounded is d + (s - d) * a / 255 rounded (255 * d divides exactly, and no
+// quotient falls on a half), so one product of |s - d| and a per channel,
+// added to d or taken from it; the result stays within d..s, so the
+// saturating byte steps never clamp.
+inline __m128i Over(__m128i s, __m128i d) {
+  const __m128i up = _mm_subs_epu8(s, d), down = _mm_subs_epu8(d, s);
+  const __m128i m = ScaleBytes(_mm_or_si128(up, down), AlphaPairs(s));
+  return _mm_subs_epu8(_mm_adds_epu8(d, _mm_min_epu8(m, up)), _mm_min_epu8(m, down));
+}
+
+inline bool AllAlphaFull(__m128i s) {
+  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF;
+}
+
+// Texels times one colour (MODULATE), channel by channel. White texels in an
+// opaque colour (glyphs: the shape is all alpha) give the colour with the
+// texel's alpha, with no product.
+struct ModulateColour {
+  __m128i even, odd, rgb;
+  bool opaque;
+  explicit ModulateColour(uint32_t colour)
+      : even(_mm_and_si128(_mm_set1_epi32(int(colour)), _mm_set1_epi16(0x00FF))),
+        odd(_mm_srli_epi16(_mm_set1_epi32(int(colour)), 8)),
+        rgb(_mm_set1_epi32(int(colour & 0x00FFFFFFu))),
+        opaque(colour >> 24 == 255) {}
+  __m128i Apply(__m128i s) const {
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i ones = _mm_set1_epi32(-1);
+    if (opaque && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s, alphaMask), ones)) == 0xFFFF)
+      return _mm_or_si128(_mm_and_si128(s, alphaMask), rgb);
+    const __m128i e = Div255(_mm_mullo_epi16(_mm_and_si128(s, _mm_set1_epi16(0x00FF)), even));
+    const __m128i o = Div255(_mm_mullo_epi16(_mm_srli_epi16(s, 8), odd));
+    return _mm_or_si128(e, _mm_slli_epi16(o, 8));
+  }
+};
+
+// The added term of an additive blend of src modulated by the colour's
+// lanes: the modulated source stays in 16-bit lanes for its own weighing
+// (fewer steps than the byte form when a product by its alpha follows).
+inline __m128i ModulatedAddTerm(__m128i s, __m128i c) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
+  const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
+  const __m128i aLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF);
+  const __m128i aHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF);
+  return _mm_packus_epi16(Div255(_mm_mullo_epi16(lo, aLo)), Div255(_mm_mullo_epi16(hi, aHi)));
+}
+
 inline void BlendAlpha(__m128i s, uint32_t* dp) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
-  const __m128i c255 = _mm_set1_epi16(255);
   const __m128i a = _mm_and_si128(s, alphaMask);
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF) return Store(dp, s);
-  const __m128i dv = Load(dp);
-  const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-  const __m128i dLo = _mm_unpacklo_epi8(dv, zero), dHi = _mm_unpackhi_epi8(dv, zero);
-  const __m128i aLo = AlphaLanes(sLo), aHi = AlphaLanes(sHi);
-  const __m128i lo = Div255(
-      _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(c255, aLo))));
-  const __m128i hi = Div255(
-      _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(c255, aHi))));
-  Store(dp, _mm_packus_epi16(lo, hi));
+  Store(dp, Over(s, Load(dp)));
 }
 
 inline void BlendAdd(__m128i s, uint32_t* dp) {
   if (AllAlphaZero(s)) return;
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-  const __m128i lo = Div255(_mm_mullo_epi16(sLo, AlphaLanes(sLo)));
-  const __m128i hi = Div255(_mm_mullo_epi16(sHi, AlphaLanes(sHi)));
-  Store(dp, _mm_adds_epu8(Load(dp), _mm_packus_epi16(lo, hi)));
+  Store(dp, _mm_adds_epu8(Load(dp), ScaleBytes(s, AlphaPairs(s))));
 }
 
 }  // namespace
@@ -337,44 +387,52 @@ void gfxBlendAddPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
 
 void gfxBlendAlphaModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
   if (gfxHasAvx2()) return gfxBlendAlphaModulateSpanAvx2(dst, src, colour, n);
-  const __m128i c = ColourLanes(colour);
-  const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
-  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
-  const bool opaqueColour = colour >> 24 == 255;
+  const ModulateColour c(colour);
   ForEachQuad(dst, src, n, [&](const uint32_t* sp, uint32_t* dp) {
     const __m128i s = Load(sp);
-    const __m128i a = _mm_and_si128(s, alphaMask);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
-    // The modulated source stays in 16-bit lanes for the blend.
-    const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
-    const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
-    if (opaqueColour && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF)
-      return Store(dp, _mm_packus_epi16(lo, hi));
-    const __m128i d = Load(dp);
-    const __m128i aLo = AlphaLanes(lo), aHi = AlphaLanes(hi);
-    const __m128i rLo =
-        Div255(_mm_add_epi16(_mm_mullo_epi16(lo, aLo), _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero),
-                                                                       _mm_xor_si128(c255, aLo))));
-    const __m128i rHi =
-        Div255(_mm_add_epi16(_mm_mullo_epi16(hi, aHi), _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero),
-                                                                       _mm_xor_si128(c255, aHi))));
-    Store(dp, _mm_packus_epi16(rLo, rHi));
+    if (AllAlphaZero(s)) return;
+    const __m128i m = c.Apply(s);
+    if (c.opaque && AllAlphaFull(s)) return Store(dp, m);
+    Store(dp, Over(m, Load(dp)));
   });
 }
 
 void gfxBlendAddModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
   if (gfxHasAvx2()) return gfxBlendAddModulateSpanAvx2(dst, src, colour, n);
-  const __m128i c = ColourLanes(colour);
-  const __m128i zero = _mm_setzero_si128();
+  const __m128i lanes = ColourLanes(colour);
   ForEachQuad(dst, src, n, [&](const uint32_t* sp, uint32_t* dp) {
     const __m128i s = Load(sp);
     if (AllAlphaZero(s)) return;
-    // The modulated source stays in 16-bit lanes for its own weighing.
-    const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), c));
-    const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), c));
-    const __m128i term = _mm_packus_epi16(Div255(_mm_mullo_epi16(lo, AlphaLanes(lo))),
-                                          Div255(_mm_mullo_epi16(hi, AlphaLanes(hi))));
-    Store(dp, _mm_adds_epu8(Load(dp), term));
+    Store(dp, _mm_adds_epu8(Load(dp), ModulatedAddTerm(s, lanes)));
+  });
+}
+
+void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_t* src,
+                  int srcPitch, uint32_t colour, int n, int rows) {
+  if (gfxHasAvx2())
+    return gfxBlendRectAvx2(blend, dst, dstPitch, src, srcPitch, colour, n, rows);
+  auto each = [&](auto kernel) {
+    gfxForEachRow(dst, dstPitch, src, srcPitch, n, rows,
+                  [n, &kernel](uint32_t* d, const uint32_t* s) { ForEachQuad(d, s, n, kernel); });
+  };
+  const ModulateColour c(colour);
+  const bool white = colour == 0xFFFFFFFFu;
+  if (blend == gfxRectBlend::Alpha && white)
+    return each([](const uint32_t* sp, uint32_t* dp) { BlendAlpha(Load(sp), dp); });
+  if (blend == gfxRectBlend::Alpha)
+    return each([&c](const uint32_t* sp, uint32_t* dp) {
+      const __m128i s = Load(sp);
+      if (AllAlphaZero(s)) return;
+      const __m128i m = c.Apply(s);
+      if (c.opaque && AllAlphaFull(s)) return Store(dp, m);
+      Store(dp, Over(m, Load(dp)));
+    });
+  if (white) return each([](const uint32_t* sp, uint32_t* dp) { BlendAdd(Load(sp), dp); });
+  const __m128i lanes = ColourLanes(colour);
+  each([&lanes](const uint32_t* sp, uint32_t* dp) {
+    const __m128i s = Load(sp);
+    if (AllAlphaZero(s)) return;
+    Store(dp, _mm_adds_epu8(Load(dp), ModulatedAddTerm(s, lanes)));
   });
 }
 
@@ -437,6 +495,17 @@ void gfxBlendAddModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour
     const uint32_t p = gfxCombinePixel(src[i], colour, GFX_TOP_MODULATE, GFX_TOP_MODULATE);
     gfxBlendAddSpan(dst + i, &p, 1);
   }
+}
+
+void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_t* src,
+                  int srcPitch, uint32_t colour, int n, int rows) {
+  const bool white = colour == 0xFFFFFFFFu;
+  gfxForEachRow(dst, dstPitch, src, srcPitch, n, rows, [&](uint32_t* d, const uint32_t* s) {
+    if (blend == gfxRectBlend::Alpha)
+      white ? gfxBlendAlphaSpan(d, s, n) : gfxBlendAlphaModulateSpan(d, s, colour, n);
+    else
+      white ? gfxBlendAddSpan(d, s, n) : gfxBlendAddModulateSpan(d, s, colour, n);
+  });
 }
 
 #endif

@@ -3,6 +3,7 @@
 // and the single-pixel forms round the same way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // x / 255 rounded to nearest, exact for x up to 65535.
@@ -40,3 +41,29 @@ void gfxBlendAddPixelSpan(uint32_t* dst, uint32_t pixel, int n);
 // The two blends of src modulated by colour, in one pass.
 void gfxBlendAlphaModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n);
 void gfxBlendAddModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n);
+// The four blends above over a rectangle in one call: rows of n pixels, dst
+// and src each stepping by its own pitch (pixels); src is modulated by colour
+// unless it is white. The same pixels as a span call per row.
+enum class gfxRectBlend { Alpha, Add };
+void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_t* src,
+                  int srcPitch, uint32_t colour, int n, int rows);
+
+// Rows of narrow rectangles land anywhere in the target: a row a few rows
+// ahead is fetched while one is blended, so blending does not wait for
+// memory (wide rows measured no faster with it).
+template <class RowSpan>
+inline void gfxForEachRow(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch, int n,
+                          int rows, RowSpan span) {
+  constexpr int kAhead = 4;
+  const bool prefetch = n <= 256;
+  auto fetch = [&](int y) {
+    if (!prefetch || y >= rows) return;
+    const char* p = reinterpret_cast<const char*>(dst + ptrdiff_t(y) * dstPitch);
+    for (int k = 0; k < n * 4 + 63; k += 64) __builtin_prefetch(p + k, 1);
+  };
+  for (int y = 0; y < kAhead; ++y) fetch(y);
+  for (int y = 0; y < rows; ++y) {
+    fetch(y + kAhead);
+    span(dst + ptrdiff_t(y) * dstPitch, src + ptrdiff_t(y) * srcPitch);
+  }
+}

@@ -57,19 +57,6 @@ inline __m256i SpreadWeight(__m256i v) {
   return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0), 0);
 }
 
-// The alpha of the pixels that unpacklo (lo) and unpackhi (hi) spread over
-// 16-bit lanes, in each of their four lanes, straight from the packed pixels.
-inline __m256i AlphaLanesLo(__m256i s) {
-  return _mm256_shuffle_epi8(s, _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1,
-                                                 7, -1, 3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1,
-                                                 7, -1, 7, -1));
-}
-inline __m256i AlphaLanesHi(__m256i s) {
-  return _mm256_shuffle_epi8(s, _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1,
-                                                 15, -1, 15, -1, 11, -1, 11, -1, 11, -1, 11, -1,
-                                                 15, -1, 15, -1, 15, -1, 15, -1));
-}
-
 // Channels of one colour in the 16-bit lanes of every pixel.
 inline __m256i ColourLanes(uint32_t colour) {
   return _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour)), _mm256_setzero_si256());
@@ -99,56 +86,69 @@ inline bool AllAlphaFull(__m256i s) {
   return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, mask), mask)) == -1;
 }
 
-// src over dst with the source's alpha.
+// The alpha of each pixel in both 16-bit halves of its 32-bit lane.
+inline __m256i AlphaPairs(__m256i s) {
+  return _mm256_shuffle_epi8(s, _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15,
+                                                 -1, 15, -1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1,
+                                                 11, -1, 15, -1, 15, -1));
+}
+
+// Every byte channel times its weight in the 16-bit lane of its even or odd
+// byte, divided by 255 and rounded, with no channel unpacked.
+inline __m256i ScaleBytes(__m256i x, __m256i evenWeight, __m256i oddWeight) {
+  const __m256i even = _mm256_and_si256(x, _mm256_set1_epi16(0x00FF));
+  const __m256i odd = _mm256_srli_epi16(x, 8);
+  const __m256i e = Div255(_mm256_mullo_epi16(even, evenWeight));
+  const __m256i o = Div255(_mm256_mullo_epi16(odd, oddWeight));
+  return _mm256_or_si256(e, _mm256_slli_epi16(o, 8));
+}
+
+// src over dst with the source's alpha, as d + (s - d) * a / 255 rounded:
+// one product of |s - d| and a per channel (see the SSE2 form).
 inline __m256i BlendAlpha(__m256i s, __m256i d) {
-  const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
-  const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
-  const __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
-  const __m256i aLo = AlphaLanesLo(s), aHi = AlphaLanesHi(s);
-  const __m256i lo = Div255(_mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo),
-                                             _mm256_mullo_epi16(dLo, _mm256_xor_si256(c255, aLo))));
-  const __m256i hi = Div255(_mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi),
-                                             _mm256_mullo_epi16(dHi, _mm256_xor_si256(c255, aHi))));
-  return _mm256_packus_epi16(lo, hi);
+  const __m256i up = _mm256_subs_epu8(s, d), down = _mm256_subs_epu8(d, s);
+  const __m256i a = AlphaPairs(s);
+  const __m256i m = ScaleBytes(_mm256_or_si256(up, down), a, a);
+  return _mm256_subs_epu8(_mm256_adds_epu8(d, _mm256_min_epu8(m, up)), _mm256_min_epu8(m, down));
 }
 
 // The source weighed by its alpha, to be added with saturation.
 inline __m256i AddTerm(__m256i s) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
-  const __m256i lo = Div255(_mm256_mullo_epi16(sLo, AlphaLanesLo(s)));
-  const __m256i hi = Div255(_mm256_mullo_epi16(sHi, AlphaLanesHi(s)));
-  return _mm256_packus_epi16(lo, hi);
+  const __m256i a = AlphaPairs(s);
+  return ScaleBytes(s, a, a);
 }
 
-// The alpha of pixels already spread over 16-bit lanes in all four lanes.
-inline __m256i AlphaLanes16(__m256i p16) {
-  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p16, 0xFF), 0xFF);
-}
-
-// BlendAlpha(Modulate(s, c), d), the modulated source kept in 16-bit lanes.
-inline __m256i BlendAlphaModulated(__m256i s, __m256i d, __m256i c) {
-  const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
-  const __m256i lo = Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), c));
-  const __m256i hi = Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), c));
-  const __m256i aLo = AlphaLanes16(lo), aHi = AlphaLanes16(hi);
-  const __m256i rLo = Div255(_mm256_add_epi16(
-      _mm256_mullo_epi16(lo, aLo),
-      _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_xor_si256(c255, aLo))));
-  const __m256i rHi = Div255(_mm256_add_epi16(
-      _mm256_mullo_epi16(hi, aHi),
-      _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_xor_si256(c255, aHi))));
-  return _mm256_packus_epi16(rLo, rHi);
-}
-
-// AddTerm(Modulate(s, c)), the modulated source kept in 16-bit lanes.
+// The added term of an additive blend of src modulated by colour lanes c,
+// the modulated source kept in 16-bit lanes for its own weighing (fewer
+// steps than the byte form when a product by its alpha follows).
 inline __m256i ModulatedAddTerm(__m256i s, __m256i c) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i lo = Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), c));
   const __m256i hi = Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), c));
-  return _mm256_packus_epi16(Div255(_mm256_mullo_epi16(lo, AlphaLanes16(lo))),
-                             Div255(_mm256_mullo_epi16(hi, AlphaLanes16(hi))));
+  const __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xFF), 0xFF);
+  const __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xFF), 0xFF);
+  return _mm256_packus_epi16(Div255(_mm256_mullo_epi16(lo, aLo)),
+                             Div255(_mm256_mullo_epi16(hi, aHi)));
 }
+
+// Texels times one colour (MODULATE). White texels in an opaque colour
+// (glyphs) give the colour with the texel's alpha, with no product.
+struct ModulateColour {
+  __m256i lanes, even, odd, rgb;
+  bool opaque;
+  explicit ModulateColour(uint32_t colour)
+      : lanes(ColourLanes(colour)),
+        even(_mm256_and_si256(_mm256_set1_epi32(int(colour)), _mm256_set1_epi16(0x00FF))),
+        odd(_mm256_srli_epi16(_mm256_set1_epi32(int(colour)), 8)),
+        rgb(_mm256_set1_epi32(int(colour & 0x00FFFFFFu))),
+        opaque(colour >> 24 == 255) {}
+  __m256i Apply(__m256i s) const {
+    const __m256i alphaMask = AlphaMask();
+    if (opaque && _mm256_testc_si256(s, _mm256_set1_epi32(0x00FFFFFF)))
+      return _mm256_or_si256(_mm256_and_si256(s, alphaMask), rgb);
+    return ScaleBytes(s, even, odd);
+  }
+};
 
 // Blends eight source pixels (already combined) into dst, skipping groups
 // that are wholly transparent and storing wholly opaque ones.
@@ -189,7 +189,7 @@ inline __m256i RampPixels(const __m256i c[4]) {
 enum class Kind { Alpha, Add, AlphaModulate, AddModulate };
 
 template <Kind kind>
-inline void BlendGroup(uint32_t* dp, __m256i s, __m256i c) {
+inline void BlendGroup(uint32_t* dp, __m256i s, const ModulateColour& c) {
   switch (kind) {
     case Kind::Alpha:
       return BlendAlphaGroup(dp, s);
@@ -198,33 +198,33 @@ inline void BlendGroup(uint32_t* dp, __m256i s, __m256i c) {
     case Kind::AlphaModulate:
       if (AllAlphaZero(s)) return;
       // Opaque texels in an opaque colour stay opaque.
-      if (_mm256_extract_epi16(c, 3) == 255 && AllAlphaFull(s)) return Store(dp, Modulate(s, c));
-      Store(dp, BlendAlphaModulated(s, Load(dp), c));
+      if (c.opaque && AllAlphaFull(s)) return Store(dp, c.Apply(s));
+      Store(dp, BlendAlpha(c.Apply(s), Load(dp)));
       return;
     case Kind::AddModulate:
-      if (!AllAlphaZero(s)) Store(dp, _mm256_adds_epu8(Load(dp), ModulatedAddTerm(s, c)));
+      if (!AllAlphaZero(s)) Store(dp, _mm256_adds_epu8(Load(dp), ModulatedAddTerm(s, c.lanes)));
       return;
   }
 }
 
 template <Kind kind>
-inline __m256i Blended(__m256i s, __m256i d, __m256i c) {
+inline __m256i Blended(__m256i s, __m256i d, const ModulateColour& c) {
   switch (kind) {
     case Kind::Alpha:
       return BlendAlpha(s, d);
     case Kind::Add:
       return _mm256_adds_epu8(d, AddTerm(s));
     case Kind::AlphaModulate:
-      return BlendAlphaModulated(s, d, c);
+      return BlendAlpha(c.Apply(s), d);
     case Kind::AddModulate:
-      return _mm256_adds_epu8(d, ModulatedAddTerm(s, c));
+      return _mm256_adds_epu8(d, ModulatedAddTerm(s, c.lanes));
   }
   return d;
 }
 
 template <Kind kind>
 void BlendSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
-  const __m256i c = ColourLanes(colour);
+  const ModulateColour c(colour);
   int i = 0;
   for (; i + 8 <= n; i += 8) BlendGroup<kind>(dst + i, Load(src + i), c);
   if (i < n) {
@@ -271,6 +271,23 @@ void gfxBlendAlphaModulateSpanAvx2(uint32_t* dst, const uint32_t* src, uint32_t 
 
 void gfxBlendAddModulateSpanAvx2(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
   BlendSpan<Kind::AddModulate>(dst, src, colour, n);
+}
+
+void gfxBlendRectAvx2(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_t* src,
+                      int srcPitch, uint32_t colour, int n, int rows) {
+  auto each = [&](auto span) { gfxForEachRow(dst, dstPitch, src, srcPitch, n, rows, span); };
+  const bool white = colour == 0xFFFFFFFFu;
+  if (blend == gfxRectBlend::Alpha && white)
+    return each([n](uint32_t* d, const uint32_t* s) { BlendSpan<Kind::Alpha>(d, s, 0, n); });
+  if (blend == gfxRectBlend::Alpha)
+    return each([n, colour](uint32_t* d, const uint32_t* s) {
+      BlendSpan<Kind::AlphaModulate>(d, s, colour, n);
+    });
+  if (white)
+    return each([n](uint32_t* d, const uint32_t* s) { BlendSpan<Kind::Add>(d, s, 0, n); });
+  each([n, colour](uint32_t* d, const uint32_t* s) {
+    BlendSpan<Kind::AddModulate>(d, s, colour, n);
+  });
 }
 
 void gfxBlendAlphaPixelSpanAvx2(uint32_t* dst, uint32_t pixel, int n) {
@@ -365,6 +382,7 @@ void gfxBlendAlphaSpanAvx2(uint32_t*, const uint32_t*, int) {}
 void gfxBlendAddSpanAvx2(uint32_t*, const uint32_t*, int) {}
 void gfxBlendAlphaModulateSpanAvx2(uint32_t*, const uint32_t*, uint32_t, int) {}
 void gfxBlendAddModulateSpanAvx2(uint32_t*, const uint32_t*, uint32_t, int) {}
+void gfxBlendRectAvx2(gfxRectBlend, uint32_t*, int, const uint32_t*, int, uint32_t, int, int) {}
 void gfxBlendAlphaPixelSpanAvx2(uint32_t*, uint32_t, int) {}
 void gfxColourRampSpanAvx2(uint32_t*, const int32_t[4], const int32_t[4], int) {}
 int gfxLerpSpanAvx2(uint32_t*, const uint32_t*, const uint32_t*, uint32_t, int) { return 0; }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/gfx/PixelSpans.h"
+
 bool gfxHasAvx2();
 // Tests and benchmarks turn the AVX2 forms off to run the SSE2 ones on any CPU.
 void gfxAllowAvx2(bool allow);
@@ -15,6 +17,8 @@ void gfxBlendAlphaSpanAvx2(uint32_t* dst, const uint32_t* src, int n);
 void gfxBlendAddSpanAvx2(uint32_t* dst, const uint32_t* src, int n);
 void gfxBlendAlphaModulateSpanAvx2(uint32_t* dst, const uint32_t* src, uint32_t colour, int n);
 void gfxBlendAddModulateSpanAvx2(uint32_t* dst, const uint32_t* src, uint32_t colour, int n);
+void gfxBlendRectAvx2(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_t* src,
+                      int srcPitch, uint32_t colour, int n, int rows);
 void gfxBlendAlphaPixelSpanAvx2(uint32_t* dst, uint32_t pixel, int n);
 void gfxColourRampSpanAvx2(uint32_t* out, const int32_t start[4], const int32_t step[4], int n);
 // Rows a and b blended with weight f (0..255 of 256) per channel.

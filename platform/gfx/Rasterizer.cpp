@@ -466,44 +466,17 @@ struct Shader {
   // Rows y0..y1 of pixels x0..x0+n-1 whose texels are the texture's own one
   // to one, from texels on down the texture; a flat colour.
   void Blit(const uint32_t* texels, int x0, int y0, int y1, int n, uint32_t colour) {
-    const size_t pitch = size_t(s->targetPitch), texPitch = size_t(s->texWidth);
-    uint32_t* dst = s->target + size_t(y0) * pitch + x0;
-    // Short rows of small quads land anywhere in the target: fetch the
-    // target a few rows ahead so blending does not wait for memory.
-    constexpr int kAhead = 4;
-    const bool prefetch = n <= 256;
-    auto fetch = [&](int y) {
-      if (!prefetch || y > y1) return;
-      const char* p = reinterpret_cast<const char*>(dst + size_t(y - y0) * pitch);
-      for (int k = 0; k < n * 4 + 63; k += 64) __builtin_prefetch(p + k, 1);
-    };
-    for (int y = y0; y < y0 + kAhead; ++y) fetch(y);
-    auto rows = [&](auto span) {
-      for (int y = y0; y <= y1; ++y, dst += pitch, texels += texPitch) {
-        fetch(y + kAhead);
-        span(dst, texels);
-      }
-    };
-    const bool white = colour == kWhite;
-    // The span forms chosen once for all rows.
-    const bool avx2 = gfxHasAvx2();
+    const int pitch = s->targetPitch, texPitch = s->texWidth, rows = y1 - y0 + 1;
+    uint32_t* dst = s->target + size_t(y0) * size_t(pitch) + x0;
     if (s->texOpaque) {
-      if (modulate && white && (mode == WriteMode::AlphaBlend || mode == WriteMode::Copy))
-        return rows([n](uint32_t* d, const uint32_t* t) { gfxOpaqueSpan(d, t, n); });
+      if (modulate && colour == kWhite &&
+          (mode == WriteMode::AlphaBlend || mode == WriteMode::Copy))
+        return gfxForEachRow(dst, pitch, texels, texPitch, n, rows,
+                             [n](uint32_t* d, const uint32_t* t) { gfxOpaqueSpan(d, t, n); });
     } else if (modulate && mode == WriteMode::AlphaBlend) {
-      if (white) {
-        auto* blend = avx2 ? gfxBlendAlphaSpanAvx2 : gfxBlendAlphaSpan;
-        return rows([n, blend](uint32_t* d, const uint32_t* t) { blend(d, t, n); });
-      }
-      auto* blend = avx2 ? gfxBlendAlphaModulateSpanAvx2 : gfxBlendAlphaModulateSpan;
-      return rows([n, colour, blend](uint32_t* d, const uint32_t* t) { blend(d, t, colour, n); });
+      return gfxBlendRect(gfxRectBlend::Alpha, dst, pitch, texels, texPitch, colour, n, rows);
     } else if (modulate && mode == WriteMode::AddBlend) {
-      if (white) {
-        auto* blend = avx2 ? gfxBlendAddSpanAvx2 : gfxBlendAddSpan;
-        return rows([n, blend](uint32_t* d, const uint32_t* t) { blend(d, t, n); });
-      }
-      auto* blend = avx2 ? gfxBlendAddModulateSpanAvx2 : gfxBlendAddModulateSpan;
-      return rows([n, colour, blend](uint32_t* d, const uint32_t* t) { blend(d, t, colour, n); });
+      return gfxBlendRect(gfxRectBlend::Add, dst, pitch, texels, texPitch, colour, n, rows);
     }
     for (int y = y0; y <= y1; ++y, texels += texPitch)
       Write(y, x0, n, texels, s->texOpaque, nullptr, colour, 0.0f, 0.0f);

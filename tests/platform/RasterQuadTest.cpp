@@ -272,3 +272,67 @@ TEST(RasterQuad, OnlyBowTiesGoToTheTriangles) {
     EXPECT_EQ(fast, general);
   }
 }
+
+// Glyph quads of a font atlas, a texel per pixel: blended as whole
+// rectangles, they give the two triangles' pixels at every offset (partly
+// off the target too), under clip rectangles, in white, opaque and
+// translucent colours, with both filters and both blends.
+TEST(RasterQuad, OneToOneGlyphQuadsMatchTheTwoTriangles) {
+  constexpr int kCell = 8, kColumns = 4;
+  std::vector<uint32_t> atlas(size_t(kCell * kColumns) * kCell);
+  std::mt19937 random(5);
+  for (size_t i = 0; i < atlas.size(); ++i) {
+    // White shapes of any alpha, a few coloured texels among them.
+    const uint32_t alpha = i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : random() & 0xFF;
+    atlas[i] = alpha << 24 | (i % 11 == 0 ? random() & 0xFFFFFF : 0xFFFFFF);
+  }
+  struct Clip {
+    int left, top, right, bottom;
+  };
+  const Clip clips[] = {{0, 0, kWidth, kHeight}, {3, 5, 21, 17}, {0, 9, kWidth, 10}};
+  const uint32_t colours[] = {0xFFFFFFFFu, 0xFFFFD040u, 0x9080C0FFu, 0x00FFFFFFu};
+  const int offsets[][2] = {{0, 0}, {5, 3}, {-3, -2}, {kWidth - 5, kHeight - 4}, {17, 11}};
+  std::vector<uint32_t> background(size_t(kWidth) * kHeight);
+  for (uint32_t& p : background) p = random() | 0xFF000000u;
+  std::vector<uint32_t> fast, general;
+  for (int pass = 0; pass < 2; ++pass) {
+    gfxAllowAvx2(pass == 0);
+    for (const Clip& clip : clips)
+      for (uint32_t colour : colours)
+        for (const auto& offset : offsets)
+          for (int variant = 0; variant < 4; ++variant) {
+            gfxRasterState s;
+            s.targetPitch = kWidth;
+            s.clipLeft = clip.left, s.clipTop = clip.top;
+            s.clipRight = clip.right, s.clipBottom = clip.bottom;
+            s.texture = atlas.data();
+            s.texWidth = kCell * kColumns;
+            s.texHeight = kCell;
+            s.magLinear = s.minLinear = variant % 2 == 0;
+            s.colorOp = s.alphaOp = GFX_TOP_MODULATE;
+            s.blend = true;
+            s.srcBlend = GFX_BLEND_SRCALPHA;
+            s.dstBlend = variant < 2 ? GFX_BLEND_INVSRCALPHA : GFX_BLEND_ONE;
+            const int glyph = (offset[0] + 8) % kColumns;
+            const float u0 = float(glyph) / kColumns, u1 = float(glyph + 1) / kColumns;
+            // Pixel centres on whole coordinates: the texels' centres on them.
+            const float x0 = float(offset[0]) - 0.5f, y0 = float(offset[1]) - 0.5f;
+            const float xs[4] = {x0, x0 + kCell, x0 + kCell, x0};
+            const float ys[4] = {y0, y0, y0 + kCell, y0 + kCell};
+            const float us[4] = {u0, u1, u1, u0}, vs[4] = {0, 0, 1, 1};
+            gfxRasterVertex v[4];
+            for (int i = 0; i < 4; ++i) v[i] = {xs[i], ys[i], 0.5f, colour, us[i], vs[i]};
+            fast = background;
+            general = background;
+            s.target = fast.data();
+            ASSERT_TRUE(gfxRasterQuad(s, v[0], v[1], v[2], v[3]));
+            s.target = general.data();
+            gfxRasterTriangle(s, v[0], v[1], v[2]);
+            gfxRasterTriangle(s, v[2], v[3], v[0]);
+            ASSERT_EQ(fast, general) << "offset " << offset[0] << "," << offset[1] << " clip "
+                                     << clip.left << "," << clip.top << " colour " << std::hex
+                                     << colour << " variant " << variant;
+          }
+  }
+  gfxAllowAvx2(true);
+}

@@ -97,9 +97,12 @@ TEST(PixelSpans, SpanFormsRoundLikeSinglePixels) {
     // transparent or opaque) every other colour.
     for (uint32_t i = 0; i < 256; ++i) {
       const uint32_t a = c % 2 ? i : (i / 16 % 3 == 0 ? 0 : i / 16 % 3 == 1 ? 255 : i);
-      src[i] = a << 24 | (255 - i) << 16 | i << 8 | (i ^ 0x5A);
+      // White texels (glyphs) every fourth colour, in runs of whole groups.
+      const bool white = c % 4 == 2 && i / 32 % 2 == 0;
+      src[i] = a << 24 | (white ? 0xFFFFFFu : (255 - i) << 16 | i << 8 | (i ^ 0x5A));
     }
-    const uint32_t colour = c << 24 | (c ^ 0x33) << 16 | (255 - c) << 8 | c;
+    // Opaque colours every eighth, so white texels meet them.
+    const uint32_t colour = (c % 8 == 2 ? 255 : c) << 24 | (c ^ 0x33) << 16 | (255 - c) << 8 | c;
     gfxModulateSpan(out.data(), src.data(), colour, 256);
     for (uint32_t i = 0; i < 256; ++i)
       ASSERT_EQ(out[i], gfxCombinePixel(src[i], colour, GFX_TOP_MODULATE, GFX_TOP_MODULATE));
@@ -203,6 +206,70 @@ TEST(PixelSpans, RunsOfAnyLengthMatchSinglePixels) {
           ASSERT_EQ(out[size_t(i)], RampPixel(start, step, i)) << n << " " << i;
         ASSERT_EQ(out[size_t(n)], guard);
       }
+  }
+  gfxAllowAvx2(true);
+}
+
+// The alpha blend for every source value, destination value and alpha, in
+// the colour and alpha channels, against the single-pixel form: the vector
+// forms take one product of |s - d| and the alpha per channel.
+TEST(PixelSpans, AlphaBlendRoundsLikeSinglePixelsForEveryValueAndAlpha) {
+  std::vector<uint32_t> src(256), dst(256), out(256);
+  for (uint32_t d = 0; d < 256; ++d) dst[d] = d << 24 | d << 16 | (255 - d) << 8 | d;
+  for (int pass = 0; pass < 2; ++pass) {
+    gfxAllowAvx2(pass == 0);
+    for (uint32_t a = 0; a < 256; ++a)
+      for (uint32_t v = 0; v < 256; ++v) {
+        // Vector groups of mixed alphas: some pixels keep a, the others are
+        // transparent or opaque, so no group takes a shortcut as a whole.
+        for (uint32_t i = 0; i < 256; ++i) {
+          const uint32_t alpha = i % 4 == 3 ? (i % 8 == 3 ? 0 : 255) : a;
+          src[i] = alpha << 24 | v << 16 | v << 8 | (255 - v);
+        }
+        out = dst;
+        gfxBlendAlphaSpan(out.data(), src.data(), 256);
+        for (uint32_t i = 0; i < 256; ++i) {
+          const uint32_t expected =
+              src[i] >> 24 == 0
+                  ? dst[i]
+                  : gfxBlendPixel(dst[i], src[i], GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
+          ASSERT_EQ(out[i], expected) << "alpha " << a << " value " << v << " pixel " << i;
+        }
+      }
+  }
+  gfxAllowAvx2(true);
+}
+
+// A rectangle blended in one call against a span call per row: both blends,
+// white and coloured (opaque and not), glyph-like white texels and coloured
+// ones, widths across the vector groups' tails, any pitches.
+TEST(PixelSpans, RectangleBlendsMatchASpanPerRow) {
+  std::mt19937 random(7);
+  const uint32_t colours[] = {0xFFFFFFFFu, 0xFFFFD040u, 0x80C0FF80u, 0xFF80C0FFu};
+  for (int pass = 0; pass < 2; ++pass) {
+    gfxAllowAvx2(pass == 0);
+    for (int n = 1; n <= 40; n += 3)
+      for (uint32_t colour : colours)
+        for (gfxRectBlend blend : {gfxRectBlend::Alpha, gfxRectBlend::Add}) {
+          const int rows = 5, srcPitch = n + int(random() % 7), dstPitch = n + int(random() % 9);
+          std::vector<uint32_t> src(size_t(srcPitch) * rows), dst(size_t(dstPitch) * rows + 1);
+          for (size_t i = 0; i < src.size(); ++i) {
+            const uint32_t alpha = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : random() & 0xFF;
+            src[i] = alpha << 24 | (i % 7 == 0 ? random() & 0xFFFFFF : 0xFFFFFF);
+          }
+          for (uint32_t& d : dst) d = random();
+          std::vector<uint32_t> rect = dst, spans = dst;
+          gfxBlendRect(blend, rect.data(), dstPitch, src.data(), srcPitch, colour, n, rows);
+          for (int y = 0; y < rows; ++y) {
+            uint32_t* d = spans.data() + size_t(y) * dstPitch;
+            const uint32_t* t = src.data() + size_t(y) * srcPitch;
+            if (blend == gfxRectBlend::Alpha)
+              gfxBlendAlphaModulateSpan(d, t, colour, n);
+            else
+              gfxBlendAddModulateSpan(d, t, colour, n);
+          }
+          ASSERT_EQ(rect, spans) << n << " " << std::hex << colour;
+        }
   }
   gfxAllowAvx2(true);
 }
