@@ -226,7 +226,7 @@ class CBaseGame {
   std::vector<TFindEntry> find_list;
   CBaseListBox* list_game = nullptr;
   int find_count = 100;  // objects the list holds
-  int listed_count = 0;  // objects counted into lines so far
+  int listed_count = 0;  // objects counted into the lines of the last refresh
   int found_total = 0;   // finds of listed types
   // Mini-game window: the skin sprites (not owned), the skip line's timer
   // and charge, and the outer game's hint positions kept per sub-game.
