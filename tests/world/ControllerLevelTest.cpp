@@ -16,6 +16,7 @@
 #include "media/WindManager.h"
 #include "support/PngFixture.h"
 #include "world/CircleCounters.h"
+#include "world/CirclesFile.h"
 #include "world/ControllerFlags.h"
 #include "world/ControllerHarness.h"
 #include "world/ControllerState.h"
@@ -329,14 +330,8 @@ TEST_F(ControllerLevel, TheGamesWindIsMadeAtItsStartAndFreedByLeave) {
 // the counters wait their three seconds anew.
 TEST_F(ControllerLevel, EachLevelStartReadsTheCircleCountersAgain) {
   bench.kit.AddFile(kCirclesDescPath,
-                    "<Circles_desc><Circle_Light1>anim_test</Circle_Light1>"
-                    "<Circle_Light2>anim_test</Circle_Light2><Circle_Open>anim_test</Circle_Open>"
-                    "<min_random_limit_wait>1</min_random_limit_wait>"
-                    "<max_random_limit_wait>2</max_random_limit_wait>"
-                    "<min_random_limit_play>1</min_random_limit_play>"
-                    "<max_random_limit_play>2</max_random_limit_play>"
-                    "<Open_Pos size=\"2\"><engVector><x>1</x><y>2</y></engVector>"
-                    "<engVector><x>3</x><y>4</y></engVector></Open_Pos></Circles_desc>");
+                    CirclesFile("<Open_Pos size=\"2\"><engVector><x>1</x><y>2</y></engVector>"
+                                "<engVector><x>3</x><y>4</y></engVector></Open_Pos>"));
   for (int n = 0; n < 2; ++n) {
     bench.controller.circle_timer = 0.5f;
     bench.controller.StartLevel(0, n, true, false, false, false);

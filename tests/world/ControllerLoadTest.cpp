@@ -15,6 +15,7 @@
 #include "gui/GuiEventRegistry.h"
 #include "platform/files/DataFiles.h"
 #include "world/CircleCounters.h"
+#include "world/CirclesFile.h"
 #include "world/ControllerState.h"
 #include "world/ControllerHarness.h"
 #include "world/CurrentGame.h"
@@ -190,14 +191,8 @@ TEST_F(ControllerLoad, ThreadLoadLeavesTheMediaToTheFirstFrameWhichMakesThemOnce
   g_GameParams.scale_particle = "fx_test";
   g_GameParams.particle_menu = "fx_test";
   bench.kit.AddFile(kCirclesDescPath,
-                    "<Circles_desc><Circle_Light1>anim_test</Circle_Light1>"
-                    "<Circle_Light2>anim_test</Circle_Light2><Circle_Open>anim_test</Circle_Open>"
-                    "<min_random_limit_wait>1</min_random_limit_wait>"
-                    "<max_random_limit_wait>2</max_random_limit_wait>"
-                    "<min_random_limit_play>1</min_random_limit_play>"
-                    "<max_random_limit_play>2</max_random_limit_play>"
-                    "<Circles1_pos size=\"1\"><engVector><x>1</x><y>2</y></engVector>"
-                    "</Circles1_pos></Circles_desc>");
+                    CirclesFile("<Circles1_pos size=\"1\"><engVector><x>1</x><y>2</y></engVector>"
+                                "</Circles1_pos>"));
   bench.LoadOnThread();
   EXPECT_TRUE(bench.controller.HasDeferredMedia());
   EXPECT_EQ(g_ScaleParticle, -1);

@@ -51,6 +51,25 @@ void HoldAtLatch(const char* name) {
   s_Changed.wait_for(hold, std::chrono::seconds(5), [] { return s_Open; });
 }
 
+// The preloader's next read of the image waits at the latch.
+void LatchAt(const char* image) {
+  std::lock_guard<std::mutex> hold(s_Lock);
+  s_Latched = image;
+  s_Open = false;
+}
+
+// Whether the preloader came to the latch within five seconds.
+bool ReachedLatch() {
+  std::unique_lock<std::mutex> hold(s_Lock);
+  return s_Changed.wait_for(hold, std::chrono::seconds(5), [] { return s_AtLatch; });
+}
+
+void OpenLatch() {
+  std::lock_guard<std::mutex> hold(s_Lock);
+  s_Open = true;
+  s_Changed.notify_all();
+}
+
 std::string Png() {
   const std::vector<uint8_t> bytes = EncodePng(2, 2, std::vector<uint32_t>(4, 0xFF102030u));
   return std::string(bytes.begin(), bytes.end());
@@ -157,26 +176,15 @@ class PreloaderThreadTest : public InstalledGfxEngineTest {
 };
 
 TEST_F(PreloaderThreadTest, AbortBetweenObjectsGivesThePartialUsesBack) {
-  {
-    std::lock_guard<std::mutex> hold(s_Lock);
-    s_Latched = "img/b.png";
-    s_Open = false;
-  }
+  LatchAt("img/b.png");
   StartThreadOn(&record);
-  {
-    std::unique_lock<std::mutex> hold(s_Lock);
-    ASSERT_TRUE(s_Changed.wait_for(hold, std::chrono::seconds(5), [] { return s_AtLatch; }));
-  }
+  ASSERT_TRUE(ReachedLatch());
   // The stopper sets the flag and waits; the thread finishes b and stops
   // before c.
   std::thread stopper([this] { controller.StopPreloader(); });
   while (!g_PreloadAbort && g_PreloaderThread.joinable())
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  {
-    std::lock_guard<std::mutex> hold(s_Lock);
-    s_Open = true;
-    s_Changed.notify_all();
-  }
+  OpenLatch();
   stopper.join();
   EXPECT_EQ(ReadsOf("img/c.png"), 0);
   EXPECT_TRUE(controller.preload_refs.empty());
@@ -278,16 +286,9 @@ TEST_F(PreloaderThreadTest, FollowersComeFromTheScenesObjects) {
 }
 
 TEST_F(PreloaderThreadTest, LeaveWaitsForThePreloadBeforeFreeingAnything) {
-  {
-    std::lock_guard<std::mutex> hold(s_Lock);
-    s_Latched = "img/b.png";
-    s_Open = false;
-  }
+  LatchAt("img/b.png");
   StartThreadOn(&record);
-  {
-    std::unique_lock<std::mutex> hold(s_Lock);
-    ASSERT_TRUE(s_Changed.wait_for(hold, std::chrono::seconds(5), [] { return s_AtLatch; }));
-  }
+  ASSERT_TRUE(ReachedLatch());
   // While Leave waits, "a" keeps its use and the descriptions stay; then the
   // watcher lets the thread go.
   int usesWhileWaiting = -1;
@@ -300,9 +301,7 @@ TEST_F(PreloaderThreadTest, LeaveWaitsForThePreloadBeforeFreeingAnything) {
       usesWhileWaiting = Uses("img/a.png");
     }
     descriptionWhileWaiting = g_WorldObjectRegistry.FindDescription("b") != nullptr;
-    std::lock_guard<std::mutex> hold(s_Lock);
-    s_Open = true;
-    s_Changed.notify_all();
+    OpenLatch();
   });
   controller.Leave();
   watcher.join();
@@ -325,11 +324,7 @@ TEST_F(PreloaderThreadTest, LeaveForgetsTheGamesItHeldSoALaterLoadStartsClean) {
 }
 
 TEST_F(PreloaderThreadTest, AControllerDestroyedWhileThePreloaderRunsWaitsForIt) {
-  {
-    std::lock_guard<std::mutex> hold(s_Lock);
-    s_Latched = "img/b.png";
-    s_Open = false;
-  }
+  LatchAt("img/b.png");
   auto other = std::make_unique<CGameController>();
   other->preload_mutex = std::make_unique<std::recursive_mutex>();
   other->QueuePreload(&record);
@@ -337,15 +332,10 @@ TEST_F(PreloaderThreadTest, AControllerDestroyedWhileThePreloaderRunsWaitsForIt)
     owner->PreloadQueued();
     owner->preload_done = true;
   });
-  {
-    std::unique_lock<std::mutex> hold(s_Lock);
-    ASSERT_TRUE(s_Changed.wait_for(hold, std::chrono::seconds(5), [] { return s_AtLatch; }));
-  }
+  ASSERT_TRUE(ReachedLatch());
   std::thread opener([] {
     while (!g_PreloadAbort) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::lock_guard<std::mutex> hold(s_Lock);
-    s_Open = true;
-    s_Changed.notify_all();
+    OpenLatch();
   });
   other.reset();
   opener.join();
@@ -359,11 +349,7 @@ TEST_F(PreloaderThreadTest, MainThreadDrawsPicksAndDeletesWhileTheThreadLoads) {
   MakeScene(names);
   // The thread holds before its last image until the main thread has done
   // a few rounds, so the two overlap.
-  {
-    std::lock_guard<std::mutex> hold(s_Lock);
-    s_Latched = "img/d23.png";
-    s_Open = false;
-  }
+  LatchAt("img/d23.png");
   CBaseGame game;
   StartThreadOn(&record);
   int rounds = 0;
@@ -376,11 +362,7 @@ TEST_F(PreloaderThreadTest, MainThreadDrawsPicksAndDeletesWhileTheThreadLoads) {
     static_cast<void>(g_WorldObjectRegistry.PickObjectAt(1.0f, 1.0f, &game, false));
     g_WorldObjectRegistry.DeleteGameFields(TGameRef(&game));
     g_WorldObjectRegistry.Update(0.01f);
-    if (++rounds == 8) {
-      std::lock_guard<std::mutex> hold(s_Lock);
-      s_Open = true;
-      s_Changed.notify_all();
-    }
+    if (++rounds == 8) OpenLatch();
     ASSERT_LT(rounds, 100000);
   }
   g_PreloaderThread.join();

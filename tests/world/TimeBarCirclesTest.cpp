@@ -5,6 +5,7 @@
 #include "media/AnimationLibrary.h"
 #include "support/GuiTestKit.h"
 #include "world/CircleCounters.h"
+#include "world/CirclesFile.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/GameController.h"
@@ -69,15 +70,9 @@ class CirclesTest : public ::testing::Test {
   }
   void ServeCircles() {
     kit.AddFile(kCirclesDescPath,
-                "<Circles_desc><Circle_Light1>anim_test</Circle_Light1>"
-                "<Circle_Light2>anim_test</Circle_Light2><Circle_Open>anim_test</Circle_Open>"
-                "<min_random_limit_wait>1</min_random_limit_wait>"
-                "<max_random_limit_wait>2</max_random_limit_wait>"
-                "<min_random_limit_play>1</min_random_limit_play>"
-                "<max_random_limit_play>2</max_random_limit_play>"
-                "<counters_delta><x>3</x><y>4</y></counters_delta>" +
-                    Positions("Circles1_pos", 2) + Positions("Circles2_pos", 1) +
-                    Positions("Open_Pos", 3) + "</Circles_desc>");
+                CirclesFile("<counters_delta><x>3</x><y>4</y></counters_delta>" +
+                            Positions("Circles1_pos", 2) + Positions("Circles2_pos", 1) +
+                            Positions("Open_Pos", 3)));
   }
 
   GuiTestKit kit;
