@@ -261,12 +261,13 @@ inline __m128i ModulatedAddTerm(__m128i s, __m128i c) {
   return _mm_packus_epi16(Div255(_mm_mullo_epi16(lo, aLo)), Div255(_mm_mullo_epi16(hi, aHi)));
 }
 
+// Wholly opaque groups, the most common in pictures, are tested first.
 inline void BlendAlpha(__m128i s, uint32_t* dp) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
   const __m128i a = _mm_and_si128(s, alphaMask);
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF) return Store(dp, s);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
   Store(dp, Over(s, Load(dp)));
 }
 

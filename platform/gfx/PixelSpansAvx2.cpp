@@ -81,10 +81,7 @@ inline __m256i ModulateBy(__m256i s, __m256i c) {
 inline __m256i AlphaMask() { return _mm256_set1_epi32(int(0xFF000000u)); }
 
 inline bool AllAlphaZero(__m256i s) { return _mm256_testz_si256(s, AlphaMask()); }
-inline bool AllAlphaFull(__m256i s) {
-  const __m256i mask = AlphaMask();
-  return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, mask), mask)) == -1;
-}
+inline bool AllAlphaFull(__m256i s) { return _mm256_testc_si256(s, AlphaMask()); }
 
 // The alpha of each pixel in both 16-bit halves of its 32-bit lane.
 inline __m256i AlphaPairs(__m256i s) {
@@ -150,11 +147,12 @@ struct ModulateColour {
   }
 };
 
-// Blends eight source pixels (already combined) into dst, skipping groups
-// that are wholly transparent and storing wholly opaque ones.
+// Blends eight source pixels (already combined) into dst, storing groups
+// that are wholly opaque (the most common in pictures, so tested first) and
+// skipping wholly transparent ones.
 inline void BlendAlphaGroup(uint32_t* dp, __m256i s) {
-  if (AllAlphaZero(s)) return;
   if (AllAlphaFull(s)) return Store(dp, s);
+  if (AllAlphaZero(s)) return;
   Store(dp, BlendAlpha(s, Load(dp)));
 }
 
@@ -223,8 +221,7 @@ inline __m256i Blended(__m256i s, __m256i d, const ModulateColour& c) {
 }
 
 template <Kind kind>
-void BlendSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
-  const ModulateColour c(colour);
+inline void BlendRow(uint32_t* dst, const uint32_t* src, const ModulateColour& c, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) BlendGroup<kind>(dst + i, Load(src + i), c);
   if (i < n) {
@@ -232,6 +229,20 @@ void BlendSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
     MaskedStore(dst + i, mask,
                 Blended<kind>(MaskedLoad(src + i, mask), MaskedLoad(dst + i, mask), c));
   }
+}
+
+template <Kind kind>
+void BlendSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
+  BlendRow<kind>(dst, src, ModulateColour(colour), n);
+}
+
+// The colour's lanes are made once for the whole rectangle.
+template <Kind kind>
+void BlendRows(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch, uint32_t colour,
+               int n, int rows) {
+  const ModulateColour c(colour);
+  gfxForEachRow(dst, dstPitch, src, srcPitch, n, rows,
+                [n, &c](uint32_t* d, const uint32_t* s) { BlendRow<kind>(d, s, c, n); });
 }
 
 }  // namespace
@@ -275,19 +286,12 @@ void gfxBlendAddModulateSpanAvx2(uint32_t* dst, const uint32_t* src, uint32_t co
 
 void gfxBlendRectAvx2(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_t* src,
                       int srcPitch, uint32_t colour, int n, int rows) {
-  auto each = [&](auto span) { gfxForEachRow(dst, dstPitch, src, srcPitch, n, rows, span); };
   const bool white = colour == 0xFFFFFFFFu;
-  if (blend == gfxRectBlend::Alpha && white)
-    return each([n](uint32_t* d, const uint32_t* s) { BlendSpan<Kind::Alpha>(d, s, 0, n); });
   if (blend == gfxRectBlend::Alpha)
-    return each([n, colour](uint32_t* d, const uint32_t* s) {
-      BlendSpan<Kind::AlphaModulate>(d, s, colour, n);
-    });
-  if (white)
-    return each([n](uint32_t* d, const uint32_t* s) { BlendSpan<Kind::Add>(d, s, 0, n); });
-  each([n, colour](uint32_t* d, const uint32_t* s) {
-    BlendSpan<Kind::AddModulate>(d, s, colour, n);
-  });
+    return white ? BlendRows<Kind::Alpha>(dst, dstPitch, src, srcPitch, colour, n, rows)
+                 : BlendRows<Kind::AlphaModulate>(dst, dstPitch, src, srcPitch, colour, n, rows);
+  return white ? BlendRows<Kind::Add>(dst, dstPitch, src, srcPitch, colour, n, rows)
+               : BlendRows<Kind::AddModulate>(dst, dstPitch, src, srcPitch, colour, n, rows);
 }
 
 void gfxBlendAlphaPixelSpanAvx2(uint32_t* dst, uint32_t pixel, int n) {
