@@ -142,6 +142,17 @@ uint32_t AddTerm(uint32_t pixel) {
 
 }  // namespace
 
+void gfxFillSpan(uint32_t* out, uint32_t colour, size_t n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  // Below about 2 KB the string store's start-up costs more than it saves.
+  if (n >= 512) {
+    asm volatile("rep stosl" : "+D"(out), "+c"(n) : "a"(colour) : "memory");
+    return;
+  }
+#endif
+  std::fill_n(out, n, colour);
+}
+
 #if defined(__SSE2__)
 namespace {
 
@@ -356,7 +367,7 @@ void gfxBlendAlphaPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
   const uint32_t a = pixel >> 24;
   if (a == 0 || n <= 0) return;
   if (a == 255) {
-    std::fill_n(dst, n, pixel);
+    gfxFillSpan(dst, pixel, size_t(n));
     return;
   }
   if (gfxHasAvx2()) return gfxBlendAlphaPixelSpanAvx2(dst, pixel, n);

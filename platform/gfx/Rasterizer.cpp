@@ -505,7 +505,7 @@ struct Shader {
           case WriteMode::AddBlend:
             return gfxBlendAddPixelSpan(dst, p, n);
           case WriteMode::Copy:
-            std::fill_n(dst, n, p);
+            gfxFillSpan(dst, p, size_t(n));
             return;
           case WriteMode::General:
             break;

@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/gfx/PixelSpans.h"
 #include "platform/gfx/Texture.h"
 
 namespace {
@@ -128,7 +129,7 @@ void gfxSurface::FillPendingRows(int top, int bottom, bool streaming) {
     if (streaming)
       StreamFill(row, width, m_FillColour);
     else
-      std::fill_n(row, width, m_FillColour);
+      gfxFillSpan(row, m_FillColour, size_t(width));
     m_RowPending[size_t(y)] = 0;
   }
 #if defined(__SSE2__)

@@ -210,6 +210,21 @@ TEST(PixelSpans, RunsOfAnyLengthMatchSinglePixels) {
   gfxAllowAvx2(true);
 }
 
+// Fills short and long (the string store), from any pixel offset, write
+// exactly their run.
+TEST(PixelSpans, FillWritesExactlyItsRun) {
+  std::vector<uint32_t> row(2100);
+  for (size_t n : {size_t(0), size_t(1), size_t(7), size_t(511), size_t(512), size_t(513),
+                   size_t(2047)})
+    for (size_t offset : {size_t(0), size_t(1), size_t(3)}) {
+      std::fill(row.begin(), row.end(), 0x11223344u);
+      gfxFillSpan(row.data() + offset, 0xFF405060u, n);
+      for (size_t i = 0; i < row.size(); ++i)
+        ASSERT_EQ(row[i], i >= offset && i < offset + n ? 0xFF405060u : 0x11223344u)
+            << n << " " << offset << " " << i;
+    }
+}
+
 // The alpha blend for every source value, destination value and alpha, in
 // the colour and alpha channels, against the single-pixel form: the vector
 // forms take one product of |s - d| and the alpha per channel.
