@@ -11,6 +11,10 @@
 #include "platform/gfx/PixelSpansAvx2.h"
 #include "platform/gfx/TextureSampler.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kSubBits = 8;  // vertex positions snap to 1/256 pixel
@@ -21,6 +25,32 @@ int64_t Snap(float f) {
   if (!(f > -kMaxCoord)) f = -kMaxCoord;  // also catches NaN
   if (f > kMaxCoord) f = kMaxCoord;
   return gfxRound(double(f) * kSub);
+}
+
+// Snap of four x and four y coordinates at once, to the same values: the
+// clamped coordinate times 256 is exact in float and below 2^31, so its
+// truncation and fraction are exact too.
+void SnapCorners(const float x[4], const float y[4], int64_t X[4], int64_t Y[4]) {
+#if defined(__SSE2__)
+  const __m128 lo = _mm_set1_ps(-kMaxCoord), hi = _mm_set1_ps(kMaxCoord);
+  const __m128 scale = _mm_set1_ps(float(kSub)), half = _mm_set1_ps(0.5f);
+  const __m128 minusHalf = _mm_set1_ps(-0.5f);
+  auto snap = [&](const float* f, int64_t* out) {
+    // max_ps gives its second operand for NaN, as Snap does.
+    const __m128 v = _mm_mul_ps(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(f), lo), hi), scale);
+    __m128i t = _mm_cvttps_epi32(v);
+    const __m128 r = _mm_sub_ps(v, _mm_cvtepi32_ps(t));
+    t = _mm_sub_epi32(t, _mm_castps_si128(_mm_cmpge_ps(r, half)));
+    t = _mm_add_epi32(t, _mm_castps_si128(_mm_cmple_ps(r, minusHalf)));
+    alignas(16) int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), t);
+    for (int i = 0; i < 4; ++i) out[i] = lanes[i];
+  };
+  snap(x, X);
+  snap(y, Y);
+#else
+  for (int i = 0; i < 4; ++i) X[i] = Snap(x[i]), Y[i] = Snap(y[i]);
+#endif
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
@@ -685,7 +715,8 @@ bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxR
                    const gfxRasterVertex& c, const gfxRasterVertex& d) {
   const gfxRasterVertex* v[4] = {&a, &b, &c, &d};
   int64_t X[4], Y[4];
-  for (int i = 0; i < 4; ++i) X[i] = Snap(v[i]->x), Y[i] = Snap(v[i]->y);
+  const float xs[4] = {a.x, b.x, c.x, d.x}, ys[4] = {a.y, b.y, c.y, d.y};
+  SnapCorners(xs, ys, X, Y);
   // Corners in order round an axis-aligned rectangle, one colour, no depth,
   // and texture coordinates on one plane: every pixel gets the same value
   // from either triangle, so the rectangle is filled row by row.

@@ -241,6 +241,37 @@ TEST(RasterQuad, OneWalkMatchesTheTwoTrianglesOverRandomQuads) {
   EXPECT_GT(oneWalk, 17000);
 }
 
+// Rectangles with edges far outside the target, beyond the snapping range,
+// infinite or not numbers, and on exact half steps of the 1/256 grid: the
+// quad's corners snap as the triangles' do.
+TEST(RasterQuad, CornersAtTheLimitsSnapLikeTheTriangles) {
+  const float specials[] = {-1e7f,     -4.0e6f, -4.5e6f,        1e7f,    4.0e6f, 3.99e6f,
+                            INFINITY,  -INFINITY, NAN,          -0.5f / 256, 0.5f / 256,
+                            -1.5f / 256, 7.5f / 256, 10 + 0.5f / 256, -3 - 0.5f / 256};
+  std::vector<uint32_t> fast(size_t(kWidth) * kHeight), general(fast.size());
+  gfxRasterState s;
+  s.targetPitch = kWidth;
+  s.clipRight = kWidth;
+  s.clipBottom = kHeight;
+  s.colorOp = s.alphaOp = GFX_TOP_MODULATE;
+  for (float edge : specials)
+    for (int side = 0; side < 4; ++side) {
+      float x0 = 3.25f, y0 = 2.5f, x1 = 30.0f, y1 = 20.75f;
+      (side == 0 ? x0 : side == 1 ? y0 : side == 2 ? x1 : y1) = edge;
+      gfxRasterVertex q[4];
+      const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+      for (int i = 0; i < 4; ++i) q[i].x = xs[i], q[i].y = ys[i], q[i].colour = 0xFF8040C0u;
+      std::fill(fast.begin(), fast.end(), 0u);
+      std::fill(general.begin(), general.end(), 0u);
+      s.target = fast.data();
+      gfxRasterQuad(s, q[0], q[1], q[2], q[3]);
+      s.target = general.data();
+      gfxRasterTriangle(s, q[0], q[1], q[2]);
+      gfxRasterTriangle(s, q[2], q[3], q[0]);
+      ASSERT_EQ(fast, general) << "edge " << edge << " side " << side;
+    }
+}
+
 TEST(RasterQuad, OnlyBowTiesGoToTheTriangles) {
   std::vector<uint32_t> fast(size_t(kWidth) * kHeight), general(fast.size());
   gfxRasterState s;
