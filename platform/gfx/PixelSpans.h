@@ -54,20 +54,22 @@ void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_
 
 // Rows of narrow rectangles land anywhere in the target: a row a few rows
 // ahead is fetched while one is blended, so blending does not wait for
-// memory (wide rows measured no faster with it).
+// memory (wide rows measured no faster with it). Row loops call
+// gfxFetchRow(y + gfxRowsAhead) before blending row y, after fetching the
+// first gfxRowsAhead rows.
+constexpr int gfxRowsAhead = 4;
+inline void gfxFetchRow(const uint32_t* dst, int dstPitch, int n, int y, int rows) {
+  if (n > 256 || y >= rows) return;
+  const char* p = reinterpret_cast<const char*>(dst + ptrdiff_t(y) * dstPitch);
+  for (int k = 0; k < n * 4 + 63; k += 64) __builtin_prefetch(p + k, 1);
+}
+
 template <class RowSpan>
 inline void gfxForEachRow(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch, int n,
                           int rows, RowSpan span) {
-  constexpr int kAhead = 4;
-  const bool prefetch = n <= 256;
-  auto fetch = [&](int y) {
-    if (!prefetch || y >= rows) return;
-    const char* p = reinterpret_cast<const char*>(dst + ptrdiff_t(y) * dstPitch);
-    for (int k = 0; k < n * 4 + 63; k += 64) __builtin_prefetch(p + k, 1);
-  };
-  for (int y = 0; y < kAhead; ++y) fetch(y);
+  for (int y = 0; y < gfxRowsAhead; ++y) gfxFetchRow(dst, dstPitch, n, y, rows);
   for (int y = 0; y < rows; ++y) {
-    fetch(y + kAhead);
+    gfxFetchRow(dst, dstPitch, n, y + gfxRowsAhead, rows);
     span(dst + ptrdiff_t(y) * dstPitch, src + ptrdiff_t(y) * srcPitch);
   }
 }

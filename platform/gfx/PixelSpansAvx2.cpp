@@ -236,13 +236,18 @@ void BlendSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
   BlendRow<kind>(dst, src, ModulateColour(colour), n);
 }
 
-// The colour's lanes are made once for the whole rectangle.
+// gfxForEachRow's loop written out: its template is not built for AVX2, so
+// it would call the row's code instead of taking it in, and every row of a
+// narrow rectangle (a glyph) would make the loop's constants again.
 template <Kind kind>
 void BlendRows(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch, uint32_t colour,
                int n, int rows) {
   const ModulateColour c(colour);
-  gfxForEachRow(dst, dstPitch, src, srcPitch, n, rows,
-                [n, &c](uint32_t* d, const uint32_t* s) { BlendRow<kind>(d, s, c, n); });
+  for (int y = 0; y < gfxRowsAhead; ++y) gfxFetchRow(dst, dstPitch, n, y, rows);
+  for (int y = 0; y < rows; ++y) {
+    gfxFetchRow(dst, dstPitch, n, y + gfxRowsAhead, rows);
+    BlendRow<kind>(dst + ptrdiff_t(y) * dstPitch, src + ptrdiff_t(y) * srcPitch, c, n);
+  }
 }
 
 }  // namespace
