@@ -373,13 +373,17 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
   screen.resize(vertexCount);
   outside.resize(vertexCount);
   const uint8_t* data = m_Stream->Data() + m_StreamOffset + size_t(first) * m_StreamStride;
+  // The four clip coordinates of a vertex in one vector (one instruction
+  // per term where the processor has them, each lane summed in this order).
+  using Float4 = float __attribute__((vector_size(16)));
+  Float4 row[4];
+  for (int r = 0; r < 4; ++r) row[r] = Float4{m.m[r][0], m.m[r][1], m.m[r][2], m.m[r][3]};
   for (uint32_t i = 0; i < vertexCount; ++i) {
     gfxVertex v;
     std::memcpy(&v, data + size_t(i) * m_StreamStride, sizeof v);
-    const float cx = v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + m.m[3][0];
-    const float cy = v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + m.m[3][1];
-    const float cz = v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2] + m.m[3][2];
-    float cw = v.x * m.m[0][3] + v.y * m.m[1][3] + v.z * m.m[2][3] + m.m[3][3];
+    const Float4 clip = v.x * row[0] + v.y * row[1] + v.z * row[2] + row[3];
+    const float cx = clip[0], cy = clip[1], cz = clip[2];
+    float cw = clip[3];
     outside[i] = (cw <= 0.0f) ? 3 : (cz < 0.0f ? 1 : (cz > cw ? 2 : 0));
     if (cw <= 0.0f) cw = 1.0f;
     // The engine's 2D projections leave w at 1: the same values without
