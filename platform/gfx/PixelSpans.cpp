@@ -287,6 +287,19 @@ inline void BlendAdd(__m128i s, uint32_t* dp) {
   Store(dp, _mm_adds_epu8(Load(dp), ScaleBytes(s, AlphaPairs(s))));
 }
 
+// The two blends of four texels modulated by a colour.
+inline void BlendAlphaModulated(__m128i s, uint32_t* dp, const ModulateColour& c) {
+  if (AllAlphaZero(s)) return;
+  const __m128i m = c.Apply(s);
+  if (c.opaque && AllAlphaFull(s)) return Store(dp, m);
+  Store(dp, Over(m, Load(dp)));
+}
+
+inline void BlendAddModulated(__m128i s, uint32_t* dp, __m128i colourLanes) {
+  if (AllAlphaZero(s)) return;
+  Store(dp, _mm_adds_epu8(Load(dp), ModulatedAddTerm(s, colourLanes)));
+}
+
 }  // namespace
 
 void gfxModulateSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
@@ -400,23 +413,15 @@ void gfxBlendAddPixelSpan(uint32_t* dst, uint32_t pixel, int n) {
 void gfxBlendAlphaModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
   if (gfxHasAvx2()) return gfxBlendAlphaModulateSpanAvx2(dst, src, colour, n);
   const ModulateColour c(colour);
-  ForEachQuad(dst, src, n, [&](const uint32_t* sp, uint32_t* dp) {
-    const __m128i s = Load(sp);
-    if (AllAlphaZero(s)) return;
-    const __m128i m = c.Apply(s);
-    if (c.opaque && AllAlphaFull(s)) return Store(dp, m);
-    Store(dp, Over(m, Load(dp)));
-  });
+  ForEachQuad(dst, src, n,
+              [&](const uint32_t* sp, uint32_t* dp) { BlendAlphaModulated(Load(sp), dp, c); });
 }
 
 void gfxBlendAddModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour, int n) {
   if (gfxHasAvx2()) return gfxBlendAddModulateSpanAvx2(dst, src, colour, n);
   const __m128i lanes = ColourLanes(colour);
-  ForEachQuad(dst, src, n, [&](const uint32_t* sp, uint32_t* dp) {
-    const __m128i s = Load(sp);
-    if (AllAlphaZero(s)) return;
-    Store(dp, _mm_adds_epu8(Load(dp), ModulatedAddTerm(s, lanes)));
-  });
+  ForEachQuad(dst, src, n,
+              [&](const uint32_t* sp, uint32_t* dp) { BlendAddModulated(Load(sp), dp, lanes); });
 }
 
 void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_t* src,
@@ -427,25 +432,16 @@ void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_
     gfxForEachRow(dst, dstPitch, src, srcPitch, n, rows,
                   [n, &kernel](uint32_t* d, const uint32_t* s) { ForEachQuad(d, s, n, kernel); });
   };
-  const ModulateColour c(colour);
   const bool white = colour == 0xFFFFFFFFu;
   if (blend == gfxRectBlend::Alpha && white)
     return each([](const uint32_t* sp, uint32_t* dp) { BlendAlpha(Load(sp), dp); });
-  if (blend == gfxRectBlend::Alpha)
-    return each([&c](const uint32_t* sp, uint32_t* dp) {
-      const __m128i s = Load(sp);
-      if (AllAlphaZero(s)) return;
-      const __m128i m = c.Apply(s);
-      if (c.opaque && AllAlphaFull(s)) return Store(dp, m);
-      Store(dp, Over(m, Load(dp)));
-    });
+  if (blend == gfxRectBlend::Alpha) {
+    const ModulateColour c(colour);
+    return each([&c](const uint32_t* sp, uint32_t* dp) { BlendAlphaModulated(Load(sp), dp, c); });
+  }
   if (white) return each([](const uint32_t* sp, uint32_t* dp) { BlendAdd(Load(sp), dp); });
   const __m128i lanes = ColourLanes(colour);
-  each([&lanes](const uint32_t* sp, uint32_t* dp) {
-    const __m128i s = Load(sp);
-    if (AllAlphaZero(s)) return;
-    Store(dp, _mm_adds_epu8(Load(dp), ModulatedAddTerm(s, lanes)));
-  });
+  each([&lanes](const uint32_t* sp, uint32_t* dp) { BlendAddModulated(Load(sp), dp, lanes); });
 }
 
 #else

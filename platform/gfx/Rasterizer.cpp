@@ -620,19 +620,19 @@ void RasterPolygon(const gfxRasterState& s, const SnappedTriangle& first,
   // Rows of small quads land anywhere in the target: fetch a row a few rows
   // ahead, about where this row's pixels are, so blending does not wait for
   // memory.
-  constexpr int kAhead = 4;
   const bool prefetch = x1 - x0 < 256;
   for (int y = y0; y <= y1; ++y) {
     int64_t lo[2] = {1, 1}, hi[2] = {0, 0};
     for (int k = 0; k < 2; ++k)
       if (any[k] && y >= edges[k].y0 && y <= edges[k].y1) edges[k].Span(lo[k], hi[k]);
     const bool has0 = lo[0] <= hi[0], has1 = lo[1] <= hi[1];
-    if (prefetch && (has0 || has1) && y + kAhead <= y1) {
+    if (prefetch && (has0 || has1) && y + gfxRowsAhead <= y1) {
       const int64_t from =
           std::max<int64_t>(x0, std::min(has0 ? lo[0] : hi[1], has1 ? lo[1] : hi[0]) - 8);
       const int64_t to =
           std::min<int64_t>(x1, std::max(has0 ? hi[0] : lo[1], has1 ? hi[1] : lo[0]) + 8);
-      const char* p = reinterpret_cast<const char*>(s.target + size_t(y + kAhead) * s.targetPitch);
+      const char* p =
+          reinterpret_cast<const char*>(s.target + size_t(y + gfxRowsAhead) * s.targetPitch);
       for (int64_t x = from & ~int64_t(15); x <= to; x += 16) __builtin_prefetch(p + x * 4, 1);
     }
     if (has0 && has1 && joinable && (hi[0] + 1 == lo[1] || hi[1] + 1 == lo[0])) {
