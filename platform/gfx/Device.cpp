@@ -15,38 +15,14 @@ namespace {
 
 constexpr uint32_t kFvf = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
 
-// Draws covering fewer pixels than this are not worth waking the pool.
-constexpr int64_t kSplitPixels = 48 * 1024;
 constexpr int kMaxThreads = 16;
 constexpr int kClearBandRows = 64;
-// Rows of a pending clear filled at a time ahead of a single-threaded draw:
-// few enough to stay in the caches until the draw blends onto them.
-constexpr int kFillChunkRows = 32;
 // Clears of fewer pixels are written at once: filling them in one pass
 // measured as fast as filling them ahead of the draws.
 constexpr int64_t kPendingClearPixels = 1 << 20;
-
-// One primitive of a draw call: its kind, its vertices and the rows its
-// pixels may lie in (a little wider than they can).
-struct Primitive {
-  enum Kind : uint8_t { Triangle, Quad, Line } kind;
-  uint32_t k[4];
-  int top, bottom;  // rows, inclusive
-};
-
-void RasterPrimitive(const gfxRasterState& s, const Primitive& p, const gfxRasterVertex* v) {
-  switch (p.kind) {
-    case Primitive::Quad:
-      gfxRasterQuad(s, v[p.k[0]], v[p.k[1]], v[p.k[2]], v[p.k[3]]);
-      break;
-    case Primitive::Triangle:
-      gfxRasterTriangle(s, v[p.k[0]], v[p.k[1]], v[p.k[2]]);
-      break;
-    case Primitive::Line:
-      gfxRasterLine(s, v[p.k[0]], v[p.k[1]]);
-      break;
-  }
-}
+// A queue this long is drawn before it takes more: memory stays bounded in
+// scenes of very many draws.
+constexpr size_t kMaxQueuedVertices = size_t(1) << 18;
 
 }  // namespace
 
@@ -61,6 +37,7 @@ gfxDevice::gfxDevice(SDL_Window* window, const gfxPresentParameters& params)
 gfxDevice::~gfxDevice() = default;
 
 void gfxDevice::SetRasterThreads(int count, int bandRows) {
+  FlushDraws();
   count = std::clamp(count, 1, kMaxThreads);
   if (count != m_RasterThreads) m_Pool.reset();
   m_RasterThreads = count;
@@ -117,6 +94,7 @@ void gfxDevice::SetDefaultStates() {
 
 bool gfxDevice::Reset(const gfxPresentParameters& params) {
   if (m_Level == gfxCooperativeLevel::Lost) return false;
+  FlushDraws();
   std::lock_guard lock(m_ResourceLock);
   if (CountLive(gfxPool::Default) > 0) {
     m_Level = gfxCooperativeLevel::NotReset;
@@ -179,7 +157,13 @@ void gfxDevice::Destroy(gfxResource* resource) {
   std::lock_guard lock(m_ResourceLock);
   auto it = m_Resources.find(resource);
   if (it == m_Resources.end()) return;  // a view owned elsewhere
-  doomed = std::move(it->second);
+  // Draws still queued read or write it: it lives until they are drawn.
+  gfxSurface* used = dynamic_cast<gfxSurface*>(resource);
+  if (auto* texture = dynamic_cast<gfxTexture*>(resource)) used = texture->GetSurfaceLevel(0);
+  if (used && used->QueuedUse() != gfxQueuedUse::None)
+    m_Parked.push_back(std::move(it->second));
+  else
+    doomed = std::move(it->second);
   m_Resources.erase(it);
   // A destroyed resource is unbound wherever it was bound; the bindings are
   // set under the same lock.
@@ -208,7 +192,10 @@ bool gfxDevice::SetRenderTarget(int index, gfxSurface* surface) {
     gfxTexture* texture = surface->Container();
     if (!texture || !(texture->Usage() & GFX_USAGE_RENDERTARGET)) return false;
   }
-  if (surface != m_RenderTarget) FinishFill(m_RenderTarget, false);
+  if (surface != m_RenderTarget) {
+    FlushDraws();
+    FinishFill(m_RenderTarget, false);
+  }
   std::lock_guard lock(m_ResourceLock);
   m_RenderTarget = surface;
   m_Viewport = gfxViewport{0, 0, surface->Width(), surface->Height(), 0.0f, 1.0f};
@@ -285,6 +272,7 @@ bool gfxDevice::BeginScene() {
 bool gfxDevice::EndScene() {
   if (!m_InScene) return false;
   m_InScene = false;
+  FlushDraws();
   // The rows no draw of the scene reached: nothing reads them before the
   // frame is shown.
   FinishFill(m_RenderTarget, true);
@@ -297,7 +285,7 @@ void gfxDevice::FinishFill(gfxSurface* surface, bool streaming) {
   // draws read the rows next, streaming ones when nothing does soon.
   const int rows = surface->Height();
   const int bands = (rows + kClearBandRows - 1) / kClearBandRows;
-  if (m_RasterThreads > 1 && int64_t(surface->Width()) * rows >= kSplitPixels) {
+  if (m_RasterThreads > 1 && int64_t(surface->Width()) * rows >= gfxDrawQueue::kSplitPixels) {
     if (!m_Pool) m_Pool = std::make_unique<gfxRasterPool>(m_RasterThreads);
     auto band = [&](int b) {
       surface->FillPendingRows(b * kClearBandRows, (b + 1) * kClearBandRows, streaming);
@@ -309,6 +297,7 @@ void gfxDevice::FinishFill(gfxSurface* surface, bool streaming) {
 
 bool gfxDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t) {
   if (m_Level != gfxCooperativeLevel::Ok) return false;
+  FlushDraws();
   const gfxViewport& v = m_Viewport;
   if (flags & GFX_CLEAR_TARGET) {
     // Large clears are written as draws reach the rows (see
@@ -368,10 +357,52 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
                     &m_Transforms[size_t(gfxTransformState::View)]);
   gfxMatrixMultiply(&m, &m, &m_Transforms[size_t(gfxTransformState::Projection)]);
   const gfxViewport& vp = m_Viewport;
-  thread_local std::vector<gfxRasterVertex> screen;
+  // One target per queue: a draw onto another draws the queue first.
+  gfxSurface* target = m_RenderTarget;
+  if (!m_Queue.Empty() &&
+      (m_Queue.Target() != target || m_Queue.VertexCount() > kMaxQueuedVertices))
+    FlushDraws();
   thread_local std::vector<uint8_t> outside;  // beyond the near or far plane
-  screen.resize(vertexCount);
   outside.resize(vertexCount);
+  gfxRasterState st;
+  st.target = target->DrawPixels();
+  st.targetPitch = target->Width();
+  st.clipLeft = vp.x;
+  st.clipTop = vp.y;
+  st.clipRight = vp.x + vp.width;
+  st.clipBottom = vp.y + vp.height;
+  if (m_DepthStencil && m_DepthStencil->Width() >= target->Width() &&
+      m_DepthStencil->Height() >= target->Height()) {
+    st.depth = m_DepthStencil->DrawDepthValues();
+    st.depthPitch = m_DepthStencil->Width();
+    st.zEnable = GetRenderState(gfxRenderState::ZEnable) != 0;
+    st.zWrite = GetRenderState(gfxRenderState::ZWriteEnable) != 0;
+    st.zFunc = GetRenderState(gfxRenderState::ZFunc);
+  }
+  if (m_Texture && m_Texture != target->Container()) {
+    st.texture = m_Texture->SamplePixels();
+    st.texWidth = m_Texture->Width();
+    st.texHeight = m_Texture->Height();
+    st.texOpaque = m_Texture->AllOpaque();
+  }
+  st.magLinear = GetSamplerState(0, gfxSamplerState::MagFilter) == GFX_FILTER_LINEAR;
+  st.minLinear = GetSamplerState(0, gfxSamplerState::MinFilter) == GFX_FILTER_LINEAR;
+  st.clampU = GetSamplerState(0, gfxSamplerState::AddressU) == GFX_ADDRESS_CLAMP;
+  st.clampV = GetSamplerState(0, gfxSamplerState::AddressV) == GFX_ADDRESS_CLAMP;
+  st.colorOp = m_StageStates[size_t(gfxStageState::ColorOp)];
+  st.alphaOp = m_StageStates[size_t(gfxStageState::AlphaOp)];
+  st.alphaTest = GetRenderState(gfxRenderState::AlphaTestEnable) != 0;
+  st.alphaRef = GetRenderState(gfxRenderState::AlphaRef) & 0xFF;
+  st.alphaFunc = GetRenderState(gfxRenderState::AlphaFunc);
+  st.blend = GetRenderState(gfxRenderState::AlphaBlendEnable) != 0;
+  st.srcBlend = GetRenderState(gfxRenderState::SrcBlend);
+  st.dstBlend = GetRenderState(gfxRenderState::DestBlend);
+  st.cull = GetRenderState(gfxRenderState::CullMode);
+
+  m_Queue.BeginDraw(target, st);
+  if (st.depth) m_Queue.Use(m_DepthStencil, gfxQueuedUse::Written);
+  if (st.texture) m_Queue.Use(m_Texture->GetSurfaceLevel(0), gfxQueuedUse::Read);
+  gfxRasterVertex* screen = m_Queue.AddVertices(vertexCount);
   const uint8_t* data = m_Stream->Data() + m_StreamOffset + size_t(first) * m_StreamStride;
   // The four clip coordinates of a vertex in one vector (one instruction
   // per term where the processor has them, each lane summed in this order).
@@ -399,73 +430,6 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
     s.v = v.v;
   }
 
-  gfxRasterState st;
-  gfxSurface* target = m_RenderTarget;
-  st.target = target->DrawPixels();
-  // A pending clear is written row by row just before the draw reaches it.
-  const bool fill = target->HasPendingFill();
-  st.targetPitch = target->Width();
-  st.clipLeft = vp.x;
-  st.clipTop = vp.y;
-  st.clipRight = vp.x + vp.width;
-  st.clipBottom = vp.y + vp.height;
-  if (m_DepthStencil && m_DepthStencil->Width() >= target->Width() &&
-      m_DepthStencil->Height() >= target->Height()) {
-    st.depth = m_DepthStencil->DepthValues();
-    st.depthPitch = m_DepthStencil->Width();
-    st.zEnable = GetRenderState(gfxRenderState::ZEnable) != 0;
-    st.zWrite = GetRenderState(gfxRenderState::ZWriteEnable) != 0;
-    st.zFunc = GetRenderState(gfxRenderState::ZFunc);
-  }
-  if (m_Texture && m_Texture != target->Container()) {
-    st.texture = m_Texture->SamplePixels();
-    st.texWidth = m_Texture->Width();
-    st.texHeight = m_Texture->Height();
-    st.texOpaque = m_Texture->AllOpaque();
-  }
-  st.magLinear = GetSamplerState(0, gfxSamplerState::MagFilter) == GFX_FILTER_LINEAR;
-  st.minLinear = GetSamplerState(0, gfxSamplerState::MinFilter) == GFX_FILTER_LINEAR;
-  st.clampU = GetSamplerState(0, gfxSamplerState::AddressU) == GFX_ADDRESS_CLAMP;
-  st.clampV = GetSamplerState(0, gfxSamplerState::AddressV) == GFX_ADDRESS_CLAMP;
-  st.colorOp = m_StageStates[size_t(gfxStageState::ColorOp)];
-  st.alphaOp = m_StageStates[size_t(gfxStageState::AlphaOp)];
-  st.alphaTest = GetRenderState(gfxRenderState::AlphaTestEnable) != 0;
-  st.alphaRef = GetRenderState(gfxRenderState::AlphaRef) & 0xFF;
-  st.alphaFunc = GetRenderState(gfxRenderState::AlphaFunc);
-  st.blend = GetRenderState(gfxRenderState::AlphaBlendEnable) != 0;
-  st.srcBlend = GetRenderState(gfxRenderState::SrcBlend);
-  st.dstBlend = GetRenderState(gfxRenderState::DestBlend);
-  st.cull = GetRenderState(gfxRenderState::CullMode);
-
-  // The primitives with the rows they may touch.
-  thread_local std::vector<Primitive> primitives;
-  primitives.clear();
-  int64_t pixels = 0;
-  const bool mayBand = m_RasterThreads > 1 || m_BandRows > 0 || fill;
-  auto add = [&](Primitive::Kind kind, std::initializer_list<uint32_t> k) {
-    Primitive p{kind, {}, st.clipTop, st.clipBottom - 1};
-    if (!mayBand) {
-      std::copy(k.begin(), k.end(), p.k);
-      primitives.push_back(p);
-      return;
-    }
-    float top = screen[*k.begin()].y, bottom = top, left = screen[*k.begin()].x, right = left;
-    int i = 0;
-    for (uint32_t v : k) {
-      p.k[i++] = v;
-      top = std::min(top, screen[v].y), bottom = std::max(bottom, screen[v].y);
-      left = std::min(left, screen[v].x), right = std::max(right, screen[v].x);
-    }
-    // NaN or far outside: every row.
-    const bool sane = top > -1e7f && bottom < 1e7f && left > -1e7f && right < 1e7f;
-    p.top = sane ? std::max(st.clipTop, int(std::floor(top)) - 1) : st.clipTop;
-    p.bottom = sane ? std::min(st.clipBottom - 1, int(std::ceil(bottom)) + 1) : st.clipBottom - 1;
-    const int64_t width = sane ? std::min<int64_t>(st.clipRight, int64_t(std::ceil(right)) + 1) -
-                                     std::max<int64_t>(st.clipLeft, int64_t(std::floor(left)) - 1)
-                               : st.clipRight - st.clipLeft;
-    if (p.top <= p.bottom && width > 0) pixels += int64_t(p.bottom - p.top + 1) * width;
-    primitives.push_back(p);
-  };
   const uint32_t perPrim = type == gfxPrimitiveType::LineList ? 2 : 3;
   for (uint32_t p = 0; p < primitiveCount; ++p) {
     // Quads come as indexed triangle pairs a-b-c, c-d-a.
@@ -475,7 +439,7 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
         const uint32_t k[4] = {q[0] - firstVertex, q[1] - firstVertex, q[2] - firstVertex,
                                q[4] - firstVertex};
         if ((outside[k[0]] | outside[k[1]] | outside[k[2]] | outside[k[3]]) == 0) {
-          add(Primitive::Quad, {k[0], k[1], k[2], k[3]});
+          m_Queue.AddPrimitive(gfxDrawQueue::Kind::Quad, {k[0], k[1], k[2], k[3]});
           ++p;
           continue;
         }
@@ -486,66 +450,33 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
       k[j] = indices ? uint32_t(indices[p * perPrim + j] - firstVertex) : p * perPrim + j;
     if (type == gfxPrimitiveType::LineList) {
       if (outside[k[0]] & outside[k[1]]) continue;
-      add(Primitive::Line, {k[0], k[1]});
+      m_Queue.AddPrimitive(gfxDrawQueue::Kind::Line, {k[0], k[1]});
     } else {
       if (outside[k[0]] & outside[k[1]] & outside[k[2]]) continue;
-      add(Primitive::Triangle, {k[0], k[1], k[2]});
+      m_Queue.AddPrimitive(gfxDrawQueue::Kind::Triangle, {k[0], k[1], k[2]});
     }
   }
 
-  // Every value a pixel gets depends on its row and column alone, so bands
-  // of rows drawn by different threads give the single thread's picture.
-  const gfxRasterVertex* vertices = screen.data();
-  const Primitive* list = primitives.data();
-  const size_t count = primitives.size();
-  const int rows = st.clipBottom - st.clipTop;
-  const int threads = m_RasterThreads;
-  const int bandRows =
-      m_BandRows > 0 ? m_BandRows : std::max(16, (rows + threads * 4 - 1) / (threads * 4));
-  const int bands = rows > 0 ? (rows + bandRows - 1) / bandRows : 0;
-  if (threads > 1 && bands > 1 && (m_BandRows > 0 || pixels >= kSplitPixels)) {
-    if (!m_Pool) m_Pool = std::make_unique<gfxRasterPool>(threads);
-    auto band = [&](int b) {
-      gfxRasterState bs = st;
-      bs.clipTop = st.clipTop + b * bandRows;
-      bs.clipBottom = std::min(st.clipBottom, bs.clipTop + bandRows);
-      if (fill) target->FillPendingRows(bs.clipTop, bs.clipBottom);
-      for (size_t i = 0; i < count; ++i)
-        if (list[i].top < bs.clipBottom && list[i].bottom >= bs.clipTop)
-          RasterPrimitive(bs, list[i], vertices);
-    };
-    m_Pool->Run(bands, band);
-  } else if (fill) {
-    // Rows still to be cleared are filled a few at a time, each just before
-    // the primitive draws on them. Textured draws fill all their rows first:
-    // with the texture's own reads, chunks measured slower.
-    const int chunkRows = st.texture ? st.clipBottom - st.clipTop : kFillChunkRows;
-    for (size_t i = 0; i < count; ++i) {
-      const Primitive& p = list[i];
-      gfxRasterState bs = st;
-      for (int y = p.top; y <= p.bottom; y += chunkRows) {
-        bs.clipTop = y;
-        if (!target->RowsPending(y, p.bottom + 1)) {
-          bs.clipBottom = p.bottom + 1;
-          RasterPrimitive(bs, p, vertices);
-          break;
-        }
-        bs.clipBottom = std::min(p.bottom + 1, y + chunkRows);
-        target->FillPendingRows(bs.clipTop, bs.clipBottom);
-        RasterPrimitive(bs, p, vertices);
-      }
-    }
-  } else {
-    for (size_t i = 0; i < count; ++i) RasterPrimitive(st, list[i], vertices);
-  }
-  // Once every row is written, later draws go the plain way.
-  if (fill && !target->RowsPending(0, target->Height())) target->FinishPendingFill();
   if (gfxTexture* t = target->Container()) t->Invalidate();
   return true;
 }
 
+void gfxDevice::FlushDraws() {
+  if (m_Queue.Empty() || m_Flushing) return;
+  m_Flushing = true;
+  if (m_RasterThreads > 1 && !m_Pool) m_Pool = std::make_unique<gfxRasterPool>(m_RasterThreads);
+  m_Queue.Flush(m_Pool.get(), m_RasterThreads, m_BandRows);
+  m_Flushing = false;
+  std::vector<std::unique_ptr<gfxResource>> parked;
+  {
+    std::lock_guard lock(m_ResourceLock);
+    parked.swap(m_Parked);
+  }
+}
+
 bool gfxDevice::Present() {
   if (m_Level != gfxCooperativeLevel::Ok) return false;
+  FlushDraws();
   FinishFill(m_BackBuffer.get(), true);
   ++m_Stats.presents;
   m_Presenter->Present(m_BackBuffer->Pixels(), m_BackBuffer->Width(), m_BackBuffer->Height(),

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/gfx/Buffers.h"
+#include "platform/gfx/DrawQueue.h"
 #include "platform/gfx/GfxMatrix.h"
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/Surface.h"
@@ -88,12 +89,17 @@ class gfxDevice {
                                           uint32_t primitiveCount);
   [[nodiscard]] bool Present();
 
-  // Threads that rasterize a draw call, the calling one among them (one per
-  // core at first): the viewport's rows are split into bands drawn at once,
-  // each by one thread with the primitives in order, so the picture is the
-  // single thread's to the bit; 1 draws on the calling thread alone. Bands
-  // are bandRows tall; with 0 their height follows the viewport and the
-  // thread count, and draws of few pixels stay on the calling thread.
+  // Draw calls are queued and drawn together when something needs their
+  // pixels: the end of the scene, a read or lock of the target, a write to a
+  // texture they read, a clear, a change of render target. This draws them now.
+  void FlushDraws();
+
+  // Threads that rasterize the queued draws, the calling one among them (one
+  // per core at first): the target's rows are split into bands drawn at
+  // once, each by one thread with the primitives in order, so the picture is
+  // the single thread's to the bit; 1 draws on the calling thread alone.
+  // Bands are bandRows tall; with 0 their height follows the cache, the rows
+  // and the thread count, and queues of few pixels stay on the calling thread.
   void SetRasterThreads(int count, int bandRows = 0);
   int RasterThreads() const { return m_RasterThreads; }
 
@@ -143,4 +149,9 @@ class gfxDevice {
   int m_RasterThreads = 1;
   int m_BandRows = 0;
   std::unique_ptr<gfxRasterPool> m_Pool;  // made by the first draw that splits
+  gfxDrawQueue m_Queue;
+  bool m_Flushing = false;
+  // Resources released while queued draws use them, destroyed after the
+  // draws (guarded by m_ResourceLock).
+  std::vector<std::unique_ptr<gfxResource>> m_Parked;
 };

@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/gfx/Device.h"
 #include "platform/gfx/PixelSpans.h"
 #include "platform/gfx/Texture.h"
 
@@ -59,6 +60,11 @@ bool gfxSurface::LockRect(gfxLockedRect* locked, const gfxRect* rect, uint32_t f
   if (r.left < 0 || r.top < 0 || r.right > m_Width || r.bottom > m_Height || r.left >= r.right ||
       r.top >= r.bottom)
     return false;
+  // Queued draws that write this surface, or read it while the lock may
+  // write, go first.
+  const gfxQueuedUse use = QueuedUse();
+  if (use == gfxQueuedUse::Written || (use == gfxQueuedUse::Read && !(flags & GFX_LOCK_READONLY)))
+    DrawQueued();
   if (m_FillPending) FinishPendingFill();
   uint8_t* base;
   size_t offset;
@@ -78,6 +84,10 @@ bool gfxSurface::LockRect(gfxLockedRect* locked, const gfxRect* rect, uint32_t f
   m_Locked = true;
   m_LockWrites = (flags & GFX_LOCK_READONLY) == 0;
   return true;
+}
+
+void gfxSurface::DrawQueued() {
+  if (gfxDevice* device = Device()) device->FlushDraws();
 }
 
 bool gfxSurface::UnlockRect() {

@@ -2,12 +2,16 @@
 // 16-bit depth surface or a level of DXT blocks.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "platform/gfx/Resource.h"
 
 class gfxTexture;
+
+// How the device's queued draws use a surface (see gfxDrawQueue).
+enum class gfxQueuedUse : uint8_t { None, Read, Written };
 
 class gfxSurface : public gfxResource {
  public:
@@ -25,9 +29,10 @@ class gfxSurface : public gfxResource {
   [[nodiscard]] bool UnlockRect();
   bool IsLocked() const { return m_Locked; }
 
-  // Storage, for the device's own use; colour pixels with any pending fill
-  // written.
+  // Storage, for the device's own use; colour pixels with the queued draws
+  // and any pending fill written.
   uint32_t* Pixels() {
+    if (QueuedUse() == gfxQueuedUse::Written) DrawQueued();
     if (m_FillPending) FinishPendingFill();
     return m_Pixels.data();
   }
@@ -49,12 +54,24 @@ class gfxSurface : public gfxResource {
   // The pixels as they are, pending rows not yet filled: for the device's
   // draws, which fill the rows they reach themselves.
   uint32_t* DrawPixels() { return m_Pixels.data(); }
-  uint16_t* DepthValues() { return m_Depth.data(); }
+  // Depth values with the queued draws written; the raw form for the draws.
+  uint16_t* DepthValues() {
+    if (QueuedUse() != gfxQueuedUse::None) DrawQueued();
+    return m_Depth.data();
+  }
+  uint16_t* DrawDepthValues() { return m_Depth.data(); }
   uint8_t* Blocks() { return m_Blocks.data(); }
   const uint8_t* Blocks() const { return m_Blocks.data(); }
   int Pitch() const;  // bytes per row (per row of blocks for DXT)
 
+  // Set by the device's draw queue on the main thread; read by a loader
+  // thread that releases the texture.
+  gfxQueuedUse QueuedUse() const { return m_QueuedUse.load(std::memory_order_acquire); }
+  void SetQueuedUse(gfxQueuedUse use) { m_QueuedUse.store(use, std::memory_order_release); }
+
  private:
+  void DrawQueued();
+
   gfxFormat m_Format;
   int m_Width, m_Height;
   uint32_t m_Usage;
@@ -64,6 +81,7 @@ class gfxSurface : public gfxResource {
   std::vector<uint8_t> m_Blocks;
   bool m_Locked = false;
   bool m_LockWrites = false;
+  std::atomic<gfxQueuedUse> m_QueuedUse{gfxQueuedUse::None};
 
   // The pending fill: its colour and rectangle, and a flag per row of the
   // surface, set while that row is still to be filled.

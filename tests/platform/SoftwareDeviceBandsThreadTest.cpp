@@ -169,8 +169,10 @@ struct Picture {
 
 // Plays the script on a new device with the given threads and band height;
 // clearAtOnce reads the target right after the clear, so the clear is written
-// before any draw instead of row by row ahead of the draws.
-Picture Play(const Script& script, int threads, int bandRows, bool clearAtOnce = false) {
+// before any draw instead of row by row ahead of the draws; eachAtOnce draws
+// every batch before the next is queued.
+Picture Play(const Script& script, int threads, int bandRows, bool clearAtOnce = false,
+             bool eachAtOnce = false) {
   gfxPresentParameters p;
   p.backBufferWidth = script.width;
   p.backBufferHeight = script.height;
@@ -247,6 +249,7 @@ Picture Play(const Script& script, int threads, int bandRows, bool clearAtOnce =
       EXPECT_TRUE(d.DrawIndexedPrimitive(gfxPrimitiveType::TriangleList, 0, 0, n, 0, n / 2));
     else
       EXPECT_TRUE(d.DrawPrimitive(b.type, 0, n / (b.type == gfxPrimitiveType::LineList ? 2 : 3)));
+    if (eachAtOnce) d.FlushDraws();
   }
   Picture picture;
   gfxSurface* back = d.GetBackBuffer();
@@ -274,6 +277,12 @@ TEST(SoftwareDeviceBandsThread, RandomBatchesGiveOneThreadsPictureOnTwoAndSeven)
       const Script script = ScriptMaker(seed).Make(size.width, size.height, size.batches);
       const Picture one = Play(script, 1, 0);
       const bool large = size.width > 200;
+      // The batches drawn one by one, and all together in bands on one thread.
+      const Picture each = Play(script, 1, 0, false, true);
+      ASSERT_EQ(one.pixels, each.pixels) << "batches one by one, seed " << seed;
+      const Picture banded = Play(script, 1, 1 + int(seed % 5) * 7);
+      ASSERT_EQ(one.pixels, banded.pixels) << "one thread in bands, seed " << seed;
+      ASSERT_EQ(one.depth, banded.depth) << "one thread in bands, seed " << seed;
       if (size.width * size.height >= 1 << 20) {
         const Picture atOnce = Play(script, 1, 0, true);
         ASSERT_EQ(one.pixels, atOnce.pixels) << "clear written at once, seed " << seed;

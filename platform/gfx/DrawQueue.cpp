@@ -1,0 +1,130 @@
+#include "platform/gfx/DrawQueue.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/gfx/RasterPool.h"
+
+namespace {
+
+// A band of the target about this size stays in a core's own cache while
+// the draws blend onto it (measured: 256 KB to 1 MB alike, whole targets of
+// 3 MB and more a fifth slower).
+constexpr int64_t kBandBytes = 640 * 1024;
+
+}  // namespace
+
+void gfxDrawQueue::BeginDraw(gfxSurface* target, const gfxRasterState& state) {
+  m_Target = target;
+  const uint32_t at = uint32_t(m_Primitives.size());
+  m_Draws.push_back(Draw{state, at, at, uint32_t(m_VertexCount), INT_MAX, INT_MIN});
+  Use(target, gfxQueuedUse::Written);
+}
+
+gfxRasterVertex* gfxDrawQueue::AddVertices(size_t n) {
+  // The storage stays from queue to queue, so it is not cleared each time.
+  const size_t at = m_VertexCount;
+  m_VertexCount += n;
+  if (m_Vertices.size() < m_VertexCount) m_Vertices.resize(std::max(m_VertexCount, 2 * at));
+  return m_Vertices.data() + at;
+}
+
+void gfxDrawQueue::AddPrimitive(Kind kind, std::initializer_list<uint32_t> vertices) {
+  Draw& d = m_Draws.back();
+  const gfxRasterState& st = d.state;
+  Primitive p{kind, {}, st.clipTop, st.clipBottom - 1};
+  const gfxRasterVertex* v = m_Vertices.data() + d.vertexBase;
+  float top = v[*vertices.begin()].y, bottom = top, left = v[*vertices.begin()].x, right = left;
+  int i = 0;
+  for (uint32_t k : vertices) {
+    p.k[i++] = d.vertexBase + k;
+    top = std::min(top, v[k].y), bottom = std::max(bottom, v[k].y);
+    left = std::min(left, v[k].x), right = std::max(right, v[k].x);
+  }
+  // NaN or far outside: every row. Truncation widens by a row or column
+  // at most, and costs less than rounding down and up.
+  const bool sane = top > -1e7f && bottom < 1e7f && left > -1e7f && right < 1e7f;
+  if (sane) {
+    p.top = std::max(st.clipTop, int(top) - 2);
+    p.bottom = std::min(st.clipBottom - 1, int(bottom) + 2);
+  }
+  const int width = sane ? std::min(st.clipRight, int(right) + 2) -
+                               std::max(st.clipLeft, int(left) - 2)
+                         : st.clipRight - st.clipLeft;
+  if (p.top > p.bottom || width <= 0) return;  // nothing of it is inside
+  m_Pixels += int64_t(p.bottom - p.top + 1) * width;
+  d.top = std::min(d.top, p.top);
+  d.bottom = std::max(d.bottom, p.bottom);
+  m_Primitives.push_back(p);
+  d.end = uint32_t(m_Primitives.size());
+}
+
+void gfxDrawQueue::Use(gfxSurface* surface, gfxQueuedUse use) {
+  const gfxQueuedUse was = surface->QueuedUse();
+  if (was == gfxQueuedUse::None) m_Used.push_back(surface);
+  if (use > was) surface->SetQueuedUse(use);
+}
+
+void gfxDrawQueue::DrawBand(int top, int bottom, bool fill) const {
+  bool filled = !fill;
+  for (const Draw& d : m_Draws) {
+    if (d.top >= bottom || d.bottom < top) continue;
+    gfxRasterState bs = d.state;
+    bs.clipTop = std::max(bs.clipTop, top);
+    bs.clipBottom = std::min(bs.clipBottom, bottom);
+    for (uint32_t i = d.first; i < d.end; ++i) {
+      const Primitive& p = m_Primitives[i];
+      if (p.top >= bottom || p.bottom < top) continue;
+      // The clear's rows are written just before the first draw reaches them.
+      if (!filled) m_Target->FillPendingRows(top, bottom), filled = true;
+      const gfxRasterVertex* v = m_Vertices.data();
+      switch (p.kind) {
+        case Kind::Quad:
+          gfxRasterQuad(bs, v[p.k[0]], v[p.k[1]], v[p.k[2]], v[p.k[3]]);
+          break;
+        case Kind::Triangle:
+          gfxRasterTriangle(bs, v[p.k[0]], v[p.k[1]], v[p.k[2]]);
+          break;
+        case Kind::Line:
+          gfxRasterLine(bs, v[p.k[0]], v[p.k[1]]);
+          break;
+      }
+    }
+  }
+}
+
+void gfxDrawQueue::Flush(gfxRasterPool* pool, int threads, int bandRows) {
+  int top = INT_MAX, bottom = INT_MIN;
+  for (const Draw& d : m_Draws) top = std::min(top, d.top), bottom = std::max(bottom, d.bottom);
+  if (top <= bottom) {
+    const bool fill = m_Target->HasPendingFill();
+    const int rows = bottom - top + 1;
+    const int cacheRows = int(std::max<int64_t>(1, kBandBytes / (int64_t(m_Target->Width()) * 4)));
+    // One thread gains from bands only where draws pile up on the same
+    // rows; elsewhere the primitives cut by the bands cost more.
+    const bool overdrawn = m_Pixels > 2 * int64_t(rows) * m_Target->Width();
+    const int perThread = threads > 1 ? (rows + threads * 4 - 1) / (threads * 4) : rows;
+    const int height = bandRows > 0 ? bandRows
+                       : threads == 1 && !overdrawn
+                           ? rows
+                           : std::max(16, std::min(cacheRows, perThread));
+    const int bands = (rows + height - 1) / height;
+    auto band = [&](int b) {
+      const int from = top + b * height;
+      DrawBand(from, std::min(bottom + 1, from + height), fill);
+    };
+    if (pool && threads > 1 && bands > 1 && (bandRows > 0 || m_Pixels >= kSplitPixels))
+      pool->Run(bands, band);
+    else
+      for (int b = 0; b < bands; ++b) band(b);
+    // Once every row is written, later draws go the plain way.
+    if (fill && !m_Target->RowsPending(0, m_Target->Height())) m_Target->FinishPendingFill();
+  }
+  for (gfxSurface* s : m_Used) s->SetQueuedUse(gfxQueuedUse::None);
+  m_Used.clear();
+  m_Draws.clear();
+  m_Primitives.clear();
+  m_VertexCount = 0;
+  m_Pixels = 0;
+  m_Target = nullptr;
+}

@@ -1,0 +1,64 @@
+// The software device's draw calls, kept until something needs their pixels
+// and then drawn together band by band: each band of the target's rows takes
+// every queued draw in order, so the band stays in the caches while all of
+// them land on it, and bands drawn by different threads give one thread's
+// picture (every value a pixel gets depends on its row and column alone).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/gfx/Rasterizer.h"
+#include "platform/gfx/Surface.h"
+
+class gfxRasterPool;
+
+class gfxDrawQueue {
+ public:
+  enum class Kind : uint8_t { Triangle, Quad, Line };
+  // Work of fewer pixels than this is not worth waking the pool.
+  static constexpr int64_t kSplitPixels = 48 * 1024;
+
+  bool Empty() const { return m_Draws.empty(); }
+  gfxSurface* Target() const { return m_Target; }
+  size_t VertexCount() const { return m_VertexCount; }
+
+  // Starts a draw onto the state's target; its vertices and primitives follow.
+  void BeginDraw(gfxSurface* target, const gfxRasterState& state);
+  // Room for n more vertices of the current draw, written by the caller; the
+  // draw's primitives number its vertices from its first.
+  gfxRasterVertex* AddVertices(size_t n);
+  void AddPrimitive(Kind kind, std::initializer_list<uint32_t> vertices);
+  // A surface the queued draws read or write: a write to one they read, or
+  // any access to one they write, draws the queue first (see gfxSurface).
+  void Use(gfxSurface* surface, gfxQueuedUse use);
+
+  // Draws everything queued and empties the queue. Bands are bandRows tall,
+  // with 0 as tall as stays in a core's cache (and at least four per thread);
+  // they go to the pool when there are several threads and enough pixels.
+  void Flush(gfxRasterPool* pool, int threads, int bandRows);
+
+ private:
+  struct Primitive {
+    Kind kind;
+    uint32_t k[4];
+    int top, bottom;  // rows its pixels may lie in (inclusive, a little wider than they can)
+  };
+  struct Draw {
+    gfxRasterState state;
+    uint32_t first, end;  // its primitives
+    uint32_t vertexBase;
+    int top, bottom;  // the rows of all its primitives
+  };
+
+  void DrawBand(int top, int bottom, bool fill) const;
+
+  gfxSurface* m_Target = nullptr;
+  std::vector<Draw> m_Draws;
+  std::vector<Primitive> m_Primitives;
+  std::vector<gfxRasterVertex> m_Vertices;
+  size_t m_VertexCount = 0;
+  std::vector<gfxSurface*> m_Used;
+  int64_t m_Pixels = 0;  // an upper bound of the pixels the queue touches
+};
