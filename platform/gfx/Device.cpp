@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -439,7 +438,7 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
         const uint32_t k[4] = {q[0] - firstVertex, q[1] - firstVertex, q[2] - firstVertex,
                                q[4] - firstVertex};
         if ((outside[k[0]] | outside[k[1]] | outside[k[2]] | outside[k[3]]) == 0) {
-          m_Queue.AddPrimitive(gfxDrawQueue::Kind::Quad, {k[0], k[1], k[2], k[3]});
+          m_Queue.AddPrimitive(gfxDrawQueue::Kind::Quad, k[0], k[1], k[2], k[3]);
           ++p;
           continue;
         }
@@ -450,10 +449,10 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
       k[j] = indices ? uint32_t(indices[p * perPrim + j] - firstVertex) : p * perPrim + j;
     if (type == gfxPrimitiveType::LineList) {
       if (outside[k[0]] & outside[k[1]]) continue;
-      m_Queue.AddPrimitive(gfxDrawQueue::Kind::Line, {k[0], k[1]});
+      m_Queue.AddPrimitive(gfxDrawQueue::Kind::Line, k[0], k[1]);
     } else {
       if (outside[k[0]] & outside[k[1]] & outside[k[2]]) continue;
-      m_Queue.AddPrimitive(gfxDrawQueue::Kind::Triangle, {k[0], k[1], k[2]});
+      m_Queue.AddPrimitive(gfxDrawQueue::Kind::Triangle, k[0], k[1], k[2]);
     }
   }
 

@@ -29,34 +29,39 @@ gfxRasterVertex* gfxDrawQueue::AddVertices(size_t n) {
   return m_Vertices.data() + at;
 }
 
-void gfxDrawQueue::AddPrimitive(Kind kind, std::initializer_list<uint32_t> vertices) {
-  Draw& d = m_Draws.back();
-  const gfxRasterState& st = d.state;
-  Primitive p{kind, {}, st.clipTop, st.clipBottom - 1};
-  const gfxRasterVertex* v = m_Vertices.data() + d.vertexBase;
-  float top = v[*vertices.begin()].y, bottom = top, left = v[*vertices.begin()].x, right = left;
-  int i = 0;
-  for (uint32_t k : vertices) {
-    p.k[i++] = d.vertexBase + k;
-    top = std::min(top, v[k].y), bottom = std::max(bottom, v[k].y);
-    left = std::min(left, v[k].x), right = std::max(right, v[k].x);
+void gfxDrawQueue::AddPrimitive(Kind kind, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  Draw& draw = m_Draws.back();
+  const gfxRasterState& st = draw.state;
+  const uint32_t base = draw.vertexBase;
+  const gfxRasterVertex* v = m_Vertices.data() + base;
+  const int n = kind == Kind::Quad ? 4 : kind == Kind::Triangle ? 3 : 2;
+  const uint32_t k[4] = {a, b, c, d};
+  float top = v[a].y, bottom = top, left = v[a].x, right = left;
+  for (int i = 1; i < n; ++i) {
+    const gfxRasterVertex& w = v[k[i]];
+    top = std::min(top, w.y), bottom = std::max(bottom, w.y);
+    left = std::min(left, w.x), right = std::max(right, w.x);
   }
   // NaN or far outside: every row. Truncation widens by a row or column
   // at most, and costs less than rounding down and up.
-  const bool sane = top > -1e7f && bottom < 1e7f && left > -1e7f && right < 1e7f;
-  if (sane) {
-    p.top = std::max(st.clipTop, int(top) - 2);
-    p.bottom = std::min(st.clipBottom - 1, int(bottom) + 2);
+  int rowTop = st.clipTop, rowBottom = st.clipBottom - 1, width = st.clipRight - st.clipLeft;
+  if (top > -1e7f && bottom < 1e7f && left > -1e7f && right < 1e7f) {
+    rowTop = std::max(rowTop, int(top) - 2);
+    rowBottom = std::min(rowBottom, int(bottom) + 2);
+    width = std::min(st.clipRight, int(right) + 2) - std::max(st.clipLeft, int(left) - 2);
   }
-  const int width = sane ? std::min(st.clipRight, int(right) + 2) -
-                               std::max(st.clipLeft, int(left) - 2)
-                         : st.clipRight - st.clipLeft;
-  if (p.top > p.bottom || width <= 0) return;  // nothing of it is inside
-  m_Pixels += int64_t(p.bottom - p.top + 1) * width;
-  d.top = std::min(d.top, p.top);
-  d.bottom = std::max(d.bottom, p.bottom);
-  m_Primitives.push_back(p);
-  d.end = uint32_t(m_Primitives.size());
+  if (rowTop > rowBottom || width <= 0) return;  // nothing of it is inside
+  m_Pixels += int64_t(rowBottom - rowTop + 1) * width;
+  draw.top = std::min(draw.top, rowTop);
+  draw.bottom = std::max(draw.bottom, rowBottom);
+  // Written field by field: a whole record built aside and copied would
+  // wait on its own narrow stores.
+  Primitive& p = m_Primitives.emplace_back();
+  p.kind = kind;
+  p.k[0] = base + a, p.k[1] = base + b, p.k[2] = base + c, p.k[3] = base + d;
+  p.top = rowTop;
+  p.bottom = rowBottom;
+  draw.end = uint32_t(m_Primitives.size());
 }
 
 void gfxDrawQueue::Use(gfxSurface* surface, gfxQueuedUse use) {
@@ -100,14 +105,14 @@ void gfxDrawQueue::Flush(gfxRasterPool* pool, int threads, int bandRows) {
     const bool fill = m_Target->HasPendingFill();
     const int rows = bottom - top + 1;
     const int cacheRows = int(std::max<int64_t>(1, kBandBytes / (int64_t(m_Target->Width()) * 4)));
-    // One thread gains from bands only where draws pile up on the same
-    // rows; elsewhere the primitives cut by the bands cost more.
-    const bool overdrawn = m_Pixels > 2 * int64_t(rows) * m_Target->Width();
+    // One thread gains from bands only where a pending clear or the draws
+    // pile up on the same rows; elsewhere the primitives cut by the bands
+    // cost more.
+    const bool piled = fill || m_Pixels > 2 * int64_t(rows) * m_Target->Width();
     const int perThread = threads > 1 ? (rows + threads * 4 - 1) / (threads * 4) : rows;
-    const int height = bandRows > 0 ? bandRows
-                       : threads == 1 && !overdrawn
-                           ? rows
-                           : std::max(16, std::min(cacheRows, perThread));
+    const int height = bandRows > 0                ? bandRows
+                       : threads == 1 && !piled ? rows
+                                                   : std::max(16, std::min(cacheRows, perThread));
     const int bands = (rows + height - 1) / height;
     auto band = [&](int b) {
       const int from = top + b * height;

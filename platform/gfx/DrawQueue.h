@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 #include "platform/gfx/Rasterizer.h"
@@ -29,7 +28,8 @@ class gfxDrawQueue {
   // Room for n more vertices of the current draw, written by the caller; the
   // draw's primitives number its vertices from its first.
   gfxRasterVertex* AddVertices(size_t n);
-  void AddPrimitive(Kind kind, std::initializer_list<uint32_t> vertices);
+  // Vertices a, b (lines), c (triangles), d (quads, corners in order).
+  void AddPrimitive(Kind kind, uint32_t a, uint32_t b, uint32_t c = 0, uint32_t d = 0);
   // A surface the queued draws read or write: a write to one they read, or
   // any access to one they write, draws the queue first (see gfxSurface).
   void Use(gfxSurface* surface, gfxQueuedUse use);
