@@ -1,7 +1,6 @@
 #include "platform/gfx/Device.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -461,11 +460,10 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
 }
 
 void gfxDevice::FlushDraws() {
-  if (m_Queue.Empty() || m_Flushing) return;
-  m_Flushing = true;
+  if (m_Queue.Empty()) return;
   if (m_RasterThreads > 1 && !m_Pool) m_Pool = std::make_unique<gfxRasterPool>(m_RasterThreads);
   m_Queue.Flush(m_Pool.get(), m_RasterThreads, m_BandRows);
-  m_Flushing = false;
+  // Resources released while the draws waited go now, outside the lock.
   std::vector<std::unique_ptr<gfxResource>> parked;
   {
     std::lock_guard lock(m_ResourceLock);

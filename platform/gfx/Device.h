@@ -148,9 +148,8 @@ class gfxDevice {
   gfxDeviceStats m_Stats;
   int m_RasterThreads = 1;
   int m_BandRows = 0;
-  std::unique_ptr<gfxRasterPool> m_Pool;  // made by the first draw that splits
+  std::unique_ptr<gfxRasterPool> m_Pool;  // made by the first flush or clear on several threads
   gfxDrawQueue m_Queue;
-  bool m_Flushing = false;
   // Resources released while queued draws use them, destroyed after the
   // draws (guarded by m_ResourceLock).
   std::vector<std::unique_ptr<gfxResource>> m_Parked;

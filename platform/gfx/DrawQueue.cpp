@@ -71,6 +71,7 @@ void gfxDrawQueue::Use(gfxSurface* surface, gfxQueuedUse use) {
 }
 
 void gfxDrawQueue::DrawBand(int top, int bottom, bool fill) const {
+  const gfxRasterVertex* v = m_Vertices.data();
   bool filled = !fill;
   for (const Draw& d : m_Draws) {
     if (d.top >= bottom || d.bottom < top) continue;
@@ -82,7 +83,6 @@ void gfxDrawQueue::DrawBand(int top, int bottom, bool fill) const {
       if (p.top >= bottom || p.bottom < top) continue;
       // The clear's rows are written just before the first draw reaches them.
       if (!filled) m_Target->FillPendingRows(top, bottom), filled = true;
-      const gfxRasterVertex* v = m_Vertices.data();
       switch (p.kind) {
         case Kind::Quad:
           gfxRasterQuad(bs, v[p.k[0]], v[p.k[1]], v[p.k[2]], v[p.k[3]]);
