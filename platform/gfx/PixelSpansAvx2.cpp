@@ -1,5 +1,6 @@
 #include "platform/gfx/PixelSpansAvx2.h"
 
+#include <algorithm>
 #include <atomic>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -250,6 +251,42 @@ void BlendRows(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch, u
   }
 }
 
+// Rows of at most sixteen pixels (glyphs). Whether a group of eight is
+// clear, opaque or mixed follows no pattern a branch could learn there, so
+// every group is blended and only wholly clear rows (a glyph cell's empty
+// top and bottom) are skipped.
+template <Kind kind>
+void BlendNarrowRows(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch,
+                     uint32_t colour, int n, int rows) {
+  const ModulateColour c(colour);
+  const int first = std::min(n, 8), second = n - first;
+  const __m256i firstMask = TailMask(first), secondMask = TailMask(second);
+  for (int y = 0; y < gfxRowsAhead; ++y) gfxFetchRow(dst, dstPitch, n, y, rows);
+  for (int y = 0; y < rows; ++y, dst += dstPitch, src += srcPitch) {
+    gfxFetchRow(dst, dstPitch, n, gfxRowsAhead, rows - y);
+    const __m256i s0 = first == 8 ? Load(src) : MaskedLoad(src, firstMask);
+    const __m256i s1 = second == 8   ? Load(src + 8)
+                       : second > 0 ? MaskedLoad(src + 8, secondMask)
+                                    : _mm256_setzero_si256();
+    if (AllAlphaZero(_mm256_or_si256(s0, s1))) continue;
+    if (first == 8)
+      Store(dst, Blended<kind>(s0, Load(dst), c));
+    else
+      MaskedStore(dst, firstMask, Blended<kind>(s0, MaskedLoad(dst, firstMask), c));
+    if (second == 8)
+      Store(dst + 8, Blended<kind>(s1, Load(dst + 8), c));
+    else if (second > 0)
+      MaskedStore(dst + 8, secondMask, Blended<kind>(s1, MaskedLoad(dst + 8, secondMask), c));
+  }
+}
+
+template <Kind kind>
+void BlendRectRows(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch,
+                   uint32_t colour, int n, int rows) {
+  if (n <= 16) return BlendNarrowRows<kind>(dst, dstPitch, src, srcPitch, colour, n, rows);
+  BlendRows<kind>(dst, dstPitch, src, srcPitch, colour, n, rows);
+}
+
 }  // namespace
 
 void gfxModulateSpanAvx2(uint32_t* out, const uint32_t* src, uint32_t colour, int n) {
@@ -293,10 +330,11 @@ void gfxBlendRectAvx2(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uin
                       int srcPitch, uint32_t colour, int n, int rows) {
   const bool white = colour == 0xFFFFFFFFu;
   if (blend == gfxRectBlend::Alpha)
-    return white ? BlendRows<Kind::Alpha>(dst, dstPitch, src, srcPitch, colour, n, rows)
-                 : BlendRows<Kind::AlphaModulate>(dst, dstPitch, src, srcPitch, colour, n, rows);
-  return white ? BlendRows<Kind::Add>(dst, dstPitch, src, srcPitch, colour, n, rows)
-               : BlendRows<Kind::AddModulate>(dst, dstPitch, src, srcPitch, colour, n, rows);
+    return white ? BlendRectRows<Kind::Alpha>(dst, dstPitch, src, srcPitch, colour, n, rows)
+                 : BlendRectRows<Kind::AlphaModulate>(dst, dstPitch, src, srcPitch, colour, n,
+                                                      rows);
+  return white ? BlendRectRows<Kind::Add>(dst, dstPitch, src, srcPitch, colour, n, rows)
+               : BlendRectRows<Kind::AddModulate>(dst, dstPitch, src, srcPitch, colour, n, rows);
 }
 
 void gfxBlendAlphaPixelSpanAvx2(uint32_t* dst, uint32_t pixel, int n) {

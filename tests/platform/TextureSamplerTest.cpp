@@ -257,7 +257,7 @@ TEST(PixelSpans, AlphaBlendRoundsLikeSinglePixelsForEveryValueAndAlpha) {
 
 // A rectangle blended in one call against a span call per row: both blends,
 // white and coloured (opaque and not), glyph-like white texels and coloured
-// ones, widths across the vector groups' tails, any pitches.
+// ones, widths across the vector groups' tails, clear rows, any pitches.
 TEST(PixelSpans, RectangleBlendsMatchASpanPerRow) {
   std::mt19937 random(7);
   const uint32_t colours[] = {0xFFFFFFFFu, 0xFFFFD040u, 0x80C0FF80u, 0xFF80C0FFu};
@@ -269,7 +269,10 @@ TEST(PixelSpans, RectangleBlendsMatchASpanPerRow) {
           const int rows = 5, srcPitch = n + int(random() % 7), dstPitch = n + int(random() % 9);
           std::vector<uint32_t> src(size_t(srcPitch) * rows), dst(size_t(dstPitch) * rows + 1);
           for (size_t i = 0; i < src.size(); ++i) {
-            const uint32_t alpha = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : random() & 0xFF;
+            // Row 1 wholly clear, as a glyph cell's top and bottom rows are.
+            const uint32_t alpha = i / size_t(srcPitch) == 1 || i % 5 == 0 ? 0
+                                   : i % 5 == 1                          ? 255
+                                                                         : random() & 0xFF;
             src[i] = alpha << 24 | (i % 7 == 0 ? random() & 0xFFFFFF : 0xFFFFFF);
           }
           for (uint32_t& d : dst) d = random();
