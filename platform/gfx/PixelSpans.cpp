@@ -428,20 +428,43 @@ void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_
                   int srcPitch, uint32_t colour, int n, int rows) {
   if (gfxHasAvx2())
     return gfxBlendRectAvx2(blend, dst, dstPitch, src, srcPitch, colour, n, rows);
-  auto each = [&](auto kernel) {
+  // Rows of at most sixteen pixels (glyphs) blend every group, skipping only
+  // wholly clear rows: whether a group there is clear, opaque or mixed
+  // follows no pattern a branch could learn. Wider rows take the shortcuts.
+  const bool narrow = n <= 16;
+  auto each = [&](auto kernel, auto blended) {
+    if (!narrow)
+      return gfxForEachRow(
+          dst, dstPitch, src, srcPitch, n, rows,
+          [n, &kernel](uint32_t* d, const uint32_t* s) { ForEachQuad(d, s, n, kernel); });
     gfxForEachRow(dst, dstPitch, src, srcPitch, n, rows,
-                  [n, &kernel](uint32_t* d, const uint32_t* s) { ForEachQuad(d, s, n, kernel); });
+                  [n, &blended](uint32_t* d, const uint32_t* s) {
+                    __m128i any = _mm_setzero_si128();
+                    int i = 0;
+                    for (; i + 4 <= n; i += 4) any = _mm_or_si128(any, Load(s + i));
+                    for (; i < n; ++i) any = _mm_or_si128(any, _mm_cvtsi32_si128(int(s[i])));
+                    if (AllAlphaZero(any)) return;
+                    ForEachQuad(d, s, n, [&blended](const uint32_t* sp, uint32_t* dp) {
+                      Store(dp, blended(Load(sp), Load(dp)));
+                    });
+                  });
   };
   const bool white = colour == 0xFFFFFFFFu;
   if (blend == gfxRectBlend::Alpha && white)
-    return each([](const uint32_t* sp, uint32_t* dp) { BlendAlpha(Load(sp), dp); });
+    return each([](const uint32_t* sp, uint32_t* dp) { BlendAlpha(Load(sp), dp); },
+                [](__m128i s, __m128i d) { return Over(s, d); });
   if (blend == gfxRectBlend::Alpha) {
     const ModulateColour c(colour);
-    return each([&c](const uint32_t* sp, uint32_t* dp) { BlendAlphaModulated(Load(sp), dp, c); });
+    return each(
+        [&c](const uint32_t* sp, uint32_t* dp) { BlendAlphaModulated(Load(sp), dp, c); },
+        [&c](__m128i s, __m128i d) { return Over(c.Apply(s), d); });
   }
-  if (white) return each([](const uint32_t* sp, uint32_t* dp) { BlendAdd(Load(sp), dp); });
+  if (white)
+    return each([](const uint32_t* sp, uint32_t* dp) { BlendAdd(Load(sp), dp); },
+                [](__m128i s, __m128i d) { return _mm_adds_epu8(d, ScaleBytes(s, AlphaPairs(s))); });
   const __m128i lanes = ColourLanes(colour);
-  each([&lanes](const uint32_t* sp, uint32_t* dp) { BlendAddModulated(Load(sp), dp, lanes); });
+  each([&lanes](const uint32_t* sp, uint32_t* dp) { BlendAddModulated(Load(sp), dp, lanes); },
+       [&lanes](__m128i s, __m128i d) { return _mm_adds_epu8(d, ModulatedAddTerm(s, lanes)); });
 }
 
 #else
