@@ -407,22 +407,28 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
   using Float4 = float __attribute__((vector_size(16)));
   Float4 row[4];
   for (int r = 0; r < 4; ++r) row[r] = Float4{m.m[r][0], m.m[r][1], m.m[r][2], m.m[r][3]};
+  // Locals, as the byte stores below may alias anything to the compiler,
+  // which would read every member again for each vertex.
+  const float left = float(vp.x), top = float(vp.y), width = float(vp.width);
+  const float height = float(vp.height), minZ = vp.minZ, zRange = vp.maxZ - vp.minZ;
+  const size_t stride = m_StreamStride;
+  uint8_t* const out = outside.data();
   for (uint32_t i = 0; i < vertexCount; ++i) {
     gfxVertex v;
-    std::memcpy(&v, data + size_t(i) * m_StreamStride, sizeof v);
+    std::memcpy(&v, data + size_t(i) * stride, sizeof v);
     const Float4 clip = v.x * row[0] + v.y * row[1] + v.z * row[2] + row[3];
     const float cx = clip[0], cy = clip[1], cz = clip[2];
     float cw = clip[3];
-    outside[i] = (cw <= 0.0f) ? 3 : (cz < 0.0f ? 1 : (cz > cw ? 2 : 0));
+    out[i] = (cw <= 0.0f) ? 3 : (cz < 0.0f ? 1 : (cz > cw ? 2 : 0));
     if (cw <= 0.0f) cw = 1.0f;
     // The engine's 2D projections leave w at 1: the same values without
     // the divisions.
     float nx = cx, ny = cy, nz = cz;
     if (cw != 1.0f) nx = cx / cw, ny = cy / cw, nz = cz / cw;
     gfxRasterVertex& s = screen[i];
-    s.x = float(vp.x) + (nx + 1.0f) * float(vp.width) * 0.5f;
-    s.y = float(vp.y) + (1.0f - ny) * float(vp.height) * 0.5f;
-    s.z = vp.minZ + nz * (vp.maxZ - vp.minZ);
+    s.x = left + (nx + 1.0f) * width * 0.5f;
+    s.y = top + (1.0f - ny) * height * 0.5f;
+    s.z = minZ + nz * zRange;
     s.colour = v.diffuse;
     s.u = v.u;
     s.v = v.v;
