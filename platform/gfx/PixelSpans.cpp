@@ -282,22 +282,33 @@ inline void BlendAlpha(__m128i s, uint32_t* dp) {
   Store(dp, Over(s, Load(dp)));
 }
 
+// The blends of four pixels without shortcuts; a clear source leaves dst
+// as it is, an opaque one (alpha blend) gives the source.
+inline __m128i Added(__m128i s, __m128i d) {
+  return _mm_adds_epu8(d, ScaleBytes(s, AlphaPairs(s)));
+}
+inline __m128i OverModulated(__m128i s, __m128i d, const ModulateColour& c) {
+  return Over(c.Apply(s), d);
+}
+inline __m128i AddedModulated(__m128i s, __m128i d, __m128i colourLanes) {
+  return _mm_adds_epu8(d, ModulatedAddTerm(s, colourLanes));
+}
+
 inline void BlendAdd(__m128i s, uint32_t* dp) {
   if (AllAlphaZero(s)) return;
-  Store(dp, _mm_adds_epu8(Load(dp), ScaleBytes(s, AlphaPairs(s))));
+  Store(dp, Added(s, Load(dp)));
 }
 
 // The two blends of four texels modulated by a colour.
 inline void BlendAlphaModulated(__m128i s, uint32_t* dp, const ModulateColour& c) {
   if (AllAlphaZero(s)) return;
-  const __m128i m = c.Apply(s);
-  if (c.opaque && AllAlphaFull(s)) return Store(dp, m);
-  Store(dp, Over(m, Load(dp)));
+  if (c.opaque && AllAlphaFull(s)) return Store(dp, c.Apply(s));
+  Store(dp, OverModulated(s, Load(dp), c));
 }
 
 inline void BlendAddModulated(__m128i s, uint32_t* dp, __m128i colourLanes) {
   if (AllAlphaZero(s)) return;
-  Store(dp, _mm_adds_epu8(Load(dp), ModulatedAddTerm(s, colourLanes)));
+  Store(dp, AddedModulated(s, Load(dp), colourLanes));
 }
 
 }  // namespace
@@ -428,12 +439,8 @@ void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_
                   int srcPitch, uint32_t colour, int n, int rows) {
   if (gfxHasAvx2())
     return gfxBlendRectAvx2(blend, dst, dstPitch, src, srcPitch, colour, n, rows);
-  // Rows of at most sixteen pixels (glyphs) blend every group, skipping only
-  // wholly clear rows: whether a group there is clear, opaque or mixed
-  // follows no pattern a branch could learn. Wider rows take the shortcuts.
-  const bool narrow = n <= 16;
   auto each = [&](auto kernel, auto blended) {
-    if (!narrow)
+    if (n > gfxNarrowRectWidth)
       return gfxForEachRow(
           dst, dstPitch, src, srcPitch, n, rows,
           [n, &kernel](uint32_t* d, const uint32_t* s) { ForEachQuad(d, s, n, kernel); });
@@ -457,14 +464,14 @@ void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_
     const ModulateColour c(colour);
     return each(
         [&c](const uint32_t* sp, uint32_t* dp) { BlendAlphaModulated(Load(sp), dp, c); },
-        [&c](__m128i s, __m128i d) { return Over(c.Apply(s), d); });
+        [&c](__m128i s, __m128i d) { return OverModulated(s, d, c); });
   }
   if (white)
     return each([](const uint32_t* sp, uint32_t* dp) { BlendAdd(Load(sp), dp); },
-                [](__m128i s, __m128i d) { return _mm_adds_epu8(d, ScaleBytes(s, AlphaPairs(s))); });
+                [](__m128i s, __m128i d) { return Added(s, d); });
   const __m128i lanes = ColourLanes(colour);
   each([&lanes](const uint32_t* sp, uint32_t* dp) { BlendAddModulated(Load(sp), dp, lanes); },
-       [&lanes](__m128i s, __m128i d) { return _mm_adds_epu8(d, ModulatedAddTerm(s, lanes)); });
+       [&lanes](__m128i s, __m128i d) { return AddedModulated(s, d, lanes); });
 }
 
 #else

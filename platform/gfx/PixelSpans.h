@@ -49,6 +49,11 @@ void gfxBlendAddModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour
 // and src each stepping by its own pitch (pixels); src is modulated by colour
 // unless it is white. The same pixels as a span call per row.
 enum class gfxRectBlend { Alpha, Add };
+// Rectangles this wide or narrower (glyphs) blend every group of pixels and
+// skip only wholly clear rows: there, whether a group is clear, opaque or
+// mixed follows no pattern a branch could learn. Wider ones take shortcuts
+// for wholly clear and wholly opaque groups.
+constexpr int gfxNarrowRectWidth = 16;
 void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_t* src,
                   int srcPitch, uint32_t colour, int n, int rows);
 

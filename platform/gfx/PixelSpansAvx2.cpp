@@ -251,10 +251,10 @@ void BlendRows(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch, u
   }
 }
 
-// Rows of at most sixteen pixels (glyphs). Whether a group of eight is
-// clear, opaque or mixed follows no pattern a branch could learn there, so
-// every group is blended and only wholly clear rows (a glyph cell's empty
-// top and bottom) are skipped.
+// Rows of gfxNarrowRectWidth pixels or fewer, as two groups at most: every
+// group blended, wholly clear rows (a glyph cell's empty top and bottom)
+// skipped.
+static_assert(gfxNarrowRectWidth <= 16);
 template <Kind kind>
 void BlendNarrowRows(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch,
                      uint32_t colour, int n, int rows) {
@@ -283,7 +283,7 @@ void BlendNarrowRows(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPi
 template <Kind kind>
 void BlendRectRows(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch,
                    uint32_t colour, int n, int rows) {
-  if (n <= 16) return BlendNarrowRows<kind>(dst, dstPitch, src, srcPitch, colour, n, rows);
+  if (n <= gfxNarrowRectWidth) return BlendNarrowRows<kind>(dst, dstPitch, src, srcPitch, colour, n, rows);
   BlendRows<kind>(dst, dstPitch, src, srcPitch, colour, n, rows);
 }
 
