@@ -21,10 +21,12 @@ function(engine_code_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# engine_folder_tests(<folder> <library>): one GoogleTest program of every .cpp
-# in tests/<folder>, linked with that library only and run as one ctest entry
-# labelled with the folder's name.
+# engine_folder_tests(<folder> <library> [PER_SUITE]): one GoogleTest program
+# of every .cpp in tests/<folder>, linked with that library only and run as one
+# ctest entry labelled with the folder's name; with PER_SUITE as one entry per
+# test suite, so ctest runs long scenario suites side by side.
 function(engine_folder_tests folder library)
+  cmake_parse_arguments(ARG "PER_SUITE" "" "" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -36,9 +38,29 @@ function(engine_folder_tests folder library)
   target_compile_definitions(test_${folder} PRIVATE
     ENGINE_VFS_MODULE_PATH="$<TARGET_FILE:vfs_module>")
   add_dependencies(test_${folder} vfs_module)
-  # One ctest entry per program: a process per case would spend most of the
-  # run starting sanitizer runtimes.
-  add_test(NAME ${folder} COMMAND test_${folder} --gtest_brief=1)
-  set_tests_properties(${folder} PROPERTIES LABELS ${folder}
-    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # One ctest entry per program (or per suite): a process per case would
+  # spend most of the run starting sanitizer runtimes.
+  set(names ${folder})
+  if(ARG_PER_SUITE)
+    set(names)
+    foreach(source ${sources})
+      file(STRINGS ${source} lines REGEX "^TEST(_F|_P)?\\([A-Za-z0-9_]+,")
+      foreach(line ${lines})
+        string(REGEX REPLACE "^TEST(_F|_P)?\\(([A-Za-z0-9_]+),.*" "\\2" suite "${line}")
+        list(APPEND names ${suite})
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES names)
+  endif()
+  foreach(name ${names})
+    set(test_name ${name})
+    set(filter)
+    if(ARG_PER_SUITE)
+      set(test_name ${folder}.${name})
+      set(filter --gtest_filter=${name}.*:*/${name}.*)
+    endif()
+    add_test(NAME ${test_name} COMMAND test_${folder} --gtest_brief=1 ${filter})
+    set_tests_properties(${test_name} PROPERTIES LABELS ${folder}
+      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  endforeach()
 endfunction()

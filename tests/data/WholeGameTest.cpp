@@ -32,101 +32,14 @@
 #include "platform/image/Image.h"
 #include "platform/window/PlatEvent.h"
 #include "platform/window/PlatWindow.h"
-#include "support/ScriptedInput.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
 #include "world/CurrentGame.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
+#include "ScenarioScript.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Frames a run may take before the script gives up (quits and fails).
-constexpr int kFrameBudget = 12000;
-
-
-// One step of the script: when ready answers true, act runs and the next
-// step waits from the following frame on.
-struct TStep {
-  std::string name;
-  std::function<bool()> ready;
-  std::function<void()> act;
-};
-
-class CScript {
- public:
-  explicit CScript(std::vector<TStep> steps) : m_Steps(std::move(steps)) {}
-
-  void OnFrame(int shown) {
-    if (!m_Pending.empty()) {
-      if (shown >= m_Pending.front().frame) {
-        const TTimed& event = m_Pending.front();
-        PostWindowEvent(event.type, event.key, event.x, event.y);
-        m_Pending.erase(m_Pending.begin());
-      }
-      return;
-    }
-    if (m_Next >= m_Steps.size()) return;
-    if (shown > kFrameBudget) {
-      m_Failed = m_Steps[m_Next].name;
-      m_Next = m_Steps.size();
-      RequestQuit();
-      return;
-    }
-    if (shown < m_WaitUntil || !m_Steps[m_Next].ready()) return;
-    if (m_Steps[m_Next].act) m_Steps[m_Next].act();
-    ++m_Next;
-    // Dialogs slide and fade in: the next step waits a little.
-    m_WaitUntil = shown + 30;
-  }
-
-  // The mouse comes over the point, presses and releases, a frame apart.
-  void Click(float x, float y, int shown) {
-    PostWindowEvent(platEventType::MouseMove, 0, x, y);
-    m_Pending.push_back({shown + 1, platEventType::ButtonDown, PLAT_BUTTON_LEFT, x, y});
-    m_Pending.push_back({shown + 2, platEventType::ButtonUp, PLAT_BUTTON_LEFT, x, y});
-  }
-  void Key(int key, int shown) {
-    PostWindowEvent(platEventType::KeyDown, key, 0, 0);
-    m_Pending.push_back({shown + 1, platEventType::KeyUp, key, 0.0f, 0.0f});
-  }
-
-  bool Finished() const { return m_Next >= m_Steps.size() && m_Failed.empty(); }
-  // The step that was still waiting when the budget ran out, or the first
-  // one not reached.
-  std::string Stuck() const {
-    if (!m_Failed.empty()) return m_Failed;
-    return m_Next < m_Steps.size() ? m_Steps[m_Next].name : std::string();
-  }
-
- private:
-  struct TTimed {
-    int frame;
-    platEventType type;
-    int key;
-    float x, y;
-  };
-
-  std::vector<TStep> m_Steps;
-  size_t m_Next = 0;
-  int m_WaitUntil = 0;
-  std::vector<TTimed> m_Pending;
-  std::string m_Failed;
-};
-
-
-// Escape skips the logos and the intro; the switch it asks for takes a while,
-// so it is pressed now and then.
-void SkipToMenu(int shown) {
-  const int layer = g_GuiManager.GetCurrentLayer();
-  if ((layer != GL_SPLASH && layer != GL_INTRO) || shown % 60 != 0) return;
-  PostWindowEvent(platEventType::KeyDown, kEscape, 0, 0);
-  PostWindowEvent(platEventType::KeyUp, kEscape, 0, 0);
-}
-
-bool InLayer(int layer) { return g_GuiManager.GetCurrentLayer() == layer && g_SceneReady; }
 
 size_t SceneObjectCount() {
   size_t count = 0;
@@ -148,80 +61,7 @@ engVector ObjectCentre(CWorldObject& object) {
   return object.GetPosition() + size * 0.5f;
 }
 
-// Mean brightness of a rectangle (right and bottom excluded), 0..255.
-double Brightness(const imgImage& picture, int left, int top, int right, int bottom) {
-  double sum = 0.0;
-  int count = 0;
-  for (int y = std::max(0, top); y < bottom && y < picture.height; ++y)
-    for (int x = std::max(0, left); x < right && x < picture.width; ++x, ++count) {
-      const uint32_t pixel = picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
-      sum += double(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3.0;
-    }
-  return sum / double(std::max(1, count));
-}
-
-// Mean difference of two pictures' channels over a rectangle, 0..255.
-double MeanDifference(const imgImage& a, const imgImage& b, int left, int top, int right,
-                      int bottom) {
-  double sum = 0.0;
-  int count = 0;
-  for (int y = std::max(0, top); y < bottom && y < a.height && y < b.height; ++y)
-    for (int x = std::max(0, left); x < right && x < a.width && x < b.width; ++x, ++count) {
-      const uint32_t p = a.pixels[size_t(y) * size_t(a.width) + size_t(x)];
-      const uint32_t q = b.pixels[size_t(y) * size_t(b.width) + size_t(x)];
-      for (int shift = 0; shift <= 16; shift += 8)
-        sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) / 3.0;
-    }
-  return sum / double(std::max(1, count));
-}
-
-// The mean red, green and blue of each cell of a 16 by 12 grid laid over the
-// picture, whatever its size.
-std::vector<double> CellMeans(const imgImage& picture) {
-  constexpr int kColumns = 16, kRows = 12;
-  std::vector<double> sums(kColumns * kRows * 3, 0.0), counts(kColumns * kRows, 0.0);
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x) {
-      const uint32_t pixel = picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
-      const int cell = y * kRows / picture.height * kColumns + x * kColumns / picture.width;
-      for (int channel = 0; channel < 3; ++channel)
-        sums[size_t(cell) * 3 + size_t(channel)] += double((pixel >> (16 - 8 * channel)) & 0xFF);
-      counts[size_t(cell)] += 1.0;
-    }
-  for (size_t i = 0; i < sums.size(); ++i) sums[i] /= std::max(1.0, counts[i / 3]);
-  return sums;
-}
-
-bool ReadPicture(const fs::path& path, imgImage& picture) {
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-  return !bytes.empty() && imgDecode(bytes, picture);
-}
-
-// With $WHOLE_GAME_SHOTS naming a folder the run's shots are copied there,
-// to look at them or to renew the reference after an art change.
-void KeepShots(std::initializer_list<fs::path> taken) {
-  const char* folder = std::getenv("WHOLE_GAME_SHOTS");
-  if (!folder || !*folder) return;
-  std::error_code error;
-  for (const fs::path& shot : taken)
-    fs::copy_file(shot, fs::path(folder) / shot.filename(), fs::copy_options::overwrite_existing,
-                  error);
-}
-
-class WholeGame : public testing::Test {
- protected:
-  WholeGame() {
-    options.dataRoot = ENGINE_BUILD_DIR;
-    options.modulePath = ENGINE_VFS_MODULE_PATH;
-  }
-  ~WholeGame() override { g_ProfileManager.Clear(); }
-
-  TempDir home, runtime, shots;
-  ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().c_str()};
-  ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.Path().c_str()};
-  RunGameOptions options;
-};
+class WholeGame : public ScenarioTest {};
 
 // Named for the thread checks: the scene's loader thread and the preloader
 // run beside the frames.

@@ -1,0 +1,125 @@
+#include "ScenarioScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "app/ProfileManager.h"
+#include "app/QuitRequest.h"
+#include "engine/SceneState.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiTypes.h"
+
+namespace fs = std::filesystem;
+
+void CScript::OnFrame(int shown) {
+  if (!m_Pending.empty()) {
+    if (shown >= m_Pending.front().frame) {
+      const TTimed& event = m_Pending.front();
+      PostWindowEvent(event.type, event.key, event.x, event.y);
+      m_Pending.erase(m_Pending.begin());
+    }
+    return;
+  }
+  if (m_Next >= m_Steps.size()) return;
+  if (shown > kFrameBudget) {
+    m_Failed = m_Steps[m_Next].name;
+    m_Next = m_Steps.size();
+    RequestQuit();
+    return;
+  }
+  if (shown < m_WaitUntil || !m_Steps[m_Next].ready()) return;
+  if (m_Steps[m_Next].act) m_Steps[m_Next].act();
+  ++m_Next;
+  // Dialogs slide and fade in: the next step waits a little.
+  m_WaitUntil = shown + 30;
+}
+
+void CScript::Click(float x, float y, int shown) {
+  PostWindowEvent(platEventType::MouseMove, 0, x, y);
+  m_Pending.push_back({shown + 1, platEventType::ButtonDown, PLAT_BUTTON_LEFT, x, y});
+  m_Pending.push_back({shown + 2, platEventType::ButtonUp, PLAT_BUTTON_LEFT, x, y});
+}
+
+void CScript::Key(int key, int shown) {
+  PostWindowEvent(platEventType::KeyDown, key, 0, 0);
+  m_Pending.push_back({shown + 1, platEventType::KeyUp, key, 0.0f, 0.0f});
+}
+
+std::string CScript::Stuck() const {
+  if (!m_Failed.empty()) return m_Failed;
+  return m_Next < m_Steps.size() ? m_Steps[m_Next].name : std::string();
+}
+
+void SkipToMenu(int shown) {
+  const int layer = g_GuiManager.GetCurrentLayer();
+  if ((layer != GL_SPLASH && layer != GL_INTRO) || shown % 60 != 0) return;
+  PostWindowEvent(platEventType::KeyDown, kEscape, 0, 0);
+  PostWindowEvent(platEventType::KeyUp, kEscape, 0, 0);
+}
+
+bool InLayer(int layer) { return g_GuiManager.GetCurrentLayer() == layer && g_SceneReady; }
+
+double Brightness(const imgImage& picture, int left, int top, int right, int bottom) {
+  double sum = 0.0;
+  int count = 0;
+  for (int y = std::max(0, top); y < bottom && y < picture.height; ++y)
+    for (int x = std::max(0, left); x < right && x < picture.width; ++x, ++count) {
+      const uint32_t pixel = picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
+      sum += double(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3.0;
+    }
+  return sum / double(std::max(1, count));
+}
+
+double MeanDifference(const imgImage& a, const imgImage& b, int left, int top, int right,
+                      int bottom) {
+  double sum = 0.0;
+  int count = 0;
+  for (int y = std::max(0, top); y < bottom && y < a.height && y < b.height; ++y)
+    for (int x = std::max(0, left); x < right && x < a.width && x < b.width; ++x, ++count) {
+      const uint32_t p = a.pixels[size_t(y) * size_t(a.width) + size_t(x)];
+      const uint32_t q = b.pixels[size_t(y) * size_t(b.width) + size_t(x)];
+      for (int shift = 0; shift <= 16; shift += 8)
+        sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) / 3.0;
+    }
+  return sum / double(std::max(1, count));
+}
+
+std::vector<double> CellMeans(const imgImage& picture) {
+  constexpr int kColumns = 16, kRows = 12;
+  std::vector<double> sums(kColumns * kRows * 3, 0.0), counts(kColumns * kRows, 0.0);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const uint32_t pixel = picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
+      const int cell = y * kRows / picture.height * kColumns + x * kColumns / picture.width;
+      for (int channel = 0; channel < 3; ++channel)
+        sums[size_t(cell) * 3 + size_t(channel)] += double((pixel >> (16 - 8 * channel)) & 0xFF);
+      counts[size_t(cell)] += 1.0;
+    }
+  for (size_t i = 0; i < sums.size(); ++i) sums[i] /= std::max(1.0, counts[i / 3]);
+  return sums;
+}
+
+bool ReadPicture(const fs::path& path, imgImage& picture) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  return !bytes.empty() && imgDecode(bytes, picture);
+}
+
+void KeepShots(std::initializer_list<fs::path> taken) {
+  const char* folder = std::getenv("WHOLE_GAME_SHOTS");
+  if (!folder || !*folder) return;
+  std::error_code error;
+  for (const fs::path& shot : taken)
+    fs::copy_file(shot, fs::path(folder) / shot.filename(), fs::copy_options::overwrite_existing,
+                  error);
+}
+
+ScenarioTest::ScenarioTest() {
+  options.dataRoot = ENGINE_BUILD_DIR;
+  options.modulePath = ENGINE_VFS_MODULE_PATH;
+}
+
+ScenarioTest::~ScenarioTest() { g_ProfileManager.Clear(); }

@@ -1,0 +1,92 @@
+// Scenario tests drive the real program headless on the bundled data: a
+// script of steps, each waiting for a screen state before it acts, input
+// posted to the window as a player gives it, and picture measures of shots.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/RunGame.h"
+#include "platform/image/Image.h"
+#include "platform/window/PlatEvent.h"
+#include "support/ScopedEnv.h"
+#include "support/ScriptedInput.h"
+#include "support/TempDir.h"
+
+// Frames a run may take before the script gives up (quits and fails).
+inline constexpr int kFrameBudget = 12000;
+
+// One step of the script: when ready answers true, act runs and the next
+// step waits from the following frame on.
+struct TStep {
+  std::string name;
+  std::function<bool()> ready;
+  std::function<void()> act;
+};
+
+class CScript {
+ public:
+  explicit CScript(std::vector<TStep> steps) : m_Steps(std::move(steps)) {}
+
+  // Called after every frame shown (RunGameOptions::frameObserver).
+  void OnFrame(int shown);
+  // The mouse comes over the point, presses and releases, a frame apart.
+  void Click(float x, float y, int shown);
+  void Key(int key, int shown);
+
+  bool Finished() const { return m_Next >= m_Steps.size() && m_Failed.empty(); }
+  // The step that was still waiting when the budget ran out, or the first
+  // one not reached.
+  std::string Stuck() const;
+
+ private:
+  struct TTimed {
+    int frame;
+    platEventType type;
+    int key;
+    float x, y;
+  };
+
+  std::vector<TStep> m_Steps;
+  size_t m_Next = 0;
+  int m_WaitUntil = 0;
+  std::vector<TTimed> m_Pending;
+  std::string m_Failed;
+};
+
+// Escape skips the logos and the intro; the switch it asks for takes a while,
+// so it is pressed now and then.
+void SkipToMenu(int shown);
+// The layer is current and its scene is ready.
+bool InLayer(int layer);
+
+// Mean brightness of a rectangle (right and bottom excluded), 0..255.
+double Brightness(const imgImage& picture, int left, int top, int right, int bottom);
+// Mean difference of two pictures' channels over a rectangle, 0..255.
+double MeanDifference(const imgImage& a, const imgImage& b, int left, int top, int right,
+                      int bottom);
+// The mean red, green and blue of each cell of a 16 by 12 grid laid over the
+// picture, whatever its size.
+std::vector<double> CellMeans(const imgImage& picture);
+[[nodiscard]] bool ReadPicture(const std::filesystem::path& path, imgImage& picture);
+// With $WHOLE_GAME_SHOTS naming a folder the run's shots are copied there,
+// to look at them or to renew the reference after an art change.
+void KeepShots(std::initializer_list<std::filesystem::path> taken);
+
+// A run on the bundled data with the player's folders in fresh temporary
+// folders.
+class ScenarioTest : public testing::Test {
+ protected:
+  ScenarioTest();
+  ~ScenarioTest() override;
+
+  TempDir home, runtime, shots;
+  ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().c_str()};
+  ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.Path().c_str()};
+  RunGameOptions options;
+};
