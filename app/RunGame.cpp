@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -39,6 +40,7 @@
 #include "media/WindManager.h"
 #include "platform/files/DataRoot.h"
 #include "platform/files/ExecutableFolder.h"
+#include "platform/files/PackIndex.h"
 #include "platform/modules/VfsModule.h"
 #include "platform/window/PlatDisplay.h"
 #include "platform/window/PlatWindow.h"
@@ -51,6 +53,15 @@ namespace {
 constexpr const char* kGameParamsPath = "Data/Game_Param.xml";
 constexpr const char* kMainResourcesPath = "Data/main.res";
 constexpr const char* kPackPath = "Packs\\pack.dat";
+
+// The game parameters are in the data root, loose or in its pack.
+bool HoldsGameData() {
+  const DataFiles files = ProgramDataFiles();
+  if (const std::optional<std::filesystem::path> file = files.Find(kGameParamsPath))
+    return std::filesystem::is_regular_file(*file);
+  const std::optional<std::filesystem::path> pack = files.Find(kPackPath);
+  return pack && PackIndex(*pack).Contains(kGameParamsPath);
+}
 
 class CStartup {
  public:
@@ -195,7 +206,7 @@ int CStartup::Run() {
 
   Step("engine");
   g_Engine = GetEngineInterface(ENGINE_VERSION);
-  if (!g_Engine) return 0;
+  if (!g_Engine) return kExitRun;
 
   Step("switches");
   g_Force1280x800 = Switch("1280800");
@@ -212,10 +223,11 @@ int CStartup::Run() {
 
   Step("one running copy");
   if (g_SingleInstance.Acquire(title) == CSingleInstance::EResult::Running) {
+    std::fputs("The game is already running; brought the running window to the front\n", stderr);
     UnloadVfsModule();
     g_Engine->Interface_Release();
     g_Engine = nullptr;
-    return -1;
+    return kExitAlreadyRunning;
   }
 
   Step("game parameters");
@@ -253,7 +265,7 @@ int CStartup::Run() {
   if (!g_Engine->System_Initiate()) {
     Stopped(19, "the window, sound or graphics did not start");
     ShutdownPartB();
-    return 0;
+    return kExitRun;
   }
   g_Direct3D = g_Engine->Gfx_GetDirect3D();
   g_Direct3DDevice = g_Engine->Gfx_GetDevice();
@@ -267,7 +279,7 @@ int CStartup::Run() {
     Stopped(26, cursorsLoaded ? "no file system module" : "the cursor set did not load");
     ShutdownPartA();
     ShutdownPartB();
-    return 0;
+    return kExitRun;
   }
   Step("edge arrows");
   ResolveEdgeArrows(false);
@@ -287,7 +299,7 @@ int CStartup::Run() {
     Stopped(31, "the splash scene could not be created");
     ShutdownPartA();
     ShutdownPartB();
-    return 0;
+    return kExitRun;
   }
   Step("profile options");
   if (TProfile* current = g_ProfileManager.GetCurrentProfile()) current->ApplyOptions();
@@ -306,7 +318,7 @@ int CStartup::Run() {
   SetFrameObserver(nullptr);
   ShutdownPartA();
   ShutdownPartB();
-  return shotMissing ? 1 : 0;
+  return shotMissing ? kExitNoData : kExitRun;
 }
 
 void CStartup::ShutdownPartA() {
@@ -365,9 +377,14 @@ int RunGame(const RunGameOptions& options) {
   std::error_code error;
   if (!options.dataRoot.empty() && !std::filesystem::is_directory(options.dataRoot, error)) {
     std::fprintf(stderr, "Data folder not found: %s\n", options.dataRoot.c_str());
-    return 1;
+    return kExitNoData;
   }
   SetDataRoot(options.dataRoot);
+  if (!HoldsGameData()) {
+    std::fprintf(stderr, "%s holds no game data: %s is missing (give the game's folder with --data)\n",
+                 DataRoot().c_str(), kGameParamsPath);
+    return kExitNoData;
+  }
   InstallServiceSeams();
   return CStartup(options).Run();
 }

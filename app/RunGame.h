@@ -25,7 +25,15 @@ struct RunGameOptions {
   std::function<void(int shown)> frameObserver;
 };
 
-// 0 after a run and after a start-up that stopped (the step is logged); -1
-// when another copy runs, which is asked to come to the front; 1 when the
-// data folder does not exist, or a screenshot was asked for and not written.
+// The program's exit codes, the same as in README.md ("Run the program").
+enum EExitCode : int {
+  kExitRun = 0,             // a run ended, or start-up stopped (the step is logged)
+  kExitNoData = 1,          // the data folder is missing or holds no game data, or a
+                            // screenshot asked for was not written
+  kExitCommandLine = 2,     // the command line was refused (app/main.cpp)
+  kExitAlreadyRunning = 3,  // another copy runs; it was asked to come to the front
+};
+
+// Runs the game; one of the exit codes above (the reason is printed for
+// every one but kExitRun).
 [[nodiscard]] int RunGame(const RunGameOptions& options);

@@ -1,6 +1,7 @@
 // Program entry. The command line is checked first (app/CommandLine.h): a
 // refused one ends the program with its reason and the usage text, exit code
-// 2. Otherwise the game runs (app/RunGame.h).
+// kExitCommandLine. Otherwise the game runs (app/RunGame.h, which lists the
+// exit codes).
 #include <cstdio>
 #include <span>
 #include <string>
@@ -15,11 +16,11 @@ int main(int argc, char** argv) {
   switch (line.action) {
     case CommandLineAction::ShowUsage:
       std::fputs(CommandLineUsage(program).c_str(), stdout);
-      return 0;
+      return kExitRun;
     case CommandLineAction::Refuse:
       std::fprintf(stderr, "%s: %s\n%s", program ? program : "adventure", line.error.c_str(),
                    CommandLineUsage(program).c_str());
-      return 2;
+      return kExitCommandLine;
     case CommandLineAction::Run:
       break;
   }

@@ -61,6 +61,6 @@ function(engine_folder_tests folder library)
     endif()
     add_test(NAME ${test_name} COMMAND test_${folder} --gtest_brief=1 ${filter})
     set_tests_properties(${test_name} PROPERTIES LABELS ${folder}
-      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp")
   endforeach()
 endfunction()

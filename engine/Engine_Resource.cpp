@@ -91,8 +91,15 @@ bool Engine_Impl::RefuseResourceName(const char* what, const char* name) {
 }
 
 void* Engine_Impl::Resource_Load(const char* name, uint32_t* size) {
-  if (engLoadHook hook = m_System.loadHook) return hook(name, size);
   constexpr const char* kCantLoad = "Can't load resource";
+  if (engLoadHook hook = m_System.loadHook) {
+    void* data = hook(name, size);
+    // The hook tells no reason: the disk says whether the file is there.
+    if (!data && !RefuseResourceName(kCantLoad, name ? name : ""))
+      PostError("%s: %s (%s)", kCantLoad, name ? name : "",
+                name && ProgramDataFiles().Find(name) ? "unreadable" : "missing");
+    return data;
+  }
   if (!name) {
     PostError("%s: ", kCantLoad);
     return nullptr;
@@ -104,11 +111,11 @@ void* Engine_Impl::Resource_Load(const char* name, uint32_t* size) {
     if (!pack.index->Contains(name)) continue;
     // The first pack holding the name decides, also when it fails.
     void* data = pack.index->Read(name, size);
-    if (!data) PostError("%s: %s", kCantLoad, name);
+    if (!data) PostError("%s: %s (unreadable in its pack)", kCantLoad, name);
     return data;
   }
   if (void* data = ProgramDataFiles().Read(name, size)) return data;
-  PostError("%s: %s", kCantLoad, name);
+  PostError("%s: %s (%s)", kCantLoad, name, ProgramDataFiles().Find(name) ? "unreadable" : "missing");
   return nullptr;
 }
 

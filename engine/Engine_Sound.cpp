@@ -51,6 +51,11 @@ void SetMusicAttribute(audMixer* mixer, engMusic music, uint32_t attrib, int val
   if (mixer) (void)mixer->MusicSetAttribute(music, attrib, static_cast<uint32_t>(value));
 }
 
+// The name a load was given, for its refusal; memory loads have none.
+const char* LoadedName(const void* nameOrData, uint32_t size) {
+  return size == 0 && nameOrData ? static_cast<const char*>(nameOrData) : "(memory)";
+}
+
 uint64_t OrderRow(int order, int row) {
   return (static_cast<uint32_t>(order) & 0xFFFF) | ((static_cast<uint32_t>(row) | 0x8000) & 0xFFFF)
                                                        << 16;
@@ -143,13 +148,18 @@ engEffect Engine_Impl::Effect_Load(const void* nameOrData, uint32_t size) {
       }
       (void)mixer->StreamFree(stream);  // made just above
       if (tooLong) {
-        PostError("Can't create sound effect: longer than %u bytes decoded",
-                  static_cast<unsigned>(kMaxEffectBytes));
+        PostError("Can't create sound effect %s: longer than %u bytes decoded",
+                  LoadedName(nameOrData, size), static_cast<unsigned>(kMaxEffectBytes));
       } else {
         sample = mixer->SampleCreate(pcm.data(), static_cast<uint32_t>(pcm.size()), info.freq,
                                      info.chans, kEffectMax, info.flags | AUD_SAMPLE_OVER_VOL);
-        if (!sample) PostError("Can't create sound effect");
+        if (!sample)
+          PostError("Can't create sound effect %s: %s", LoadedName(nameOrData, size),
+                    pcm.empty() ? "no samples decoded" : "the decoded samples were refused");
       }
+    } else {
+      PostError("Can't create sound effect %s: not a sound that decodes",
+                LoadedName(nameOrData, size));
     }
   }
   if (size == 0) Resource_Free(const_cast<void*>(data));
@@ -196,6 +206,7 @@ engEffect Engine_Impl::Effect_LoadResource(const char* name) {
   if (!data) return 0;
   const engEffect sample = mixer->SampleLoad(data, length, kResourceEffectMax, 0);
   Resource_Free(data);
+  if (!sample) PostError("Can't create sound effect %s: not a plain sample", name);
   return sample;
 }
 
@@ -220,7 +231,8 @@ engMusic Engine_Impl::Music_Load(const void* nameOrData, uint32_t size) {
   const void* data = Sound_TakeData(nameOrData, size, &length);
   if (!data) return 0;
   const engMusic music = mixer->MusicLoad(data, length, kMusicFlags, 0);
-  if (!music) PostError("Can't load music");
+  if (!music)
+    PostError("Can't load music %s: not a tracker module that reads", LoadedName(nameOrData, size));
   if (size == 0) Resource_Free(const_cast<void*>(data));
   return music;
 }
@@ -296,7 +308,7 @@ engStream Engine_Impl::Stream_Load(const void* nameOrData, uint32_t size) {
   if (!data) return 0;
   const engStream stream = mixer->StreamCreate(data, 0, length, 0);
   if (!stream) {
-    PostError("Can't load stream");
+    PostError("Can't load stream %s: not a sound that decodes", LoadedName(nameOrData, size));
     if (size == 0) Resource_Free(const_cast<void*>(data));
     return 0;
   }

@@ -121,7 +121,12 @@ engTextureHandle Engine_Impl::Texture_Load(const char* nameOrData, uint32_t size
         gfxCreateTextureFromMemory(g.device, data, bytes, levels, second, gfxPool::Managed, &info);
   if (loaded) Resource_Free(loaded);
   if (!texture) {
-    PostError("Can't create texture");
+    const char* reason = !g.device ? "no graphics device"
+                                   : "not a PNG, JPEG, BMP, TGA or DDS picture that decodes";
+    if (size == 0)
+      PostError("Can't create texture from %s: %s", name.c_str(), reason);
+    else
+      PostError("Can't create texture: %s", reason);
     return engTextureHandle();
   }
   std::lock_guard lock(g.textureLock);

@@ -10,4 +10,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=ON 
 cmake --build build-asan
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# Leaks of system libraries are named in the suppressions, not reported.
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
 ctest --test-dir build-asan --output-on-failure -j "$(nproc)"

@@ -163,7 +163,7 @@ TEST_F(RunGameTest, ASecondCopyGivesWayBeforeReadingAnything) {
   // The first copy (no translation table: the empty title's lock).
   CSingleInstance first;
   ASSERT_EQ(first.Acquire(u""), CSingleInstance::EResult::First);
-  EXPECT_EQ(RunGame(options), -1);
+  EXPECT_EQ(RunGame(options), kExitAlreadyRunning);
   EXPECT_EQ(steps.back(), "one running copy");
   EXPECT_FALSE(Ran("game parameters"));
   EXPECT_FLOAT_EQ(g_GameParams.black_alpha, TGameParams{}.black_alpha);

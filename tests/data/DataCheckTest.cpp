@@ -1,15 +1,16 @@
 // datacheck on the bundled data set, and on copies with one fault each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "DataCheck.h"
+#include "DataCopy.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -26,37 +27,6 @@ TEST(DataCheck, TheBundledDataSetPasses) {
   EXPECT_TRUE(problems.empty()) << Describe(problems);
 }
 
-// A copy of the bundled data set, removed with the object.
-class CDataCopy {
- public:
-  CDataCopy() : m_Root(fs::temp_directory_path() / ("datacheck-" + std::to_string(::getpid()))) {
-    fs::remove_all(m_Root);
-    fs::create_directories(m_Root);
-    for (const char* top : {"Data", "branding"})
-      fs::copy(fs::path(ENGINE_BUILD_DIR) / top, m_Root / top, fs::copy_options::recursive);
-  }
-  ~CDataCopy() { fs::remove_all(m_Root); }
-  CDataCopy(const CDataCopy&) = delete;
-  CDataCopy& operator=(const CDataCopy&) = delete;
-
-  const fs::path& Root() const { return m_Root; }
-
-  // Replaces the first occurrence of a text in a file of the copy.
-  [[nodiscard]] bool Replace(const char* file, const std::string& from, const std::string& to) const {
-    std::stringstream text;
-    text << std::ifstream(m_Root / file).rdbuf();
-    std::string content = text.str();
-    const size_t at = content.find(from);
-    if (at == std::string::npos) return false;
-    content.replace(at, from.size(), to);
-    std::ofstream(m_Root / file, std::ios::trunc) << content;
-    return true;
-  }
-
- private:
-  fs::path m_Root;
-};
-
 TEST(DataCheck, AMisspeltSpriteAndAMissingSoundAreNamedWithTheirFileAndElement) {
   const CDataCopy copy;
   ASSERT_TRUE(copy.Replace("Data/Gui/Authorize/AuthorizeInterface.xml", "<spt>spt_btn_play</spt>",
@@ -71,6 +41,39 @@ TEST(DataCheck, AMisspeltSpriteAndAMissingSoundAreNamedWithTheirFileAndElement) 
   EXPECT_EQ(problems[1].file, "Data/Gui/Authorize/AuthorizeInterface.xml");
   EXPECT_EQ(problems[1].element, "ctrl \"Play\" <spt>");
   EXPECT_NE(problems[1].message.find("spt_btn_plya"), std::string::npos);
+}
+
+// A sound cut short keeps a header that reads: it is decoded to its end, so
+// the cut is found, in the file itself and where the sound list names it.
+TEST(DataCheck, ASoundCutShortIsNamed) {
+  const CDataCopy copy;
+  fs::resize_file(copy.Root() / "Data/Sounds/button_press.wav", 100);
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  ASSERT_EQ(problems.size(), 2u) << Describe(problems);
+  EXPECT_EQ(problems[0].file, "Data/Sounds/button_press.wav");
+  EXPECT_EQ(problems[1].file, "Data/Scripts/Sounds/SettingsSounds.xml");
+  EXPECT_EQ(problems[1].element, "Item \"button_press\"");
+  for (const TDataProblem& problem : problems)
+    EXPECT_NE(problem.message.find("button_press.wav"), std::string::npos) << Describe(problems);
+}
+
+// The check opens no display, so the window layer has nothing to say even
+// where no display or runtime folder is set; a data file the readers refuse
+// is told once, however many readers and spellings of its name reach it.
+TEST(DataCheck, StderrTellsEachRefusedFileOnceAndNothingElse) {
+  const CDataCopy copy;
+  std::ofstream(copy.Root() / "Data/Scripts/Game/Circles.xml", std::ios::trunc) << "<broken";
+  const ScopedEnv video("SDL_VIDEODRIVER", nullptr), audio("SDL_AUDIODRIVER", nullptr),
+      display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
+      runtime("XDG_RUNTIME_DIR", nullptr);
+
+  testing::internal::CaptureStderr();
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_NE(told.find("Circles.xml refused"), std::string::npos) << told;
+  EXPECT_FALSE(problems.empty());
 }
 
 // Controls draw their sprite cut from the texture's top-left corner to their

@@ -435,7 +435,9 @@ TEST_F(EngineGfx, TextureCacheSharesByNameAndCountsUses) {
 
   engine.files["broken.png"] = {1, 2, 3};
   EXPECT_FALSE(engine.Texture_Load("broken.png"));
-  EXPECT_STREQ(engine.System_GetErrorText(), "Can't create texture");
+  EXPECT_STREQ(engine.System_GetErrorText(),
+               "Can't create texture from broken.png: not a PNG, JPEG, BMP, TGA or DDS picture "
+               "that decodes");
 }
 
 TEST_F(EngineGfx, TextureFreeReleasesOnlyWhatItOwns) {

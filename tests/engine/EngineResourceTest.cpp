@@ -131,7 +131,7 @@ TEST_F(EngineResourceTest, NamesLeavingTheDataRootAreRefusedWithTheirReason) {
 
 TEST_F(EngineResourceTest, MissingFileReportsTheCallersName) {
   EXPECT_EQ(Load("data\\none.txt"), "<null>");
-  EXPECT_STREQ(m_Engine->System_GetErrorText(), "Can't load resource: data\\none.txt");
+  EXPECT_STREQ(m_Engine->System_GetErrorText(), "Can't load resource: data\\none.txt (missing)");
 }
 
 void* g_HookResult = nullptr;
@@ -154,7 +154,10 @@ TEST_F(EngineResourceTest, LoadHookOverridesPacksAndDisk) {
   g_HookResult = nullptr;
   EXPECT_EQ(m_Engine->Resource_Load("Data/Text.txt"), nullptr);
   EXPECT_STREQ(g_HookName, "Data/Text.txt");
-  EXPECT_STREQ(m_Engine->System_GetErrorText(), "");  // the hook's null is not reported
+  // The hook tells no reason; the file on disk is there, so it was unreadable.
+  EXPECT_STREQ(m_Engine->System_GetErrorText(), "Can't load resource: Data/Text.txt (unreadable)");
+  EXPECT_EQ(m_Engine->Resource_Load("Data/None.txt"), nullptr);
+  EXPECT_STREQ(m_Engine->System_GetErrorText(), "Can't load resource: Data/None.txt (missing)");
 
   static char fixed[] = "abc";
   g_HookResult = fixed;
@@ -247,7 +250,8 @@ TEST_F(EngineResourceTest, DamagedPackEntryFailsWithoutFallingThrough) {
                        {{"short.bin", "12345", "", 10}, {"huge.bin", "12345", "", 1ll << 30}}));
   ASSERT_TRUE(m_Engine->Resource_AttachPack("p.zip"));
   EXPECT_EQ(Load("short.bin"), "<null>");
-  EXPECT_STREQ(m_Engine->System_GetErrorText(), "Can't load resource: short.bin");
+  EXPECT_STREQ(m_Engine->System_GetErrorText(),
+               "Can't load resource: short.bin (unreadable in its pack)");
   EXPECT_EQ(Load("huge.bin"), "<null>");
 }
 

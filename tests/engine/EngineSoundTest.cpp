@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -167,7 +168,8 @@ TEST_F(EngineSoundTest, CompressedEffectsBecomeSamplesOfTheirOwnShape) {
   }
   const Bytes junk(500, 7);
   EXPECT_EQ(engine->Effect_Load(junk.data(), Size(junk)), 0u);
-  EXPECT_STREQ(engine->System_GetErrorText(), "");
+  EXPECT_STREQ(engine->System_GetErrorText(),
+               "Can't create sound effect (memory): not a sound that decodes");
 }
 
 TEST_F(EngineSoundTest, CompressedEffectsDecodeAsFarAsTheirDataGoes) {
@@ -402,7 +404,7 @@ TEST_F(EngineSoundTest, MusicLoadsFromMemoryAndPlaysFromAnOrder) {
 
   const Bytes junk(400, 3);
   EXPECT_EQ(engine->Music_Load(junk.data(), Size(junk)), 0u);
-  EXPECT_STREQ(engine->System_GetErrorText(), "Can't load music");
+  EXPECT_STREQ(engine->System_GetErrorText(), "Can't load music (memory): not a tracker module that reads");
 }
 
 TEST_F(EngineSoundTest, StreamsFromMemoryKeepNoBuffer) {
@@ -418,7 +420,7 @@ TEST_F(EngineSoundTest, StreamsFromMemoryKeepNoBuffer) {
 
   const Bytes junk(300, 9);
   EXPECT_EQ(engine->Stream_Load(junk.data(), Size(junk)), 0u);
-  EXPECT_STREQ(engine->System_GetErrorText(), "Can't load stream");
+  EXPECT_STREQ(engine->System_GetErrorText(), "Can't load stream (memory): not a sound that decodes");
 }
 
 TEST_F(EngineSoundTest, ShutdownUnloadsTheLibrary) {
@@ -532,6 +534,32 @@ TEST_F(EngineSoundResourceTest, LoadsByNameGiveTheirBuffersBack) {
   const engEffect effect = engine->Effect_LoadResource("a.wav");
   for (int i = 0; i < 10; ++i) EXPECT_NE(engine->Effect_PlayLooped(effect, true, 50, false), 0u);
   EXPECT_EQ(engine->Effect_PlayLooped(effect, true, 50, false), 0u);
+}
+
+// A sound refused by name says which file and why, whichever loader read it.
+TEST_F(EngineSoundResourceTest, RefusedSoundsAreToldByName) {
+  StartWithDevice();
+  g_Files["bad.wav"] = Bytes(100, 7);
+  const struct {
+    std::function<bool()> load;
+    const char* told;
+  } cases[] = {
+      {[&] { return engine->Effect_Load("bad.wav") != 0; },
+       "Can't create sound effect bad.wav: not a sound that decodes"},
+      {[&] { return engine->Effect_LoadResource("bad.wav") != 0; },
+       "Can't create sound effect bad.wav: not a plain sample"},
+      {[&] { return engine->Stream_Load("bad.wav") != 0; },
+       "Can't load stream bad.wav: not a sound that decodes"},
+      {[&] { return engine->Music_Load("bad.wav") != 0; },
+       "Can't load music bad.wav: not a tracker module that reads"},
+      {[&] { return engine->Effect_Load("none.wav") != 0; },
+       "Can't load resource: none.wav (missing)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(c.load()) << c.told;
+    EXPECT_STREQ(engine->System_GetErrorText(), c.told);
+  }
+  EXPECT_TRUE(g_Lent.empty());
 }
 
 }  // namespace

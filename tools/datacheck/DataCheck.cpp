@@ -3,9 +3,13 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <span>
 #include <utility>
@@ -146,8 +150,45 @@ class CDataChecker {
       return;
     }
     const std::vector<uint8_t> bytes = Read(name);
-    if (!audSoundFile::Open(bytes.data(), bytes.size()))
-      Problem(file, element, "sound file \"" + name + "\" does not decode");
+    const std::string why = SoundFault(bytes);
+    if (!why.empty()) Problem(file, element, "sound file \"" + name + "\" " + why);
+  }
+
+  // Why the sound does not play whole (its header alone can look fine), or
+  // nothing: every sound is decoded to its end, and a WAVE file's samples
+  // must all be there (the decoder plays what there is of a cut one).
+  static std::string SoundFault(const std::vector<uint8_t>& bytes) {
+    const std::unique_ptr<audSoundFile> sound = audSoundFile::Open(bytes.data(), bytes.size());
+    if (!sound) return "does not decode";
+    if (const std::optional<std::pair<uint32_t, size_t>> cut = WaveCut(bytes))
+      return "is cut short: " + std::to_string(cut->second) + " of its " +
+             std::to_string(cut->first) + " bytes of samples are there";
+    constexpr int kChunk = 4096;
+    std::vector<float> frames(size_t(kChunk) * size_t(sound->Chans()));
+    uint64_t decoded = 0;
+    for (int got; (got = sound->Read(frames.data(), kChunk)) > 0;) decoded += uint64_t(got);
+    if (decoded == 0) return "holds no samples";
+    if (decoded < sound->Length())
+      return "is cut short: " + std::to_string(decoded) + " of its " +
+             std::to_string(sound->Length()) + " frames decode";
+    return {};
+  }
+
+  // The bytes a WAVE file's "data" chunk claims and those present, when
+  // fewer are present.
+  static std::optional<std::pair<uint32_t, size_t>> WaveCut(const std::vector<uint8_t>& b) {
+    const auto is = [&b](size_t at, const char* tag) { return std::memcmp(b.data() + at, tag, 4) == 0; };
+    if (b.size() < 12 || !is(0, "RIFF") || !is(8, "WAVE")) return std::nullopt;
+    for (size_t at = 12; at + 8 <= b.size();) {
+      const uint32_t size = uint32_t(b[at + 4]) | uint32_t(b[at + 5]) << 8 |
+                            uint32_t(b[at + 6]) << 16 | uint32_t(b[at + 7]) << 24;
+      const size_t present = b.size() - (at + 8);
+      if (is(at, "data"))
+        return size > present ? std::optional(std::pair{size, present}) : std::nullopt;
+      if (size > present) break;
+      at += 8 + size + (size & 1);
+    }
+    return std::nullopt;
   }
 
   // Every picture, sound and description file of the folder loads by itself.
@@ -833,9 +874,53 @@ class CDataChecker {
   engResourceSet* m_Main = nullptr;
 };
 
+// Sets a driver variable of the window layer to "dummy" for the check and
+// gives the old value back.
+class CScopedDriver {
+ public:
+  explicit CScopedDriver(const char* name) : m_Name(name) {
+    if (const char* old = std::getenv(name)) m_Old = old;
+    ::setenv(name, "dummy", 1);
+  }
+  ~CScopedDriver() {
+    if (m_Old)
+      ::setenv(m_Name, m_Old->c_str(), 1);
+    else
+      ::unsetenv(m_Name);
+  }
+  CScopedDriver(const CScopedDriver&) = delete;
+  CScopedDriver& operator=(const CScopedDriver&) = delete;
+
+ private:
+  const char* m_Name;
+  std::optional<std::string> m_Old;
+};
+
+// The refusals told in this check. The readers tell a refused file each time
+// they read it, under the names the data gives it (any letter case, either
+// separator): it is told once.
+std::mutex g_ToldLock;
+std::set<std::string> g_Told;
+
+void LogRefusedFileOnce(const char* text) {
+  std::string key = Lower(text);
+  std::replace(key.begin(), key.end(), '\\', '/');
+  std::lock_guard guard(g_ToldLock);
+  if (g_Told.insert(std::move(key)).second) std::fprintf(stderr, "%s\n", text);
+}
+
 }  // namespace
 
 std::vector<TDataProblem> CheckDataFolder(const fs::path& root, const std::string& modulePath) {
+  // The check shows nothing: the window layer's dummy drivers keep it off
+  // any display and quiet.
+  const CScopedDriver video("SDL_VIDEODRIVER"), audio("SDL_AUDIODRIVER");
+  // Each refused data file once, whatever name or reader reached it.
+  {
+    std::lock_guard guard(g_ToldLock);
+    g_Told.clear();
+  }
+  SetXmlLogHook(&LogRefusedFileOnce);
   SetDataRoot(root);
   if (!LoadVfsModule(modulePath.c_str(), root.c_str()))
     return {{modulePath, "module", "the file system module does not load"}};
@@ -847,6 +932,9 @@ std::vector<TDataProblem> CheckDataFolder(const fs::path& root, const std::strin
     engine->System_SetLoadHook(STATE_RESOURCE_LOAD_FUNC, VfsReadFile);
     engine->System_SetFreeHook(STATE_RESOURCE_FREE_FUNC, VfsFreeFile);
     engine->System_SetStateBool(STATE_WINDOWED, true);
+    // The dummy display's one mode, so no missing full-screen mode is told.
+    engine->System_SetStateInt(STATE_SCREEN_WIDTH, 1024);
+    engine->System_SetStateInt(STATE_SCREEN_HEIGHT, 768);
     engine->System_SetStateBool(STATE_USE_SOUND, false);
     const bool started = engine->System_Initiate();
     if (!started) problems.push_back({"engine", "start", "the engine does not start"});
@@ -857,5 +945,6 @@ std::vector<TDataProblem> CheckDataFolder(const fs::path& root, const std::strin
   }
   UnloadVfsModule();
   SetDataRoot({});
+  SetXmlLogHook(nullptr);
   return problems;
 }
