@@ -15,6 +15,7 @@
 #include "engine/Engine_Impl.h"
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
+#include "engine/TextConvert.h"
 #include "engine/ViewTransform.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiEventRegistry.h"
@@ -273,11 +274,20 @@ void CAuthorizeScene::UpdateProfileInfo() {
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   if (!profile) {
     if (welcome) welcome->SetText(u"");
-    if (rank) rank->SetTextA("");
+    if (rank) {
+      rank->SetTextA("");
+      rank->SetText(u"");
+    }
     return;
   }
   if (welcome) welcome->SetText(profile->name);
-  if (rank) rank->SetTextA(profile->rank_name.c_str());
+  if (rank) {
+    // A label draws its wide text, so the rank is set in both forms.
+    rank->SetTextA(profile->rank_name.c_str());
+    std::u16string wide;
+    static_cast<void>(Utf8ToWide(profile->rank_name, wide));  // a bad byte shows as is
+    rank->SetText(wide);
+  }
   profile->ApplyOptions();
   SetEnabled("FreePlay", FreePlayAllowed());
 }

@@ -16,6 +16,8 @@ extern int g_GlobalMapChoice;
 
 class CGlobalMapHidingDialog : public CXDialog, public TDialogCalls {
  public:
+  // Notes the location and puts the picture of the current player's map room
+  // (its "back_sprite" from the resources) into the child "MainBackGround".
   void ShowLocation(const TLocation& location, engResourceSet* resources);
   void ShowRoom(const TGlobalMapDesc& room, engResourceSet* resources);
   // Enables or disables the HUD controls the map covers.

@@ -147,6 +147,9 @@ TEST_F(AuthorizeSceneTest, ProgressDecidesWhichOfPlayAndFreePlayIsEnabled) {
     EXPECT_EQ(Control("Play")->IsEnabled(), c.play) << c.what;
     EXPECT_EQ(Control("FreePlay")->IsEnabled(), c.freePlay) << c.what;
     EXPECT_EQ(dynamic_cast<CText*>(Control("name_welcome"))->GetText(), u"Ann");
+    // The plaque draws the rank too, not only its narrow copy.
+    EXPECT_EQ(dynamic_cast<CText*>(Control("rank_text"))->GetText(), u"Novice");
+    EXPECT_EQ(dynamic_cast<CText*>(Control("rank_text"))->GetTextA(), "Novice");
     scene->Release();
     scene.reset();
     g_ProfileManager.Clear();
@@ -155,6 +158,7 @@ TEST_F(AuthorizeSceneTest, ProgressDecidesWhichOfPlayAndFreePlayIsEnabled) {
   Start();
   EXPECT_EQ(dynamic_cast<CText*>(Control("name_welcome"))->GetText(), u"");
   EXPECT_EQ(dynamic_cast<CText*>(Control("rank_text"))->GetTextA(), "");
+  EXPECT_EQ(dynamic_cast<CText*>(Control("rank_text"))->GetText(), u"");
 }
 
 TEST_F(AuthorizeSceneTest, AStoredGameFadesOutAndSwitchesToTheStory) {

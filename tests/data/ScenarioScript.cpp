@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/GamePath.h"
 #include "app/ProfileManager.h"
 #include "app/QuitRequest.h"
 #include "engine/SceneState.h"
@@ -118,6 +119,8 @@ void KeepShots(std::initializer_list<fs::path> taken) {
 }
 
 ScenarioTest::ScenarioTest() {
+  // The player's folder is found anew under this test's XDG_DATA_HOME.
+  g_GamePath.clear();
   options.dataRoot = ENGINE_BUILD_DIR;
   options.modulePath = ENGINE_VFS_MODULE_PATH;
 }

@@ -176,12 +176,12 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   EXPECT_GT(Brightness(picture, 0, 712, picture.width, 768), 40.0);
   // The scene as the README shows it, within loose bounds: flames and
   // motes move, but every object and the background sit where they were.
-  // The map's parchment shows bright above the darkened scene.
+  // The map dialog's parchment shows bright over the village's map.
   imgImage map;
   ASSERT_TRUE(ReadPicture(mapShot, map));
   const int mx = int(mapCentre.x), my = int(mapCentre.y);
   EXPECT_GT(Brightness(map, mx - 200, my - 60, mx + 200, my + 40), 150.0);
-  EXPECT_LT(Brightness(map, 0, 0, map.width, 150), 40.0);
+  EXPECT_GT(Brightness(map, 0, 0, map.width, 150), 90.0);
 
   // Around the chest the open picture differs from the closed one.
   imgImage opened;

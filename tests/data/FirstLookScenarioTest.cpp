@@ -1,0 +1,259 @@
+// What every player sees first, on the bundled data, headless: the intro's
+// captions one at a time, the help text inside its frame, the player's name
+// and rank on the main menu's plaque, the village's map behind the map
+// dialog.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/AuthorizeScene.h"
+#include "app/Profile.h"
+#include "app/ProfileManager.h"
+#include "app/QuitRequest.h"
+#include "app/SceneManager.h"
+#include "engine/BitmapFont.h"
+#include "engine/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
+#include "gui/GuiTypes.h"
+#include "gui/RichText.h"
+#include "gui/Text.h"
+#include "media/LayeredMovie.h"
+#include "media/LayeredMovieLibrary.h"
+#include "xml/GameParams.h"
+#include "xml/TamselMovie.h"
+#include "ScenarioScript.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FirstLook : public ScenarioTest {};
+
+// The main menu is current and has faded in from black.
+bool MenuClear() {
+  const auto* menu = dynamic_cast<const CAuthorizeScene*>(g_SceneManager.GetScene());
+  return InLayer(GL_MAIN_MENU) && menu && menu->GetFader().GetLevel() == 0.0f;
+}
+
+// The alpha a layer is drawn with this frame; 0 when it is not drawn.
+int DrawnAlpha(const CLayeredMovie& movie, const TMovieLayer& layer) {
+  if (movie.ended || !layer.enabled || (layer.dying && layer.alpha == 0.0f)) return 0;
+  const float alpha = std::min({layer.alpha, movie.movie_alpha, float(movie.alpha_limit)});
+  return std::clamp(int(alpha), 0, 255);
+}
+
+// The intro plays to its end by itself (only the logos are clicked away):
+// each caption comes up to full strength, and no frame draws two at once.
+TEST_F(FirstLook, TheIntroShowsOneCaptionAtATime) {
+  CScript* self = nullptr;
+  int frame = 0;
+  int introFrames = 0;
+  std::vector<int> peak;  // by caption
+  std::string overlap;
+  auto watch = [&] {
+    const CLayeredMovie* movie = g_LayeredMovieLibrary.FindInstance(g_GameParams.movie_name_first);
+    if (!movie || !movie->description) return;
+    ++introFrames;
+    const std::vector<TLayerMovie>& described = movie->description->Layers;
+    std::vector<int> drawn;
+    for (size_t i = 0; i < movie->layers.size() && i < described.size(); ++i)
+      if (described[i].resource.find("caption") != std::string::npos)
+        drawn.push_back(DrawnAlpha(*movie, movie->layers[i]));
+    peak.resize(drawn.size(), 0);
+    for (size_t i = 0; i < drawn.size(); ++i) peak[i] = std::max(peak[i], drawn[i]);
+    if (overlap.empty() && std::count_if(drawn.begin(), drawn.end(), [](int a) { return a > 0; }) > 1)
+      overlap = "two captions drawn at t=" + std::to_string(movie->movie_time) + " s";
+  };
+  CScript script({
+      {"intro", [&] {
+         if (g_GuiManager.GetCurrentLayer() == GL_SPLASH && frame % 30 == 0)
+           self->Click(8.0f, 8.0f, frame);
+         return InLayer(GL_INTRO);
+       },
+       {}},
+      {"main menu after the intro", [] { return InLayer(GL_MAIN_MENU); }, [] { RequestQuit(); }},
+  });
+  self = &script;
+  options.frameObserver = [&](int count) {
+    frame = count;
+    if (g_GuiManager.GetCurrentLayer() == GL_INTRO) watch();
+    script.OnFrame(count);
+  };
+  EXPECT_EQ(RunGame(options), 0);
+  ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+  EXPECT_GT(introFrames, 100);
+  ASSERT_EQ(peak.size(), 2u);
+  for (size_t i = 0; i < peak.size(); ++i) EXPECT_EQ(peak[i], 255) << "caption " << i;
+  EXPECT_EQ(overlap, "");
+}
+
+// Main menu, Help: every line of the help text lies inside the panel's
+// inner frame, and every line fits the text's height, so none is cut off.
+TEST_F(FirstLook, TheHelpTextWrapsInsideItsFrame) {
+  constexpr float kFrameMargin = 24.0f;  // the panel's border and its inner frame
+  CScript* self = nullptr;
+  int frame = 0;
+  std::vector<std::u16string> lines;
+  float left = 1e9f, right = -1e9f, textHeight = 0.0f, roomHeight = 0.0f;
+  float panelLeft = 0.0f, panelRight = 0.0f;
+  CScript script({
+      {"main menu", [&] {
+         SkipToMenu(frame);
+         return MenuClear() && Shown(GL_MAIN_MENU, "Help");
+       },
+       [&] {
+         const engVector at = Control(GL_MAIN_MENU, "Help")->GetCenter();
+         self->Click(at.x, at.y, frame);
+       }},
+      {"help", [] { return ChildShown(GL_MAIN_MENU, "help_global", "ok"); },
+       [&] {
+         auto* text = dynamic_cast<CText*>(Child(GL_MAIN_MENU, "help_global", "message"));
+         CBaseGui* panel = Child(GL_MAIN_MENU, "help_global", "panel");
+         ASSERT_NE(text, nullptr);
+         ASSERT_NE(panel, nullptr);
+         engBitmapFont* font = text->GetFont();
+         ASSERT_NE(font, nullptr);
+         if (auto* rich = dynamic_cast<CRichText*>(text))
+           lines = rich->GetLines();
+         else
+           lines = {text->GetText()};
+         // Where the lines are drawn (as CText::DrawLineAt places them).
+         const TGuiRect box = text->GetTextRect();
+         const float x = text->GetPos().x + float(box.left);
+         for (const std::u16string& line : lines) {
+           // Aligned as a whole, trailing blanks too; the letters end before them.
+           const float width = font->GetTextWidth(line, true);
+           const float start = text->GetAlign() == 2   ? x + (float(box.width) - width) * 0.5f
+                               : text->GetAlign() == 1 ? x + float(box.width) - width
+                                                       : x;
+           const std::u16string_view letters(line.data(), line.find_last_not_of(u' ') + 1);
+           left = std::min(left, start);
+           right = std::max(right, start + font->GetTextWidth(letters, true));
+         }
+         textHeight = font->height * float(lines.size());
+         roomHeight = float(box.height);
+         panelLeft = panel->GetPos().x;
+         panelRight = panelLeft + float(panel->GetRect().width);
+         const engVector at = Child(GL_MAIN_MENU, "help_global", "ok")->GetCenter();
+         self->Click(at.x, at.y, frame);
+       }},
+      // One click on OK closes it.
+      {"help closed", [] { return !Shown(GL_MAIN_MENU, "help_global"); }, [] { RequestQuit(); }},
+  });
+  self = &script;
+  options.frameObserver = [&](int count) {
+    frame = count;
+    script.OnFrame(count);
+  };
+  EXPECT_EQ(RunGame(options), 0);
+  ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_GE(left, panelLeft + kFrameMargin);
+  EXPECT_LE(right, panelRight - kFrameMargin);
+  EXPECT_LE(textHeight, roomHeight) << lines.size() << " lines";
+}
+
+// A first start makes the default player: the plaque shows its name and the
+// first rank of the rank table, drawn (the rank's row is lit by its letters).
+TEST_F(FirstLook, ThePlayerPlaqueShowsTheNameAndTheRank) {
+  const fs::path shot = shots.Path() / "menu.jpg";
+  int frame = 0;
+  std::u16string name, rank;
+  std::u16string firstRank;
+  CScript script({
+      {"main menu", [&] {
+         SkipToMenu(frame);
+         return MenuClear() && Shown(GL_MAIN_MENU, "Play");
+       },
+       [&] {
+         if (auto* text = dynamic_cast<CText*>(Control(GL_MAIN_MENU, "name_welcome")))
+           name = text->GetText();
+         if (auto* text = dynamic_cast<CText*>(Control(GL_MAIN_MENU, "rank_text")))
+           rank = text->GetText();
+         if (!g_ProfileManager.GetRanks().empty())
+           firstRank.assign(g_ProfileManager.GetRanks().front().Name.begin(),
+                            g_ProfileManager.GetRanks().front().Name.end());
+         ASSERT_TRUE(g_Engine->Screenshot_Write(shot.c_str()));
+         RequestQuit();
+       }},
+  });
+  options.frameObserver = [&](int count) {
+    frame = count;
+    script.OnFrame(count);
+  };
+  EXPECT_EQ(RunGame(options), 0);
+  KeepShots({shot});
+  ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+  EXPECT_EQ(name, u"Player");
+  ASSERT_FALSE(firstRank.empty());
+  EXPECT_EQ(rank, firstRank);
+
+  imgImage menu;
+  ASSERT_TRUE(ReadPicture(shot, menu));
+  // The plaque (dark wood) and its rank row, below the name.
+  const double plaque = Brightness(menu, 40, 742, 290, 750);
+  const double rankRow = Brightness(menu, 40, 716, 290, 736);
+  EXPECT_GT(rankRow, plaque + 8.0);
+}
+
+// Play leads to the village's map: the map's picture fills the screen around
+// the dialog's panel instead of black.
+TEST_F(FirstLook, TheMapStepDrawsTheVillageMap) {
+  const fs::path shot = shots.Path() / "map.jpg";
+  CScript* self = nullptr;
+  int frame = 0;
+  int mapFrames = 0;
+  bool pictured = false;
+  CScript script({
+      {"main menu", [&] {
+         SkipToMenu(frame);
+         return MenuClear() && Shown(GL_MAIN_MENU, "Play");
+       },
+       [&] {
+         const engVector at = Control(GL_MAIN_MENU, "Play")->GetCenter();
+         self->Click(at.x, at.y, frame);
+       }},
+      {"difficulty", [] { return ChildShown(GL_MAIN_MENU, "offer_dialog", "button_norm"); },
+       [&] {
+         const engVector at = Child(GL_MAIN_MENU, "offer_dialog", "button_norm")->GetCenter();
+         self->Click(at.x, at.y, frame);
+       }},
+      // The start movie gives way to a click.
+      {"map", [&] {
+         if (g_GuiManager.GetCurrentLayer() == GL_MAIN_MENU && frame % 30 == 0)
+           self->Click(8.0f, 8.0f, frame);
+         return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
+       },
+       {}},
+      // As in the whole game's run: the map has faded in.
+      {"map shown", [&] { return ++mapFrames > 150; },
+       [&] {
+         CBaseGui* back = Child(GL_HIDING, "global_map_dialog", "MainBackGround");
+         pictured = back && back->GetCurrentSprite();
+         ASSERT_TRUE(g_Engine->Screenshot_Write(shot.c_str()));
+         RequestQuit();
+       }},
+  });
+  self = &script;
+  options.frameObserver = [&](int count) {
+    frame = count;
+    script.OnFrame(count);
+  };
+  EXPECT_EQ(RunGame(options), 0);
+  KeepShots({shot});
+  ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+  EXPECT_TRUE(pictured);
+
+  imgImage map;
+  ASSERT_TRUE(ReadPicture(shot, map));
+  // Above, left and right of the panel (232..792 by 202..566) the map shows.
+  EXPECT_GT(Brightness(map, 0, 0, map.width, 190), 90.0);
+  EXPECT_GT(Brightness(map, 0, 210, 220, 560), 90.0);
+  EXPECT_GT(Brightness(map, 804, 210, map.width, 560), 90.0);
+}
+
+}  // namespace
