@@ -5,6 +5,7 @@
 #include "gui/BaseGui.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
+#include "gui/ModalDialogs.h"
 #include "gui/XDialog.h"
 
 namespace {
@@ -49,6 +50,25 @@ void Close(int layer, const char* name) {
   if (auto* dialog = dynamic_cast<CXDialog*>(Find(layer, name))) dialog->Close(false);
 }
 
+const TEscapeDialog* EntryOf(const CXDialog* dialog) {
+  for (const TEscapeDialog& entry : kEscapeDialogs)
+    if (Find(entry.testLayer, entry.name) == dialog) return &entry;
+  return nullptr;
+}
+
+bool UsableChild(const CXDialog& dialog, int id) {
+  const CBaseGui* child = id != -1 ? dialog.FindChildById(id) : nullptr;
+  return child && child->IsVisible() && child->IsEnabled();
+}
+
+// A dialog off the list closes on Escape when the player could leave it by
+// its own ok or cancel button; one that asks for a choice stays, and so
+// does a pinned one.
+bool LeftByEscape(const CXDialog& dialog) {
+  if (dialog.GetDialogState() == DS_PINNED) return false;
+  return UsableChild(dialog, dialog.GetCancelId()) || UsableChild(dialog, dialog.GetOkId());
+}
+
 }  // namespace
 
 void ShowInGameMenu() {
@@ -76,11 +96,24 @@ void CloseEscapeDialog() {
 }
 
 void OnEscapeKey() {
-  if (IsEscapeDialogOpen()) {
+  const int layer = g_GuiManager.GetCurrentLayer();
+  // The dialog seen on top answers, not one it covers. In the scene the
+  // in-game menu opens in front of it, and the splash and intro leave every
+  // dialog; elsewhere the layer's action would open under it.
+  if (CXDialog* top = GetTopVisibleModalDialog()) {
+    if (const TEscapeDialog* entry = EntryOf(top)) {
+      Close(entry->closeLayer, entry->name);
+      return;
+    }
+    if (layer != GL_HIDING && layer != GL_SPLASH && layer != GL_INTRO) {
+      if (LeftByEscape(*top)) top->Close(false);
+      return;
+    }
+  } else if (IsEscapeDialogOpen()) {
     CloseEscapeDialog();
     return;
   }
-  switch (g_GuiManager.GetCurrentLayer()) {
+  switch (layer) {
     case GL_MAIN_MENU: {
       auto* exit = dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(GL_MAIN_MENU, "exit_dialog"));
       if (exit && !exit->IsEnabled()) exit->Show();

@@ -1,7 +1,11 @@
-// What Escape does in a frame: it closes the first open dialog of a fixed
-// list, or else acts by the current interface layer (exit prompt in the main
-// menu, the in-game menu in the hidden-object scene, the main menu from the
-// splash and intro, the end of the program in the stand-alone mini-game).
+// What Escape does in a frame: it acts on the open dialog seen on top (a
+// dialog of a fixed list closes; elsewhere than the scene, splash and intro
+// a dialog the player could leave by its ok or cancel button closes as a
+// cancel, one asking for a choice stays), else closes the first open dialog
+// of the list, or else acts by the current interface layer (exit prompt in
+// the main menu, the in-game menu in the hidden-object scene, the main menu
+// from the splash and intro, the end of the program in the stand-alone
+// mini-game).
 #pragma once
 
 // One of the ten dialogs Escape closes is open.

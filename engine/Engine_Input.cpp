@@ -152,6 +152,8 @@ void Engine_Impl::Input_Startup() {
 }
 
 void Engine_Impl::Input_ClearEvents() {
+  // The window's events held back for the next frame come out from now on.
+  platStartInputFrame();
   m_Input.keyFlags.fill(0);
   m_Input.queue.clear();
   m_Input.lastKey = 0;
@@ -228,6 +230,8 @@ int Engine_Impl::Input_WheelNotches(int delta) {
 }
 
 void Engine_Impl::Input_ReleaseButtons() {
+  // No frame runs while the window is inactive: nothing may wait for one.
+  platStartInputFrame();
   if (m_Input.captured) platReleaseCapture();
   m_Input.captured = false;
   m_Input.wheelRest = 0;

@@ -120,14 +120,13 @@ void CButton::Update(float dt) {
   const bool down = g_Engine->Input_KeyWentDown(kLeftButton);
   const bool up = g_Engine->Input_KeyWentUp(kLeftButton);
 
+  // The mouse that came over the button in this frame may press it at once.
+  if (m_ButtonState == BS_NORMAL && over) {
+    PostGuiEvent(this, GE_HOVER);
+    SetButtonState(BS_HOVER);
+    PlayInterfaceSound(m_OverSound);
+  }
   switch (m_ButtonState) {
-    case BS_NORMAL:
-      if (over) {
-        PostGuiEvent(this, GE_HOVER);
-        SetButtonState(BS_HOVER);
-        PlayInterfaceSound(m_OverSound);
-      }
-      break;
     case BS_HOVER:
       if (!over) {
         SetButtonState(BS_NORMAL);
@@ -154,6 +153,10 @@ void CButton::Update(float dt) {
       } else if (!over && !m_Latching) {
         // Still armed: re-entering before the release clicks.
         SetButtonState(BS_NORMAL);
+      } else if (!m_Latching && !up && !g_Engine->Input_IsKeyHeld(kLeftButton)) {
+        // Released while the button was not updated: no click, not drawn pressed.
+        m_Armed = false;
+        SetButtonState(BS_HOVER);
       }
       break;
     default:

@@ -9,6 +9,7 @@
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "gui/GuiWalk.h"
+#include "gui/ModalDialogs.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ void CGuiContainer::RenderDialogs(bool onTop) {
   for (size_t i = 0; i < m_Controls.size(); ++i) {
     CBaseGui* control = m_Controls[i];
     if (!control || !control->IsVisible() || control->IsManualRender() ||
-        control->GetType() != GT_DIALOG || control->IsOnTop() != onTop)
+        control->GetType() != GT_DIALOG || DrawnWithTopDialogs(control) != onTop)
       continue;
     collected.push_back(control);
     if (control->GetZOrder() != -1) zOrders.insert(control->GetZOrder());
@@ -190,6 +191,11 @@ void CGuiContainer::RenderDialogs(bool onTop) {
     std::stable_sort(collected.begin(), collected.end(),
                      [&](const CBaseGui* a, const CBaseGui* b) { return rank(a) < rank(b); });
   }
+  // Open modal dialogs come last, in the order they were opened: the one
+  // that takes the input is the one seen on top.
+  std::stable_sort(collected.begin(), collected.end(), [](const CBaseGui* a, const CBaseGui* b) {
+    return ModalListPlace(a) < ModalListPlace(b);
+  });
   for (CBaseGui* dialog : collected) {
     const engVector pos = dialog->GetPos();
     dialog->PlaceAt(pos + m_Offset);

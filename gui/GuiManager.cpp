@@ -119,12 +119,19 @@ void CGuiManager::Update(float dt) {
   top->Update(dt);
 }
 
+namespace {
+
+// A hidden top dialog takes no keys: the player cannot see what they would do.
+bool TakesKeys(const CXDialog& dialog) { return dialog.IsVisible() && dialog.IsEnabled(); }
+
+}  // namespace
+
 void CGuiManager::OnChar(int character) {
   CGuiWalk walk;
   if (!ValidLayer(m_CurrentLayer)) return;
   if (g_ModalDialogs.empty())
     m_Layers[size_t(m_CurrentLayer)]->ForwardChar(character);
-  else
+  else if (TakesKeys(*g_ModalDialogs.back()))
     g_ModalDialogs.back()->OnChar(character);
 }
 
@@ -133,7 +140,7 @@ void CGuiManager::OnKey(int key) {
   if (!ValidLayer(m_CurrentLayer)) return;
   if (g_ModalDialogs.empty())
     m_Layers[size_t(m_CurrentLayer)]->ForwardKey(key);
-  else
+  else if (TakesKeys(*g_ModalDialogs.back()))
     g_ModalDialogs.back()->OnKey(key);
 }
 

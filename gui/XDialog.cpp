@@ -206,7 +206,8 @@ void CXDialog::Render() {
 
 void CXDialog::OnChar(int character) {
   CBaseGui::OnChar(character);
-  if (!IsActiveDialog() || character != 13) return;
+  // Only the focused dialog the player sees confirms or cancels by Enter.
+  if (!IsActiveDialog() || !m_Visible || !m_Enabled || character != 13) return;
   if (m_OkId != -1 && UsableChild(FindChildById(m_OkId)))
     Close(true);
   else if (m_CancelId != -1 && UsableChild(FindChildById(m_CancelId)))

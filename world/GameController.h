@@ -187,7 +187,10 @@ class CGameController {
   static void OnNotepadButton(void* sender, void* context);
   static void OnStrategyGuide(void* sender, void* context);
   static void OnMenuToMainMenu(void* sender, void* context);
+  // The settings open over the paused scene; closing them, by any way,
+  // brings the in-game menu back.
   static void OnMenuSettings(void* sender, void* context);
+  static void OnSettingsClosed(void* sender, void* context);
   static void OnMenuResume(void* sender, void* context);
   static void OnMenuLevel(void* sender, void* context);
   static void OnMenuExit(void* sender, void* context);

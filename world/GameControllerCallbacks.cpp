@@ -198,6 +198,13 @@ void CGameController::OnMenuSettings(void*, void*) {
   ShowDialog("setting_dialog");
 }
 
+void CGameController::OnSettingsClosed(void*, void*) {
+  CXDialog* menu = Dialog2("menu_dialog");
+  if (!menu || menu->IsEnabled()) return;
+  menu->SetZOrder(100);
+  menu->Show();
+}
+
 // The menu only closes: the sound manager's next update puts the
 // background track back.
 void CGameController::OnMenuResume(void*, void*) { CloseOk("menu_dialog"); }

@@ -293,6 +293,9 @@ void CGameController::Load(std::stop_token stop) {
   CBaseGui* menu = FindLayer2("menu_dialog");
   SubscribeChild(menu, "button_menu", 0, this, &OnMenuToMainMenu);
   SubscribeChild(menu, "button_settings", 0, this, &OnMenuSettings);
+  CBaseGui* settings = FindLayer2("setting_dialog");
+  SubscribeTo(settings, GE_DIALOG_OK, this, &OnSettingsClosed);
+  SubscribeTo(settings, GE_DIALOG_CANCEL, this, &OnSettingsClosed);
   SubscribeChild(menu, "button_resume", 0, this, &OnMenuResume);
   SubscribeChild(menu, "button_level", 0, this, &OnMenuLevel);
   SubscribeChild(menu, "button_exit", 0, this, &OnMenuExit);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -26,10 +27,41 @@ struct platWindow {
 
 namespace {
 
+constexpr uint8_t kPressed = 1;
+constexpr uint8_t kReleased = 2;
+
 struct Queue {
   std::deque<platEvent> events;
   bool quit = false;
+  // The transitions of each key taken in this input frame.
+  std::array<uint8_t, 256> transitions{};
 };
+
+// kPressed or kReleased for a key or button transition, else 0.
+uint8_t TransitionOf(const platEvent& event) {
+  if (event.key < 0 || event.key > 255) return 0;
+  switch (event.type) {
+    case platEventType::KeyDown:
+    case platEventType::SysKeyDown:
+      return event.previousDown ? 0 : kPressed;
+    case platEventType::ButtonDown:
+    case platEventType::ButtonDoubleClick:
+      return kPressed;
+    case platEventType::KeyUp:
+    case platEventType::SysKeyUp:
+    case platEventType::ButtonUp:
+      return kReleased;
+    default:
+      return 0;
+  }
+}
+
+// The event would undo a transition of its key in this input frame.
+bool WaitsForNextFrame(const Queue& queue, const platEvent& event) {
+  const uint8_t transition = TransitionOf(event);
+  const uint8_t opposite = transition == kPressed ? kReleased : kPressed;
+  return transition != 0 && (queue.transitions[size_t(event.key)] & opposite) != 0;
+}
 
 Queue& TheQueue() {
   static Queue queue;
@@ -207,9 +239,11 @@ void platRaiseWindow(platWindow* window) {
 bool platPeekEvent(platEvent* event) {
   Queue& queue = TheQueue();
   if (queue.events.empty()) FetchSystemEvents();
-  if (!queue.events.empty()) {
+  if (!queue.events.empty() && !WaitsForNextFrame(queue, queue.events.front())) {
     *event = queue.events.front();
     queue.events.pop_front();
+    if (const uint8_t transition = TransitionOf(*event))
+      queue.transitions[size_t(event->key)] |= transition;
     platKeyboardNoteEvent(*event);
     return true;
   }
@@ -250,9 +284,12 @@ void platPostEvent(platWindow* window, platEvent event) {
   TheQueue().events.push_back(event);
 }
 
+void platStartInputFrame() { TheQueue().transitions.fill(0); }
+
 void platClearEvents() {
   TheQueue().events.clear();
   TheQueue().quit = false;
+  platStartInputFrame();
 }
 
 void platShowCursor(bool visible) {

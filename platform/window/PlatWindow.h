@@ -55,7 +55,15 @@ void platRaiseWindow(platWindow* window);
 // Message queue. Takes the oldest waiting event (synthetic ones first, then
 // the system's); a posted quit comes once nothing else waits. The keyboard
 // state follows each key and button event as it is taken.
+// Input frames: between two platStartInputFrame calls each key and button
+// goes down and up at most once, in the order it did: a press or release
+// that would undo a transition of its key taken in this frame (the release
+// of a tap, a press after a release) waits, with every event after it, for
+// the next frame; a posted quit does not wait for them.
 [[nodiscard]] bool platPeekEvent(platEvent* event);
+// Begins the next input frame (after each frame of the program, and when the
+// window loses the focus): the events that waited come out.
+void platStartInputFrame();
 // Hands the event to its window's procedure.
 void platDispatchEvent(const platEvent& event);
 // Default handling: Alt+F4 asks for close; close destroys the window, which
@@ -64,7 +72,7 @@ void platDefaultProc(const platEvent& event);
 void platPostQuit();
 // Queues a synthetic event for the window (tests and the layer itself).
 void platPostEvent(platWindow* window, platEvent event);
-// Drops every waiting event and a posted quit.
+// Drops every waiting event and a posted quit; a new input frame begins.
 void platClearEvents();
 
 // Cursor.

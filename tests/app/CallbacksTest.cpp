@@ -4,6 +4,7 @@
 // dimming, the drawing order, focus and device loss, the cursor styles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/ResourceSet.h"
 #include "engine/SceneState.h"
 #include "gui/CursorSet.h"
+#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/ModalDialogs.h"
 #include "gui/XDialog.h"
@@ -84,6 +86,8 @@ class CallbacksTest : public testing::Test {
     state.wentDown = input.wentDown;
     state.wentUp = input.wentUp;
     state.held = input.held;
+    state.key = input.key;
+    state.chr = input.chr;
     kit.Engine().frameDelta = 0.1f;
     FrameFunc();
   }
@@ -128,6 +132,74 @@ TEST_F(CallbacksTest, EscapeWithTheExitOrSettingsDialogOpenClosesIt) {
     EXPECT_FALSE(Find(GL_HIDING, open)->IsEnabled());
     EXPECT_FALSE(Find(GL_HIDING, "menu_dialog")->IsEnabled());
   }
+}
+
+// A closed dialog of the main menu whose buttons (children "b1", "b2", ...)
+// have the ids given; ok_id 1 and cancel_id 2.
+std::string DialogWithButtons(GuiTestKit& kit, const std::string& name, std::vector<int> ids) {
+  std::string buttons;
+  for (int id : ids)
+    buttons += "<ctrl><type>Button</type><name>b" + std::to_string(id) + "</name><id>" +
+               std::to_string(id) + "</id><pos x=\"100\" y=\"" + std::to_string(40 * id) +
+               "\"/><width>64</width><height>32</height><sprites><spt>spt_64x32</spt></sprites>"
+               "</ctrl>";
+  kit.AddFile("Gui/" + name + ".xml", GuiTestKit::GuiFile("<ctrls>" + buttons + "</ctrls>"));
+  return "<ctrl><type>Dialog</type><name>" + name + "</name><pos x=\"0\" y=\"0\"/><visible>0"
+         "</visible><enable>0</enable><ok_id>1</ok_id><cancel_id>2</cancel_id><ext_path>Gui/" +
+         name + ".xml</ext_path></ctrl>";
+}
+
+// Escape in the main menu answers the dialog seen on top: one the player can
+// leave by its own ok or cancel button closes as a cancel, one asking for a
+// choice stays; the leave question opens only over no dialog.
+TEST_F(CallbacksTest, EscapeInTheMainMenuActsOnTheDialogOnTop) {
+  struct Case {
+    const char* what;
+    std::vector<int> buttons;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"ok only (help)", {1}, true},
+      {"ok and cancel", {1, 2}, true},
+      {"cancel only", {2}, true},
+      {"a choice (difficulty)", {3, 4, 5}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(GL_MAIN_MENU, Dialog("exit_dialog", false, false) +
+                           DialogWithButtons(kit, "help_global", c.buttons));
+    CXDialog* help = Find(GL_MAIN_MENU, "help_global");
+    help->Show();
+    kit.events.clear();
+    Frame({.wentDown = {kEscape}});
+    EXPECT_EQ(help->IsVisible(), !c.closes);
+    EXPECT_FALSE(Find(GL_MAIN_MENU, "exit_dialog")->IsEnabled());
+    if (!c.closes) continue;
+    EXPECT_EQ(std::count(kit.events.begin(), kit.events.end(),
+                         TPostedEvent{GUI_CHANNEL_INTERFACE, GE_DIALOG_CANCEL, help}),
+              1);
+    Frame({.wentDown = {kEscape}});
+    EXPECT_TRUE(Find(GL_MAIN_MENU, "exit_dialog")->IsEnabled());
+  }
+}
+
+// Enter confirms only the focused dialog the player sees: a hidden top
+// dialog takes no Enter, the visible one does.
+TEST_F(CallbacksTest, EnterGoesOnlyToTheFocusedDialogInSight) {
+  Load(GL_MAIN_MENU, DialogWithButtons(kit, "exit_dialog", {1, 2}));
+  CXDialog* exit = Find(GL_MAIN_MENU, "exit_dialog");
+  exit->Show();
+  exit->SetVisible(false);
+  kit.events.clear();
+  Frame({.key = kReturn, .chr = kReturn});
+  EXPECT_TRUE(exit->IsEnabled());
+  EXPECT_EQ(g_ModalDialogs.back(), exit);
+  exit->SetVisible(true);
+  Frame({.key = kReturn, .chr = kReturn});
+  EXPECT_FALSE(exit->IsEnabled());
+  EXPECT_EQ(std::count(kit.events.begin(), kit.events.end(),
+                       TPostedEvent{GUI_CHANNEL_INTERFACE, GE_DIALOG_OK, exit}),
+            1);
 }
 
 TEST_F(CallbacksTest, EscapeBySplashIntroAndMiniGameLayers) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "app/GamePath.h"
 #include "app/ProfileManager.h"
@@ -17,9 +18,9 @@ namespace fs = std::filesystem;
 
 void CScript::OnFrame(int shown) {
   if (!m_Pending.empty()) {
-    if (shown >= m_Pending.front().frame) {
+    while (!m_Pending.empty() && shown >= m_Pending.front().frame) {
       const TTimed& event = m_Pending.front();
-      PostWindowEvent(event.type, event.key, event.x, event.y);
+      PostWindowEvent(event.type, event.key, event.x, event.y, event.chr);
       m_Pending.erase(m_Pending.begin());
     }
     return;
@@ -44,9 +45,24 @@ void CScript::Click(float x, float y, int shown) {
   m_Pending.push_back({shown + 2, platEventType::ButtonUp, PLAT_BUTTON_LEFT, x, y});
 }
 
+void CScript::Tap(float x, float y, int shown, bool moveWithPress, bool releaseNextFrame) {
+  PostWindowEvent(platEventType::MouseMove, 0, x, y);
+  const int press = moveWithPress ? shown : shown + 1;
+  const int release = releaseNextFrame ? press + 1 : press;
+  for (const auto& [frame, type] : {std::pair{press, platEventType::ButtonDown},
+                                    std::pair{release, platEventType::ButtonUp}}) {
+    if (frame == shown)
+      PostWindowEvent(type, PLAT_BUTTON_LEFT, x, y);
+    else
+      m_Pending.push_back({frame, type, PLAT_BUTTON_LEFT, x, y});
+  }
+}
+
 void CScript::Key(int key, int shown) {
-  PostWindowEvent(platEventType::KeyDown, key, 0, 0);
-  m_Pending.push_back({shown + 1, platEventType::KeyUp, key, 0.0f, 0.0f});
+  const bool control = key == 8 || key == 9 || key == 13 || key == kEscape;
+  const char16_t typed = control ? char16_t(key) : u'\0';
+  PostWindowEvent(platEventType::KeyDown, key, 0, 0, typed);
+  m_Pending.push_back({shown + 1, platEventType::KeyUp, key, 0.0f, 0.0f, typed});
 }
 
 std::string CScript::Stuck() const {

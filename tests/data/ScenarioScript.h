@@ -37,6 +37,12 @@ class CScript {
   void OnFrame(int shown);
   // The mouse comes over the point, presses and releases, a frame apart.
   void Click(float x, float y, int shown);
+  // A quick tap at the point: the mouse comes there with the press or a
+  // frame before it; the release comes with the press (a press and release
+  // within one frame) or a frame after it.
+  void Tap(float x, float y, int shown, bool moveWithPress, bool releaseNextFrame);
+  // A key pressed and released a frame apart; Enter, Escape, Tab and
+  // Backspace type their control character as the window layer gives it.
   void Key(int key, int shown);
 
   bool Finished() const { return m_Next >= m_Steps.size() && m_Failed.empty(); }
@@ -50,6 +56,7 @@ class CScript {
     platEventType type;
     int key;
     float x, y;
+    char16_t chr = 0;
   };
 
   std::vector<TStep> m_Steps;

@@ -121,6 +121,30 @@ TEST_F(ButtonTest, DragOutAndBackInClicksOnce) {
   EXPECT_EQ(g_HintClickedButtons, std::set<std::string>{"btn_u"});
 }
 
+// The mouse that comes over the button with the press presses it; a press
+// whose release the button never saw (it was not updated then) leaves it
+// drawn unpressed and clicks nothing.
+TEST_F(ButtonTest, QuickPressesAndReleasesOutOfSight) {
+  Load(Control("Button", "btn", 100));
+  auto* button = Find<CButton>("btn");
+  ASSERT_NE(button, nullptr);
+  kit.events.clear();
+  Frame(130, {1}, {}, {1});
+  EXPECT_EQ(button->GetButtonState(), BS_PRESSED);
+  Frame(130, {}, {1});
+  EXPECT_EQ(EventsOf(button), (std::vector<int>{GE_HOVER, GE_ACTIVATE}));
+
+  kit.events.clear();
+  Frame(130, {1}, {}, {1});
+  Frame(130, {}, {}, {1});  // still held: stays pressed
+  EXPECT_EQ(button->GetButtonState(), BS_PRESSED);
+  Frame(130);  // released meanwhile
+  EXPECT_EQ(button->GetButtonState(), BS_HOVER);
+  EXPECT_EQ(Picture(), "spt_100x50");
+  Frame(130, {}, {1});
+  EXPECT_TRUE(EventsOf(button).empty());
+}
+
 TEST_F(ButtonTest, PressBeganOutsideDoesNotClick) {
   Load(Control("Button", "btn", 100));
   auto* button = Find<CButton>("btn");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,13 +97,16 @@ TEST_F(GuiManagerTest, AModalDialogAloneGetsInputAndUpdateWhileTheOthersStillAni
   dialog->SetEnabled(false);
   dialog->SetVisible(false);
   kit.RunFrame({.key = 'K', .chr = 'k'}, 0.1f);
-  // Every visible control is still drawn.
-  EXPECT_EQ(Take(), (Log{"d char 107", "d key 75", "d update", "a render", "b render", "c render",
-                         "d render"}));
+  // Hidden, the top takes no keys, but it is shown again by its update;
+  // every visible control is still drawn.
+  EXPECT_EQ(Take(), (Log{"d update", "a render", "b render", "c render", "d render"}));
   EXPECT_TRUE(dialog->IsEnabled() && dialog->IsVisible());
   EXPECT_NEAR(sliding->GetPos().x, 1.0f, 0.01f);  // the slide advanced
   EXPECT_EQ(fading->GetAlpha(), 155);             // and the fade
   EXPECT_EQ(g_GuiManager.GetTopModalDialog(), dialog);
+  kit.RunFrame({.key = 'K', .chr = 'k'}, 0.1f);
+  EXPECT_EQ(Take(), (Log{"d char 107", "d key 75", "d update", "a render", "b render",
+                         "c render", "d render"}));
 
   g_GuiManager.HideModalDialog(dialog);
   kit.RunFrame({.key = 'K'});
@@ -131,6 +135,65 @@ TEST_F(GuiManagerTest, DialogsAreDrawnByZOrderWhenTwoOrdersAreGiven) {
     g_GuiManager.RenderDialogs(true);
     EXPECT_EQ(Take(), Log{"top render"});
   }
+}
+
+// The dialog that takes the input is the one drawn over the others: open
+// modal dialogs come after the rest of their pass, in the order they were
+// opened, and one opened over a dialog of the upper pass is drawn there too.
+TEST_F(GuiManagerTest, OpenModalDialogsAreDrawnInTheOrderTheyWereOpened) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> opened;  // bottom first
+    Log lower, upper;
+  };
+  // In the container: "exit", "help", "plain", "menu" (upper pass), "note".
+  const Case cases[] = {
+      {"none open", {}, {"exit render", "help render", "plain render", "note render"},
+       {"menu render"}},
+      {"help, then exit over it", {"help", "exit"},
+       {"plain render", "note render", "help render", "exit render"}, {"menu render"}},
+      {"exit, then help", {"exit", "help"},
+       {"plain render", "note render", "exit render", "help render"}, {"menu render"}},
+      {"over the menu", {"menu", "note", "help"}, {"exit render", "plain render"},
+       {"menu render", "note render", "help render"}},
+      {"under the menu", {"note", "menu"}, {"exit render", "help render", "plain render", "note render"},
+       {"menu render"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layer->Release();
+    std::map<std::string, RecordingDialog*> dialogs;
+    for (const char* name : {"exit", "help", "plain", "menu", "note"})
+      dialogs[name] = AddDialog(name, -1, std::string(name) == "menu");
+    for (const std::string& name : c.opened) g_GuiManager.PushModalDialog(dialogs[name]);
+    for (auto& [name, dialog] : dialogs) dialog->SetVisible(true);
+    g_GuiManager.RenderDialogs(false);
+    EXPECT_EQ(Take(), c.lower);
+    g_GuiManager.RenderDialogs(true);
+    EXPECT_EQ(Take(), c.upper);
+    const std::string top = c.opened.empty() ? "" : c.opened.back();
+    EXPECT_EQ(GetTopVisibleModalDialog(), top.empty() ? nullptr : dialogs[top]);
+    g_GuiManager.CloseModalDialogs(nullptr);
+  }
+}
+
+TEST_F(GuiManagerTest, TheTopVisibleDialogIsTheHighestListedOneShown) {
+  RecordingDialog* low = AddDialog("low");
+  RecordingDialog* high = AddDialog("high");
+  EXPECT_EQ(GetTopVisibleModalDialog(), nullptr);
+  g_GuiManager.PushModalDialog(low);
+  g_GuiManager.PushModalDialog(high);
+  EXPECT_EQ(GetTopVisibleModalDialog(), high);
+  high->SetVisible(false);
+  EXPECT_EQ(GetTopVisibleModalDialog(), low);
+  low->SetVisible(false);
+  EXPECT_EQ(GetTopVisibleModalDialog(), nullptr);
+  // Keys go to no hidden dialog, nor past it to the layer.
+  RecordingControl* plain = AddControl("plain");
+  plain->SetVisible(true);
+  g_GuiManager.OnKey('K');
+  g_GuiManager.OnChar(13);
+  EXPECT_EQ(Take(), Log{});
 }
 
 TEST_F(GuiManagerTest, AScaledControlScalesAboutTheContainersOrigin) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/window/PlatClock.h"
@@ -293,6 +294,76 @@ TEST_F(WindowLayer, QueueGivesSyntheticEventsThenQuit) {
   }
   EXPECT_EQ(out.type, platEventType::Quit);
   EXPECT_FALSE(platPeekEvent(&out));
+}
+
+// SDL hands over a touchpad's taps with press and release together: each
+// input frame takes at most one transition of a key each way, in order, and
+// what comes after a waiting event waits with it. The button's state
+// follows what was taken; a posted quit does not wait.
+TEST_F(WindowLayer, AnInputFrameTakesOneTransitionOfAKeyEachWay) {
+  auto mouse = [&](Uint32 type, int x) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = id;
+      e.motion.x = x;
+      return e;
+    }
+    e.button.windowID = id;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.clicks = 1;
+    e.button.x = x;
+    return e;
+  };
+  std::vector<SDL_Event> pushed = {mouse(SDL_MOUSEMOTION, 10),  mouse(SDL_MOUSEBUTTONDOWN, 10),
+                                   mouse(SDL_MOUSEBUTTONUP, 10), mouse(SDL_MOUSEMOTION, 20),
+                                   mouse(SDL_MOUSEBUTTONDOWN, 20), mouse(SDL_MOUSEBUTTONUP, 20),
+                                   KeyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A),
+                                   KeyEvent(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A)};
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  for (SDL_Event& e : pushed) ASSERT_EQ(SDL_PushEvent(&e), 1);
+  auto name = [](const platEvent& e) -> std::string {
+    switch (e.type) {
+      case platEventType::MouseMove: return "move " + std::to_string(e.x);
+      case platEventType::ButtonDown: return "press " + std::to_string(e.x);
+      case platEventType::ButtonUp: return "release " + std::to_string(e.x);
+      case platEventType::KeyDown: return "A down";
+      case platEventType::KeyUp: return "A up";
+      default: return "";
+    }
+  };
+  std::vector<std::string> frames;
+  for (int frame = 0; frame < 6; ++frame) {
+    std::string taken;
+    platEvent out;
+    while (platPeekEvent(&out))
+      if (const std::string what = name(out); !what.empty()) taken += what + ", ";
+    taken += (platGetKeyState(PLAT_BUTTON_LEFT) & 0x80) ? "held" : "up";
+    frames.push_back(taken);
+    platStartInputFrame();
+  }
+  EXPECT_EQ(frames, (std::vector<std::string>{"move 10, press 10, held",
+                                              "release 10, move 20, up",
+                                              "press 20, held",
+                                              "release 20, A down, up",
+                                              "A up, up",
+                                              "up"}));
+
+  // A quit posted behind a waiting release is taken at once.
+  platEvent down, up;
+  down.type = platEventType::ButtonDown;
+  up.type = platEventType::ButtonUp;
+  down.key = up.key = PLAT_BUTTON_LEFT;
+  platPostEvent(window, down);
+  platPostEvent(window, up);
+  platPostQuit();
+  platEvent out;
+  ASSERT_TRUE(platPeekEvent(&out));
+  EXPECT_EQ(out.type, platEventType::ButtonDown);
+  ASSERT_TRUE(platPeekEvent(&out));
+  EXPECT_EQ(out.type, platEventType::Quit);
+  platClearEvents();
 }
 
 TEST_F(WindowLayer, DefaultCloseDestroysAndAltF4AsksForClose) {

@@ -10,11 +10,13 @@
 
 inline constexpr int kEscape = 27;
 
-inline void PostWindowEvent(platEventType type, int key, float x, float y) {
+// chr: the character a key types, as the window layer gives it.
+inline void PostWindowEvent(platEventType type, int key, float x, float y, char16_t chr = 0) {
   platEvent event;
   event.type = type;
   event.window = platFindWindow(0);
   event.key = key;
+  event.chr = chr;
   event.x = static_cast<int>(x);
   event.y = static_cast<int>(y);
   platPostEvent(event.window, event);
