@@ -120,6 +120,7 @@ void KeepShots(std::initializer_list<fs::path> taken) {
 ScenarioTest::ScenarioTest() {
   options.dataRoot = ENGINE_BUILD_DIR;
   options.modulePath = ENGINE_VFS_MODULE_PATH;
+  options.unpaced = true;
 }
 
 ScenarioTest::~ScenarioTest() { g_ProfileManager.Clear(); }
