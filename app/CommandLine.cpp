@@ -22,6 +22,7 @@ constexpr SwitchWord kSwitchWords[] = {
     {"no_mouse_set", &CommandLineOptions::noMouseSet},
     {"fast_hint", &CommandLineOptions::fastHint},
     {"fast_accept", &CommandLineOptions::fastAccept},
+    {"unpaced", &CommandLineOptions::unpaced},
 };
 
 // Sets the flag of every switch word inside the argument (words are matched
@@ -112,6 +113,7 @@ std::string CommandLineUsage(const char* program) {
       "  --help                 show this text\n"
       "Words recognised anywhere in an argument:\n"
       "  1280800 log_adv cheats_on novfs newprofile null_delta_x no_mouse_set\n"
-      "  fast_hint fast_accept\n";
+      "  fast_hint fast_accept unpaced (frames as fast as they come, not at the\n"
+      "  display's pace)\n";
   return usage;
 }

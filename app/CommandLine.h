@@ -26,6 +26,7 @@ struct CommandLineOptions {
   bool noMouseSet = false;     // "no_mouse_set"
   bool fastHint = false;       // "fast_hint"
   bool fastAccept = false;     // "fast_accept"
+  bool unpaced = false;        // "unpaced": frames as fast as they come
 
   bool operator==(const CommandLineOptions&) const = default;
 };

@@ -38,6 +38,11 @@ int FrameIntervals::Late() const {
                            [this](double v) { return v > m_TargetMs * 1.5; }));
 }
 
+int FrameIntervals::Steady() const {
+  return int(std::count_if(m_Intervals.begin(), m_Intervals.end(),
+                           [this](double v) { return std::abs(v - m_TargetMs) <= 2.0; }));
+}
+
 double FrameIntervals::MeanWorkMs() const {
   if (m_Work.empty()) return 0;
   return std::accumulate(m_Work.begin(), m_Work.end(), 0.0) / double(m_Work.size());
@@ -50,14 +55,14 @@ double FrameIntervals::MostWorkMs() const {
 std::string FrameIntervals::Report() const {
   if (m_Intervals.empty()) return "Frame intervals: none (fewer than two frames shown)";
   const double mean = MeanMs();
-  char text[400];
+  char text[480];
   std::snprintf(text, sizeof text,
                 "Frame intervals: %d, mean %.2f ms (%.1f frames per second), median %.2f ms, "
-                "99th percentile %.2f ms, slowest %.2f ms, deviation %.2f ms; %d late (over "
-                "%.1f ms, target %.2f ms); drawing and showing a frame: mean %.2f ms, "
-                "slowest %.2f ms",
+                "99th percentile %.2f ms, slowest %.2f ms, deviation %.2f ms; %d within 2 ms "
+                "of the target, %d late (over %.1f ms, target %.2f ms); drawing and showing a "
+                "frame: mean %.2f ms, slowest %.2f ms",
                 Count(), mean, mean > 0 ? 1000.0 / mean : 0.0, PercentileMs(0.5),
-                PercentileMs(0.99), PercentileMs(1.0), DeviationMs(), Late(), m_TargetMs * 1.5,
-                m_TargetMs, MeanWorkMs(), MostWorkMs());
+                PercentileMs(0.99), PercentileMs(1.0), DeviationMs(), Steady(), Late(),
+                m_TargetMs * 1.5, m_TargetMs, MeanWorkMs(), MostWorkMs());
   return text;
 }

@@ -1,7 +1,8 @@
 // The intervals between the frames the program shows, for the frame-interval
 // report ("--frame-report"): how many, their mean, median, 99th percentile,
-// slowest and spread, and how many were late (longer than one and a half
-// target intervals, so that a frame of the rate was missed); beside them the
+// slowest and spread, how many came within 2 ms of the target and how many
+// were late (longer than one and a half target intervals, so that a frame of
+// the rate was missed); beside them the
 // time each frame took to draw and show, which tells a frame whose work did
 // not fit from one that waited for the processor.
 #pragma once
@@ -24,6 +25,8 @@ class FrameIntervals {
   double PercentileMs(double p) const;
   double DeviationMs() const;
   int Late() const;
+  // Intervals within 2 ms of the target either way.
+  int Steady() const;
   double MeanWorkMs() const;
   double MostWorkMs() const;
 

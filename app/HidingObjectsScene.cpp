@@ -52,10 +52,13 @@ void RestartAnimation(int id, bool* playing) {
 
 int LoaderThreadProc(CHidingObjectsScene* scene, std::stop_token stop) {
   IHidingSceneGame& game = scene->GetGame();
+  // The load moves the bar as it goes (world/LoadProgress.h); the editor's
+  // set-up ends it.
   game.Load(stop);
   if (stop.stop_requested()) return 1;
   game.InitEditor();
   if (stop.stop_requested()) return 1;
+  SetLoadPart(2, 20.0f);
   g_SceneLoaded.store(true, std::memory_order_release);
   return 1;
 }

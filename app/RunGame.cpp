@@ -30,6 +30,7 @@
 #include "engine/ViewTransform.h"
 #include "engine/WarpMesh.h"
 #include "gui/CursorSet.h"
+#include "gui/ScreenLog.h"
 #include "media/AnimationLibrary.h"
 #include "media/BackScreen.h"
 #include "media/LayeredMovieLibrary.h"
@@ -132,7 +133,10 @@ void CStartup::ConfigureEngine() {
   g_Engine->System_SetStateFunc(STATE_FOCUS_GAIN_FUNC, FocusGainFunc);
   g_Engine->System_SetStateFunc(STATE_GFX_RESTORE_FUNC, GfxRestoreFunc);
   g_Engine->System_SetStateFunc(STATE_DEVICE_LOST_FUNC, DeviceLostFunc);
-  g_Engine->System_SetStateInt(STATE_FPS, 0);
+  // The display's refresh paces the frames (the engine falls back to 60 Hz
+  // where the present does not wait for it).
+  const bool unpaced = m_Options.unpaced || Switch("unpaced");
+  g_Engine->System_SetStateInt(STATE_FPS, unpaced ? 0 : -1);
   g_Engine->System_SetStateBool(STATE_RUN_INACTIVE, true);
   g_Engine->System_SetStateBool(STATE_HIDE_CURSOR, true);
   g_Engine->System_SetStateBool(STATE_SHOW_SPLASH, false);
@@ -309,7 +313,9 @@ int CStartup::Run() {
   Step("frame loop");
   SetRunLimits(m_Options.frameLimit, m_Options.screenshot, m_Options.frameReport);
   SetFrameObserver(m_Options.frameObserver);
+  SetScreenLog(true);
   if (!g_Engine->System_Start()) std::fputs("The frame loop did not run\n", stderr);
+  SetScreenLog(false);
   if (m_Options.frameReport) std::printf("%s\n", FrameReport().c_str());
   const bool shotMissing = ScreenshotMissing();
   if (shotMissing)

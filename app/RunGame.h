@@ -14,6 +14,9 @@ struct RunGameOptions {
   int frameLimit = 0;      // frames to run; 0 runs until the window closes
   std::string screenshot;  // saved after the last frame when not empty
   bool frameReport = false;  // the intervals between frames printed at the end
+  // Frames as fast as they come, without the display's pace (tests); the
+  // switch word "unpaced" does the same.
+  bool unpaced = false;
   std::string dataRoot;    // empty: the working folder
   // The file system module; empty: "modules/libvfs.so" beside the program.
   std::string modulePath;

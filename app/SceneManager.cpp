@@ -7,6 +7,7 @@
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"
 #include "gui/GuiEventRegistry.h"
+#include "gui/ScreenLog.h"
 #include "media/SoundManager.h"
 #include "world/ParentGameControls.h"
 
@@ -36,6 +37,10 @@ constexpr TSceneFiles kSceneFiles[] = {
 };
 
 bool KnownId(int id) { return id >= SCENE_MAIN_MENU && id <= SCENE_INTRO; }
+
+// By id, for the screen log.
+constexpr const char* kSceneNames[] = {"",       "main_menu",     "mini_games", "splash",
+                                       "hiding_objects", "next_location", "intro"};
 
 }  // namespace
 
@@ -78,6 +83,10 @@ void CSceneManager::Update(float dt) {
   switch (m_State) {
     case 0:
       if (m_Scene) {
+        // The first update is the scene's first active frame: a loading
+        // scene gets none before its load is done.
+        if (!m_Announced) LogScreenState("scene", kSceneNames[m_SceneId]);
+        m_Announced = true;
         const SceneCall call(*this);
         m_Scene->Update(dt);
       }
@@ -159,6 +168,8 @@ void CSceneManager::CreateScene() {
   const SceneCall call(*this);
   if (scene->Init(files.resources)) {
     m_Scene = std::move(scene);
+    m_SceneId = m_Requested;
+    m_Announced = false;
   } else {
     scene->Release();
     Retire(std::move(scene));

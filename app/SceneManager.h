@@ -76,6 +76,8 @@ class CSceneManager {
   class SceneCall;
 
   std::unique_ptr<CBaseScene> m_Scene;
+  ESceneId m_SceneId = ESceneId(0);  // the current scene's
+  bool m_Announced = false;  // its first update was logged (gui/ScreenLog.h)
   ESceneId m_Requested = ESceneId(0);
   int m_State = 0;
   float m_Timer = 0.0f;

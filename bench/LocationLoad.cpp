@@ -86,6 +86,7 @@ TFigures RunIntoVillage(const fs::path& home) {
   RunGameOptions options;
   options.dataRoot = ENGINE_DATA_DIR;
   options.modulePath = ENGINE_VFS_MODULE_PATH;
+  options.unpaced = true;  // the load's own time, not the display's pace
   options.frameObserver = [&](int shown) {
     frame = shown;
     if (!pending.empty()) {

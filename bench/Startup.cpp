@@ -75,6 +75,7 @@ std::unique_ptr<CBaseScene> Make() {
   RunGameOptions options;
   options.dataRoot = ENGINE_DATA_DIR;
   options.modulePath = ENGINE_VFS_MODULE;
+  options.unpaced = true;  // start-up's own time, not the display's pace
   options.observer = [](std::string_view step) {
     if (step == "splash scene") {
       g_SceneManager.SetConstructor(SCENE_SPLASH, Make<CStraightToMenu>);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/EngineTypes.h"
+#include "engine/FramePacer.h"
 
 struct engSystemArea {
   engHwnd window = nullptr;
@@ -58,9 +59,6 @@ struct engSystemArea {
   uint32_t lastFpsTime = 0;
   uint32_t elapsed = 0;
   int frameCounter = 0;
-  // A fixed rate's cadence on the microsecond clock: frame k after the
-  // start is due at cadenceStart + k / cadenceRate seconds (rate 0: none yet).
-  uint64_t cadenceStart = 0;
-  uint64_t cadenceFrames = 0;
-  int cadenceRate = 0;
+  // When the next frame is due beyond the millisecond floors above.
+  engFramePacer pacer;
 };

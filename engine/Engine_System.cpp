@@ -146,7 +146,10 @@ bool Engine_Impl::System_Initiate() {
   System_Log("Init done.\n");
   m_System.totalTime = 0.0f;
   m_System.lastFrameTime = m_System.lastFpsTime = platGetTime();
-  m_System.cadenceRate = 0;
+  m_System.pacer.SetRate(m_System.fps);
+  gfxDisplayMode desktop;
+  if (m_Graphics.direct3D && m_Graphics.direct3D->GetAdapterDisplayMode(&desktop))
+    m_System.pacer.SetRefreshRate(desktop.refreshRate);
   m_System.frameCounter = 0;
   m_System.elapsed = 0;
   m_System.framesPerSecond = 0;
@@ -202,34 +205,25 @@ bool Engine_Impl::System_Start() {
     }
 
     // Frames are at least 1 ms apart, and a fixed rate's delta apart when one
-    // is set. A fixed rate also keeps a steady cadence on the microsecond
-    // clock: frames come at the rate itself (60 Hz, not every 16 ms), a frame
-    // late by a whole period starts the cadence again instead of hurrying.
-    // The time until the frame is due is slept, to the microsecond, and
-    // messages are looked at again before the frame.
+    // is set; beyond that the pacer says when the frame is due (a fixed
+    // rate's cadence, or the fallback cadence when the present does not wait
+    // for the display). The wait is slept, to the microsecond, and messages
+    // are looked at again before the frame.
     const uint64_t nowUs = platGetMicroseconds();
     uint32_t now = static_cast<uint32_t>(nowUs / 1000);
     m_System.elapsed = now - m_System.lastFrameTime;
     const uint32_t due = std::max<uint32_t>(m_System.fixedDelta, 1);
-    const int rate = m_System.fixedDelta ? m_System.fps : 0;
-    const bool cadence = rate > 0 && m_System.cadenceRate == rate;
-    const uint64_t dueUs =
-        cadence ? m_System.cadenceStart + m_System.cadenceFrames * 1000000 / uint64_t(rate) : 0;
-    if (m_System.elapsed < due || nowUs < dueUs) {
+    const uint64_t paceUs = m_System.pacer.Wait(nowUs);
+    if (m_System.elapsed < due || paceUs > 0) {
       const uint64_t waitUs = std::max<uint64_t>(
           m_System.elapsed < due ? uint64_t(due - m_System.elapsed) * 1000 - nowUs % 1000 : 0,
-          dueUs > nowUs ? dueUs - nowUs : 0);
+          paceUs);
       platSleepMicroseconds(waitUs);
       continue;
     }
-    if (rate > 0) {
-      if (!cadence || nowUs >= dueUs + 1000000 / uint64_t(rate)) {
-        m_System.cadenceRate = rate;
-        m_System.cadenceStart = nowUs;
-        m_System.cadenceFrames = 0;
-      }
-      ++m_System.cadenceFrames;
-    }
+    if (m_System.pacer.Started(nowUs))
+      System_Log("Presents do not wait for the display: frames are paced at %d Hz",
+                 engFramePacer::kFallbackRate);
 
     m_System.frameDelta = static_cast<float>(m_System.elapsed) / 1000.0f;
     // A long stall (a dragged window, a debugger) must not jump the game.
@@ -466,6 +460,8 @@ void Engine_Impl::System_SetStateInt(int state, int value) {
       const bool syncChanges = (value < 0) != (s.fps < 0);
       s.fps = value;
       s.fixedDelta = value > 0 ? static_cast<uint32_t>(1000 / value) : 0;
+      // A rate above 1000 has no delta and runs on the millisecond floor.
+      s.pacer.SetRate(value > 0 && !s.fixedDelta ? 0 : value);
       // A refused reset is posted and the next Gfx_BeginScene tries again.
       if (Gfx_GetDevice() && syncChanges) (void)Gfx_Restore();
       break;

@@ -18,6 +18,7 @@
 #include "gui/GuiWalk.h"
 #include "gui/InterfaceSound.h"
 #include "gui/ModalDialogs.h"
+#include "gui/ScreenLog.h"
 #include "media/MutexGuard.h"
 #include "media/ParticleManager.h"
 #include "xml/GameParams.h"
@@ -110,6 +111,7 @@ void CXDialog::Show() {
   g_CursorSet.SetCursor(0);
   if (m_DialogState != DS_IDLE) return;
   g_GuiManager.PushModalDialog(this);
+  LogScreenState("dialog", m_Name);
   if (m_EffectActive) {
     m_DialogState = DS_GROW;
     m_ScalePercent = 1.0f;

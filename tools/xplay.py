@@ -1,19 +1,32 @@
 #!/usr/bin/env python3
 """Plays the game in an X display the way a player does, for a look at it
 under Xvfb: mouse moves and clicks and key presses through the XTest
-extension, and pictures of the screen as PNG files.
+extension, and pictures of the screen as PNG files. Steps wait for what the
+screen shows, never for fixed seconds: the lines the game writes when a scene
+becomes active or a dialog shows ("screen: scene NAME", "screen: dialog
+NAME", in the game's log), or a change of the picture.
 
-  tools/xplay.py SCRIPT            (DISPLAY names the display)
+  tools/xplay.py SCRIPT GAME_LOG     (DISPLAY names the display)
 
 Each line of SCRIPT is one step; '#' starts a comment:
-  wait SECONDS
-  click X Y            left click at a point of the screen
-  key NAME             an X key name: Escape, Return, a, ...
-  type TEXT            the text's letters as key presses
-  shot FILE.png        a picture of the whole screen
+  await scene|dialog NAME   the game writes that line (after the last click or
+                            key press, the step that brings it about)
+  click X Y                 left click at a point of the screen
+  click X Y until scene|dialog NAME
+                            clicks now and then until that line comes
+  await change X Y W H      the rectangle differs from the picture before the
+                            last click (the click took effect)
+  key NAME                  an X key name: Escape, Return, a, ...
+  type TEXT                 the text's letters as key presses
+  shot FILE.png             a picture of the whole screen, once it holds still
+                            (or after a few seconds)
+  wait SECONDS              a pause (for a look only; no step needs one)
+Every await fails the run after XPLAY_TIMEOUT seconds (default 180), and so
+does the end of the game.
 """
 import ctypes
 import ctypes.util
+import os
 import struct
 import sys
 import time
@@ -80,12 +93,14 @@ def png(path, width, height, rows):
         out.write(chunk(b"IEND", b""))
 
 
-def shot(display, path):
-    width, height = x11.XDisplayWidth(display, 0), x11.XDisplayHeight(display, 0)
-    image = x11.XGetImage(display, x11.XDefaultRootWindow(display), 0, 0, width, height,
+def grab(display, left=0, top=0, width=None, height=None):
+    """The screen's rectangle as rows of RGB bytes."""
+    if width is None:
+        width, height = x11.XDisplayWidth(display, 0), x11.XDisplayHeight(display, 0)
+    image = x11.XGetImage(display, x11.XDefaultRootWindow(display), left, top, width, height,
                           ALL_PLANES, ZPIXMAP)
     if not image or image.contents.bits_per_pixel != 32:
-        sys.exit("xplay: the screen is not readable as 32-bit pixels")
+        fail("the screen is not readable as 32-bit pixels")
     info = image.contents
     data = ctypes.string_at(info.data, info.bytes_per_line * height)
     rows = []
@@ -97,7 +112,84 @@ def shot(display, path):
         rows.append(bytes(rgb))
     x11.XFree(info.data)
     x11.XFree(image)
-    png(path, width, height, rows)
+    return rows
+
+
+def difference(a, b, step=4):
+    """Mean difference of two grabs' channels, 0..255, over every step-th byte."""
+    total = count = 0
+    for row_a, row_b in zip(a, b):
+        for i in range(0, min(len(row_a), len(row_b)), step):
+            total += abs(row_a[i] - row_b[i])
+            count += 1
+    return total / max(count, 1)
+
+
+def shot(display, path):
+    # Fades and slides end before the picture is kept, as far as a few
+    # seconds allow (flames and leaves never hold quite still).
+    rows = grab(display)
+    end = time.monotonic() + 5
+    while time.monotonic() < end:
+        time.sleep(0.4)
+        later = grab(display)
+        still = difference(rows, later, 61) < 1.0
+        rows = later
+        if still:
+            break
+    png(path, len(rows[0]) // 3, len(rows), rows)
+
+
+def fail(why):
+    print("xplay: FAILED: " + why, flush=True)
+    sys.exit(1)
+
+
+class GameLog:
+    """The game's log as it grows. An await looks at the lines written since
+    the last click or key press, the step that should bring them about."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.timeout = float(os.environ.get("XPLAY_TIMEOUT", "180"))
+
+    def mark(self):
+        try:
+            self.offset = os.path.getsize(self.path)
+        except OSError:
+            self.offset = 0
+
+    def find(self, line):
+        try:
+            with open(self.path, "rb") as log:
+                log.seek(self.offset)
+                text = log.read()
+        except OSError:
+            return False
+        # Only whole lines count.
+        return any(entry.decode("utf-8", "replace").strip() == line
+                   for entry in text.split(b"\n")[:-1])
+
+    def gone(self):
+        pid = os.environ.get("XPLAY_GAME_PID")
+        return bool(pid) and not os.path.exists("/proc/" + pid)
+
+    def wait(self, kind, name, then=None, every=3.0):
+        """Waits for "screen: KIND NAME"; then, when given, runs every few
+        seconds meanwhile."""
+        line = "screen: %s %s" % (kind, name)
+        end = time.monotonic() + self.timeout
+        next_try = time.monotonic() + every
+        while not self.find(line):
+            if self.gone():
+                fail("the game ended before '%s'" % line)
+            if time.monotonic() > end:
+                fail("no '%s' within %g seconds" % (line, self.timeout))
+            if then and time.monotonic() >= next_try:
+                then()
+                next_try = time.monotonic() + every
+            time.sleep(0.1)
 
 
 def key(display, name, delay=0.05):
@@ -124,12 +216,30 @@ def click(display, x, y):
     time.sleep(0.1)
 
 
+def await_change(display, before, left, top, width, height, timeout):
+    """Waits until the rectangle differs from the grab taken before."""
+    if before is None:
+        fail("'await change' needs a click before it")
+    end = time.monotonic() + timeout
+    while True:
+        rows = [row[left * 3:(left + width) * 3] for row in before[top:top + height]]
+        now = grab(display, left, top, width, height)
+        if difference(rows, now, 1) > 8.0:
+            return
+        if time.monotonic() > end:
+            fail("the rectangle %d %d %d %d did not change within %g seconds"
+                 % (left, top, width, height, timeout))
+        time.sleep(0.2)
+
+
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         sys.exit(__doc__)
     display = x11.XOpenDisplay(None)
     if not display:
-        sys.exit("xplay: cannot open the display")
+        fail("cannot open the display")
+    log = GameLog(sys.argv[2])
+    before = None
     with open(sys.argv[1], encoding="utf-8") as script:
         for number, line in enumerate(script, 1):
             words = line.split("#", 1)[0].split()
@@ -139,17 +249,31 @@ def main():
             print("xplay:", " ".join(words), flush=True)
             if command == "wait":
                 time.sleep(float(args[0]))
-            elif command == "click":
-                click(display, int(args[0]), int(args[1]))
+            elif command == "await" and len(args) == 2 and args[0] in ("scene", "dialog"):
+                log.wait(args[0], args[1])
+            elif command == "await" and len(args) == 5 and args[0] == "change":
+                await_change(display, before, *map(int, args[1:]), log.timeout)
+            elif command == "click" and len(args) in (2, 5):
+                x, y = int(args[0]), int(args[1])
+                before = grab(display)
+                log.mark()
+                click(display, x, y)
+                if len(args) == 5:
+                    if args[2] != "until" or args[3] not in ("scene", "dialog"):
+                        fail("line %d: click X Y until scene|dialog NAME" % number)
+                    log.wait(args[3], args[4], lambda: click(display, x, y))
             elif command == "key":
+                log.mark()
                 key(display, args[0])
             elif command == "type":
+                log.mark()
                 for letter in " ".join(args):
                     key(display, "space" if letter == " " else letter)
             elif command == "shot":
                 shot(display, args[0])
             else:
-                sys.exit("xplay: line %d: unknown step %s" % (number, command))
+                fail("line %d: unknown step %s" % (number, " ".join(words)))
+    print("xplay: every step done", flush=True)
 
 
 if __name__ == "__main__":

@@ -32,6 +32,7 @@
 #include "world/GameController.h"
 #include "world/LocationMusic.h"
 #include "world/LeavingLocation.h"
+#include "world/LoadProgress.h"
 #include "world/LevelList.h"
 #include "world/LocationFolder.h"
 #include "world/ObjectImages.h"
@@ -149,6 +150,7 @@ void CGameController::Load(std::stop_token stop) {
       static_cast<void>(g_RenderTargets.Create("ScenesSwitchRT", 1024, 1024));  // none: no picture
     switch_target = g_RenderTargets.Find("ScenesSwitchRT");
   }
+  SetLoadPart(0, 10.0f);
   // Step 2.
   g_HudDialog = dynamic_cast<CXDialog*>(FindLayer2("right_menu"));
   if (!g_HudDialog) return;
@@ -164,6 +166,7 @@ void CGameController::Load(std::stop_token stop) {
   if (Stopped(stop)) return;
   // Step 6 (the sprites of steps 5, 7 and 9 are looked up by the first Update).
   g_WorldObjectRegistry.LoadGlobalObjects();
+  SetLoadPart(0, 20.0f);
   if (Stopped(stop)) return;
   // The circle counters make animations, so they are read by the first
   // Update with the other media (MakeDeferredMedia).
@@ -197,6 +200,7 @@ void CGameController::Load(std::stop_token stop) {
     if (!Stopped(stop)) RequestSceneSwitch(kSceneMainMenu, false);
     return;
   }
+  SetLoadPart(1, 60.0f);
   if (Stopped(stop)) return;
   // Step 13: the names are collected here, the effects preloaded later.
   CollectSceneParticles();
@@ -212,6 +216,7 @@ void CGameController::Load(std::stop_token stop) {
     profile->progress.sub_location_progress.clear();
     profile->Save();
   }
+  SetLoadPart(2, 5.0f);
   if (Stopped(stop)) return;
   // Step 15 onwards touch the story and the interface.
   {
@@ -219,6 +224,7 @@ void CGameController::Load(std::stop_token stop) {
     ReturnToGlobalMap();
   }
   StartLocationMusic();
+  SetLoadPart(2, 15.0f);
   if (Stopped(stop)) return;
   // Step 17.
   {

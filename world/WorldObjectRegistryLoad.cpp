@@ -7,6 +7,7 @@
 #include "media/Light.h"
 #include "media/LightManager.h"
 #include "world/ControllerState.h"
+#include "world/LoadProgress.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/ObjectList.h"
 
@@ -16,9 +17,11 @@ namespace {
 
 constexpr const char* kInstrumentsResources = "Data/Scripts/Objects/Instruments.res";
 
-void SetLoadProgress(float percent) {
+// The location's descriptions are the loading bar's part 1 (0 to 60).
+void SetLoadProgress(float percent, bool global) {
   CMutexGuard guard(*g_GraphicsLock);
   g_ObjectLoadProgress = percent;
+  if (!global) g_LoadProgress[1] = percent * 0.8f;
 }
 
 engQuadSprite* SpriteOf(engResourceSet& set, const std::string& name) {
@@ -81,7 +84,7 @@ bool CWorldObjectRegistry::LoadObjectsFile(const char* path, bool global) {
 }
 
 void CWorldObjectRegistry::LoadDescriptions(const std::vector<std::string>& paths, bool global) {
-  SetLoadProgress(0.0f);
+  SetLoadProgress(0.0f, global);
   const size_t n = paths.size();
   for (size_t i = 0; i < n; ++i) {
     if (g_SceneLoadCancel) break;
@@ -108,7 +111,7 @@ void CWorldObjectRegistry::LoadDescriptions(const std::vector<std::string>& path
       state.second_mask_image = SpriteOf(*set, state.mask_sprite_second_state);
     }
     RegisterDescription(std::move(desc), global);
-    SetLoadProgress(75.0f * static_cast<float>(i) / static_cast<float>(n));
+    SetLoadProgress(75.0f * static_cast<float>(i) / static_cast<float>(n), global);
   }
 }
 

@@ -44,13 +44,13 @@ TEST(CommandLine, AcceptedLines) {
       {{"--frames", "1", "--frames", "7"}, with([](auto& o) { o.frameLimit = 7; })},
       // The game's words, anywhere and in any order, also inside a longer word.
       {{"1280800", "log_adv", "cheats_on", "novfs", "newprofile", "null_delta_x", "no_mouse_set",
-        "fast_hint", "fast_accept"},
+        "fast_hint", "fast_accept", "unpaced"},
        with([](auto& o) {
          o.force1280x800 = o.debugLog = o.cheatsOn = o.noVfs = o.newProfile = o.nullDeltaX =
-             o.noMouseSet = o.fastHint = o.fastAccept = true;
+             o.noMouseSet = o.fastHint = o.fastAccept = o.unpaced = true;
          o.switchText =
              "1280800 log_adv cheats_on novfs newprofile null_delta_x no_mouse_set fast_hint "
-             "fast_accept";
+             "fast_accept unpaced";
        })},
       {{"novfs", "--frames", "5", "xcheats_onx"}, with([](auto& o) {
          o.noVfs = o.cheatsOn = true;

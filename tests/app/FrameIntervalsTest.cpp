@@ -24,12 +24,14 @@ TEST(FrameIntervals, IntervalsBetweenShownFramesAndTheLateOnes) {
   EXPECT_DOUBLE_EQ(f.PercentileMs(1.0), 30);
   EXPECT_DOUBLE_EQ(f.PercentileMs(0.0), 16);
   EXPECT_EQ(f.Late(), 1);
+  EXPECT_EQ(f.Steady(), 10);
   EXPECT_DOUBLE_EQ(f.MostWorkMs(), 12);
   const std::string report = f.Report();
   EXPECT_EQ(report.rfind("Frame intervals: 12, mean 17.92 ms (55.8 frames per second)", 0), 0u)
       << report;
   EXPECT_NE(report.find("slowest 30.00 ms"), std::string::npos) << report;
-  EXPECT_NE(report.find("1 late (over 25.0 ms"), std::string::npos) << report;
+  EXPECT_NE(report.find("10 within 2 ms of the target, 1 late (over 25.0 ms"), std::string::npos)
+      << report;
 }
 
 TEST(FrameIntervals, SteadyFramesHaveNoSpread) {

@@ -20,6 +20,7 @@
 #include "app/SingleInstance.h"
 #include "app/StartupGlobals.h"
 #include "engine/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
 #include "engine/ViewTransform.h"
 #include "gui/CursorSet.h"
 #include "platform/modules/VfsModule.h"
@@ -38,6 +39,7 @@ class RunGameTest : public testing::Test {
     userFile = home.Write("Pub/player.txt", "the player's own bytes");
     options.dataRoot = data.Path().string();
     options.modulePath = ENGINE_VFS_MODULE_PATH;
+    options.unpaced = true;
     options.observer = [this](std::string_view step) {
       steps.emplace_back(step);
       return std::find(failing.begin(), failing.end(), step) == failing.end();
@@ -179,25 +181,30 @@ TEST_F(RunGameTest, ASecondCopyGivesWayBeforeReadingAnything) {
 }
 
 // The switch words count as case-sensitive parts of the joined arguments;
-// the project's own options set none of them.
+// the project's own options set none of them. Frames follow the display
+// (STATE_FPS -1) unless "unpaced" asks for them as fast as they come.
 TEST_F(RunGameTest, SwitchWordsOfTheCommandLine) {
   options.modulePath = (data.Path() / "missing.so").string();  // stop early
+  options.unpaced = false;
   const struct {
     std::vector<const char*> arguments;
     bool cheats, wide;
+    int fps;
   } cases[] = {
-      {{"xcheats_onx"}, true, false},
-      {{"1280800"}, false, true},
-      {{"novfs"}, false, false},
-      {{"--frames", "3", "--screenshot", "cheats_on1280800.jpg"}, false, false},
+      {{"xcheats_onx"}, true, false, -1},
+      {{"1280800"}, false, true, -1},
+      {{"novfs"}, false, false, -1},
+      {{"--frames", "3", "--screenshot", "cheats_on1280800.jpg"}, false, false, -1},
+      {{"unpaced"}, false, false, 0},
   };
-  // The logical screen as the step after it finds it (the screen scaling
-  // replaces it later in the run).
-  int logicalWidth = 0, logicalHeight = 0;
+  // The logical screen and the frame rate as the step after them finds them
+  // (the screen scaling replaces the screen later in the run).
+  int logicalWidth = 0, logicalHeight = 0, fps = 1;
   options.observer = [&, previous = std::string()](std::string_view step) mutable {
     if (previous == "logical screen") {
       logicalWidth = g_ViewTransform.width;
       logicalHeight = g_ViewTransform.height;
+      fps = g_Engine->System_GetStateInt(STATE_FPS);
     }
     previous = step;
     return true;
@@ -213,7 +220,14 @@ TEST_F(RunGameTest, SwitchWordsOfTheCommandLine) {
     EXPECT_EQ(g_Force1280x800, c.wide) << c.arguments[0];
     EXPECT_EQ(logicalWidth, c.wide ? 1280 : 1024);
     EXPECT_EQ(logicalHeight, c.wide ? 800 : 768);
+    EXPECT_EQ(fps, c.fps) << c.arguments[0];
   }
+  options.switches.clear();
+  options.unpaced = true;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame(options), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fps, 0);
   // Another letter case is no switch at all.
   options.switches = "CHEATS_ON";
   testing::internal::CaptureStderr();

@@ -139,6 +139,7 @@ ScenarioTest::ScenarioTest() {
   g_GamePath.clear();
   options.dataRoot = ENGINE_BUILD_DIR;
   options.modulePath = ENGINE_VFS_MODULE_PATH;
+  options.unpaced = true;
 }
 
 ScenarioTest::~ScenarioTest() { g_ProfileManager.Clear(); }

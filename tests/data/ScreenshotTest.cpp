@@ -1,21 +1,23 @@
 // The program started headless on the bundled data, shot at three moments: a
-// logo, the intro and the main menu. The pictures are told apart by their
-// mean colour: the logo is dark and warm, the intro's night sky is blue, the
-// menu is bright.
+// logo, the intro and the main menu. Each moment is waited for as a player
+// sees it, whatever the machine's pace: its scene is active, then shots are
+// taken until one shows it (scenes fade in); then a click or Escape moves on. The pictures are told apart by
+// their mean colour: the logo is dark and warm, the intro's night sky is
+// blue, the menu is bright.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <iterator>
 #include <string>
-#include <vector>
-#include <unistd.h>
 
+#include "app/QuitRequest.h"
+#include "engine/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiTypes.h"
 #include "platform/image/Image.h"
+#include "ScenarioScript.h"
 
 namespace {
 
@@ -25,23 +27,6 @@ struct TMeanColour {
   double red = 0.0, green = 0.0, blue = 0.0;
   double Brightness() const { return (red + green + blue) / 3.0; }
 };
-
-// Runs the program for that many frames and reads the shot of the last one.
-// The run keeps its profiles and its one-copy lock in the shot's folder, so
-// the player's own files stay untouched and another copy running elsewhere
-// does not turn it away.
-bool Shoot(int frames, const fs::path& shot, imgImage& picture) {
-  fs::remove(shot);
-  const std::string home = shot.parent_path().string();
-  const std::string command = "XDG_RUNTIME_DIR=\"" + home + "\" XDG_DATA_HOME=\"" + home +
-                              "\" \"" + ENGINE_BUILD_DIR + "/adventure\" --data \"" +
-                              ENGINE_BUILD_DIR + "\" --frames " + std::to_string(frames) +
-                              " --screenshot \"" + shot.string() + "\" >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return false;
-  std::ifstream file(shot, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-  return imgDecode(bytes, picture);
-}
 
 TMeanColour Mean(const imgImage& picture) {
   TMeanColour mean;
@@ -62,33 +47,76 @@ bool IsLogo(const TMeanColour& c) { return c.Brightness() > 5.0 && c.red > c.blu
 bool IsIntro(const TMeanColour& c) { return c.Brightness() > 20.0 && c.blue > c.red; }
 bool IsMenu(const TMeanColour& c) { return c.Brightness() > 60.0 && c.red > c.blue; }
 
-// Frames run at the machine's pace, so a moment is looked for over a few
-// frame counts: the first shot that shows it wins.
-bool ShootUntil(std::initializer_list<int> frames, bool (*shows)(const TMeanColour&),
-                const fs::path& shot, TMeanColour& mean) {
-  for (int count : frames) {
-    imgImage picture;
-    if (!Shoot(count, shot, picture) || picture.width != 1024 || picture.height != 768)
-      return false;
-    mean = Mean(picture);
-    if (shows(mean)) return true;
-  }
-  return false;
-}
+// A moment: its layer is current and ready, and a shot of the frame just
+// shown (every few frames while it fades in) has its colours.
+struct TMoment {
+  int layer;
+  bool (*shows)(const TMeanColour&);
+  fs::path shot;
+  TMeanColour mean;
+  int size[2] = {0, 0};
 
-TEST(Screenshot, TheLogoTheIntroAndTheMenuShowInTurn) {
-  const fs::path folder = fs::temp_directory_path() / ("shots-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  TMeanColour logo, intro, menu;
+  bool Reached(int frame) {
+    if (!InLayer(layer) || frame % 4 != 0) return false;
+    imgImage picture;
+    if (!g_Engine->Screenshot_Write(shot.c_str()) || !ReadPicture(shot, picture)) return false;
+    size[0] = picture.width;
+    size[1] = picture.height;
+    mean = Mean(picture);
+    return shows(mean);
+  }
+};
+
+class Screenshot : public ScenarioTest {};
+
+TEST_F(Screenshot, TheLogoTheIntroAndTheMenuShowInTurn) {
   // The lantern logo on its dark brown ground: not black, red above blue.
-  EXPECT_TRUE(ShootUntil({30}, IsLogo, folder / "logo.jpg", logo));
+  TMoment logo{GL_SPLASH, IsLogo, shots.Path() / "logo.jpg", {}};
   // The village at night under a violet sky.
-  EXPECT_TRUE(ShootUntil({600, 1000, 1500, 2200}, IsIntro, folder / "intro.jpg", intro));
+  TMoment intro{GL_INTRO, IsIntro, shots.Path() / "intro.jpg", {}};
   // The menu's dusk landscape and its parchment of buttons.
-  EXPECT_TRUE(ShootUntil({3000, 6000, 10000}, IsMenu, folder / "menu.jpg", menu));
-  fs::remove_all(folder);
-  EXPECT_GT(Difference(logo, intro), 20.0);
-  EXPECT_GT(Difference(intro, menu), 20.0);
+  TMoment menu{GL_MAIN_MENU, IsMenu, shots.Path() / "menu.jpg", {}};
+  int frame = 0;
+  CScript* self = nullptr;
+  // Once a moment is shot the run moves on: a click passes a logo, Escape
+  // leaves the intro.
+  int skipFrom = 0;
+  auto moveOn = [&](int layer) {
+    if (g_GuiManager.GetCurrentLayer() != layer || frame <= skipFrom || frame % 30 != 0) return;
+    if (layer == GL_SPLASH) {
+      self->Click(8.0f, 8.0f, frame);
+    } else {
+      PostWindowEvent(platEventType::KeyDown, kEscape, 0, 0);
+      PostWindowEvent(platEventType::KeyUp, kEscape, 0, 0);
+    }
+  };
+  CScript script({
+      {"logo", [&] { return logo.Reached(frame); }, [&] { skipFrom = frame; }},
+      {"intro", [&] {
+         moveOn(GL_SPLASH);
+         return intro.Reached(frame);
+       },
+       [&] { skipFrom = frame; }},
+      {"menu", [&] {
+         moveOn(GL_INTRO);
+         return menu.Reached(frame);
+       },
+       [] { RequestQuit(); }},
+  });
+  self = &script;
+  options.frameObserver = [&](int count) {
+    frame = count;
+    script.OnFrame(count);
+  };
+  EXPECT_EQ(RunGame(options), 0);
+  KeepShots({logo.shot, intro.shot, menu.shot});
+  ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+  for (const TMoment* moment : {&logo, &intro, &menu}) {
+    EXPECT_EQ(moment->size[0], 1024) << moment->shot;
+    EXPECT_EQ(moment->size[1], 768) << moment->shot;
+  }
+  EXPECT_GT(Difference(logo.mean, intro.mean), 20.0);
+  EXPECT_GT(Difference(intro.mean, menu.mean), 20.0);
 }
 
 }  // namespace

@@ -183,6 +183,26 @@ TEST_F(FrameLoop, FixedRateKeepsItsCadenceAndStartsItAgainAfterALateFrame) {
   }
 }
 
+TEST_F(FrameLoop, ARefreshThatDoesNotHoldTheFramesFallsBackToTheSixtyHertzCadence) {
+  // The display's refresh is asked for; nothing here waits for it.
+  engine.System_SetStateInt(STATE_FPS, -1);
+  std::vector<uint32_t> starts;
+  s_frame = [&] {
+    starts.push_back(clock.now);
+    return starts.size() == 40;
+  };
+  ASSERT_TRUE(engine.System_Start());
+  EXPECT_TRUE(engine.m_System.pacer.FellBack());
+  // The first frames come at the clock's pace, the last ones 1000/60 ms
+  // apart (whole milliseconds of the fake clock: 16 or 17, 18 when a sleep
+  // rounds up).
+  EXPECT_LT(starts[5] - starts[4], 5u);
+  for (size_t i = 20; i < starts.size(); ++i) {
+    EXPECT_GE(starts[i] - starts[i - 1], 16u) << i;
+    EXPECT_LE(starts[i] - starts[i - 1], 18u) << i;
+  }
+}
+
 TEST_F(FrameLoop, FpsCountsTheFramesBetweenRefreshes) {
   // Each frame takes 100 ms plus the clock's two 1 ms readings.
   std::vector<int> fps;

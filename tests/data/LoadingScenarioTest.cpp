@@ -1,0 +1,82 @@
+// The way into the village through the real start-up, headless: while the
+// scene loader reads the location behind the loading screen, frames keep
+// coming and the bar they draw grows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/HidingObjectsScene.h"
+#include "app/LoaderThread.h"
+#include "app/ProfileManager.h"
+#include "app/QuitRequest.h"
+#include "engine/SceneState.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiTypes.h"
+#include "ScenarioScript.h"
+
+namespace {
+
+class LoadingScreen : public ScenarioTest {};
+
+TEST_F(LoadingScreen, TheBarGrowsWhileTheLoaderReadsTheVillage) {
+  CScript* self = nullptr;
+  int frame = 0;
+  // The bar's progress in each frame drawn while the loader ran.
+  std::vector<float> drawn;
+  bool loadSeen = false;
+  std::vector<TStep> steps = {
+      {"main menu", [&] {
+         SkipToMenu(frame);
+         return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
+       },
+       [] {
+         ASSERT_TRUE(g_ProfileManager.AddProfile(u"Tester", ""));
+         g_ProfileManager.SetCurrentProfile(u"Tester");
+       }},
+      {"play", [] { return Shown(GL_MAIN_MENU, "Play"); },
+       [&] {
+         const engVector at = Control(GL_MAIN_MENU, "Play")->GetCenter();
+         self->Click(at.x, at.y, frame);
+       }},
+      {"difficulty", [] { return ChildShown(GL_MAIN_MENU, "offer_dialog", "button_norm"); },
+       [&] {
+         const engVector at = Child(GL_MAIN_MENU, "offer_dialog", "button_norm")->GetCenter();
+         self->Click(at.x, at.y, frame);
+       }},
+      // The start movie gives way to a click; then the loading screen.
+      {"village loaded", [&] {
+         if (g_GuiManager.GetCurrentLayer() == GL_MAIN_MENU && frame % 30 == 0)
+           self->Click(8.0f, 8.0f, frame);
+         return loadSeen && InLayer(GL_HIDING);
+       },
+       [] { RequestQuit(); }},
+  };
+  CScript script(std::move(steps));
+  self = &script;
+  options.frameObserver = [&](int count) {
+    frame = count;
+    if (!g_SceneReady && g_LoaderThread.IsHeld() &&
+        !g_SceneLoaded.load(std::memory_order_acquire)) {
+      loadSeen = true;
+      drawn.push_back(CHidingObjectsScene::LoadingProgress());
+    }
+    script.OnFrame(count);
+  };
+  EXPECT_EQ(RunGame(options), 0);
+  ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+
+  std::string told;
+  for (float value : drawn) told += std::to_string(int(value)) + " ";
+  SCOPED_TRACE("drawn: " + told);
+  // Frames came while the loader ran, and the bar they drew grew over them,
+  // never shrinking.
+  ASSERT_GE(drawn.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end()));
+  std::vector<float> distinct = drawn;
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  EXPECT_GE(distinct.size(), 3u);
+}
+
+}  // namespace
