@@ -44,7 +44,10 @@ bool IsDamagedCopyName(std::string_view name) {
 fs::path KeepDamagedFile(const fs::path& file, std::string_view reason, PlayerFileKind kind) {
   const std::string why(reason);
   std::error_code error;
-  if (!fs::is_regular_file(fs::status(file, error))) {
+  const fs::file_status status = fs::status(file, error);
+  // Nothing there (a folder on the way is no folder): nothing to keep.
+  if (status.type() == fs::file_type::not_found) return {};
+  if (!fs::is_regular_file(status)) {
     LogProfileError("%s refused: %s", file.c_str(), why.c_str());
     return {};
   }

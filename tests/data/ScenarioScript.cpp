@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/GamePath.h"
 #include "app/ProfileManager.h"
 #include "app/QuitRequest.h"
 #include "engine/SceneState.h"
@@ -117,9 +118,14 @@ void KeepShots(std::initializer_list<fs::path> taken) {
                   error);
 }
 
+// The player folder is found once a process; each test has its own.
 ScenarioTest::ScenarioTest() {
+  g_GamePath.clear();
   options.dataRoot = ENGINE_BUILD_DIR;
   options.modulePath = ENGINE_VFS_MODULE_PATH;
 }
 
-ScenarioTest::~ScenarioTest() { g_ProfileManager.Clear(); }
+ScenarioTest::~ScenarioTest() {
+  g_ProfileManager.Clear();
+  g_GamePath.clear();
+}
