@@ -4,6 +4,7 @@
 #include "app/MainResources.h"
 #include "app/Profile.h"
 #include "app/ProfileManager.h"
+#include "app/ProfileNotice.h"
 #include "app/RenderCallbacks.h"
 #include "app/SceneManager.h"
 #include "app/SceneSounds.h"
@@ -392,6 +393,9 @@ void CAuthorizeScene::Update(float dt) {
   if (m_Leaves) m_Leaves->Update(dt);
   if (m_Ice) m_Ice->Update(dt);
   if (g_DevToggleF) SetEnabled("FreePlay", true);
+  // What the player must know of their files waits for an idle menu.
+  if (!m_MoviePlaying && !m_Leaving && m_PendingAction == PA_NONE)
+    ShowPendingPlayerNotice(GL_MAIN_MENU);
   g_ViewTransform.offsetX = 0.0f;
   g_ViewTransform.offsetY = 0.0f;
 }

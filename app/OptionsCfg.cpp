@@ -1,7 +1,9 @@
 #include "app/OptionsCfg.h"
 
 #include "app/ProfileFolder.h"
+#include "app/ProfileKeepAside.h"
 #include "app/ProfileLog.h"
+#include "app/ProfileNotice.h"
 #include "engine/TextConvert.h"
 #include "platform/files/LittleEndian.h"
 #include "platform/files/SafeFile.h"
@@ -25,6 +27,11 @@ std::u16string DecodeOptionsCfg(std::span<const uint8_t> bytes, std::string& err
     error = reader.Error();
     return {};
   }
+  if (reader.Remaining() > 0) {
+    error = "field 'name' at offset " + std::to_string(reader.Offset()) + ": " +
+            std::to_string(reader.Remaining()) + " bytes after the name";
+    return {};
+  }
   std::u16string name;
   Utf8ToWide(utf8, name);
   return name;
@@ -38,12 +45,18 @@ std::filesystem::path GetOptionsCfgPath() {
 bool WriteOptionsCfg(std::u16string_view name) {
   const std::filesystem::path path = GetOptionsCfgPath();
   if (path.empty()) return false;
-  std::error_code ignored;  // a missing folder shows in the write
-  std::filesystem::create_directory(path.parent_path(), ignored);
-  const std::vector<uint8_t> bytes = EncodeOptionsCfg(name);
   std::string reason;
-  if (bytes.empty() || !WriteFileSafely(path, bytes, &reason)) {
-    LogProfileError("Can't write %s: %s", path.c_str(), reason.c_str());
+  if (!MakePlayerFolder(path.parent_path(), reason)) {
+    ReportCannotWrite(path.parent_path(), reason, true);
+    return false;
+  }
+  const std::vector<uint8_t> bytes = EncodeOptionsCfg(name);
+  if (bytes.empty()) {
+    LogProfileError("Can't write %s: name too long", path.c_str());
+    return false;
+  }
+  if (!WriteFileSafely(path, bytes, &reason)) {
+    ReportCannotWrite(path, reason);
     return false;
   }
   return true;
@@ -53,20 +66,22 @@ std::u16string ReadOptionsCfg() {
   const std::filesystem::path path = GetOptionsCfgPath();
   if (path.empty()) return {};
   std::vector<uint8_t> bytes;
+  std::string error;
   switch (ReadSmallFile(path, kMaxFileSize, bytes)) {
     case SmallFileStatus::Read:
       break;
     case SmallFileStatus::Missing:
       return {};
     case SmallFileStatus::TooLarge:
-      LogProfileError("%s refused: larger than %zu bytes", path.c_str(), kMaxFileSize);
-      return {};
+      error = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+      break;
     case SmallFileStatus::Unreadable:
-      LogProfileError("%s refused: not a readable file", path.c_str());
-      return {};
+      error = "not a readable file";
+      break;
   }
-  std::string error;
-  std::u16string name = DecodeOptionsCfg(bytes, error);
-  if (!error.empty()) LogProfileError("%s refused: %s", path.c_str(), error.c_str());
-  return name;
+  std::u16string name;
+  if (error.empty()) name = DecodeOptionsCfg(bytes, error);
+  if (error.empty()) return name;
+  static_cast<void>(KeepDamagedFile(path, error, PlayerFileKind::OptionsCfg));  // logged
+  return {};
 }

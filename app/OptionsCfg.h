@@ -11,15 +11,17 @@
 
 std::vector<uint8_t> EncodeOptionsCfg(std::u16string_view name);
 // The stored name, converted whole up to its first zero byte. A count that is
-// negative or beyond the bytes there gives an empty name and the reason in
-// error.
+// negative or beyond the bytes there, or bytes after the name, give an empty
+// name and the reason in error.
 std::u16string DecodeOptionsCfg(std::span<const uint8_t> bytes, std::string& error);
 
 // The file's path; empty while no Profiles folder is known.
 std::filesystem::path GetOptionsCfgPath();
 
-// Writes the name through the crash-safe writer; false (a failure is logged)
-// when it could not be written or no Profiles folder is known.
+// Writes the name through the crash-safe writer; false when it could not be
+// written (logged, and the player told once a run that nothing can be saved)
+// or no Profiles folder is known.
 [[nodiscard]] bool WriteOptionsCfg(std::u16string_view name);
-// The stored name; empty when the file is missing or damaged (logged).
+// The stored name; empty when the file is missing, or when it cannot be read
+// and is kept aside (KeepDamagedFile).
 std::u16string ReadOptionsCfg();

@@ -74,5 +74,11 @@ bool DecodePrf(std::span<const uint8_t> bytes, TProfile& profile, std::string& e
   byte(o.skip_allowed);
   byte(o.hint_allowed);
   byte(o.tutorial_enabled);
+  // A torn last field is a short file; bytes after a whole one are not.
+  if (more && reader.Remaining() > 0) {
+    error = "field 'options' at offset " + std::to_string(reader.Offset()) + ": " +
+            std::to_string(reader.Remaining()) + " bytes after the last field";
+    return false;
+  }
   return true;
 }

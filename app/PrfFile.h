@@ -17,6 +17,7 @@
 // Reads name, rank name and options into profile. The name is converted
 // whole, up to its first zero byte. Options missing at the end of a short
 // file keep their values; match3_mode keeps its upper bytes. False, with the
-// failing field and offset in error, for a damaged string length; profile
-// may then hold part of the file.
+// failing field and offset in error, for a damaged string length or bytes
+// after the last option (a file of another layout); profile may then hold
+// part of the file.
 [[nodiscard]] bool DecodePrf(std::span<const uint8_t> bytes, TProfile& profile, std::string& error);

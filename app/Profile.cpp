@@ -4,7 +4,9 @@
 
 #include "app/PrfFile.h"
 #include "app/ProfileFolder.h"
+#include "app/ProfileKeepAside.h"
 #include "app/ProfileLog.h"
+#include "app/ProfileNotice.h"
 #include "app/ProfileManager.h"
 #include "gui/CursorSet.h"
 #include "media/SoundManager.h"
@@ -60,47 +62,50 @@ bool TProfile::WritePrf() const {
                     ProfileNameToUtf8(name).c_str());
     return false;
   }
-  std::error_code error;
-  fs::create_directory(profiles, error);
-  fs::create_directory(folder, error);
-  if (!IsRealFolder(folder)) {
-    LogProfileError("Profile not written, %s is no folder", folder.c_str());
+  std::string reason;
+  if (!MakePlayerFolder(folder, reason)) {
+    ReportCannotWrite(folder, reason, true);
     return false;
   }
   const fs::path file = folder / (ProfileNameToUtf8(name) + ".prf");
   std::vector<uint8_t> bytes;
-  std::string reason = "name too long";
-  if (!EncodePrf(*this, bytes) || !WriteFileSafely(file, bytes, &reason)) {
-    LogProfileError("Can't write %s: %s", file.c_str(), reason.c_str());
+  if (!EncodePrf(*this, bytes)) {
+    LogProfileError("Can't write %s: name too long", file.c_str());
+    return false;
+  }
+  if (!WriteFileSafely(file, bytes, &reason)) {
+    ReportCannotWrite(file, reason);
     return false;
   }
   return true;
 }
 
-bool TProfile::ReadPrf(const fs::path& path) {
+bool TProfile::ReadPrf(const fs::path& path, fs::path* keptAside) {
   InitOptions();
+  if (keptAside) keptAside->clear();
   std::vector<uint8_t> bytes;
+  std::string error;
   switch (ReadSmallFile(path, kMaxPrfSize, bytes)) {
     case SmallFileStatus::Read:
       break;
     case SmallFileStatus::Missing:
       return false;
     case SmallFileStatus::TooLarge:
-      LogProfileError("%s refused: larger than %zu bytes", path.c_str(), kMaxPrfSize);
-      return false;
+      error = "larger than " + std::to_string(kMaxPrfSize) + " bytes";
+      break;
     case SmallFileStatus::Unreadable:
-      LogProfileError("%s refused: not a readable file", path.c_str());
-      return false;
+      error = "not a readable file";
+      break;
   }
   TProfile read = *this;
-  std::string error;
-  if (!DecodePrf(bytes, read, error)) {
-    LogProfileError("%s refused: %s", path.c_str(), error.c_str());
-    return false;
+  if (error.empty() && DecodePrf(bytes, read, error)) {
+    *this = std::move(read);
+    static_cast<void>(WritePrf());  // a failure is logged; what was read stays
+    return true;
   }
-  *this = std::move(read);
-  static_cast<void>(WritePrf());  // a failure is logged; what was read stays
-  return true;
+  const fs::path copy = KeepDamagedFile(path, error, PlayerFileKind::Profile);
+  if (keptAside) *keptAside = copy;
+  return false;
 }
 
 void TProfile::UpdateRank() {

@@ -58,15 +58,18 @@ struct TProfile {
 
   // Writes "<name>/<name>.prf" in the Profiles folder through the crash-safe
   // writer, creating the folder first. False (logged) when it cannot be
-  // written, the name is no plain folder name or its folder is a link; false
-  // silently while no Profiles folder is known.
+  // written (the player is told once a run that nothing can be saved), the
+  // name is no plain folder name or its folder is a link; false silently
+  // while no Profiles folder is known.
   [[nodiscard]] bool WritePrf() const;
   // Reads a .prf: the option defaults first, then name, rank name and the
   // options in the file; the stored rank name is kept. The file is then
-  // rewritten complete. False when the file is missing, or refused (logged)
-  // for its size or a damaged length; the profile is then unchanged but for
-  // its option defaults.
-  [[nodiscard]] bool ReadPrf(const std::filesystem::path& path);
+  // rewritten complete. False when the file is missing, or when it cannot be
+  // read (too large, unreadable, a damaged length, bytes after the options):
+  // it is then kept aside (KeepDamagedFile, its copy in *keptAside) and the
+  // profile is unchanged but for its option defaults.
+  [[nodiscard]] bool ReadPrf(const std::filesystem::path& path,
+                             std::filesystem::path* keptAside = nullptr);
 
   std::string GetRankName() const { return rank_name; }
   // The rank of the highest threshold the score reaches; the name stays when
@@ -97,11 +100,14 @@ struct TProfile {
   // the whole progress through the crash-safe writer; then arriving items
   // count as stored, the score follows saved_score, the rank is recomputed
   // and the .prf rewritten. It is refused in free play and while
-  // location_name is empty, and fails (logged) when the file cannot be
-  // written. A load reads the file and merges it into the progress (see
-  // ApplySave), the score following saved_score; a missing file fails
-  // silently, a damaged one is refused (logged with field and offset). A
-  // refused or failed save or load leaves the profile as it was.
+  // location_name is empty, and fails (logged, the player told once a run)
+  // when the file cannot be written. A load reads the file and merges it
+  // into the progress (see ApplySave), the score following saved_score; a
+  // missing file fails silently, the mini-game host's short record is
+  // refused (logged), and a file that cannot be read (damaged, cut short,
+  // another header, bytes after the last field) is refused and kept aside
+  // (KeepDamagedFile, logged with field and offset). A refused or failed
+  // save or load leaves the profile as it was.
   [[nodiscard]] bool SaveOrLoad(bool load);
   [[nodiscard]] bool LoadSave() { return SaveOrLoad(true); }
   // Saves unless g_FreePlayMode is set; a failure is logged.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/GamePath.h"
+#include "app/ProfileKeepAside.h"
 #include "engine/TextConvert.h"
 
 namespace fs = std::filesystem;
@@ -62,7 +63,8 @@ void Walk(const fs::path& path, std::u16string_view parentName, int flags,
     }
     if (IsNeverTouched(name)) continue;
     if (collect) {
-      if (!parentName.empty() && collected && name.find(".prf") != std::string::npos)
+      if (!parentName.empty() && collected && name.find(".prf") != std::string::npos &&
+          !IsDamagedCopyName(name))
         (*collected)[std::u16string(parentName)] = entry;
     } else if (remove) {
       fs::remove(entry, statusError);
@@ -113,6 +115,14 @@ fs::path GetProfileFolder(std::u16string_view name) {
 bool IsRealFolder(const fs::path& path) {
   std::error_code error;
   return fs::is_directory(fs::symlink_status(path, error)) && !error;
+}
+
+bool MakePlayerFolder(const fs::path& folder, std::string& reason) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (IsRealFolder(folder)) return true;
+  reason = error ? error.message() : std::string("a file or a link is in its place");
+  return false;
 }
 
 void ScanProfileFolder(const fs::path& path, std::u16string_view parentName, int flags,

@@ -37,11 +37,16 @@ std::filesystem::path GetProfileFolder(std::u16string_view name);
 // True when path is a folder itself, not a link to one.
 bool IsRealFolder(const std::filesystem::path& path);
 
+// Makes folder with its parents; false, with the system's reason in reason,
+// when it is no real folder afterwards.
+[[nodiscard]] bool MakePlayerFolder(const std::filesystem::path& folder, std::string& reason);
+
 // Walks a folder of the Profiles folder in name order. ".", ".." and ".svn"
 // are skipped; "Thumbs.db" and "options.cfg" are never touched.
 // SCAN_COLLECT enters the sub-folders of a walk without parentName, so one
 // level deep, and sets collected[sub-folder name] to the last file in it whose
-// name contains ".prf"; links in the walked folders are not entered.
+// name contains ".prf", leaving out the copies of damaged files
+// ("<name>.prf.damaged-<n>"); links in the walked folders are not entered.
 // SCAN_DELETE (without SCAN_COLLECT) deletes everything below path and then
 // path itself, which stays while a skipped file is inside. It acts only on a
 // path strictly inside the Profiles folder, removes links themselves and

@@ -5,6 +5,7 @@
 #include "app/DebugLog.h"
 #include "app/OptionsCfg.h"
 #include "app/ProfileLog.h"
+#include "app/ProfileNotice.h"
 #include "engine/TextConvert.h"
 #include "engine/XmlText.h"
 #include "platform/files/SafeFile.h"
@@ -41,12 +42,13 @@ void DeleteDefaultProfileFiles(std::u16string_view name) {
 }  // namespace
 
 void CProfileManager::Startup() {
+  ResetPlayerNotices();
   const fs::path profiles = GetProfilesFolder();
   if (profiles.empty()) {
     LogProfileError("No per-user data folder: the profiles are kept in memory only");
+  } else if (std::string reason; !MakePlayerFolder(profiles, reason)) {
+    ReportCannotWrite(profiles, reason, true);
   } else {
-    std::error_code error;
-    fs::create_directory(profiles, error);
     RemoveStaleTemporaries(profiles);
   }
   static_cast<void>(LoadRanks(kRankFile));  // logged; new profiles then get no rank
@@ -67,7 +69,11 @@ void CProfileManager::Startup() {
     return;
   }
 
-  if (optionsExisted) g_FirstProfilePending = true;
+  if (optionsExisted) {
+    g_FirstProfilePending = true;
+    // Read before it is written again, so a damaged one is kept aside.
+    static_cast<void>(ReadOptionsCfg());
+  }
   WriteDebugLogLine(u"PROF:1");
   WriteDebugLogLine(u"PROF:3");
   if (m_Ranks.empty()) WriteDebugLogLine(u"Error: No Rank Array! Crash! :)");
@@ -106,7 +112,14 @@ bool CProfileManager::LoadProfiles() {
   if (!g_NewProfileRequested) {
     for (const auto& [folder, path] : m_ScanMap) {
       TProfile profile;
-      if (!profile.ReadPrf(path)) continue;
+      fs::path keptAside;
+      if (!profile.ReadPrf(path, &keptAside)) {
+        // The player keeps the folder's other files: the profile starts again
+        // under the folder's name with the first rank.
+        if (!keptAside.empty() && IsPlainProfileName(folder))
+          static_cast<void>(AddProfile(folder, m_Ranks.empty() ? "" : m_Ranks.front().Name));
+        continue;
+      }
       if (!IsPlainProfileName(profile.name)) {
         LogProfileError("%s refused: the stored name \"%s\" is no plain folder name", path.c_str(),
                         ProfileNameToUtf8(profile.name).c_str());

@@ -14,11 +14,14 @@
 
 class CProfileManager {
  public:
-  // Fills the manager once at start-up: the Profiles folder (stale temporary
-  // files removed), the ranks, the stored profiles and options.cfg; without
-  // any readable profile a default one named by default_player_name with the
-  // first rank (an empty name without ranks). Without a per-user folder the
-  // profiles live in memory only and nothing is written.
+  // Fills the manager once at start-up: the player notices reset, the
+  // Profiles folder (stale temporary files removed; one that cannot be made
+  // tells the player that nothing can be saved), the ranks, the stored
+  // profiles and options.cfg (read, so a damaged one is kept aside, before
+  // it is written again); without any profile a default one named by
+  // default_player_name with the first rank (an empty name without ranks).
+  // Without a per-user folder the profiles live in memory only and nothing
+  // is written.
   void Startup();
 
   // Replaces the ranks with those of the file, read through the virtual file
@@ -29,7 +32,10 @@ class CProfileManager {
   // Reads the collected .prf files (none while g_NewProfileRequested is set)
   // and keeps each profile under the name stored in it, a later file
   // replacing an earlier one; a stored name that is no plain folder name is
-  // skipped (logged). True when any profile exists.
+  // skipped (logged). A .prf that cannot be read is kept aside and its
+  // profile made again under the folder's name with the first rank and the
+  // default options, so its .save stays the player's. True when any profile
+  // exists.
   [[nodiscard]] bool LoadProfiles();
 
   // The current profile; else the first in name order, which becomes

@@ -1,5 +1,6 @@
 // The profile's .save file: the full progress, and the short record of the
 // stand-alone mini-game host that replaces it.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -8,7 +9,9 @@
 #include "app/MiniGameRecord.h"
 #include "app/Profile.h"
 #include "app/ProfileFolder.h"
+#include "app/ProfileKeepAside.h"
 #include "app/ProfileLog.h"
+#include "app/ProfileNotice.h"
 #include "app/SaveFile.h"
 #include "dialogs/MiniGameGroup.h"
 #include "platform/files/SafeFile.h"
@@ -22,25 +25,30 @@ bool g_FreePlayMode = false;
 
 namespace {
 
-// Creates the profile's folder when missing; the Profiles folder must exist.
-// False (logged) when the folder is not there afterwards or is a link.
-bool PrepareProfileFolder(const fs::path& folder) {
-  std::error_code error;
-  fs::create_directory(folder, error);
-  if (IsRealFolder(folder)) return true;
-  LogProfileError("Can't write in %s: no folder", folder.c_str());
-  return false;
-}
-
-// Writes the whole file crash-safe; false (logged) when it could not.
+// Writes the whole file crash-safe, making its folder first; false (logged,
+// and the player told once a run) when it could not.
 bool WriteProfileFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  if (!PrepareProfileFolder(path.parent_path())) return false;
   std::string reason;
+  if (!MakePlayerFolder(path.parent_path(), reason)) {
+    ReportCannotWrite(path.parent_path(), reason, true);
+    return false;
+  }
   if (!WriteFileSafely(path, bytes, &reason)) {
-    LogProfileError("Can't write %s: %s", path.c_str(), reason.c_str());
+    ReportCannotWrite(path, reason);
     return false;
   }
   return true;
+}
+
+// The short record of the stand-alone mini-game host, which is no damaged
+// .save: the file starts with anything but the .save's header.
+bool IsMiniGameRecord(const std::vector<uint8_t>& bytes) {
+  static constexpr uint8_t kHeader[] = {3, 0, 0, 0, '7', '.', '7'};
+  if (bytes.size() >= sizeof kHeader && std::equal(kHeader, kHeader + sizeof kHeader, bytes.begin()))
+    return false;
+  TMiniGameRecord record;
+  std::string error;
+  return DecodeMiniGameRecord(bytes, record, error);
 }
 
 }  // namespace
@@ -80,22 +88,25 @@ bool TProfile::SaveOrLoad(bool load) {
   }
 
   std::vector<uint8_t> bytes;
+  std::string error;
   switch (ReadSmallFile(path, kMaxSaveFileSize, bytes)) {
     case SmallFileStatus::Read:
       break;
     case SmallFileStatus::Missing:
       return false;
     case SmallFileStatus::TooLarge:
-      LogProfileError("%s refused: larger than %zu bytes", path.c_str(), kMaxSaveFileSize);
-      return false;
+      error = "larger than " + std::to_string(kMaxSaveFileSize) + " bytes";
+      break;
     case SmallFileStatus::Unreadable:
-      LogProfileError("%s refused: not a readable file", path.c_str());
-      return false;
+      error = "not a readable file";
+      break;
   }
   TSaveImage image;
-  std::string error;
-  if (!DecodeSave(bytes, image, error)) {
-    LogProfileError("%s refused: %s", path.c_str(), error.c_str());
+  if (!error.empty() || !DecodeSave(bytes, image, error) || !IsWholeSave(image, error)) {
+    if (IsMiniGameRecord(bytes))
+      LogProfileError("%s holds the mini-game host's record, no stored game", path.c_str());
+    else
+      static_cast<void>(KeepDamagedFile(path, error, PlayerFileKind::Save));  // logged
     return false;
   }
   // Merged into a copy, so a failure cannot leave half a file in the profile.

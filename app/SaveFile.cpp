@@ -201,6 +201,7 @@ class SaveReader {
     value = 0;
     if (Failed()) return false;
     if (m_In.Remaining() >= 4) return m_In.ReadInt32(field, value);
+    MarkEnd();
     // The file ends inside the number: the bytes there, the rest zero.
     uint32_t bits = 0;
     for (int shift = 0; m_In.Remaining() > 0; shift += 8) {
@@ -214,7 +215,10 @@ class SaveReader {
   bool U8(std::string_view field, uint8_t& value) {
     value = 0;
     if (Failed()) return false;
-    if (m_In.Remaining() == 0) return true;
+    if (m_In.Remaining() == 0) {
+      MarkEnd();
+      return true;
+    }
     return m_In.ReadUInt8(field, value);
   }
   bool Flag32(std::string_view field, uint8_t& value) {
@@ -265,6 +269,9 @@ class SaveReader {
     count = static_cast<size_t>(number);
     return true;
   }
+  // Where the file ended before its last field; npos while it has not.
+  size_t EndedAt() const { return m_EndedAt; }
+
   bool Refuse(std::string_view field, size_t offset, const std::string& reason) {
     if (!Failed()) {
       m_Error = "field '";
@@ -275,6 +282,9 @@ class SaveReader {
   }
 
  private:
+  void MarkEnd() {
+    if (m_EndedAt == std::string_view::npos) m_EndedAt = Offset();
+  }
   std::string LengthReason(int32_t length) const {
     if (length < 0) return "negative length " + std::to_string(length);
     return "length " + std::to_string(length) + " beyond the " + std::to_string(Remaining()) +
@@ -283,6 +293,7 @@ class SaveReader {
 
   LittleEndianReader m_In;
   std::string m_Error;
+  size_t m_EndedAt = std::string_view::npos;
 };
 
 // Field names of nested records: "location_states[0].items[2].name".
@@ -740,6 +751,21 @@ bool DecodeSave(std::span<const uint8_t> bytes, TSaveImage& image, std::string& 
   SaveReader reader(bytes);
   if (!ReadProgress(reader, image)) {
     error = reader.Error();
+    return false;
+  }
+  image.ended_early_at = reader.EndedAt();
+  image.bytes_after = reader.Remaining();
+  return true;
+}
+
+bool IsWholeSave(const TSaveImage& image, std::string& error) {
+  if (image.ended_early_at != TSaveImage::kWhole) {
+    error = "the file ends at offset " + std::to_string(image.ended_early_at) +
+            ", before its last field";
+    return false;
+  }
+  if (image.bytes_after > 0) {
+    error = std::to_string(image.bytes_after) + " bytes after the last field";
     return false;
   }
   return true;

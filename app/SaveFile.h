@@ -27,8 +27,14 @@ inline constexpr size_t kMaxSaveFileSize = size_t{32} << 20;
 // sub_location_progress stays empty) and the sub-location records in file
 // order, before they are placed.
 struct TSaveImage {
+  static constexpr size_t kWhole = static_cast<size_t>(-1);
+
   TProgress progress;
   std::vector<TGameProgress> sub_location_records;
+  // Where the file ended before its last field (kWhole when it did not), and
+  // how many bytes follow the last field: the writer leaves neither.
+  size_t ended_early_at = kWhole;
+  size_t bytes_after = 0;
 };
 
 // Reads the file. A file that ends between two fields reads as zeros, empty
@@ -40,6 +46,11 @@ struct TSaveImage {
 // follows a zero byte up to the end of its 4096-byte chunk.
 [[nodiscard]] bool DecodeSave(std::span<const uint8_t> bytes, TSaveImage& image,
                               std::string& error);
+
+// Whether a read file is whole as the writer leaves it: false, with the
+// reason in error, when it ended before its last field or bytes follow it.
+// A profile's load refuses such a file.
+[[nodiscard]] bool IsWholeSave(const TSaveImage& image, std::string& error);
 
 // The in-game controller's state while it loads (a parent restart, a game
 // switch), which decides where sub-game records go.

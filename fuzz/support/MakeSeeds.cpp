@@ -291,11 +291,19 @@ void PlayerFiles() {
   profile.name = u"Player";
   profile.rank_name = "novice";
   Bytes prf;
-  if (EncodePrf(profile, prf)) Put("prf", "player.prf", prf);
+  if (EncodePrf(profile, prf)) {
+    Put("prf", "player.prf", prf);
+    prf.push_back(0);  // a byte after the options: refused
+    Put("prf", "longer.prf", prf);
+  }
   TProgress progress;
   Bytes save;
   std::string error;
-  if (EncodeSave(progress, save, error)) Put("save", "empty.save", save);
+  if (EncodeSave(progress, save, error)) {
+    Put("save", "empty.save", save);
+    // A file cut at a field boundary reads, but is no whole file.
+    Put("save", "cut.save", Bytes(save.begin(), save.begin() + std::ptrdiff_t(save.size() / 2)));
+  }
   TMiniGameRecord record{120, true, "Data/MiniGames/puzzle", "<Serialize/>"};
   Bytes bytes;
   if (EncodeMiniGameRecord(record, bytes)) Put("minigame_record", "record.bin", bytes);

@@ -22,6 +22,7 @@
 #include "app/DebugLog.h"
 #include "app/GamePath.h"
 #include "app/ProfileManager.h"
+#include "app/ProfileNotice.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "platform/files/SafeFile.h"
@@ -101,6 +102,7 @@ class PlayerFolderTest : public testing::Test {
     g_NewProfileRequested = false;
     g_FirstProfilePending = false;
     g_DebugLogEnabled = false;
+    ResetPlayerNotices();
   }
 
   std::filesystem::path Root() const { return m_Temp.Path() / "root"; }

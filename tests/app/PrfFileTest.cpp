@@ -138,11 +138,13 @@ TEST_F(PrfFileTest, DamagedLengthsAreRefusedAndLogged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
     m_Log.lines.clear();
+    std::filesystem::remove_all(Profiles() / "Ann");
     WriteProfileFile("Ann/Ann.prf", c.bytes);
     TProfile profile;
     EXPECT_FALSE(profile.ReadPrf(Profiles() / "Ann/Ann.prf"));
     EXPECT_TRUE(Logged(c.reason));
-    EXPECT_EQ(ReadFileText(Profiles() / "Ann/Ann.prf"), c.bytes);  // not rewritten
+    // Not rewritten: kept aside as it was.
+    EXPECT_EQ(ReadFileText(Profiles() / "Ann/Ann.prf.damaged-1"), c.bytes);
   }
 
   const Case options[] = {
@@ -154,9 +156,11 @@ TEST_F(PrfFileTest, DamagedLengthsAreRefusedAndLogged) {
   for (const Case& c : options) {
     SCOPED_TRACE(c.reason);
     m_Log.lines.clear();
+    std::filesystem::remove(Profiles() / "options.cfg.damaged-1");
     WriteProfileFile("options.cfg", c.bytes);
     EXPECT_EQ(ReadOptionsCfg(), u"");
     EXPECT_TRUE(Logged(c.reason));
+    EXPECT_EQ(ReadFileText(Profiles() / "options.cfg.damaged-1"), c.bytes);
   }
 }
 

@@ -134,12 +134,15 @@ void KeepShots(std::initializer_list<fs::path> taken) {
                   error);
 }
 
+// The player folder is found once a process; each test has its own.
 ScenarioTest::ScenarioTest() {
-  // The player's folder is found anew under this test's XDG_DATA_HOME.
   g_GamePath.clear();
   options.dataRoot = ENGINE_BUILD_DIR;
   options.modulePath = ENGINE_VFS_MODULE_PATH;
   options.unpaced = true;
 }
 
-ScenarioTest::~ScenarioTest() { g_ProfileManager.Clear(); }
+ScenarioTest::~ScenarioTest() {
+  g_ProfileManager.Clear();
+  g_GamePath.clear();
+}
