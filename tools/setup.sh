@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the program need;
 # with --bench also what the benchmarks' peers need (EGL, OpenGL and Mesa's
-# llvmpipe for the frame suite). Idempotent: quiet and quick when everything
+# llvmpipe for the frame suite), with --xvfb the virtual X server that
+# tools/xvfb-play.sh plays in. Idempotent: quiet and quick when everything
 # is already there.
 set -euo pipefail
 
@@ -16,9 +17,13 @@ packages=(
   locales
   clang libclang-rt-dev
 )
-if [ "${1:-}" = "--bench" ]; then
-  packages+=(libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri)
-fi
+for option in "$@"; do
+  case "$option" in
+    --bench) packages+=(libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri) ;;
+    # A real window under a virtual X server, played by tools/xplay.py.
+    --xvfb) packages+=(xvfb libx11-6 libxtst6 python3) ;;
+  esac
+done
 
 # A locale with decimal commas, so the tests can prove that numbers in data
 # files do not follow the locale.

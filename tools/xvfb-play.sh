@@ -15,6 +15,7 @@ home="$(mktemp -d)"
 trap 'kill ${game:-} ${server:-} 2>/dev/null || true; rm -rf "$home"' EXIT
 mkdir -m 700 "$home/run"
 # Set-up and build first, so that the script's waits count from the start.
+tools/setup.sh --xvfb
 tools/run.sh --help >/dev/null
 # Xvfb picks a free display and writes its number once it takes clients.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
