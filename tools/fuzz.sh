@@ -41,7 +41,7 @@ known() {
 }
 
 build() {
-  export CCACHE_BASEDIR="$root"
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DENGINE_FUZZ=ON -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF >/dev/null
   cmake --build build-fuzz --target fuzz_seeds "${@/#/fuzz_}" >build-fuzz/build.log 2>&1 || {

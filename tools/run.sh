@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache hashes paths relative to the checkout, so clones share its cache.
 export CCACHE_BASEDIR="$PWD"
+# Debug information names the build folder; leaving it out of the hash lets
+# every clone (CI's among them) reuse the same compilations.
+export CCACHE_NOHASHDIR=true
 tools/setup.sh
 build=build
 if [ "${ENGINE_SANITIZE:-OFF}" = ON ]; then

@@ -5,6 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD"
+# Debug information names the build folder; leaving it out of the hash lets
+# every clone (CI's among them) reuse the same compilations.
+export CCACHE_NOHASHDIR=true
 tools/setup.sh
 
 # Test folders with at least one test named "...Thread...".

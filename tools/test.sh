@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache hashes paths relative to the checkout, so clones share its cache.
 export CCACHE_BASEDIR="$PWD"
+# Debug information names the build folder; leaving it out of the hash lets
+# every clone (CI's among them) reuse the same compilations.
+export CCACHE_NOHASHDIR=true
 tools/setup.sh
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=ON -DENGINE_BENCH=OFF >/dev/null
 cmake --build build-asan
