@@ -208,27 +208,10 @@ TEST_F(FirstLook, TheMapStepDrawsTheVillageMap) {
   int frame = 0;
   int mapFrames = 0;
   bool pictured = false;
-  CScript script({
-      {"main menu", [&] {
-         SkipToMenu(frame);
-         return MenuClear() && Shown(GL_MAIN_MENU, "Play");
-       },
-       [&] {
-         const engVector at = Control(GL_MAIN_MENU, "Play")->GetCenter();
-         self->Click(at.x, at.y, frame);
-       }},
-      {"difficulty", [] { return ChildShown(GL_MAIN_MENU, "offer_dialog", "button_norm"); },
-       [&] {
-         const engVector at = Child(GL_MAIN_MENU, "offer_dialog", "button_norm")->GetCenter();
-         self->Click(at.x, at.y, frame);
-       }},
-      // The start movie gives way to a click.
-      {"map", [&] {
-         if (g_GuiManager.GetCurrentLayer() == GL_MAIN_MENU && frame % 30 == 0)
-           self->Click(8.0f, 8.0f, frame);
-         return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
-       },
-       {}},
+  std::vector<TStep> steps = StepsIntoTheVillage(self, frame, [] {
+    return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
+  });
+  steps.insert(steps.end(), {
       // As in the whole game's run: the map has faded in.
       {"map shown", [&] { return ++mapFrames > 150; },
        [&] {
@@ -238,6 +221,7 @@ TEST_F(FirstLook, TheMapStepDrawsTheVillageMap) {
          RequestQuit();
        }},
   });
+  CScript script(std::move(steps));
   self = &script;
   options.frameObserver = [&](int count) {
     frame = count;

@@ -26,33 +26,9 @@ TEST_F(LoadingScreen, TheBarGrowsWhileTheLoaderReadsTheVillage) {
   // The bar's progress in each frame drawn while the loader ran.
   std::vector<float> drawn;
   bool loadSeen = false;
-  std::vector<TStep> steps = {
-      {"main menu", [&] {
-         SkipToMenu(frame);
-         return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
-       },
-       [] {
-         ASSERT_TRUE(g_ProfileManager.AddProfile(u"Tester", ""));
-         g_ProfileManager.SetCurrentProfile(u"Tester");
-       }},
-      {"play", [] { return Shown(GL_MAIN_MENU, "Play"); },
-       [&] {
-         const engVector at = Control(GL_MAIN_MENU, "Play")->GetCenter();
-         self->Click(at.x, at.y, frame);
-       }},
-      {"difficulty", [] { return ChildShown(GL_MAIN_MENU, "offer_dialog", "button_norm"); },
-       [&] {
-         const engVector at = Child(GL_MAIN_MENU, "offer_dialog", "button_norm")->GetCenter();
-         self->Click(at.x, at.y, frame);
-       }},
-      // The start movie gives way to a click; then the loading screen.
-      {"village loaded", [&] {
-         if (g_GuiManager.GetCurrentLayer() == GL_MAIN_MENU && frame % 30 == 0)
-           self->Click(8.0f, 8.0f, frame);
-         return loadSeen && InLayer(GL_HIDING);
-       },
-       [] { RequestQuit(); }},
-  };
+  std::vector<TStep> steps =
+      StepsIntoTheVillage(self, frame, [&] { return loadSeen && InLayer(GL_HIDING); });
+  steps.push_back({"quit", [] { return true; }, [] { RequestQuit(); }});
   CScript script(std::move(steps));
   self = &script;
   options.frameObserver = [&](int count) {

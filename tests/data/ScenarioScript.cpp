@@ -79,6 +79,35 @@ void SkipToMenu(int shown) {
 
 bool InLayer(int layer) { return g_GuiManager.GetCurrentLayer() == layer && g_SceneReady; }
 
+std::vector<TStep> StepsIntoTheVillage(CScript* const& script, const int& frame,
+                                       std::function<bool()> arrived) {
+  auto clickOn = [&script, &frame](const CBaseGui* control) {
+    const engVector at = control->GetCenter();
+    script->Click(at.x, at.y, frame);
+  };
+  return {
+      {"main menu", [&frame] {
+         SkipToMenu(frame);
+         return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
+       },
+       [] {
+         ASSERT_TRUE(g_ProfileManager.AddProfile(u"Tester", ""));
+         g_ProfileManager.SetCurrentProfile(u"Tester");
+       }},
+      {"play", [] { return Shown(GL_MAIN_MENU, "Play"); },
+       [clickOn] { clickOn(Control(GL_MAIN_MENU, "Play")); }},
+      {"difficulty", [] { return ChildShown(GL_MAIN_MENU, "offer_dialog", "button_norm"); },
+       [clickOn] { clickOn(Child(GL_MAIN_MENU, "offer_dialog", "button_norm")); }},
+      // The start movie gives way to a click.
+      {"village loaded", [&script, &frame, arrived = std::move(arrived)] {
+         if (g_GuiManager.GetCurrentLayer() == GL_MAIN_MENU && frame % 30 == 0)
+           script->Click(8.0f, 8.0f, frame);
+         return arrived();
+       },
+       {}},
+  };
+}
+
 double Brightness(const imgImage& picture, int left, int top, int right, int bottom) {
   double sum = 0.0;
   int count = 0;

@@ -72,6 +72,13 @@ void SkipToMenu(int shown);
 // The layer is current and its scene is ready.
 bool InLayer(int layer);
 
+// The way from the start to the village as a new player takes it: the logos
+// and the intro skipped, a profile "Tester" made and chosen, Play, the
+// difficulty "Normal", the start movie clicked away; the last step waits for
+// `arrived`. `script` and `frame` are read when the steps run.
+std::vector<TStep> StepsIntoTheVillage(CScript* const& script, const int& frame,
+                                       std::function<bool()> arrived);
+
 // Mean brightness of a rectangle (right and bottom excluded), 0..255.
 double Brightness(const imgImage& picture, int left, int top, int right, int bottom);
 // Mean difference of two pictures' channels over a rectangle, 0..255.

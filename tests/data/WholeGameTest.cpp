@@ -78,33 +78,10 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   size_t objects = 0;
   CWorldObject* chest = nullptr;
   int chestState = -1;
-  std::vector<TStep> steps = {
-      // The logos and the intro give way to Escape.
-      {"main menu", [&] {
-         SkipToMenu(frame);
-         return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
-       },
-       [] {
-         ASSERT_TRUE(g_ProfileManager.AddProfile(u"Tester", ""));
-         g_ProfileManager.SetCurrentProfile(u"Tester");
-       }},
-      {"play", [] { return Shown(GL_MAIN_MENU, "Play"); },
-       [&] {
-         const engVector at = Control(GL_MAIN_MENU, "Play")->GetCenter();
-         self->Click(at.x, at.y, frame);
-       }},
-      {"difficulty", [] { return ChildShown(GL_MAIN_MENU, "offer_dialog", "button_norm"); },
-       [&] {
-         const engVector at = Child(GL_MAIN_MENU, "offer_dialog", "button_norm")->GetCenter();
-         self->Click(at.x, at.y, frame);
-       }},
-      // The start movie gives way to a click.
-      {"village loaded", [&] {
-         if (g_GuiManager.GetCurrentLayer() == GL_MAIN_MENU && frame % 30 == 0)
-           self->Click(8.0f, 8.0f, frame);
-         return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
-       },
-       {}},
+  std::vector<TStep> steps = StepsIntoTheVillage(self, frame, [] {
+    return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
+  });
+  const std::vector<TStep> inTheVillage = {
       // The map has faded in: its shot, then into the village.
       {"global map", [&] { return ++mapFrames > 150; },
        [&] {
@@ -157,6 +134,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
       {"exit question gone", [] { return !Shown(GL_MAIN_MENU, "exit_dialog"); },
        [] { RequestQuit(); }},
   };
+  steps.insert(steps.end(), inTheVillage.begin(), inTheVillage.end());
   CScript script(std::move(steps));
   self = &script;
   options.frameObserver = [&](int count) {
