@@ -145,10 +145,7 @@ TEST_F(FirstLook, TheHelpTextWrapsInsideItsFrame) {
       {"help closed", [] { return !Shown(GL_MAIN_MENU, "help_global"); }, [] { RequestQuit(); }},
   });
   self = &script;
-  options.frameObserver = [&](int count) {
-    frame = count;
-    script.OnFrame(count);
-  };
+  options.frameObserver = script.Observer(frame);
   EXPECT_EQ(RunGame(options), 0);
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
   ASSERT_FALSE(lines.empty());
@@ -181,10 +178,7 @@ TEST_F(FirstLook, ThePlayerPlaqueShowsTheNameAndTheRank) {
          RequestQuit();
        }},
   });
-  options.frameObserver = [&](int count) {
-    frame = count;
-    script.OnFrame(count);
-  };
+  options.frameObserver = script.Observer(frame);
   EXPECT_EQ(RunGame(options), 0);
   KeepShots({shot});
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
@@ -223,10 +217,7 @@ TEST_F(FirstLook, TheMapStepDrawsTheVillageMap) {
   });
   CScript script(std::move(steps));
   self = &script;
-  options.frameObserver = [&](int count) {
-    frame = count;
-    script.OnFrame(count);
-  };
+  options.frameObserver = script.Observer(frame);
   EXPECT_EQ(RunGame(options), 0);
   KeepShots({shot});
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();

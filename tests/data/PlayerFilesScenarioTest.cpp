@@ -134,10 +134,7 @@ class PlayerFilesScenario : public ScenarioTest {
     };
     CScript script(std::move(steps));
     self = &script;
-    options.frameObserver = [&](int count) {
-      frame = count;
-      script.OnFrame(count);
-    };
+    options.frameObserver = script.Observer(frame);
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunGame(options), 0);
     shown.log = testing::internal::GetCapturedStderr();

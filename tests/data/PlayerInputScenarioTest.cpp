@@ -30,10 +30,7 @@ class PlayerInput : public ScenarioTest {
   void Run(std::vector<TStep> steps) {
     CScript script(std::move(steps));
     self = &script;
-    options.frameObserver = [&](int count) {
-      frame = count;
-      script.OnFrame(count);
-    };
+    options.frameObserver = script.Observer(frame);
     EXPECT_EQ(RunGame(options), 0);
     self = nullptr;
     EXPECT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();

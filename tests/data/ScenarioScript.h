@@ -35,6 +35,14 @@ class CScript {
 
   // Called after every frame shown (RunGameOptions::frameObserver).
   void OnFrame(int shown);
+  // A frame observer that keeps `frame` at the frames shown and runs the
+  // script.
+  std::function<void(int)> Observer(int& frame) {
+    return [this, &frame](int shown) {
+      frame = shown;
+      OnFrame(shown);
+    };
+  }
   // The mouse comes over the point, presses and releases, a frame apart.
   void Click(float x, float y, int shown);
   // A quick tap at the point: the mouse comes there with the press or a

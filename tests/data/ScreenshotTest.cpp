@@ -104,10 +104,7 @@ TEST_F(Screenshot, TheLogoTheIntroAndTheMenuShowInTurn) {
        [] { RequestQuit(); }},
   });
   self = &script;
-  options.frameObserver = [&](int count) {
-    frame = count;
-    script.OnFrame(count);
-  };
+  options.frameObserver = script.Observer(frame);
   EXPECT_EQ(RunGame(options), 0);
   KeepShots({logo.shot, intro.shot, menu.shot});
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();

@@ -85,10 +85,7 @@ TEST_F(StartupReports, MissingMenuPicturesAreToldByName) {
                    {}},
                   // The step waits a few frames: the menu has been drawn.
                   {"menu drawn", [] { return true; }, [] { RequestQuit(); }}});
-  options.frameObserver = [&](int count) {
-    frame = count;
-    script.OnFrame(count);
-  };
+  options.frameObserver = script.Observer(frame);
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunGame(options), kExitRun);
   const std::string told = testing::internal::GetCapturedStderr();

@@ -137,10 +137,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   steps.insert(steps.end(), inTheVillage.begin(), inTheVillage.end());
   CScript script(std::move(steps));
   self = &script;
-  options.frameObserver = [&](int count) {
-    frame = count;
-    script.OnFrame(count);
-  };
+  options.frameObserver = script.Observer(frame);
   EXPECT_EQ(RunGame(options), 0);
   KeepShots({shot, mapShot, openShot});
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
@@ -194,10 +191,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
                     }
                     RequestQuit();
                   }}});
-  options.frameObserver = [&](int count) {
-    frame2 = count;
-    again.OnFrame(count);
-  };
+  options.frameObserver = again.Observer(frame2);
   EXPECT_EQ(RunGame(options), 0);
   ASSERT_TRUE(again.Finished()) << "stuck at: " << again.Stuck();
   EXPECT_EQ(current, u"Tester");
