@@ -1,14 +1,15 @@
 #include "app/AuthorizeScene.h"
 
-#include "app/DeveloperFlags.h"
-#include "app/MainResources.h"
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
-#include "app/ProfileNotice.h"
+#include "app/ProfileNoticeDialog.h"
 #include "app/RenderCallbacks.h"
 #include "app/SceneManager.h"
 #include "app/SceneSounds.h"
 #include "app/StartupGlobals.h"
+#include "app/player/DeveloperFlags.h"
+#include "app/player/MainResources.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
+#include "app/player/ProfileNotice.h"
 #include "dialogs/ComicsDialog.h"
 #include "dialogs/MiniGameGroup.h"
 #include "dialogs/NewProfileDialog.h"
@@ -21,6 +22,7 @@
 #include "gui/BaseGui.h"
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
+#include "gui/PlayerOptions.h"
 #include "gui/Text.h"
 #include "gui/XDialog.h"
 #include "media/BackScreen.h"
@@ -289,7 +291,7 @@ void CAuthorizeScene::UpdateProfileInfo() {
     static_cast<void>(Utf8ToWide(profile->rank_name, wide));  // a bad byte shows as is
     rank->SetText(wide);
   }
-  profile->ApplyOptions();
+  ApplyProfileOptions(*profile);
   SetEnabled("FreePlay", FreePlayAllowed());
 }
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "app/InitializatorScenes.h"
-#include "app/MainResources.h"
 #include "app/SceneManager.h"
 #include "app/SceneSounds.h"
+#include "app/player/MainResources.h"
 #include "dialogs/MiniGameGroup.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"

@@ -3,7 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/SceneParticles.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"
@@ -12,6 +11,7 @@
 #include "gui/GuiManager.h"
 #include "media/AnimationLibrary.h"
 #include "media/LayeredMovieLibrary.h"
+#include "media/SceneParticles.h"
 #include "platform/window/PlatWindow.h"
 #include "xml/DescriptionFile.h"
 #include "xml/SceneAnimations.h"

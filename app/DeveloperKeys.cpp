@@ -1,6 +1,6 @@
 #include "app/DeveloperKeys.h"
 
-#include "app/DeveloperFlags.h"
+#include "app/player/DeveloperFlags.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/WideFormat.h"

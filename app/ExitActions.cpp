@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DeleteFolderTree.h"
-#include "app/GamePath.h"
+#include "app/player/DeleteFolderTree.h"
+#include "app/player/GamePath.h"
 #include "platform/files/DataRoot.h"
 #include "platform/shell/PlatShellOpen.h"
 #include "xml/GameParams.h"

@@ -1,15 +1,15 @@
 #include "app/FrameCallback.h"
 
-#include "app/DeveloperFlags.h"
 #include "app/DeveloperKeys.h"
 #include "app/EscapeKey.h"
-#include "app/FrameFlags.h"
 #include "app/LoaderThread.h"
-#include "app/ProfileManager.h"
 #include "app/RenderCallbacks.h"
 #include "app/SceneShell.h"
 #include "app/SingleInstance.h"
 #include "app/StartupGlobals.h"
+#include "app/player/DeveloperFlags.h"
+#include "app/player/FrameFlags.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/HintManager.h"
 #include "engine/ControlList.h"
 #include "engine/EngineGlobal.h"
@@ -17,17 +17,17 @@
 #include "engine/SceneState.h"
 #include "engine/ScreenSize.h"
 #include "engine/WideFormat.h"
-#include "gui/GuiMutex.h"
 #include "gui/BaseGui.h"
 #include "gui/CursorSet.h"
 #include "gui/GuiManager.h"
+#include "gui/GuiMutex.h"
 #include "gui/GuiTypes.h"
 #include "gui/Text.h"
 #include "gui/XDialog.h"
-#include "media/MutexGuard.h"
 #include "media/AnimationLibrary.h"
 #include "media/BackScreen.h"
 #include "media/LightManager.h"
+#include "media/MutexGuard.h"
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
 #include "platform/window/PlatWindow.h"
@@ -92,8 +92,7 @@ void WithInputEnabled(Step step) {
 void ShowResolutionNotice() {
   if (g_ResolutionNoticeShown || g_GuiManager.GetCurrentLayer() != GL_MAIN_MENU) return;
   if (g_DesktopWidth >= 1024 && g_DesktopHeight >= 768) return;
-  auto* notice =
-      dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(GL_MAIN_MENU, "screen_resolution"));
+  auto* notice = dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(GL_MAIN_MENU, "screen_resolution"));
   if (!notice || notice->IsEnabled()) return;
   notice->Show();
   g_ResolutionNoticeShown = true;
@@ -122,7 +121,8 @@ bool FrameFunc() {
   UpdateDeveloperKeys();
   if (g_SceneClickReleased) g_SceneClickEnabled = true;
   if (g_Engine->Input_IsKeyHeld(kAlt) && g_Engine->Input_KeyWentUp(kReturn)) ToggleFullScreen();
-  if (!g_GuiManager.GetActiveDialog()) g_GuiManager.SetActiveDialog(g_GuiManager.GetTopModalDialog());
+  if (!g_GuiManager.GetActiveDialog())
+    g_GuiManager.SetActiveDialog(g_GuiManager.GetTopModalDialog());
   // A finished loader is joined here: this runs before the loading step.
   if (g_SceneLoaded.load(std::memory_order_acquire) && g_LoaderThread.IsHeld()) {
     g_LoaderThread.Join();

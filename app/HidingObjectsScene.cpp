@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/LoaderThread.h"
-#include "app/MainResources.h"
+#include "app/player/MainResources.h"
 #include "dialogs/HintManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"

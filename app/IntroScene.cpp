@@ -1,10 +1,10 @@
 #include "app/IntroScene.h"
 
-#include "app/MainResources.h"
 #include "app/RenderCallbacks.h"
 #include "app/SceneManager.h"
 #include "app/SceneSounds.h"
 #include "app/StartupGlobals.h"
+#include "app/player/MainResources.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/QuadSprite.h"

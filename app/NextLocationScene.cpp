@@ -1,7 +1,7 @@
 #include "app/NextLocationScene.h"
 
-#include "app/ProfileManager.h"
 #include "app/SceneManager.h"
+#include "app/player/ProfileManager.h"
 #include "engine/GeometryMotion.h"
 #include "world/WorldObjectRegistry.h"
 

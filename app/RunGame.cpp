@@ -6,21 +6,21 @@
 #include <string>
 #include <system_error>
 
-#include "app/AchievementList.h"
-#include "app/DebugLog.h"
-#include "app/DeveloperFlags.h"
 #include "app/ExitActions.h"
 #include "app/FrameCallback.h"
-#include "app/FrameFlags.h"
 #include "app/LoaderThread.h"
-#include "app/MainResources.h"
-#include "app/ProfileManager.h"
 #include "app/RenderCallbacks.h"
 #include "app/RunLimits.h"
 #include "app/SceneShell.h"
 #include "app/ServiceSeams.h"
 #include "app/SingleInstance.h"
 #include "app/StartupGlobals.h"
+#include "app/player/AchievementList.h"
+#include "app/player/DebugLog.h"
+#include "app/player/DeveloperFlags.h"
+#include "app/player/FrameFlags.h"
+#include "app/player/MainResources.h"
+#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/RenderTargetList.h"
@@ -30,6 +30,7 @@
 #include "engine/ViewTransform.h"
 #include "engine/WarpMesh.h"
 #include "gui/CursorSet.h"
+#include "gui/PlayerOptions.h"
 #include "gui/ScreenLog.h"
 #include "media/AnimationLibrary.h"
 #include "media/BackScreen.h"
@@ -115,9 +116,8 @@ void CStartup::ReadDesktopSize() {
 
 void CStartup::LoadExternalModules() {
   Step("modules");
-  const std::string path = m_Options.modulePath.empty()
-                               ? ExecutableFolder() + "modules/libvfs.so"
-                               : m_Options.modulePath;
+  const std::string path = m_Options.modulePath.empty() ? ExecutableFolder() + "modules/libvfs.so"
+                                                        : m_Options.modulePath;
   // A missing module leaves g_VfsModule null; start-up stops at the cursor set.
   if (!LoadVfsModule(path.c_str()))
     std::fprintf(stderr, "No file system module: %s\n", path.c_str());
@@ -197,7 +197,8 @@ void CStartup::MakeBlurMesh() {
   g_LevelBlurMesh->SetTextureRect(0, 0, 1024, 1024);
   g_LevelBlurMesh->SetBlendMode(7);
   g_LevelBlurMesh->Clear(0xFF000000u, 0.5f);
-  if (const TRenderTargetEntry* target = g_RenderTargets.Find("LevelBlur"); target && target->sprite)
+  if (const TRenderTargetEntry* target = g_RenderTargets.Find("LevelBlur");
+      target && target->sprite)
     g_LevelBlurMesh->SetTexture(target->sprite->quad.tex);
 }
 
@@ -306,7 +307,7 @@ int CStartup::Run() {
     return kExitRun;
   }
   Step("profile options");
-  if (TProfile* current = g_ProfileManager.GetCurrentProfile()) current->ApplyOptions();
+  if (TProfile* current = g_ProfileManager.GetCurrentProfile()) ApplyProfileOptions(*current);
   Step("mouse");
   g_Engine->Input_SetMousePos(512.0f, 384.0f);
 
@@ -387,7 +388,8 @@ int RunGame(const RunGameOptions& options) {
   }
   SetDataRoot(options.dataRoot);
   if (!HoldsGameData()) {
-    std::fprintf(stderr, "%s holds no game data: %s is missing (give the game's folder with --data)\n",
+    std::fprintf(stderr,
+                 "%s holds no game data: %s is missing (give the game's folder with --data)\n",
                  DataRoot().c_str(), kGameParamsPath);
     return kExitNoData;
   }

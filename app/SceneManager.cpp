@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/DeveloperFlags.h"
+#include "app/player/DeveloperFlags.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"
@@ -39,8 +39,8 @@ constexpr TSceneFiles kSceneFiles[] = {
 bool KnownId(int id) { return id >= SCENE_MAIN_MENU && id <= SCENE_INTRO; }
 
 // By id, for the screen log.
-constexpr const char* kSceneNames[] = {"",       "main_menu",     "mini_games", "splash",
-                                       "hiding_objects", "next_location", "intro"};
+constexpr const char* kSceneNames[] = {
+    "", "main_menu", "mini_games", "splash", "hiding_objects", "next_location", "intro"};
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #include "app/SceneShellDriver.h"
 
 #include "app/Camera.h"
-#include "app/DeveloperFlags.h"
 #include "app/SceneManager.h"
 #include "app/SceneShell.h"
 #include "app/ScreenScaling.h"
+#include "app/player/DeveloperFlags.h"
 #include "engine/ScreenSize.h"
 
 namespace {

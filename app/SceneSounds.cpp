@@ -1,6 +1,6 @@
 #include "app/SceneSounds.h"
 
-#include "app/ProfileManager.h"
+#include "app/player/ProfileManager.h"
 #include "media/MutexGuard.h"
 #include "media/SoundManager.h"
 

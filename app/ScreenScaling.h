@@ -5,7 +5,7 @@
 
 // The command-line switches g_NullDeltaX and g_Force1280x800 that turn the
 // full-screen transform off live with the other switches.
-#include "app/DeveloperFlags.h"
+#include "app/player/DeveloperFlags.h"
 
 // The logical screen: 1280 x 800 when the current profile has the
 // wide-screen option, else 1024 x 768 (also without a profile).

@@ -7,6 +7,7 @@
 #include "match3/Match3WorldObject.h"
 #include "media/SoundDescPlayer.h"
 #include "world/ControllerInventory.h"
+#include "world/CurrentGame.h"
 #include "world/SceneWorldObjects.h"
 #include "world/WorldObjectRegistry.h"
 
@@ -17,6 +18,7 @@ void InstallServiceSeams() {
   InstallInventoryWidgetFinder();
   InstallControllerInventory();
   InstallInventoryIconFinder();
+  InstallLevelClockQuery();
   InstallScreenScaling();
   InstallSceneShellDriver();
   RegisterGameScenes();

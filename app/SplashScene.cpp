@@ -6,9 +6,9 @@
 #include <string>
 #include <system_error>
 
-#include "app/MainResources.h"
 #include "app/SceneManager.h"
 #include "app/StartupGlobals.h"
+#include "app/player/MainResources.h"
 #include "engine/EngineGlobal.h"
 #include "engine/EngineTypes.h"
 #include "engine/Engine_Impl.h"
@@ -117,9 +117,8 @@ void CSplashScene::Update(float /*dt*/) {
       }
       break;
     case 4:
-      g_SceneManager.SwitchScene(g_GameParams.movie_name_first.empty() ? SCENE_MAIN_MENU
-                                                                       : SCENE_INTRO,
-                                 false);
+      g_SceneManager.SwitchScene(
+          g_GameParams.movie_name_first.empty() ? SCENE_MAIN_MENU : SCENE_INTRO, false);
       break;
     default:
       break;

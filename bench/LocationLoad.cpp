@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "app/LoaderThread.h"
-#include "app/ProfileManager.h"
 #include "app/QuitRequest.h"
 #include "app/RunGame.h"
+#include "app/player/ProfileManager.h"
 #include "engine/SceneState.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiManager.h"
@@ -39,8 +39,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFrameBudget = 20000;
-
-
 
 size_t SceneObjects() {
   size_t count = 0;
@@ -91,7 +89,8 @@ TFigures RunIntoVillage(const fs::path& home) {
     frame = shown;
     if (!pending.empty()) {
       if (shown >= pending.front().frame) {
-        PostWindowEvent(pending.front().type, PLAT_BUTTON_LEFT, pending.front().x, pending.front().y);
+        PostWindowEvent(pending.front().type, PLAT_BUTTON_LEFT, pending.front().x,
+                        pending.front().y);
         pending.erase(pending.begin());
       }
       return;
@@ -191,7 +190,8 @@ TFigures RunInChild(const fs::path& home) {
     _exit(written ? 0 : 1);
   }
   close(pipeEnds[1]);
-  if (pid > 0 && read(pipeEnds[0], &figures, sizeof figures) != sizeof figures) figures = TFigures{};
+  if (pid > 0 && read(pipeEnds[0], &figures, sizeof figures) != sizeof figures)
+    figures = TFigures{};
   close(pipeEnds[0]);
   int status = 0;
   if (pid > 0) waitpid(pid, &status, 0);
@@ -203,8 +203,9 @@ void FirstLocationLoad(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   int run = 0;
   for (auto _ : state) {
-    const fs::path home = fs::temp_directory_path() / ("bench-village-" + std::to_string(::getpid()) +
-                                                       "-" + std::to_string(run++));
+    const fs::path home =
+        fs::temp_directory_path() /
+        ("bench-village-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
     const TFigures figures = RunInChild(home);
     fs::remove_all(home);
     if (!figures.reached) {

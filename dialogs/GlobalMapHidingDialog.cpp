@@ -1,9 +1,9 @@
 #include "dialogs/GlobalMapHidingDialog.h"
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "engine/ResourceSet.h"
-#include "world/ControllerFlags.h"
 #include "xml/GlobalMapDesc.h"
 #include "xml/Location.h"
 
@@ -41,6 +41,7 @@ void CGlobalMapHidingDialog::ShowLocation(const TLocation& location, engResource
   }
 }
 
-void CGlobalMapHidingDialog::ShowRoom(const TGlobalMapDesc& /*room*/, engResourceSet* /*resources*/) {
+void CGlobalMapHidingDialog::ShowRoom(const TGlobalMapDesc& /*room*/,
+                                      engResourceSet* /*resources*/) {
   Note("ShowRoom");
 }

@@ -1,7 +1,7 @@
 #include "dialogs/HintManager.h"
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "games/BaseGame.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiEventRegistry.h"

@@ -17,16 +17,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/MainResources.h"
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/MainResources.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "engine/Localization.h"
 #include "engine/RandomHelpers.h"
 #include "engine/WideFormat.h"
 #include "games/BaseGame.h"
 #include "gui/BaseListBox.h"
 #include "gui/ListBoxBaseElement.h"
-#include "world/ControllerFlags.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/FrameFlags.h"
+#include "app/player/FrameFlags.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/AchievementList.h"
+#include "app/player/AchievementList.h"
 #include "engine/TextFormat.h"
 #include "gui/GuiContainer.h"
 #include "gui/GuiManager.h"
@@ -68,8 +68,10 @@ bool CAchievementPopupQueue::MovePopups(float dt) {
     const engVector pos = popup->GetPos();
     if (target < pos.y) {
       float y = pos.y - kMoveSpeed * dt;
-      if (y - target <= 1.0f) y = target;
-      else moving = true;
+      if (y - target <= 1.0f)
+        y = target;
+      else
+        moving = true;
       popup->Move(pos.x, y);
     }
     target += float(g_GameParams.achiev_dlg_y_offset) + PopupHeight(*popup);

@@ -1,11 +1,11 @@
 #include "gui/BackGround.h"
 
-#include "app/MainResources.h"
-#include "engine/ScreenSize.h"
+#include "app/player/MainResources.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/LeadingNumber.h"
 #include "engine/QuadSprite.h"
+#include "engine/ScreenSize.h"
 #include "engine/TexturePixels.h"
 #include "engine/ViewDrawing.h"
 #include "gui/GuiContainer.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/DeveloperFlags.h"
-#include "app/MainResources.h"
+#include "app/player/DeveloperFlags.h"
+#include "app/player/MainResources.h"
 #include "engine/BitmapFont.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"

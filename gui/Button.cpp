@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/FrameFlags.h"
+#include "app/player/FrameFlags.h"
 #include "dialogs/HintPosts.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"

@@ -1,6 +1,6 @@
 #include "gui/CursorSet.h"
 
-#include "app/ProfileManager.h"
+#include "app/player/ProfileManager.h"
 #include "engine/ControlList.h"
 #include "engine/ResourceSet.h"
 
@@ -9,11 +9,11 @@ CCursorSet g_CursorSet;
 namespace {
 
 constexpr std::array<const char*, CCursorSet::kCursorCount> kSpriteNames = {
-    "spt_cursor_default", "spt_cursor_custom",  "spt_default_line",      "spt_cursor_link",
-    "spt_cursor_shot",    "spt_cursor_transition", "spt_cursor_hand",    "spt_cursor_lupa",
-    "spt_cursor_hand-finger", "spt_cursor_lupa-shest", "spt_cursor_01",  "spt_cursor_02",
-    "spt_cursor_03",      "spt_cursor_04",      "spt_cursor_05",         "spt_cursor_06",
-    "spt_cursor_07",      "spt_cursor_08",      "spt_cursor_09",         "spt_cursor_10",
+    "spt_cursor_default",     "spt_cursor_custom",     "spt_default_line", "spt_cursor_link",
+    "spt_cursor_shot",        "spt_cursor_transition", "spt_cursor_hand",  "spt_cursor_lupa",
+    "spt_cursor_hand-finger", "spt_cursor_lupa-shest", "spt_cursor_01",    "spt_cursor_02",
+    "spt_cursor_03",          "spt_cursor_04",         "spt_cursor_05",    "spt_cursor_06",
+    "spt_cursor_07",          "spt_cursor_08",         "spt_cursor_09",    "spt_cursor_10",
     "spt_cursor_window"};
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "gui/InterfaceSound.h"
 
-#include "app/ProfileManager.h"
+#include "app/player/ProfileManager.h"
 #include "media/SoundManager.h"
 
 void PlayInterfaceSound(const std::string& name) {

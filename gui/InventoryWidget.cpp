@@ -1,7 +1,7 @@
 #include "gui/InventoryWidget.h"
 
-#include "app/DeveloperFlags.h"
-#include "app/MainResources.h"
+#include "app/player/DeveloperFlags.h"
+#include "app/player/MainResources.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/LeadingNumber.h"
@@ -53,7 +53,8 @@ bool CInventory::Init() {
   m_CloseAnim.Reset(g_AnimationLibrary.Create(GetParam("close_anim").c_str()));
   m_OpenAnim.Reset(g_AnimationLibrary.Create(GetParam("open_anim").c_str()));
   const std::string closed = GetParam("close_spt");
-  m_ClosedSprite = closed.empty() || !g_MainResources ? nullptr : g_MainResources->GetSprite(closed);
+  m_ClosedSprite =
+      closed.empty() || !g_MainResources ? nullptr : g_MainResources->GetSprite(closed);
   const auto real = [this](const char* key) { return LeadingFloat(GetParam(key).c_str()); };
   m_AnimOffset = {real("delta_x_anim"), real("delta_y_anim")};
   m_DescriptionOffset = {real("delta_x_desc"), real("delta_y_desc")};
@@ -78,8 +79,7 @@ void CInventory::Update(float dt) {
   // The snapshot writes into the working folder: developer mode with plain
   // data files only.
   const bool snapshotKey = g_Engine->Input_IsKeyHeld(kSnapshotKey);
-  if (g_CheatsOn && g_VfsModule && !g_VfsModule->HasPack() && snapshotKey &&
-      !s_SnapshotKeyWasHeld)
+  if (g_CheatsOn && g_VfsModule && !g_VfsModule->HasPack() && snapshotKey && !s_SnapshotKeyWasHeld)
     g_Engine->System_SaveScreenshot("fast_snap.jpg");
   s_SnapshotKeyWasHeld = snapshotKey;
 
@@ -90,7 +90,8 @@ void CInventory::Update(float dt) {
   auto* text = dynamic_cast<CText*>(m_DescriptionText);
   if (!m_Slots.empty()) {
     SetFirstVisible(m_FirstVisible);
-    if (text) text->SetText(g_Localization.GetText(m_Slots[size_t(m_FirstVisible)].descToken.c_str()));
+    if (text)
+      text->SetText(g_Localization.GetText(m_Slots[size_t(m_FirstVisible)].descToken.c_str()));
   } else if (text) {
     text->SetText(g_Translations.Translate("inventory_text_empty"));
   }
@@ -158,7 +159,8 @@ void CInventory::RenderHeldItem() {
   if (m_HoldState == HS_HOLDING || m_HoldState == HS_RETURN_REQUESTED) {
     float mouseX = 0.0f, mouseY = 0.0f;
     GetMousePos(&mouseX, &mouseY);
-    m_DragPos = {mouseX - drag->width / 2.0f + drag->hotX, mouseY - drag->height / 2.0f + drag->hotY};
+    m_DragPos = {mouseX - drag->width / 2.0f + drag->hotX,
+                 mouseY - drag->height / 2.0f + drag->hotY};
   }
   DrawWithSlotBlend(drag, m_DragPos.x, m_DragPos.y, 0xFFFFFFFFu);
 }
@@ -189,8 +191,7 @@ void CInventory::RenderSlotInfo(int index, const engVector* pos) {
   auto* rich = dynamic_cast<CRichText*>(widget->FindChild("template_desc_text"));
   if (!rich) return;
   const std::string name = GetSlotName(index);
-  const THidingObjectDesc* desc =
-      name.empty() ? nullptr : g_WorldObjectRegistry.FindObject(name);
+  const THidingObjectDesc* desc = name.empty() ? nullptr : g_WorldObjectRegistry.FindObject(name);
   if (!rich->SetIconFromObject(desc ? desc->text_inv_desc_sprite : std::string())) {
     const std::u16string text =
         desc ? g_Localization.GetText(desc->text_inv_desc.c_str()) : std::u16string();

@@ -1,8 +1,8 @@
 #include "gui/MediaHolders.h"
 
-#include "app/SceneParticles.h"
 #include "media/AnimationLibrary.h"
 #include "media/ParticleManager.h"
+#include "media/SceneParticles.h"
 
 CAnimInstanceHolder& CAnimInstanceHolder::operator=(CAnimInstanceHolder&& other) noexcept {
   if (this != &other) Reset(std::exchange(other.m_Id, -1));

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "app/FrameFlags.h"
-#include "app/MainResources.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/FrameFlags.h"
+#include "app/player/MainResources.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/HintPosts.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -21,7 +22,6 @@
 #include "gui/InterfaceSound.h"
 #include "gui/ModalDialogs.h"
 #include "media/ParticleManager.h"
-#include "world/ControllerFlags.h"
 #include "world/CurrentGame.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
@@ -241,7 +241,8 @@ int CMultiElement::HitTestSlots() const {
     const engVector pos = GetSlotPos(index, true);
     for (const TMultiElementText& entry : m_Slots[size_t(index)].entries) {
       if (!entry.sprite) continue;
-      const engVector local(mouseX - pos.x + entry.sprite->hotX, mouseY - pos.y + entry.sprite->hotY);
+      const engVector local(mouseX - pos.x + entry.sprite->hotX,
+                            mouseY - pos.y + entry.sprite->hotY);
       if (SpriteAlphaHitTest(entry.sprite, local, 0.0f, 0.5f, false, false, false)) return index;
     }
   }
@@ -339,7 +340,8 @@ void CMultiElement::CancelDrag(bool silent) {
 void CMultiElement::PickUp(int index, const engVector& mouse) {
   const TMultiElementSlot& slot = m_Slots[size_t(index)];
   const float segment = m_Horizontal ? m_SegmentWidth : m_SegmentHeight;
-  const engVector p = m_Pos + m_HotSpot + Along(static_cast<float>(index - m_FirstVisible) * segment);
+  const engVector p =
+      m_Pos + m_HotSpot + Along(static_cast<float>(index - m_FirstVisible) * segment);
   if (const THidingObjectDesc* desc = g_WorldObjectRegistry.FindObject(slot.name))
     m_CombinePartner = desc->inventory_combi;
   m_HoldState = HS_HOLDING;
@@ -386,8 +388,8 @@ void CMultiElement::Update(float dt) {
       if (m_PickUpAllowed && m_Visible && !m_Slots.empty()) {
         const int t = HitTestSlots();
         const engVector local = mouse - m_Pos;
-        const bool overButton = m_LeftButton->Contains(local.x, local.y) ||
-                                m_RightButton->Contains(local.x, local.y);
+        const bool overButton =
+            m_LeftButton->Contains(local.x, local.y) || m_RightButton->Contains(local.x, local.y);
         if (t != -1 && m_Slots[size_t(t)].pickable && CanPickSlot(t) && !overButton &&
             m_Slots[size_t(t)].parentName.empty() && !leftDown && m_ButtonWasDown)
           PickUp(t, mouse);
@@ -488,7 +490,8 @@ bool CMultiElement::UpdateSlotEffects(float dt) {
 void CMultiElement::StartHint() {
   for (CEmitterHolder* hint : {&m_HintA, &m_HintB}) g_ParticleManager.Stop(hint->Get(), true);
   for (CEmitterHolder* hint : {&m_HintA, &m_HintB}) g_ParticleManager.Start(hint->Get());
-  engQuadSprite* sprite = g_MainResources ? g_MainResources->GetSprite("spt_inventory_hint") : nullptr;
+  engQuadSprite* sprite =
+      g_MainResources ? g_MainResources->GetSprite("spt_inventory_hint") : nullptr;
   if (!sprite) return;
   m_HintEffect.sprite = sprite;
   m_HintEffect.alpha = m_MinAlphaHint;

@@ -3,7 +3,7 @@
 // the item under the mouse or held.
 #include <algorithm>
 
-#include "app/ProfileManager.h"
+#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/EngineTypes.h"
 #include "engine/Engine_Impl.h"
@@ -84,7 +84,8 @@ void CMultiElement::DrawSlots() {
     const engVector pos = GetSlotPos(i, true);
     const bool marked = (i == highlight && !m_FirstShiftSelection) || i == m_HeldIndex;
     const uint32_t colour = marked ? kHalfWhite : WithAlpha(0xFFFFFFFFu, slotAlpha);
-    if (slot.backSprite) DrawWithSlotBlend(slot.backSprite, pos.x, pos.y, WithAlpha(colour, slotAlpha));
+    if (slot.backSprite)
+      DrawWithSlotBlend(slot.backSprite, pos.x, pos.y, WithAlpha(colour, slotAlpha));
     // Whatever a form answers, the cut stays inside the picture.
     const float percent = std::clamp(GetScalePercent(i), 0.0f, 100.0f);
 

@@ -2,8 +2,9 @@
 // places, removals and the fade of a combination.
 #include <algorithm>
 
-#include "app/ProfileManager.h"
-#include "app/Progress.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/ProfileManager.h"
+#include "app/player/Progress.h"
 #include "dialogs/HintPosts.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -12,7 +13,6 @@
 #include "games/BaseGame.h"
 #include "gui/MultiElement.h"
 #include "media/ParticleManager.h"
-#include "world/ControllerFlags.h"
 #include "world/CurrentGame.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
@@ -86,7 +86,8 @@ void CMultiElement::AddObject(const std::string& name, int /*count*/, int index,
   if (g_GameParams.inventory_type == 2) {
     n = 0;
     for (const TInventoryItemState& other : items)
-      if (const THidingObjectDesc* od = Describe(other.name); od && od->inventory_slot == index) ++n;
+      if (const THidingObjectDesc* od = Describe(other.name); od && od->inventory_slot == index)
+        ++n;
   }
   bool pickable = true;
   if (const int needed = d->inventory_max_parts; needed != 0) {

@@ -5,8 +5,8 @@
 #include <set>
 #include <utility>
 
-#include "app/DeveloperFlags.h"
-#include "app/Progress.h"
+#include "app/player/DeveloperFlags.h"
+#include "app/player/Progress.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/LeadingNumber.h"
@@ -135,8 +135,8 @@ void CStaticInventory::MergeCollectedParts() {
     const auto group = groups.find(desc->inventory_slot);
     if (group == groups.end()) {
       if (!desc->complete_inv_obj.empty())
-        groups[desc->inventory_slot] = {1, {item.name}, desc->inventory_max_parts,
-                                        desc->complete_inv_obj};
+        groups[desc->inventory_slot] = {
+            1, {item.name}, desc->inventory_max_parts, desc->complete_inv_obj};
       continue;
     }
     group->second.names.insert(item.name);

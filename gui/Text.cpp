@@ -1,6 +1,6 @@
 #include "gui/Text.h"
 
-#include "app/MainResources.h"
+#include "app/player/MainResources.h"
 #include "engine/BitmapFont.h"
 #include "engine/GeometryMotion.h"
 #include "engine/LeadingNumber.h"
@@ -134,8 +134,8 @@ void CText::DrawLineAt(std::u16string_view text, int row, int effectLine) {
   engBitmapFont* font = GetFont();
   if (!font) return;
   // Aligned texts measure the scaled rectangle.
-  const float width =
-      m_Align == 1 || m_Align == 2 ? float(int(m_Scale * float(m_Rect.width))) : float(m_Rect.width);
+  const float width = m_Align == 1 || m_Align == 2 ? float(int(m_Scale * float(m_Rect.width)))
+                                                   : float(m_Rect.width);
   float x = m_Pos.x + float(m_Rect.left + m_ShiftLeft);
   float y = m_Pos.y + float(m_Rect.top + m_ShiftTop);
   const float available = width + float(m_ShiftRight - m_ShiftLeft);
@@ -176,7 +176,8 @@ void CText::TypeLine(engBitmapFont& font, float x, float y, std::u16string_view 
     else
       (void)MovePointTowards(&m_ParticlePos, &target, m_EffectSpeed / 586.2f);
     if (m_Emitter.Get() != -1) {
-      const engVector at{m_ParticlePos.x + m_ParticleOffset.x, m_ParticlePos.y + m_ParticleOffset.y};
+      const engVector at{m_ParticlePos.x + m_ParticleOffset.x,
+                         m_ParticlePos.y + m_ParticleOffset.y};
       g_ParticleManager.SetPosition(m_Emitter.Get(), &at, m_MoveParticles);
     }
     m_MoveParticles = false;

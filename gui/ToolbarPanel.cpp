@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/HintPosts.h"
 #include "engine/Localization.h"
 #include "engine/ScreenSize.h"
@@ -20,7 +21,6 @@
 #include "gui/InventoryWidget.h"
 #include "gui/RichText.h"
 #include "media/MutexGuard.h"
-#include "world/ControllerFlags.h"
 #include "world/CurrentGame.h"
 #include "world/GameFlowQueries.h"
 #include "world/WorldObject.h"
@@ -200,7 +200,8 @@ bool CToolbarPanel::Init() {
   if (CBaseGui* inventory = GetInventoryWidget()) inventory->SetEnabled(true);
   FindChildren();
   const auto subscribe = [this](CBaseGui* sender, GuiEventCallback callback) {
-    if (sender) g_GuiEventRegistry.Subscribe(GUI_CHANNEL_INTERFACE, GE_ACTIVATE, sender, this, callback);
+    if (sender)
+      g_GuiEventRegistry.Subscribe(GUI_CHANNEL_INTERFACE, GE_ACTIVATE, sender, this, callback);
   };
   subscribe(m_InventoryButton2, &OnToggleInventory);
   subscribe(m_InventoryTab, &OnInventoryTab);
@@ -280,8 +281,7 @@ bool CToolbarPanel::IsMouseOverInventoryArea() const {
   const engVector mouse = MousePos();
   auto* picture = dynamic_cast<CBackGround*>(back);
   return (picture && picture->HitTestPixel(mouse.x, mouse.y, false, false, true)) ||
-         inventory->Contains(mouse.x, mouse.y) ||
-         m_InventoryButton2->Contains(mouse.x, mouse.y);
+         inventory->Contains(mouse.x, mouse.y) || m_InventoryButton2->Contains(mouse.x, mouse.y);
 }
 
 void CToolbarPanel::ToggleInventory() {
@@ -308,7 +308,8 @@ void CToolbarPanel::ShowInventoryTab() {
     return;
   }
   if (g_InventoryInLayer) return;
-  if (inventory && (!inventory->IsVisible() || Fading(*inventory))) inventory->StartFade(true, false);
+  if (inventory && (!inventory->IsVisible() || Fading(*inventory)))
+    inventory->StartFade(true, false);
   CBaseGui* list = FindChild("list_game");
   if (list && (list->IsVisible() || Fading(*list))) list->StartFade(false, false);
 }
@@ -324,7 +325,8 @@ void CToolbarPanel::ShowListTab() {
     return;
   }
   if (g_InventoryInLayer) return;
-  if (inventory && (inventory->IsVisible() || Fading(*inventory))) inventory->StartFade(false, false);
+  if (inventory && (inventory->IsVisible() || Fading(*inventory)))
+    inventory->StartFade(false, false);
   CBaseGui* list = FindChild("list_game");
   if (list && (!list->IsVisible() || Fading(*list))) list->StartFade(true, false);
 }
@@ -363,7 +365,8 @@ void CToolbarPanel::OnObjectToInventory(void*, void* context) {
   if (list && list->IsVisible()) return;
   const CInventory* inventory = GetInventoryWidget();
   const bool holding = inventory && inventory->GetHoldState() == HS_HOLDING;
-  const bool giveStep = g_CurrentHintStep && g_CurrentHintStep->show_event == ET_GIVE_INVENTORY_OBJECT;
+  const bool giveStep =
+      g_CurrentHintStep && g_CurrentHintStep->show_event == ET_GIVE_INVENTORY_OBJECT;
   if (!holding && !panel->IsMouseOverInventoryArea() && !giveStep) panel->SwitchToList();
 }
 
@@ -420,8 +423,7 @@ bool CToolbarPanel::InventoryFirst() const {
   if (step->show_event != FIND_OBJ) return false;
   CWorldObject* object = QueryGameObjectByType(step->param2, m_Game);
   const TStateHidingObjDesc* state = object ? object->GetCurrentState() : nullptr;
-  if (!state || !g_WorldObjectRegistry.FindObject(state->inventory_cast_obj))
-    return false;
+  if (!state || !g_WorldObjectRegistry.FindObject(state->inventory_cast_obj)) return false;
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   if (!profile) return false;
   const TInventoryItemState* item = FindInventoryEntry(
@@ -441,7 +443,8 @@ void CToolbarPanel::OnGameStarted(CBaseGame* game) {
     }
     if (disabled) {
       g_GuiEventRegistry.QueueUnsubscribe(GUI_CHANNEL_GAME, GME_HINT_STEPS_DONE, this);
-      g_GuiEventRegistry.SubscribeAny(GUI_CHANNEL_GAME, GME_HINT_STEPS_DONE, this, &OnHintStepsDone);
+      g_GuiEventRegistry.SubscribeAny(GUI_CHANNEL_GAME, GME_HINT_STEPS_DONE, this,
+                                      &OnHintStepsDone);
     }
   } else {
     for (CButton* tab : {m_InventoryTab, m_ListTab})
@@ -611,7 +614,8 @@ void CToolbarPanel::OpenInventory(const std::string& sentName) {
     if (inventory) inventory->StartFade(true, false);
     TInventoryEntryList& items = profile->progress.GetLocationState(g_CurrentPlayer).items;
     // The sent object goes, not whatever happens to be listed first.
-    if (!items.empty()) RemoveInventoryEntry(items, sentName.empty() ? items.front().name : sentName);
+    if (!items.empty())
+      RemoveInventoryEntry(items, sentName.empty() ? items.front().name : sentName);
     if (inventory) inventory->Clear();
     profile->options.inventory_opened = 1;
     m_ShowButton2Pending = true;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/FrameFlags.h"
+#include "app/player/FrameFlags.h"
 #include "dialogs/HintPosts.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -147,7 +147,8 @@ void CXDialog::Update(float dt) {
   if (g_Engine->Input_IsKeyHeld(kLeftButton) && Contains(mouseX, mouseY))
     g_GuiManager.SetActiveDialog(this);
   CBaseGui::Update(dt);
-  for (const CEmitterHolder& emitter : m_Emitters) g_ParticleManager.UpdateEmitter(dt, emitter.Get());
+  for (const CEmitterHolder& emitter : m_Emitters)
+    g_ParticleManager.UpdateEmitter(dt, emitter.Get());
 
   const float speed = g_GameParams.coeff_speed_dialog_open;
   switch (m_DialogState) {
@@ -155,7 +156,8 @@ void CXDialog::Update(float dt) {
       float target = 255.0f;
       MoveTowards(&m_DialogAlpha, &target, kAlphaSpeed);
       if (m_ParticleTimer <= 0.0f)
-        for (const CEmitterHolder& emitter : m_Emitters) g_ParticleManager.Stop(emitter.Get(), false);
+        for (const CEmitterHolder& emitter : m_Emitters)
+          g_ParticleManager.Stop(emitter.Get(), false);
       break;
     }
     case DS_GROW: {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/MainResources.h"
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/MainResources.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/HintPosts.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -190,10 +190,9 @@ bool CXPalette::IsOverBigBack(const engVector& point) const {
 bool CXPalette::Contains(float x, float y) const {
   if (!EnabledLists()) return false;
   const engVector point{x, y};
-  const engQuadSprite* back = m_Mini ? (m_Desc.spr_back_mini_maska ? m_Desc.spr_back_mini_maska
-                                                                   : m_Desc.spr_back_mini)
-                                     : (m_Desc.spr_back_big_maska ? m_Desc.spr_back_big_maska
-                                                                  : m_Desc.spr_back_big);
+  const engQuadSprite* back =
+      m_Mini ? (m_Desc.spr_back_mini_maska ? m_Desc.spr_back_mini_maska : m_Desc.spr_back_mini)
+             : (m_Desc.spr_back_big_maska ? m_Desc.spr_back_big_maska : m_Desc.spr_back_big);
   const engVector backAt = m_Pos + (m_Mini ? m_Desc.position_mini : m_Desc.position_big);
   if (HitSprite(back, point - backAt)) return true;
   engVector grab;
@@ -333,8 +332,7 @@ void CXPalette::Render() {
   GetMousePos(&x, &y);
   const engVector held = engVector{x, y} - m_GrabOffset;
   const TPaletteElementXML* dipped = nullptr;
-  if (m_SelectedPaint)
-    dipped = FindByType(m_SelectedBrush->paints, m_SelectedPaint->type);
+  if (m_SelectedPaint) dipped = FindByType(m_SelectedBrush->paints, m_SelectedPaint->type);
   switch (m_State) {
     case PS_BRUSH_TAKEN:
       DrawAt(m_SelectedBrush->spr_big, held, alpha);

@@ -1,6 +1,6 @@
 #include "media/BlackBlender.h"
 
-#include "app/MainResources.h"
+#include "app/player/MainResources.h"
 #include "engine/EngineTypes.h"
 #include "engine/GeometryMotion.h"
 #include "engine/Primitives.h"

@@ -1,6 +1,6 @@
 #include "media/SoundDescPlayer.h"
 
-#include "app/ProfileManager.h"
+#include "app/player/ProfileManager.h"
 #include "media/SoundManager.h"
 #include "xml/SoundDesc.h"
 

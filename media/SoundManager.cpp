@@ -2,7 +2,7 @@
 
 #include <tinyxml.h>
 
-#include "app/ProfileManager.h"
+#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"

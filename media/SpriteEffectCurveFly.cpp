@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/ProfileManager.h"
+#include "app/player/ProfileManager.h"
 #include "engine/GeometryMotion.h"
 #include "engine/QuadSprite.h"
 #include "engine/ViewDrawing.h"

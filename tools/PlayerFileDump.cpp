@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/MiniGameRecord.h"
-#include "app/OptionsCfg.h"
-#include "app/PrfFile.h"
-#include "app/ProfileFolder.h"
-#include "app/SaveFile.h"
+#include "app/player/MiniGameRecord.h"
+#include "app/player/OptionsCfg.h"
+#include "app/player/PrfFile.h"
+#include "app/player/ProfileFolder.h"
+#include "app/player/SaveFile.h"
 #include "platform/files/SafeFile.h"
 
 namespace fs = std::filesystem;
@@ -127,8 +127,10 @@ void PrintLocationState(Printer& out, const TLocationState& state) {
   out.Line("map_room", state.map_room);
   out.Line("mood", state.mood);
   out.Line("location_extra", state.location_extra);
-  if (state.items.empty()) out.Line("items", "[]");
-  else out.Open("items");
+  if (state.items.empty())
+    out.Line("items", "[]");
+  else
+    out.Open("items");
   for (size_t i = 0; i < state.items.size(); ++i) {
     const TInventoryItemState& item = state.items[i];
     out.Open("[" + std::to_string(i) + "]");
@@ -167,9 +169,8 @@ void PrintGameProgress(Printer& out, const TGameProgress& r) {
   out.Map("game_times", r.game_times, IntText, IntText);
   out.Map("game_values_a", r.game_values_a, IntText, IntText);
   out.Map("game_values_b", r.game_values_b, IntText, IntText);
-  out.Map("view_offsets", r.view_offsets, IntText, [](const TViewOffset& o) {
-    return "(" + Number(o.x) + ", " + Number(o.y) + ")";
-  });
+  out.Map("view_offsets", r.view_offsets, IntText,
+          [](const TViewOffset& o) { return "(" + Number(o.x) + ", " + Number(o.y) + ")"; });
   out.Map("game_states", r.game_states, IntText, IntText);
   out.Text("sub_game_text", r.sub_game_text);
   out.Text("counter_text", r.counter_text);
@@ -226,8 +227,10 @@ void PrintSave(Printer& out, const TSaveImage& image) {
     return text + "]";
   };
   out.Map("object_name_sets", p.object_name_sets, IntText, textSet);
-  if (p.object_name_pairs.empty()) out.Line("object_name_pairs", "{}");
-  else out.Open("object_name_pairs");
+  if (p.object_name_pairs.empty())
+    out.Line("object_name_pairs", "{}");
+  else
+    out.Open("object_name_pairs");
   for (const auto& [game, pairs] : p.object_name_pairs)
     out.Map(std::to_string(game), pairs, Quote, [](const std::pair<int32_t, int32_t>& counts) {
       return "(" + std::to_string(counts.first) + ", " + std::to_string(counts.second) + ")";
@@ -238,19 +241,23 @@ void PrintSave(Printer& out, const TSaveImage& image) {
   out.Texts("string_list", p.string_list);
   out.Texts("stored_names", p.stored_names);
   out.Map("item_counts", p.item_counts, Quote, IntText);
-  if (p.garden_plants.empty()) out.Line("garden_plants", "[]");
-  else out.Open("garden_plants");
+  if (p.garden_plants.empty())
+    out.Line("garden_plants", "[]");
+  else
+    out.Open("garden_plants");
   for (size_t i = 0; i < p.garden_plants.size(); ++i) {
     const TGardenPlant& plant = p.garden_plants[i];
     out.Line("[" + std::to_string(i) + "]", Quote(plant.name) + " at (" + Number(plant.x) + ", " +
-                                                 Number(plant.y) + ") bed " +
-                                                 std::to_string(plant.bed));
+                                                Number(plant.y) + ") bed " +
+                                                std::to_string(plant.bed));
   }
   if (!p.garden_plants.empty()) out.Close();
   out.Texts("story_names", p.story_names);
   out.Texts("level_keys", p.level_keys);
-  if (p.location_states.empty()) out.Line("location_states", "{}");
-  else out.Open("location_states");
+  if (p.location_states.empty())
+    out.Line("location_states", "{}");
+  else
+    out.Open("location_states");
   for (const auto& [index, state] : p.location_states) {
     out.Open(std::to_string(index));
     PrintLocationState(out, state);
@@ -258,15 +265,16 @@ void PrintSave(Printer& out, const TSaveImage& image) {
   }
   if (!p.location_states.empty()) out.Close();
   out.Texts("world_object_names", p.world_object_names);
-  out.Map("condition_flags", p.condition_flags, Quote,
-          [](uint8_t v) { return std::to_string(v); });
+  out.Map("condition_flags", p.condition_flags, Quote, [](uint8_t v) { return std::to_string(v); });
   out.Line("saved_score", p.saved_score);
   out.Texts("achievements", p.achievements);
   out.Texts("bonus_keys", p.bonus_keys);
   out.Map("global_object_finds", p.global_object_finds, Quote, textSet);
   out.Texts("condition_names", p.condition_names);
-  if (image.sub_location_records.empty()) out.Line("sub_location_progress", "[]");
-  else out.Open("sub_location_progress");
+  if (image.sub_location_records.empty())
+    out.Line("sub_location_progress", "[]");
+  else
+    out.Open("sub_location_progress");
   for (size_t i = 0; i < image.sub_location_records.size(); ++i) {
     out.Open("[" + std::to_string(i) + "]");
     PrintGameProgress(out, image.sub_location_records[i]);

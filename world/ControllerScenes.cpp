@@ -1,7 +1,7 @@
 #include "world/ControllerScenes.h"
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "world/ControllerState.h"
 #include "xml/Game.h"
 

@@ -12,3 +12,6 @@ extern TGame* g_CurrentGameDesc;
 // Whether the current game took the mouse buttons this frame; false without
 // a game.
 bool CurrentGameConsumesMouse();
+
+// Points count toward the level score while the current game has time left.
+void InstallLevelClockQuery();

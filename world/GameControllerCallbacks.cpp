@@ -1,8 +1,8 @@
 // The controller's answers to the interface: HUD buttons, the in-game menu,
 // the difficulty offer, the notepad, the reward dialog, and the toolbar and
 // player-button helpers.
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/DialogsDialog.h"
 #include "dialogs/GlobalHelpDialog.h"
 #include "dialogs/HintObjectDialog.h"
@@ -35,7 +35,9 @@ constexpr int kStrangePuzzleGameType = 19;
 
 CBaseGui* Layer2(const char* name) { return g_GuiManager.GetDialog(2, name); }
 CXDialog* Dialog2(const char* name) { return dynamic_cast<CXDialog*>(Layer2(name)); }
-CBaseGui* HudChild(const char* name) { return g_HudDialog ? g_HudDialog->FindChild(name) : nullptr; }
+CBaseGui* HudChild(const char* name) {
+  return g_HudDialog ? g_HudDialog->FindChild(name) : nullptr;
+}
 CGameController* Self(void* context) { return static_cast<CGameController*>(context); }
 
 void CloseOk(const char* name) {
@@ -127,7 +129,9 @@ void CGameController::OnButtonMenu(void*, void*) {
   RequestSceneSwitch(kSceneMainMenu, false);
 }
 
-void CGameController::OnGlobalMapMenu(void* sender, void* context) { OnButtonMenu(sender, context); }
+void CGameController::OnGlobalMapMenu(void* sender, void* context) {
+  OnButtonMenu(sender, context);
+}
 
 void CGameController::OnStrategyGuide(void*, void*) {
   CXDialog* guide = Dialog2("strategy_guide");
@@ -216,13 +220,15 @@ void CGameController::OnMenuLevel(void*, void*) {
 
 void CGameController::OnMenuExit(void*, void*) {
   CloseOk("menu_dialog");
-  auto* exitDialog =
-      dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(g_GuiManager.GetCurrentLayer(), "exit_dialog"));
+  auto* exitDialog = dynamic_cast<CXDialog*>(
+      g_GuiManager.GetDialog(g_GuiManager.GetCurrentLayer(), "exit_dialog"));
   if (exitDialog && !exitDialog->IsVisible()) exitDialog->Show();
 }
 
 void CGameController::OnOfferEasy(void*, void*) { ApplyOffer({0, 1, 1, 1, 1, -1, "hint_anim"}); }
-void CGameController::OnOfferNormal(void*, void*) { ApplyOffer({1, 0, 0, 1, 1, 0, "hint_anim_norm"}); }
+void CGameController::OnOfferNormal(void*, void*) {
+  ApplyOffer({1, 0, 0, 1, 1, 0, "hint_anim_norm"});
+}
 void CGameController::OnOfferHard(void*, void*) { ApplyOffer({2, 0, 0, 0, 0, 0, nullptr}); }
 
 void CGameController::OpenNotepad() {
@@ -292,9 +298,9 @@ void CGameController::FlyRewardItemsToInventory() {
     if (IControllerInventory* strip = FindControllerInventory()) strip->Rebuild();
     return;
   }
-  engQuadSprite* picture =
-      g_LocationResources && !finish.image.empty() ? g_LocationResources->GetSprite(finish.image)
-                                                    : nullptr;
+  engQuadSprite* picture = g_LocationResources && !finish.image.empty()
+                               ? g_LocationResources->GetSprite(finish.image)
+                               : nullptr;
   for (const std::string& name : finish.list) {
     if (!g_WorldObjectRegistry.FindObject(name)) continue;
     ++g_FlyingObjectCount;
@@ -314,7 +320,9 @@ void CGameController::OnShopButton(void*, void*) {
 
 void CGameController::OnShopDialogOk(void*, void*) {}
 
-void CGameController::OnShopDialogCancel(void*, void* context) { StartFadeToMainMenu(Self(context)); }
+void CGameController::OnShopDialogCancel(void*, void* context) {
+  StartFadeToMainMenu(Self(context));
+}
 
 void CGameController::OnRotateButton(bool direction) {
   if (g_CurrentGame) g_CurrentGame->RotateField(direction);
@@ -341,8 +349,8 @@ void CGameController::BindToolbar() {
   for (const char* name : {"SearchListBtn", "InventoryBtn", "InventoryBtn2"})
     if (panel) add(panel->FindChild(name));
   add(GetInventoryBackWidget());
-  CBaseGui* inventory = g_InventoryInLayer ? Layer2("inventory")
-                                           : (panel ? panel->FindChild("inventory") : nullptr);
+  CBaseGui* inventory =
+      g_InventoryInLayer ? Layer2("inventory") : (panel ? panel->FindChild("inventory") : nullptr);
   if (inventory) {
     add(inventory->FindChild("Buttonleft"));
     add(inventory->FindChild("Buttonright"));

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/MainResources.h"
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
 #include "app/RenderCallbacks.h"
+#include "app/player/MainResources.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/QuadSprite.h"
@@ -37,7 +37,9 @@
 namespace {
 
 CBaseGui* Layer2(const char* name) { return g_GuiManager.GetDialog(2, name); }
-CBaseGui* HudChild(const char* name) { return g_HudDialog ? g_HudDialog->FindChild(name) : nullptr; }
+CBaseGui* HudChild(const char* name) {
+  return g_HudDialog ? g_HudDialog->FindChild(name) : nullptr;
+}
 
 template <class F>
 void ForEachWindowGame(F f) {
@@ -186,8 +188,7 @@ void CGameController::RenderSkipGauge() {
   CBaseGui* skip = Layer2("SkipMiniWindowBtn");
   if (!skip_back_sprite || !skip_line_sprite || !skip || !skip->IsVisible()) return;
   CBaseGui* notepad = Layer2("notepad_dialog");
-  const bool mayGrow =
-      !IsSystemDialogOpen() && g_HasFocus && !(notepad && notepad->IsVisible());
+  const bool mayGrow = !IsSystemDialogOpen() && g_HasFocus && !(notepad && notepad->IsVisible());
   if (mayGrow) g_SkipLineTimer -= FrameDelta();
   const TProfile* profile = g_ProfileManager.GetCurrentProfile();
   const bool allowed = profile && profile->options.skip_allowed;
@@ -225,8 +226,8 @@ void CGameController::Render() {
     const TGameParams& p = g_GameParams;
     const int anims[] = {notepad_add_anim, notepad_add_anim2, notepad_open_anim,
                          notepad_close_anim};
-    const engVector places[] = {p.notebook_anim_pos, p.notebook_anim2_pos,
-                                p.anim_notebook_open_pos, p.anim_notebook_close_pos};
+    const engVector places[] = {p.notebook_anim_pos, p.notebook_anim2_pos, p.anim_notebook_open_pos,
+                                p.anim_notebook_close_pos};
     if (notepad_anim_kind >= 1 && notepad_anim_kind <= 4) {
       const size_t i = static_cast<size_t>(notepad_anim_kind - 1);
       g_AnimationLibrary.Render(anims[i], places[i].x, places[i].y, 0.0f, nullptr, nullptr);
@@ -240,16 +241,16 @@ void CGameController::Render() {
   }
   CBaseGui* conversation = Layer2("dialog_dialogs");
   if (toolbar && !(conversation && conversation->IsVisible())) toolbar->Render();
-  for (const char* name :
-       {"ButtonHint", "NotepadBtn", "NotepadBtnReading", "ButtonMenu", "ButtonPlayer1",
-        "ButtonPlayer2"})
+  for (const char* name : {"ButtonHint", "NotepadBtn", "NotepadBtnReading", "ButtonMenu",
+                           "ButtonPlayer1", "ButtonPlayer2"})
     DrawAtHud(HudChild(name));
 
   const TGameParams& p = g_GameParams;
-  const std::pair<int, engVector> particles[] = {{notepad_particle, p.notebook_particle_pos},
-                                                 {menu_particle, p.particle_menu_pos},
-                                                 {hint_ready_particle, p.particle_get_hint_pos},
-                                                 {hint_not_ready_particle, p.particle_get_hint_pos}};
+  const std::pair<int, engVector> particles[] = {
+      {notepad_particle, p.notebook_particle_pos},
+      {menu_particle, p.particle_menu_pos},
+      {hint_ready_particle, p.particle_get_hint_pos},
+      {hint_not_ready_particle, p.particle_get_hint_pos}};
   for (const auto& [id, at] : particles) {
     if (id == -1) continue;
     g_ParticleManager.SetPosition(id, &at, false);

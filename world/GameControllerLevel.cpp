@@ -1,7 +1,8 @@
 // Starting a level and the operations that decide which game comes next.
-#include "app/LevelScore.h"
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/LevelScore.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/GlobalMapHidingDialog.h"
 #include "dialogs/GlobalMapLocations.h"
 #include "dialogs/HintManager.h"
@@ -20,12 +21,12 @@
 #include "media/SoundManager.h"
 #include "media/WindEffect.h"
 #include "media/WindManager.h"
-#include "world/ControllerFlags.h"
 #include "world/ControllerInventory.h"
 #include "world/ControllerLocks.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/GameController.h"
+#include "world/ProgressStore.h"
 #include "world/SceneRequest.h"
 #include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
@@ -172,7 +173,8 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   }
   // Step 7.
   TPlayerBlockDesc* block = g_CurrentLocation.FindPlayerBlock(g_CurrentPlayer);
-  if (newEntry && block && progress) block->game_time = progress->GetLocationState(g_CurrentPlayer).game_time;
+  if (newEntry && block && progress)
+    block->game_time = progress->GetLocationState(g_CurrentPlayer).game_time;
   // Step 8.
   g_BackScreen.backLayer.ClearItems();
   g_HintCharge = 1000.0f;
@@ -181,9 +183,11 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   g_CurrentGameNumber = game;
   // Step 10.
   g_LevelScore = 0;
-  if (progress) (g_CurrentPlayer == 1 ? progress->start_game_player1 : progress->start_game_player0) = desc->n;
+  if (progress)
+    (g_CurrentPlayer == 1 ? progress->start_game_player1 : progress->start_game_player0) = desc->n;
   // Step 11: linked games on one scene file hand their fields over.
-  if (g_ParentGame && parentDesc && parentDesc->full_path == desc->full_path && Linked(parentDesc, *desc)) {
+  if (g_ParentGame && parentDesc && parentDesc->full_path == desc->full_path &&
+      Linked(parentDesc, *desc)) {
     g_SceneHandoverGame = TGameRef(g_ParentGame);
     delete g_ParentGame;
     g_ParentGame = nullptr;
@@ -195,7 +199,8 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   std::string savedText;
   if (progress) {
     const int key = desc->return_to_game_n != -1 ? desc->return_to_game_n : desc->n;
-    static_cast<void>(progress->FindGameStringInProgress(subLocation, key, savedText));  // none: fresh
+    static_cast<void>(
+        progress->FindGameStringInProgress(subLocation, key, savedText));  // none: fresh
   }
   // Step 13.
   std::unique_ptr<CBaseGame> created = CreateGame(desc->game_type);
@@ -295,7 +300,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   // The circle counters start again with the level: their wait runs anew.
   ReleaseCircleAnimations();
   static_cast<void>(LoadCircles(kCirclesDescPath));  // without the file, no circles
-  static_cast<void>(current->Init());  // the base answers true
+  static_cast<void>(current->Init());                // the base answers true
   // Step 24: the back layer draws the game's wind (none for an undeclared name).
   g_BackScreen.backLayer.windEffect = nullptr;
   wind_effect = g_WindManager.Create(desc->wind_name);
@@ -368,7 +373,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     TLocationState& state = progress->GetLocationState(g_CurrentPlayer);
     state.sub_location = subLocation;
     state.map_room = g_GlobalMapChoice;
-    profile->StoreGameProgress(&g_CurrentLocation, sub, desc, replay);
+    StoreGameProgress(*profile, &g_CurrentLocation, sub, desc, replay);
   }
   // Step 35.
   bool recursed = false;
@@ -415,7 +420,7 @@ void CGameController::CompleteLevel() {
       }
     }
   }
-  const int follow = !level ? -1
+  const int follow = !level                          ? -1
                      : level->return_to_game_n != -1 ? level->return_to_game_n
                      : level->next_game > 0          ? level->next_game
                                                      : -1;
@@ -455,7 +460,7 @@ void CGameController::CompleteLevel() {
     if (TSubLocation* sub = g_CurrentSubLocationDesc) sub->finished = sub->done = true;
     if (progress) progress->GetLocationState(g_CurrentPlayer).sub_location = -1;
     if (profile && g_CurrentSubLocationDesc && level)
-      profile->StoreGameProgress(&g_CurrentLocation, g_CurrentSubLocationDesc, level, true);
+      StoreGameProgress(*profile, &g_CurrentLocation, g_CurrentSubLocationDesc, level, true);
     ReturnToGlobalMap();
   }
   g_CompletingLevel = false;

@@ -3,15 +3,16 @@
 #include <cstdio>
 #include <stop_token>
 
-#include "app/MainResources.h"
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/MainResources.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/Mutex.h"
+#include "engine/QuadSprite.h"
 #include "engine/RenderTargetList.h"
 #include "engine/ResourceSet.h"
-#include "engine/QuadSprite.h"
 #include "games/BaseGame.h"
 #include "gui/CursorSet.h"
 #include "gui/GuiEventRegistry.h"
@@ -23,18 +24,17 @@
 #include "media/ParticleManager.h"
 #include "media/ParticleTrail.h"
 #include "media/WindEffect.h"
-#include "world/ControllerFlags.h"
 #include "world/ControllerLocks.h"
-#include "world/ControllerState.h"
 #include "world/ControllerScenes.h"
+#include "world/ControllerState.h"
 #include "world/CurrentGame.h"
-#include "world/GameFlowQueries.h"
 #include "world/GameController.h"
-#include "world/LocationMusic.h"
+#include "world/GameFlowQueries.h"
 #include "world/LeavingLocation.h"
-#include "world/LoadProgress.h"
 #include "world/LevelList.h"
+#include "world/LoadProgress.h"
 #include "world/LocationFolder.h"
+#include "world/LocationMusic.h"
 #include "world/ObjectImages.h"
 #include "world/SceneRequest.h"
 #include "world/WorldObjectRegistry.h"
@@ -354,7 +354,7 @@ void CGameController::MakeDeferredMedia() {
   static_cast<void>(g_AnimationLibrary.Play(g_HintArrowAnim, true, false, false));  // -1: none
   const TProfile* profile = g_ProfileManager.GetCurrentProfile();
   const int mode = profile ? profile->options.difficulty : 0;
-  g_HintAnim = mode == 0 ? g_AnimationLibrary.Create("hint_anim")
+  g_HintAnim = mode == 0   ? g_AnimationLibrary.Create("hint_anim")
                : mode == 1 ? g_AnimationLibrary.Create("hint_anim_norm")
                            : -1;
   // Step 6: the circle counters. Without the file the level shows no

@@ -1,8 +1,9 @@
 // What a finished game hands out: items, pictures, activation lists, found
 // counts and reachable games; the store of the running level and the choice
 // of the next game.
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "engine/Localization.h"
 #include "engine/ResourceSet.h"
 #include "games/BaseGame.h"
@@ -10,12 +11,12 @@
 #include "gui/Text.h"
 #include "gui/XDialog.h"
 #include "media/SoundManager.h"
-#include "world/ControllerFlags.h"
 #include "world/ControllerInventory.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/FlyingObjects.h"
 #include "world/GameController.h"
+#include "world/ProgressStore.h"
 #include "world/WindowState.h"
 #include "xml/InventoryEntryList.h"
 
@@ -66,7 +67,8 @@ bool CGameController::ShowLevelReward(TGame* record, bool giveItems) {
   if (!finish.list.empty()) {
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
       static_cast<void>(g_SoundManager.Play("get_inventory_obj_after_hiden", false,
-                                            profile->options.sound_volume, false));  // no channel kept
+                                            profile->options.sound_volume,
+                                            false));  // no channel kept
     auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(2, "Get_Object_After_Level"));
     if (dialog) {
       if (CBaseGui* image = dialog->FindChild("MainImage")) {
@@ -102,7 +104,8 @@ bool CGameController::ShowLevelReward(TGame* record, bool giveItems) {
       back->SetSprite(sprite);
       const TGuiRect& outer = dialog->CAnimObject::GetRect();
       const TGuiRect& inner = back->GetRect();
-      back->SetPos(outer.width / 2.0f - inner.width / 2.0f, outer.height / 2.0f - inner.height / 2.0f);
+      back->SetPos(outer.width / 2.0f - inner.width / 2.0f,
+                   outer.height / 2.0f - inner.height / 2.0f);
       dialog->Show();
     }
   }
@@ -112,10 +115,12 @@ bool CGameController::ShowLevelReward(TGame* record, bool giveItems) {
 void CGameController::ApplyActivationLists(CBaseGame* game) {
   TGame* record = game ? game->GetGameDesc() : nullptr;
   if (!record) return;
-  for (const TActivateObj& entry : record->activated_objects) RecordActivated(entry.game_n, entry.type);
+  for (const TActivateObj& entry : record->activated_objects)
+    RecordActivated(entry.game_n, entry.type);
   for (const TActivateObj& entry : record->iterated_objects)
     RecordIterated(entry.game_n, entry.type, entry.special_iter);
-  for (const TActivateObj& entry : record->accepted_objects) RecordAccepted(entry.game_n, entry.type);
+  for (const TActivateObj& entry : record->accepted_objects)
+    RecordAccepted(entry.game_n, entry.type);
   record->activated_objects.clear();
   record->iterated_objects.clear();
   record->accepted_objects.clear();
@@ -202,6 +207,6 @@ void SaveGameProgress(bool finished) {
   }
   g_CurrentLevelDesc->saved_float = g_HintCharge;
   g_CurrentLevelDesc->window_game = g_CurrentGame;
-  profile->StoreGameProgress(&g_CurrentLocation, g_CurrentSubLocationDesc, g_CurrentLevelDesc,
-                             finished);
+  StoreGameProgress(*profile, &g_CurrentLocation, g_CurrentSubLocationDesc, g_CurrentLevelDesc,
+                    finished);
 }

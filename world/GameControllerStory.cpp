@@ -2,9 +2,10 @@
 // states of the current sub-location.
 #include <algorithm>
 
-#include "app/MainResources.h"
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/MainResources.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/ComicsDialog.h"
 #include "dialogs/DialogsDialog.h"
 #include "dialogs/GlobalMapHidingDialog.h"
@@ -14,7 +15,6 @@
 #include "games/BaseGame.h"
 #include "gui/GuiManager.h"
 #include "gui/Text.h"
-#include "world/ControllerFlags.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/GameController.h"
@@ -74,7 +74,8 @@ void CGameController::RunStoryStep() {
       auto* dialog = Layer2<CComicsDialog>("comics_dialog");
       if (!dialog) break;
       const TPlayerBlockDesc* block = g_CurrentLocation.FindPlayerBlock(g_CurrentPlayer);
-      dialog->SetPages(block ? block->comics : std::vector<std::string>{}, g_LocationResources.get());
+      dialog->SetPages(block ? block->comics : std::vector<std::string>{},
+                       g_LocationResources.get());
       g_MapComicsShown = false;
       dialog->Show();
       return;
@@ -107,7 +108,8 @@ void CGameController::RunStoryStep() {
           block || !g_CurrentLocation.Players_Desc_Blocks.empty()) {
         const std::string& blockName =
             block ? block->Name : g_CurrentLocation.Players_Desc_Blocks.front().Name;
-        key = blockName + std::to_string(g_CurrentSubLocation) + std::to_string(g_CurrentGameNumber);
+        key =
+            blockName + std::to_string(g_CurrentSubLocation) + std::to_string(g_CurrentGameNumber);
       }
       if (profile->progress.story_names.insert(key).second) {
         auto* help = Layer2<CXDialog>("help_dialog");
@@ -227,7 +229,8 @@ int GetGameProgressState(int n) {
 
 void AdvanceGameProgressState(int n) {
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
-  TGameProgress* record = profile ? profile->progress.FindGameProgress(g_CurrentSubLocation) : nullptr;
+  TGameProgress* record =
+      profile ? profile->progress.FindGameProgress(g_CurrentSubLocation) : nullptr;
   if (!record) return;
   const auto it = record->game_states.find(n);
   if (it == record->game_states.end()) return;

@@ -1,11 +1,14 @@
 // The controller's frame: input gating around system dialogs, preloader
 // completion, effects and HUD, the shake, the hint charge and the level
 // phase machine (playing, won, results, switches, zoom, next location).
-#include "app/DeveloperFlags.h"
-#include "app/FrameFlags.h"
-#include "app/LevelScore.h"
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/Camera.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/DeveloperFlags.h"
+#include "app/player/FrameFlags.h"
+#include "app/player/LevelScore.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
+#include "dialogs/ComicsDialog.h"
 #include "dialogs/HintManager.h"
 #include "dialogs/HintPosts.h"
 #include "engine/EngineGlobal.h"
@@ -15,7 +18,6 @@
 #include "engine/ViewTransform.h"
 #include "engine/WideFormat.h"
 #include "games/BaseGame.h"
-#include "dialogs/ComicsDialog.h"
 #include "gui/BaseGui.h"
 #include "gui/Button.h"
 #include "gui/CursorSet.h"
@@ -24,14 +26,12 @@
 #include "gui/Text.h"
 #include "gui/ToolbarPanel.h"
 #include "gui/XDialog.h"
-#include "app/Camera.h"
 #include "media/AnimationLibrary.h"
 #include "media/BackScreen.h"
 #include "media/ParticleManager.h"
 #include "media/ParticleTrail.h"
 #include "media/SoundManager.h"
 #include "platform/modules/VfsModule.h"
-#include "world/ControllerFlags.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/GameController.h"
@@ -130,8 +130,8 @@ void CGameController::Update(float dt) {
     if (!g_Engine->Input_IsEnabled() && !LeftButtonHeldAnyway()) g_Engine->Input_SetEnabled(true);
   }
   // 3.
-  if (auto* text = dynamic_cast<CText*>(g_GuiManager.GetDialog(g_GuiManager.GetCurrentLayer(),
-                                                                "thread_action"))) {
+  if (auto* text = dynamic_cast<CText*>(
+          g_GuiManager.GetDialog(g_GuiManager.GetCurrentLayer(), "thread_action"))) {
     const bool running = g_PreloaderThread.joinable();
     text->SetText(running ? u"Multi Thread Active" : u"Multi Thread InActive");
     text->SetColor(running ? 0xFFFF0000u : 0xFFFFFFFFu);
@@ -198,7 +198,8 @@ void CGameController::Update(float dt) {
   if (notepad_anim_playing) {
     const int kinds[] = {-1, notepad_add_anim, notepad_add_anim2, notepad_open_anim,
                          notepad_close_anim};
-    const int anim = notepad_anim_kind >= 1 && notepad_anim_kind <= 4 ? kinds[notepad_anim_kind] : -1;
+    const int anim =
+        notepad_anim_kind >= 1 && notepad_anim_kind <= 4 ? kinds[notepad_anim_kind] : -1;
     g_AnimationLibrary.Update(anim, dt);
     if (anim == -1 || g_AnimationLibrary.LastUpdateFinished) {
       g_AnimationLibrary.Deactivate(anim);
@@ -476,7 +477,7 @@ bool CGameController::UpdatePlaying(float dt) {
       if (TGameProgress* progress = SubLocationRecord()) progress->sub_game_ids.insert(record->n);
     PlayControllerSound("level_end");
     end_wait_time = record && record->time_wait_end > 0.0f ? record->time_wait_end
-                                                            : g_GameParams.wait_time_for_game_end;
+                                                           : g_GameParams.wait_time_for_game_end;
     if (record && record->sub_game && profile) profile->progress.next_game_started = 1;
     phase = 4;
     // The level's score joins the total once, here at the win.
@@ -826,8 +827,10 @@ void CGameController::UpdateToolbarFade() {
       if (toolbar_alpha <= 0.0f) toolbar_fade_state = 2;
       break;
     default:
-      if (over && toolbar_alpha < 255.0f) toolbar_fade_state = 0;
-      else if (!over && toolbar_alpha > 0.0f) toolbar_fade_state = 1;
+      if (over && toolbar_alpha < 255.0f)
+        toolbar_fade_state = 0;
+      else if (!over && toolbar_alpha > 0.0f)
+        toolbar_fade_state = 1;
       if (g_FlyingObjectCount > 0 || (g_CurrentGame && g_CurrentGame->sub_game_flag))
         toolbar_fade_state = 0;
       break;

@@ -3,8 +3,8 @@
 // skip buttons and the exit mask.
 #include <algorithm>
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/HintManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -101,8 +101,10 @@ int GameTypeOf(const CBaseGame* game) {
 // Moves value toward target by step, landing exactly on it.
 bool MoveToward(int& value, int target, float step) {
   const int delta = std::max(1, static_cast<int>(step));
-  if (value < target) value = std::min(target, value + delta);
-  else if (value > target) value = std::max(target, value - delta);
+  if (value < target)
+    value = std::min(target, value + delta);
+  else if (value > target)
+    value = std::max(target, value - delta);
   return value == target;
 }
 
@@ -364,13 +366,15 @@ bool CGameController::IsMouseOverExitMask(CBaseGame* game) const {
   if (!rec || !g_LocationResources || !g_CurrentGame || rec->mask_exit.empty() ||
       g_CurrentGame->IsMouseOverInterface())
     return false;
-  if (!rec->mask_exit_sprite) rec->mask_exit_sprite = g_LocationResources->GetSprite(rec->mask_exit);
+  if (!rec->mask_exit_sprite)
+    rec->mask_exit_sprite = g_LocationResources->GetSprite(rec->mask_exit);
   if (!rec->mask_exit_sprite) return false;
   engVector mouse;
   GetMousePos(&mouse.x, &mouse.y);
   const engVector point = mouse - rec->mask_exit_pos;
   game->ShowTranslateArrow(true);
-  const bool hit = SpriteAlphaHitTest(rec->mask_exit_sprite, point, 0.0f, 0.5f, false, false, false);
+  const bool hit =
+      SpriteAlphaHitTest(rec->mask_exit_sprite, point, 0.0f, 0.5f, false, false, false);
   if (hit && g_WindowOpenness >= 255) game->ShowTranslateArrow(false);
   return hit;
 }
@@ -404,7 +408,7 @@ void CGameController::RenderMiniGameWindows() {
       g_DrawingWindowGame = false;
     }
     SetMatch3ModeButtonsAlpha(GameTypeOf(g_CurrentGame) == kMatch3GameType ? 255 - g_WindowOpenness
-                                                                            : 0);
+                                                                           : 0);
   }
   CBaseGui* close = Layer2("CloseMiniWindowBtn");
   CBaseGui* skip = Layer2("SkipMiniWindowBtn");
@@ -412,7 +416,8 @@ void CGameController::RenderMiniGameWindows() {
   if (skip) skip->SetAlpha(g_WindowOpenness);
 
   if (g_WindowCloseTime > 0.0f) return;
-  const float step = g_GameParams.mini_window_coeff_open * (g_Engine ? g_Engine->Timer_GetFrameDelta() : 0.0f);
+  const float step =
+      g_GameParams.mini_window_coeff_open * (g_Engine ? g_Engine->Timer_GetFrameDelta() : 0.0f);
   if (window_closing) {
     if (MoveToward(g_WindowOpenness, 0, step)) {
       window_closing = false;

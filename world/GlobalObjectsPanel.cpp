@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "engine/BitmapFont.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -13,7 +14,6 @@
 #include "engine/WideFormat.h"
 #include "engine/XmlText.h"
 #include "media/SoundManager.h"
-#include "world/ControllerFlags.h"
 #include "world/ControllerState.h"
 #include "world/GameController.h"
 #include "xml/DataPath.h"
@@ -111,7 +111,8 @@ bool CGameController::StoreGlobalObjectCounts() {
 void CGameController::RenderGlobalObjectCaptions() {
   for (const TGlobalObjectCaption& caption : global_object_captions) {
     if (!caption.font) continue;
-    const std::u16string text = FormatWideText(u"%ls %d", caption.name_render.c_str(), caption.count);
+    const std::u16string text =
+        FormatWideText(u"%ls %d", caption.name_render.c_str(), caption.count);
     caption.font->Render(caption.pos_x, caption.pos_y, FONT_ALIGN_LEFT, text);
   }
 }

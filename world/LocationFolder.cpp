@@ -6,13 +6,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/player/ControllerFlags.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/Localization.h"
 #include "engine/ResourceSet.h"
 #include "engine/ViewTransform.h"
 #include "media/BackScreen.h"
-#include "world/ControllerFlags.h"
 #include "world/ControllerState.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/DataPath.h"
@@ -84,8 +84,7 @@ bool LoadEditorGame(TLocation& read, TSubLocation& sub, int game) {
                                backgrounds.size() > 1 ? backgrounds[1] : nullptr, 0, nullptr);
   g_ViewTransform.boundX = record->back_width;
   g_ViewTransform.boundY = record->back_height;
-  if (!LoadSceneFile(record->path.c_str(), nullptr))
-    Log("Scene \"%s\" not loaded", record->path);
+  if (!LoadSceneFile(record->path.c_str(), nullptr)) Log("Scene \"%s\" not loaded", record->path);
   return true;
 }
 

@@ -1,7 +1,7 @@
 #include "world/MiniGameHost.h"
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/MiniGameGroup.h"
 #include "engine/NumberFormat.h"
 #include "engine/QuadSprite.h"
@@ -17,6 +17,7 @@
 #include "media/AnimationLibrary.h"
 #include "media/ParticleHolder.h"
 #include "world/MiniGameList.h"
+#include "world/MiniGameSave.h"
 #include "world/UserSceneFile.h"
 #include "world/WorldObjectRegistry.h"
 
@@ -113,7 +114,7 @@ void CMiniGameHost::StartEntry(TMiniGameEntry* entry, bool showHelp, bool fromSa
   for (const auto& [id, field] : g_WorldObjectRegistry.fields)
     if (!before.contains(id)) m_EntryFields.insert(id);
 
-  if (!replaced && useChosen && profile) static_cast<void>(profile->SaveMiniGameState(entry));
+  if (!replaced && useChosen && profile) static_cast<void>(SaveMiniGameState(*profile, entry));
 
   if (engQuadSprite* own = entry->GetBackgroundSprite()) {
     background = own;
@@ -177,13 +178,14 @@ void CMiniGameHost::Update(float /*dt*/) {
 void CMiniGameHost::Render() {
   const TProfile* profile = g_ProfileManager.GetCurrentProfile();
   if (!score_widget || !profile) return;
-  SetText(score_widget, g_Translations.Translate("Score") + u": " + FormatThousands(profile->score));
+  SetText(score_widget,
+          g_Translations.Translate("Score") + u": " + FormatThousands(profile->score));
 }
 
 void CMiniGameHost::Leave() {
   if (!g_CurrentMiniGameEntry || started) return;
   if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-    static_cast<void>(profile->SaveMiniGameState(g_CurrentMiniGameEntry));  // logged when refused
+    static_cast<void>(SaveMiniGameState(*profile, g_CurrentMiniGameEntry));  // logged when refused
 }
 
 void CMiniGameHost::OnGo() {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "app/DeveloperFlags.h"
+#include "app/player/DeveloperFlags.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/Mutex.h"

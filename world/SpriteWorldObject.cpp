@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/DeveloperFlags.h"
-#include "app/ProfileManager.h"
+#include "app/player/DeveloperFlags.h"
+#include "app/player/ProfileManager.h"
 #include "engine/GeometryMotion.h"
+#include "engine/Mutex.h"
+#include "engine/QuadSprite.h"
 #include "engine/ScreenSize.h"
+#include "engine/TexturePixels.h"
 #include "engine/ViewDrawing.h"
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
 #include "games/DraggedObject.h"
-#include "engine/Mutex.h"
-#include "engine/QuadSprite.h"
-#include "engine/TexturePixels.h"
 #include "media/AnimationLibrary.h"
-#include "media/MutexGuard.h"
 #include "media/LayeredMovie.h"
+#include "media/MutexGuard.h"
 #include "world/CurrentGame.h"
 #include "world/HintPosts.h"
 #include "world/ObjectAction.h"
@@ -63,7 +63,8 @@ void CSpriteWorldObject::Update(float dt) {
   } else if (look_requested != look_shown) {
     look_shown = look_requested;
     look_anim_current = look_shown ? look_anim_first : look_anim_second;
-    if (look_anim_current != -1) (void)g_AnimationLibrary.Play(look_anim_current, true, true, false);
+    if (look_anim_current != -1)
+      (void)g_AnimationLibrary.Play(look_anim_current, true, true, false);
   } else if (look_anim_current != -1) {
     g_AnimationLibrary.Update(look_anim_current, dt);
     // The first look animation is shown once; the second one stays.
@@ -129,7 +130,8 @@ void CSpriteWorldObject::OnFound() {
   engQuadSprite* image = nullptr;
   if (const TStateHidingObjDesc* state = GetCurrentState()) image = state->effect_image;
   if (!image) image = GetDisplayImage();
-  const std::string particle = desc->accept_particle.empty() ? "find_object" : desc->accept_particle;
+  const std::string particle =
+      desc->accept_particle.empty() ? "find_object" : desc->accept_particle;
   found_effect.Release();
   found_effect = CScaleFadeEffect(image, 1.2f, 350.5f, 500.0f, particle.c_str(), this, nullptr,
                                   10.0f, 255.0f, 0.0f, 0.0f, true, 999999.0f, 3.0f, false);
@@ -138,7 +140,8 @@ void CSpriteWorldObject::OnFound() {
 void CSpriteWorldObject::PlayDisappearEffect() {
   effect_mode = 2;
   disappear_effect.Release();
-  disappear_effect = CScaleEffect(description ? description->sprite_image : nullptr, 120.0f, 700.0f);
+  disappear_effect =
+      CScaleEffect(description ? description->sprite_image : nullptr, 120.0f, 700.0f);
 }
 
 bool CSpriteWorldObject::HitTest(float x, float y) {
@@ -248,8 +251,7 @@ void CSpriteWorldObject::Render() {
   if (effect_mode == 1)
     found_effect.Render(sprite_position.x, sprite_position.y, rotation, nullptr, 1.0f, 255.0f);
   else if (effect_mode == 2)
-    disappear_effect.Render(sprite_position.x, sprite_position.y, rotation, nullptr, 1.0f,
-                            255.0f);
+    disappear_effect.Render(sprite_position.x, sprite_position.y, rotation, nullptr, 1.0f, 255.0f);
 
   use_alternate_image = false;
   const int alphaLimit = g_DrawingWindowGame ? g_WindowOpenness : static_cast<int>(draw_alpha);
@@ -310,9 +312,8 @@ void CSpriteWorldObject::DrawImage(const std::optional<TSubWindowFrame>& frame) 
     }
   }
   // Tab in developer mode highlights what can be clicked or is wanted.
-  if (g_DevToggleTab &&
-      (IsInteractive() || (g_CurrentGame && g_CurrentGame->IsInNameList(desc)) ||
-       HasWantedCombinationPartner(desc))) {
+  if (g_DevToggleTab && (IsInteractive() || (g_CurrentGame && g_CurrentGame->IsInNameList(desc)) ||
+                         HasWantedCombinationPartner(desc))) {
     if (engQuadSprite* mask = GetMaskImage())
       DrawAdditive(mask, position, rotation, drawScale, kOpaqueWhite, true);
     for (int pass = 0; pass < 3; ++pass)

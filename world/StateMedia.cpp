@@ -2,18 +2,18 @@
 // and mode AVI clip; and the drawing of the current state's media.
 #include <algorithm>
 
+#include "app/player/Profile.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/TextConvert.h"
 #include "engine/ViewTransform.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiManager.h"
-#include "app/Profile.h"
+#include "media/AVIObject.h"
+#include "media/LayeredMovieLibrary.h"
 #include "media/Light.h"
 #include "media/ParticleManager.h"
 #include "world/ObjectAction.h"
-#include "media/AVIObject.h"
-#include "media/LayeredMovieLibrary.h"
 #include "world/WindowState.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"

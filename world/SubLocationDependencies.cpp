@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/ProfileManager.h"
 #include "engine/TextConvert.h"
 #include "games/BaseGame.h"
-#include "world/ControllerFlags.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/WorldObject.h"

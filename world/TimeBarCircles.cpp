@@ -1,8 +1,8 @@
 // The HUD's time bar with its rising bubbles, and the circle counters.
 #include <set>
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/QuadSprite.h"
@@ -54,7 +54,8 @@ void DrawClipped(engQuadSprite& sprite, float x, float y, float percent, float e
 bool GetCircleCounterPosition(int i, engVector& out) {
   if (i < 0 || static_cast<size_t>(i) >= g_CircleSprites[2].size()) return false;
   const TCircleEntry& entry = g_CircleSprites[2][static_cast<size_t>(i)];
-  out = engVector(entry.x + g_CirclesDesc.counters_delta.x, entry.y + g_CirclesDesc.counters_delta.y);
+  out =
+      engVector(entry.x + g_CirclesDesc.counters_delta.x, entry.y + g_CirclesDesc.counters_delta.y);
   return true;
 }
 
@@ -136,10 +137,12 @@ void CGameController::UpdateCircles(float dt) {
       if (entry.timer > 0.0f) continue;
       if (entry.state == 0) {
         entry.state = 1;
-        entry.timer = RandomWait(g_CirclesDesc.min_random_limit_wait, g_CirclesDesc.max_random_limit_wait);
+        entry.timer =
+            RandomWait(g_CirclesDesc.min_random_limit_wait, g_CirclesDesc.max_random_limit_wait);
       } else {
         entry.state = 0;
-        entry.timer = RandomWait(g_CirclesDesc.min_random_limit_play, g_CirclesDesc.max_random_limit_play);
+        entry.timer =
+            RandomWait(g_CirclesDesc.min_random_limit_play, g_CirclesDesc.max_random_limit_play);
       }
     }
   }

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/GamePath.h"
+#include "app/player/GamePath.h"
 #include "xml/HOScene.h"
 
 std::string UserSceneFilePath(std::string_view fileName) {

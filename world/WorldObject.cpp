@@ -1,6 +1,6 @@
 #include "world/WorldObject.h"
 
-#include "app/ProfileManager.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/GlobalHelpDialog.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -170,8 +170,7 @@ void CWorldObject::Update(float dt) {
     if (state->particle_emitter != -1)
       RunParticleCycle(state->particle_emitter, particle_wait, particle_fire,
                        state->particle_wait_min_limit, state->particle_wait_max_limit,
-                       state->particle_fire_min_limit, state->particle_fire_max_limit, enabled,
-                       dt);
+                       state->particle_fire_min_limit, state->particle_fire_max_limit, enabled, dt);
     for (TObjectParticles& extra : state->particles_array)
       if (extra.emitter != -1)
         RunParticleCycle(extra.emitter, extra.wait, extra.fire, extra.particle_wait_min_limit,
@@ -237,7 +236,8 @@ void CWorldObject::NextState() {
   if (TStateHidingObjDesc* now = StateAt(current_state)) {
     if (now->loop_sound) PlaySoundFx(now->sound_fx, true, &loop_sound_channel);
     // -1, the reader's default, names no group.
-    if (auto* notepad = dynamic_cast<CGlobalHelpDialog*>(g_GuiManager.GetDialog(2, "notepad_dialog"))) {
+    if (auto* notepad =
+            dynamic_cast<CGlobalHelpDialog*>(g_GuiManager.GetDialog(2, "notepad_dialog"))) {
       if (now->delete_task >= 0) notepad->RemoveObjectGroup(now->delete_task);
       if (now->add_task >= 0) notepad->AddObjectGroup(now->add_task);
     }

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/MiniGameRecord.h"
-#include "app/OptionsCfg.h"
-#include "app/PrfFile.h"
-#include "app/Profile.h"
-#include "app/Progress.h"
-#include "app/SaveFile.h"
+#include "app/player/MiniGameRecord.h"
+#include "app/player/OptionsCfg.h"
+#include "app/player/PrfFile.h"
+#include "app/player/Profile.h"
+#include "app/player/Progress.h"
+#include "app/player/SaveFile.h"
 #include "engine/XmlText.h"
 #include "platform/image/Image.h"
 #include "platform/particles/EffectFile.h"
@@ -359,14 +359,13 @@ void Interfaces() {
       Ctrl("<class_name>CSettingDialog</class_name>", "settings",
            common + "<effect_active_only_alpha>1</effect_active_only_alpha>") +
       "</ctrls>");
-  const std::string dialog = GuiFile(
-      "<states><state id=\"0\"><ctrls>" +
-      Ctrl("<type>BackGround</type>", "bg", common) +
-      Ctrl("<type>Button</type>", "ok", common + "<id>1</id>") +
-      Ctrl("<type>Button</type>", "cancel", common + "<id>2</id>") +
-      "</ctrls></state><state id=\"1\" inherit_from_id=\"0\"><ctrls>" +
-      Ctrl("<type>Button</type>", "ok", common + "<id>1</id><visible>0</visible>") +
-      "</ctrls></state></states>");
+  const std::string dialog =
+      GuiFile("<states><state id=\"0\"><ctrls>" + Ctrl("<type>BackGround</type>", "bg", common) +
+              Ctrl("<type>Button</type>", "ok", common + "<id>1</id>") +
+              Ctrl("<type>Button</type>", "cancel", common + "<id>2</id>") +
+              "</ctrls></state><state id=\"1\" inherit_from_id=\"0\"><ctrls>" +
+              Ctrl("<type>Button</type>", "ok", common + "<id>1</id><visible>0</visible>") +
+              "</ctrls></state></states>");
   Put("interface", "layer.xml", layer);
   Put("interface", "layer-and-dialog.xml", layer + std::string(1, '\0') + dialog);
 }

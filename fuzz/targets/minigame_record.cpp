@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MiniGameRecord.h"
+#include "app/player/MiniGameRecord.h"
 #include "support/FuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

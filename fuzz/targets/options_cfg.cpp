@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "app/OptionsCfg.h"
+#include "app/player/OptionsCfg.h"
 #include "support/FuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/PrfFile.h"
-#include "app/Profile.h"
+#include "app/player/PrfFile.h"
+#include "app/player/Profile.h"
 #include "support/FuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Progress.h"
-#include "app/SaveFile.h"
+#include "app/player/Progress.h"
+#include "app/player/SaveFile.h"
 #include "support/FuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "SceneLayerFixture.h"
 #include "app/AuthorizeScene.h"
-#include "app/GamePath.h"
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/SceneLayerFixture.h"
 #include "app/SceneManager.h"
+#include "app/player/GamePath.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
@@ -29,9 +29,9 @@ constexpr const char* kLayer = "Data/Gui/Authorize/AuthorizeInterface.xml";
 
 std::string MenuLayer() {
   std::string ctrls;
-  for (const char* button : {"Play", "Exit", "Settings", "ch_profile", "MGames", "Rating", "Help",
-                             "FreePlay", "Achievments", "History", "ButtonSkip",
-                             "ButtonSkipToContinue"})
+  for (const char* button :
+       {"Play", "Exit", "Settings", "ch_profile", "MGames", "Rating", "Help", "FreePlay",
+        "Achievments", "History", "ButtonSkip", "ButtonSkipToContinue"})
     ctrls += SceneCtrl("Button", button);
   ctrls += SceneCtrl("Text", "name_welcome") + SceneCtrl("Text", "rank_text");
   for (const char* dialog : {"help_global", "achievements_dialog", "comics_dialog",

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "SceneLayerFixture.h"
 #include "app/BaseGameScene.h"
-#include "app/ProfileManager.h"
+#include "app/SceneLayerFixture.h"
 #include "app/SceneManager.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/MiniGameGroup.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiEventRegistry.h"
@@ -25,9 +25,7 @@ class RecordingHost final : public CMiniGameHost {
  public:
   void Enter() override { calls.push_back("enter"); }
   void Update(float) override { calls.push_back("update"); }
-  void Leave() override {
-    calls.push_back("leave with group " + std::to_string(g_MiniGameGroup));
-  }
+  void Leave() override { calls.push_back("leave with group " + std::to_string(g_MiniGameGroup)); }
   int GetState() const override { return state; }
   std::vector<std::string> calls;
   int state = 0;

@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "SceneShellRecorder.h"
-#include "app/DeveloperFlags.h"
 #include "app/FrameCallback.h"
-#include "app/FrameFlags.h"
 #include "app/LoaderThread.h"
-#include "app/MainResources.h"
-#include "app/ProfileManager.h"
 #include "app/RenderCallbacks.h"
+#include "app/SceneShellRecorder.h"
 #include "app/StartupGlobals.h"
+#include "app/player/DeveloperFlags.h"
+#include "app/player/FrameFlags.h"
+#include "app/player/MainResources.h"
+#include "app/player/ProfileManager.h"
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
 #include "engine/SceneState.h"
@@ -45,8 +45,7 @@ std::string Dialog(const std::string& name, bool visible, bool enabled) {
   return "<ctrl><type>Dialog</type><name>" + name + "</name><unique_name>" + name +
          "_u</unique_name><pos x=\"100\" y=\"50\"/><width>200</width><height>100</height>"
          "<sprites><spt>spt_200x100</spt></sprites><visible>" +
-         (visible ? "1" : "0") + "</visible><enable>" + (enabled ? "1" : "0") +
-         "</enable></ctrl>";
+         (visible ? "1" : "0") + "</visible><enable>" + (enabled ? "1" : "0") + "</enable></ctrl>";
 }
 
 class CallbacksTest : public testing::Test {
@@ -144,7 +143,8 @@ std::string DialogWithButtons(GuiTestKit& kit, const std::string& name, std::vec
                "\"/><width>64</width><height>32</height><sprites><spt>spt_64x32</spt></sprites>"
                "</ctrl>";
   kit.AddFile("Gui/" + name + ".xml", GuiTestKit::GuiFile("<ctrls>" + buttons + "</ctrls>"));
-  return "<ctrl><type>Dialog</type><name>" + name + "</name><pos x=\"0\" y=\"0\"/><visible>0"
+  return "<ctrl><type>Dialog</type><name>" + name +
+         "</name><pos x=\"0\" y=\"0\"/><visible>0"
          "</visible><enable>0</enable><ok_id>1</ok_id><cancel_id>2</cancel_id><ext_path>Gui/" +
          name + ".xml</ext_path></ctrl>";
 }
@@ -166,8 +166,8 @@ TEST_F(CallbacksTest, EscapeInTheMainMenuActsOnTheDialogOnTop) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Load(GL_MAIN_MENU, Dialog("exit_dialog", false, false) +
-                           DialogWithButtons(kit, "help_global", c.buttons));
+    Load(GL_MAIN_MENU,
+         Dialog("exit_dialog", false, false) + DialogWithButtons(kit, "help_global", c.buttons));
     CXDialog* help = Find(GL_MAIN_MENU, "help_global");
     help->Show();
     kit.events.clear();
@@ -323,10 +323,9 @@ TEST_F(CallbacksTest, DimmingFadesBehindModalDialogs) {
 TEST_F(CallbacksTest, OneFrameIsDrawnInItsOrder) {
   shell.bars = true;
   RenderFunc();
-  EXPECT_EQ(shell.calls, (std::vector<std::string>{"UpdateScreenScaling", "RenderBack",
-                                                   "RenderMiddle", "RenderOverlay", "RenderFront",
-                                                   "RenderBetweenGui", "DrawBorderBars",
-                                                   "RenderTop"}));
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{
+                             "UpdateScreenScaling", "RenderBack", "RenderMiddle", "RenderOverlay",
+                             "RenderFront", "RenderBetweenGui", "DrawBorderBars", "RenderTop"}));
   EXPECT_EQ(kit.Engine().scenesEnded, 1);
   // While loading: the loading screen, the bars and the cursor only, and no
   // window mode update.
@@ -334,8 +333,8 @@ TEST_F(CallbacksTest, OneFrameIsDrawnInItsOrder) {
   shell.calls.clear();
   g_SceneReady = 0;
   RenderFunc();
-  EXPECT_EQ(shell.calls, (std::vector<std::string>{"UpdateScreenScaling", "RenderLoading",
-                                                   "DrawBorderBars"}));
+  EXPECT_EQ(shell.calls,
+            (std::vector<std::string>{"UpdateScreenScaling", "RenderLoading", "DrawBorderBars"}));
   g_SceneReady = 1;
   shell.calls.clear();
   RenderFunc();

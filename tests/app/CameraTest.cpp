@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/Camera.h"
-#include "app/ProfileManager.h"
 #include "app/ScreenScaling.h"
+#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/ResourceSet.h"
 #include "engine/ScreenSize.h"

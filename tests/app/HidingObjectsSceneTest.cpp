@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "SceneLayerFixture.h"
 #include "app/HidingObjectsScene.h"
 #include "app/LoaderThread.h"
+#include "app/SceneLayerFixture.h"
 #include "dialogs/HintManager.h"
 #include "engine/Mutex.h"
 #include "engine/SceneState.h"
@@ -195,7 +195,7 @@ TEST_F(HidingObjectsSceneTest, ThreadLeavingMidLoadStopsJoinsAndThenLeaves) {
   EXPECT_FALSE(g_SceneLoaded.load());
   EXPECT_EQ(g_SceneReady, 1);  // the next scene is not left loading
   EXPECT_EQ(log.Calls(), (std::vector<std::string>{"load", "load stopped", "clear drawables",
-                                                    "leave", "editor release"}));
+                                                   "leave", "editor release"}));
   scene.reset();
 }
 

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "SceneLayerFixture.h"
 #include "app/IntroScene.h"
 #include "app/NextLocationScene.h"
-#include "app/ProfileManager.h"
 #include "app/RenderCallbacks.h"
+#include "app/SceneLayerFixture.h"
 #include "app/SceneManager.h"
+#include "app/player/ProfileManager.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"

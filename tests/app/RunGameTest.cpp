@@ -11,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "SceneShellRecorder.h"
 #include "app/CommandLine.h"
-#include "app/DeveloperFlags.h"
-#include "app/MainResources.h"
 #include "app/RunGame.h"
 #include "app/RunLimits.h"
+#include "app/SceneShellRecorder.h"
 #include "app/SingleInstance.h"
 #include "app/StartupGlobals.h"
+#include "app/player/DeveloperFlags.h"
+#include "app/player/MainResources.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/ViewTransform.h"
@@ -80,7 +80,7 @@ class RunGameTest : public testing::Test {
 
 const Steps kShutdownA = {"stop loader thread", "release cursor set", "release main resources",
                           "release blur mesh"};
-const Steps kShutdownB = {"release scene",  "release media",  "release lights",
+const Steps kShutdownB = {"release scene",  "release media", "release lights",
                           "release module", "finish engine", "exit actions"};
 
 Steps Join(Steps a, const Steps& b) {
@@ -95,16 +95,42 @@ TEST_F(RunGameTest, ACompleteRunStartsAndStopsInOrder) {
   ASSERT_EQ(RunGame(options), 0);
   EXPECT_EQ(FramesShown(), 60);
   EXPECT_GT(std::filesystem::file_size(options.screenshot), 0u);
-  const Steps startup = {
-      "desktop",         "engine",           "switches",          "modules",
-      "title",           "one running copy", "game parameters",   "graphics lock",
-      "resource hooks",  "main resources",   "engine callbacks",  "logical screen",
-      "profiles",        "screen size",      "movies and wind",   "window title",
-      "window mode",     "system initiate",  "particle resources", "animations",
-      "sound manager",   "cursor animations", "achievements",     "lights",
-      "particle manager", "dimming overlay", "cursor emitters",   "cursor set",
-      "edge arrows",     "render targets",   "blur mesh",         "level list",
-      "splash scene",    "profile options",  "mouse",             "frame loop"};
+  const Steps startup = {"desktop",
+                         "engine",
+                         "switches",
+                         "modules",
+                         "title",
+                         "one running copy",
+                         "game parameters",
+                         "graphics lock",
+                         "resource hooks",
+                         "main resources",
+                         "engine callbacks",
+                         "logical screen",
+                         "profiles",
+                         "screen size",
+                         "movies and wind",
+                         "window title",
+                         "window mode",
+                         "system initiate",
+                         "particle resources",
+                         "animations",
+                         "sound manager",
+                         "cursor animations",
+                         "achievements",
+                         "lights",
+                         "particle manager",
+                         "dimming overlay",
+                         "cursor emitters",
+                         "cursor set",
+                         "edge arrows",
+                         "render targets",
+                         "blur mesh",
+                         "level list",
+                         "splash scene",
+                         "profile options",
+                         "mouse",
+                         "frame loop"};
   EXPECT_EQ(steps, Join(Join(startup, kShutdownA), kShutdownB));
   EXPECT_FLOAT_EQ(g_GameParams.black_alpha, 77.0f);
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/BaseScene.h"
-#include "app/DeveloperFlags.h"
 #include "app/GameScenes.h"
 #include "app/SceneManager.h"
+#include "app/player/DeveloperFlags.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiEventRegistry.h"
 #include "platform/window/PlatWindow.h"

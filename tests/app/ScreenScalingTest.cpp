@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/ProfileManager.h"
 #include "app/ScreenScaling.h"
+#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/QuadSprite.h"
 #include "engine/RecordingEngine.h"

@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "ScenarioScript.h"
 #include "app/AuthorizeScene.h"
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
 #include "app/QuitRequest.h"
 #include "app/SceneManager.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "engine/BitmapFont.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -25,7 +26,6 @@
 #include "media/LayeredMovieLibrary.h"
 #include "xml/GameParams.h"
 #include "xml/TamselMovie.h"
-#include "ScenarioScript.h"
 
 namespace {
 
@@ -65,11 +65,13 @@ TEST_F(FirstLook, TheIntroShowsOneCaptionAtATime) {
         drawn.push_back(DrawnAlpha(*movie, movie->layers[i]));
     peak.resize(drawn.size(), 0);
     for (size_t i = 0; i < drawn.size(); ++i) peak[i] = std::max(peak[i], drawn[i]);
-    if (overlap.empty() && std::count_if(drawn.begin(), drawn.end(), [](int a) { return a > 0; }) > 1)
+    if (overlap.empty() &&
+        std::count_if(drawn.begin(), drawn.end(), [](int a) { return a > 0; }) > 1)
       overlap = "two captions drawn at t=" + std::to_string(movie->movie_time) + " s";
   };
   CScript script({
-      {"intro", [&] {
+      {"intro",
+       [&] {
          if (g_GuiManager.GetCurrentLayer() == GL_SPLASH && frame % 30 == 0)
            self->Click(8.0f, 8.0f, frame);
          return InLayer(GL_INTRO);
@@ -101,7 +103,8 @@ TEST_F(FirstLook, TheHelpTextWrapsInsideItsFrame) {
   float left = 1e9f, right = -1e9f, textHeight = 0.0f, roomHeight = 0.0f;
   float panelLeft = 0.0f, panelRight = 0.0f;
   CScript script({
-      {"main menu", [&] {
+      {"main menu",
+       [&] {
          SkipToMenu(frame);
          return MenuClear() && Shown(GL_MAIN_MENU, "Help");
        },
@@ -162,7 +165,8 @@ TEST_F(FirstLook, ThePlayerPlaqueShowsTheNameAndTheRank) {
   std::u16string name, rank;
   std::u16string firstRank;
   CScript script({
-      {"main menu", [&] {
+      {"main menu",
+       [&] {
          SkipToMenu(frame);
          return MenuClear() && Shown(GL_MAIN_MENU, "Play");
        },
@@ -206,15 +210,16 @@ TEST_F(FirstLook, TheMapStepDrawsTheVillageMap) {
     return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
   });
   steps.insert(steps.end(), {
-      // As in the whole game's run: the map has faded in.
-      {"map shown", [&] { return ++mapFrames > 150; },
-       [&] {
-         CBaseGui* back = Child(GL_HIDING, "global_map_dialog", "MainBackGround");
-         pictured = back && back->GetCurrentSprite();
-         ASSERT_TRUE(g_Engine->Screenshot_Write(shot.c_str()));
-         RequestQuit();
-       }},
-  });
+                                // As in the whole game's run: the map has faded in.
+                                {"map shown", [&] { return ++mapFrames > 150; },
+                                 [&] {
+                                   CBaseGui* back =
+                                       Child(GL_HIDING, "global_map_dialog", "MainBackGround");
+                                   pictured = back && back->GetCurrentSprite();
+                                   ASSERT_TRUE(g_Engine->Screenshot_Write(shot.c_str()));
+                                   RequestQuit();
+                                 }},
+                            });
   CScript script(std::move(steps));
   self = &script;
   options.frameObserver = script.Observer(frame);

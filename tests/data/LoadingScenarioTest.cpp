@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ScenarioScript.h"
 #include "app/HidingObjectsScene.h"
 #include "app/LoaderThread.h"
-#include "app/ProfileManager.h"
 #include "app/QuitRequest.h"
+#include "app/player/ProfileManager.h"
 #include "engine/SceneState.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
-#include "ScenarioScript.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "ScenarioScript.h"
-#include "app/OptionsCfg.h"
-#include "app/PrfFile.h"
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
-#include "app/ProfileNotice.h"
 #include "app/QuitRequest.h"
-#include "app/SaveFile.h"
+#include "app/player/OptionsCfg.h"
+#include "app/player/PrfFile.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
+#include "app/player/ProfileNotice.h"
+#include "app/player/SaveFile.h"
 #include "gui/Text.h"
 
 namespace {
@@ -40,8 +40,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 std::string Le32(int32_t value) {
   const auto bits = static_cast<uint32_t>(value);
-  return {char(bits & 0xFF), char((bits >> 8) & 0xFF), char((bits >> 16) & 0xFF),
-          char(bits >> 24)};
+  return {char(bits & 0xFF), char((bits >> 8) & 0xFF), char((bits >> 16) & 0xFF), char(bits >> 24)};
 }
 
 std::string Narrow(const std::u16string& text) {
@@ -99,13 +98,15 @@ class PlayerFilesScenario : public ScenarioTest {
     CScript* self = nullptr;
     auto noticeOpen = [] { return ChildShown(GL_MAIN_MENU, "notice_dialog", "ok"); };
     std::vector<TStep> steps = {
-        {"main menu", [&] {
+        {"main menu",
+         [&] {
            SkipToMenu(frame);
            return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
          },
          [&] { quietUntil = frame + 60; }},
         // Each notice is read and closed as it comes.
-        {"notices", [&] {
+        {"notices",
+         [&] {
            if (frame < closing) return false;
            if (noticeOpen()) {
              auto* text = dynamic_cast<CText*>(Child(GL_MAIN_MENU, "notice_dialog", "message"));
@@ -172,8 +173,7 @@ TEST_F(PlayerFilesScenario, AnUnreadableFileIsKeptAsideAndTold) {
       {"garbage", {garbage, garbage, garbage}},
       {"truncated", {robinPrf.substr(0, 12), robinSave.substr(0, 18), cfg.substr(0, 6)}},
       {"zero bytes", {"", "", ""}},
-      {"wrong version",
-       {robinPrf + Le32(2), Le32(3) + "7.6" + robinSave.substr(7), cfg + Le32(0)}},
+      {"wrong version", {robinPrf + Le32(2), Le32(3) + "7.6" + robinSave.substr(7), cfg + Le32(0)}},
   };
   for (const TDamage& damage : damages) {
     for (size_t i = 0; i < std::size(files); ++i) {

@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/ProfileManager.h"
+#include "ScenarioScript.h"
 #include "app/QuitRequest.h"
+#include "app/player/ProfileManager.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
@@ -18,7 +19,6 @@
 #include "gui/XDialog.h"
 #include "world/CurrentGame.h"
 #include "world/WorldObjectRegistry.h"
-#include "ScenarioScript.h"
 
 namespace {
 
@@ -64,13 +64,13 @@ class PlayerInput : public ScenarioTest {
 // confirmed it unseen. Enter goes to the dialog in sight only.
 TEST_F(PlayerInput, EscapeClosesTheDialogOnTopAndEnterGoesOnlyToOneInSight) {
   std::vector<TStep> steps = {MainMenu()};
-  for (const auto& [button, dialog] : {std::pair{"Help", "help_global"},
-                                       std::pair{"Achievments", "achievements_dialog"}}) {
+  for (const auto& [button, dialog] :
+       {std::pair{"Help", "help_global"}, std::pair{"Achievments", "achievements_dialog"}}) {
     const std::string name = dialog;
-    steps.push_back({std::string("open ") + button,
-                     [] { return !HasModalDialogs(); },
+    steps.push_back({std::string("open ") + button, [] { return !HasModalDialogs(); },
                      [this, button = button] { ClickOn(Control(GL_MAIN_MENU, button)); }});
-    steps.push_back({name + " shown", [name] { return ChildShown(GL_MAIN_MENU, name.c_str(), "ok"); },
+    steps.push_back({name + " shown",
+                     [name] { return ChildShown(GL_MAIN_MENU, name.c_str(), "ok"); },
                      [this] { self->Key(kEscape, frame); }});
     steps.push_back({name + " closed by Escape",
                      [name] { return !Shown(GL_MAIN_MENU, name.c_str()); },
@@ -93,12 +93,11 @@ TEST_F(PlayerInput, EscapeClosesTheDialogOnTopAndEnterGoesOnlyToOneInSight) {
   // With nothing open Escape asks whether to leave, on top and in sight.
   steps.push_back({"leave question", [] { return Shown(GL_MAIN_MENU, "exit_dialog"); },
                    [this] {
-                     EXPECT_EQ(GetTopVisibleModalDialog(),
-                               Control(GL_MAIN_MENU, "exit_dialog"));
+                     EXPECT_EQ(GetTopVisibleModalDialog(), Control(GL_MAIN_MENU, "exit_dialog"));
                      self->Key(kEscape, frame);
                    }});
-  steps.push_back({"leave question gone", [] { return !HasModalDialogs(); },
-                   [] { RequestQuit(); }});
+  steps.push_back(
+      {"leave question gone", [] { return !HasModalDialogs(); }, [] { RequestQuit(); }});
   Run(std::move(steps));
 }
 
@@ -115,8 +114,8 @@ TEST_F(PlayerInput, QuickTapsOnEveryMenuButtonFireItOnce) {
   const TTapKind kinds[] = {{"0 ms, the mouse arriving with it", true, false},
                             {"1 ms", false, false},
                             {"12 ms", false, true}};
-  const char* const kButtons[] = {"Play",    "FreePlay",  "MGames", "Achievments", "History",
-                                  "Rating",  "Settings",  "ch_profile", "Help",     "Exit"};
+  const char* const kButtons[] = {"Play",   "FreePlay", "MGames",     "Achievments", "History",
+                                  "Rating", "Settings", "ch_profile", "Help",        "Exit"};
   std::map<const void*, int> fired, expected;
   std::vector<std::string> tapped;
   const GuiEventCallback count = [](void* sender, void* counts) {
@@ -134,8 +133,7 @@ TEST_F(PlayerInput, QuickTapsOnEveryMenuButtonFireItOnce) {
   for (const TTapKind& kind : kinds) {
     for (const char* name : kButtons) {
       const std::string label = std::string(name) + " (" + kind.name + ")";
-      steps.push_back({"tap " + label,
-                       [] { return !HasModalDialogs() && InLayer(GL_MAIN_MENU); },
+      steps.push_back({"tap " + label, [] { return !HasModalDialogs() && InLayer(GL_MAIN_MENU); },
                        [&, name, kind] {
                          CBaseGui* button = Control(GL_MAIN_MENU, name);
                          // FreePlay waits for the story's end.
@@ -194,8 +192,7 @@ TEST_F(PlayerInput, SettingsOfThePausedGameOpenOverTheSceneAndComeBack) {
          return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
        },
        [this] { ClickOn(Child(GL_HIDING, "global_map_dialog", "enter")); }},
-      {"scene",
-       [&] { return g_CurrentGame && SceneObjectCount() > 0 && ++sceneFrames > 90; },
+      {"scene", [&] { return g_CurrentGame && SceneObjectCount() > 0 && ++sceneFrames > 90; },
        [this] { self->Key(kEscape, frame); }},
       {"paused menu", [] { return ChildShown(GL_HIDING, "menu_dialog", "button_settings"); },
        [this] { ClickOn(Child(GL_HIDING, "menu_dialog", "button_settings")); }},
@@ -234,8 +231,7 @@ TEST_F(PlayerInput, SettingsOfThePausedGameOpenOverTheSceneAndComeBack) {
                 ChildShown(GL_HIDING, "menu_dialog", "button_resume");
        },
        [this] { ClickOn(Child(GL_HIDING, "menu_dialog", "button_resume")); }},
-      {"back in the scene",
-       [] { return !Shown(GL_HIDING, "menu_dialog") && !HasModalDialogs(); },
+      {"back in the scene", [] { return !Shown(GL_HIDING, "menu_dialog") && !HasModalDialogs(); },
        [] {
          EXPECT_TRUE(InLayer(GL_HIDING));
          EXPECT_NE(g_CurrentGame, nullptr);

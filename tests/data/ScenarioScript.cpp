@@ -7,9 +7,9 @@
 #include <iterator>
 #include <utility>
 
-#include "app/GamePath.h"
-#include "app/ProfileManager.h"
 #include "app/QuitRequest.h"
+#include "app/player/GamePath.h"
+#include "app/player/ProfileManager.h"
 #include "engine/SceneState.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
@@ -49,8 +49,8 @@ void CScript::Tap(float x, float y, int shown, bool moveWithPress, bool releaseN
   PostWindowEvent(platEventType::MouseMove, 0, x, y);
   const int press = moveWithPress ? shown : shown + 1;
   const int release = releaseNextFrame ? press + 1 : press;
-  for (const auto& [frame, type] : {std::pair{press, platEventType::ButtonDown},
-                                    std::pair{release, platEventType::ButtonUp}}) {
+  for (const auto& [frame, type] :
+       {std::pair{press, platEventType::ButtonDown}, std::pair{release, platEventType::ButtonUp}}) {
     if (frame == shown)
       PostWindowEvent(type, PLAT_BUTTON_LEFT, x, y);
     else
@@ -86,7 +86,8 @@ std::vector<TStep> StepsIntoTheVillage(CScript* const& script, const int& frame,
     script->Click(at.x, at.y, frame);
   };
   return {
-      {"main menu", [&frame] {
+      {"main menu",
+       [&frame] {
          SkipToMenu(frame);
          return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
        },
@@ -99,7 +100,8 @@ std::vector<TStep> StepsIntoTheVillage(CScript* const& script, const int& frame,
       {"difficulty", [] { return ChildShown(GL_MAIN_MENU, "offer_dialog", "button_norm"); },
        [clickOn] { clickOn(Child(GL_MAIN_MENU, "offer_dialog", "button_norm")); }},
       // The start movie gives way to a click.
-      {"village loaded", [&script, &frame, arrived = std::move(arrived)] {
+      {"village loaded",
+       [&script, &frame, arrived = std::move(arrived)] {
          if (g_GuiManager.GetCurrentLayer() == GL_MAIN_MENU && frame % 30 == 0)
            script->Click(8.0f, 8.0f, frame);
          return arrived();

@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "ScenarioScript.h"
 #include "app/QuitRequest.h"
 #include "app/RunGame.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/QuadSprite.h"
@@ -35,7 +36,6 @@
 #include "world/CurrentGame.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
-#include "ScenarioScript.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
          mapCentre = Child(GL_HIDING, "global_map_dialog", "panel")->GetCenter();
          self->Click(at.x, at.y, frame);
        }},
-      {"scene", [&] {
+      {"scene",
+       [&] {
          if (!g_CurrentGame || SceneObjectCount() == 0) return false;
          return ++sceneFrames > 90;  // the fade-in is over
        },
@@ -180,7 +181,8 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   std::string location;
   std::u16string current;
   int frame2 = 0;
-  CScript again({{"main menu", [&] {
+  CScript again({{"main menu",
+                  [&] {
                     SkipToMenu(frame2);
                     return InLayer(GL_MAIN_MENU);
                   },

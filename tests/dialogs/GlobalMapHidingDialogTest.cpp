@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/GlobalMapHidingDialog.h"
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
@@ -15,7 +16,6 @@
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "support/GuiTestKit.h"
-#include "world/ControllerFlags.h"
 #include "xml/GlobalMapDesc.h"
 #include "xml/Location.h"
 
@@ -28,13 +28,14 @@ class GlobalMapHidingDialogTest : public testing::Test {
         "Sprite spt_64x32 { texture = \"Fixtures/spt_64x32.png\" rect = 0,0,64,32 }\n"
         "Sprite spt_100x50 { texture = \"Fixtures/spt_100x50.png\" rect = 0,0,100,50 }\n";
     resources = std::make_unique<engResourceSet>("Fixtures/location.res");
-    kit.AddFile("Gui/map.xml",
-                GuiTestKit::GuiFile("<ctrls><ctrl><type>BackGround</type><name>MainBackGround</name>"
-                                    "<width>1024</width><height>768</height></ctrl></ctrls>"));
+    kit.AddFile("Gui/map.xml", GuiTestKit::GuiFile(
+                                   "<ctrls><ctrl><type>BackGround</type><name>MainBackGround</name>"
+                                   "<width>1024</width><height>768</height></ctrl></ctrls>"));
     EXPECT_TRUE(kit.LoadLayer(
-        GL_HIDING, GuiTestKit::GuiFile("<ctrls><ctrl><class_name>CGlobalMapHidingDialog</class_name>"
-                                       "<type>Dialog</type><name>global_map_dialog</name>"
-                                       "<ext_path>Gui/map.xml</ext_path></ctrl></ctrls>")));
+        GL_HIDING,
+        GuiTestKit::GuiFile("<ctrls><ctrl><class_name>CGlobalMapHidingDialog</class_name>"
+                            "<type>Dialog</type><name>global_map_dialog</name>"
+                            "<ext_path>Gui/map.xml</ext_path></ctrl></ctrls>")));
     TProfile profile;
     profile.name = u"Kim";
     g_ProfileManager.AddProfile(profile);

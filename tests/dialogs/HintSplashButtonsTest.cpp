@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/HintManager.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiEventRegistry.h"

@@ -1,7 +1,7 @@
 // The base answers of the game interface and the placeholder game.
 #include <gtest/gtest.h>
 
-#include "app/GameProgress.h"
+#include "app/player/GameProgress.h"
 #include "games/BaseGame.h"
 #include "games/PlaceholderGame.h"
 

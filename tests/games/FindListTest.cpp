@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "games/BaseGame.h"
 #include "gui/BaseListBox.h"
 #include "gui/GuiManager.h"
 #include "gui/ListBoxBaseElement.h"
 #include "support/GuiTestKit.h"
-#include "world/ControllerFlags.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
 #include "xml/HOScene.h"

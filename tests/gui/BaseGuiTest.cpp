@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DeveloperFlags.h"
+#include "app/player/DeveloperFlags.h"
 #include "gui/BackGround.h"
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FrameFlags.h"
-#include "app/ProfileManager.h"
+#include "app/player/FrameFlags.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/HintPosts.h"
 #include "games/BaseGame.h"
 #include "gui/Button.h"
@@ -187,14 +187,20 @@ TEST_F(ButtonTest, Sounds) {
     std::vector<std::string> plays;
   };
   const std::vector<Row> rows = {
-      {"press sound alone", Control("Button", "btn", 100, "<press_sound>snd_press</press_sound>"),
-       1, {"snd_press"}},
+      {"press sound alone",
+       Control("Button", "btn", 100, "<press_sound>snd_press</press_sound>"),
+       1,
+       {"snd_press"}},
       {"click sound without a press sound", Control("Button", "btn", 100), 1, {"button_click"}},
-      {"over sound on entering", Control("Button", "btn", 100, "<over_sound>snd_over</over_sound>"),
-       1, {"snd_over", "button_click"}},
+      {"over sound on entering",
+       Control("Button", "btn", 100, "<over_sound>snd_over</over_sound>"),
+       1,
+       {"snd_over", "button_click"}},
       {"check box, checked and unchecked", Control("CheckBox", "btn", 100), 2, {}},
       {"check box with a press sound",
-       Control("CheckBox", "btn", 100, "<press_sound>snd_press</press_sound>"), 1, {"snd_press"}},
+       Control("CheckBox", "btn", 100, "<press_sound>snd_press</press_sound>"),
+       1,
+       {"snd_press"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -260,7 +266,8 @@ class ButtonHitTest : public ButtonTest {
     const std::string ctrl =
         "<ctrl><type>Button</type><name>btn</name><pos x=\"100\" y=\"200\"/>"
         "<width>16</width><height>16</height><sprites><spt>spt_16</spt><spt>spt_16_solid</spt>"
-        "</sprites>" + more + "</ctrl>";
+        "</sprites>" +
+        more + "</ctrl>";
     EXPECT_TRUE(kit.LoadLayer(
         layer, GuiTestKit::GuiFile("<ctrls>" + ctrl + "</ctrls>", 0, 0, "Fixtures/buttons.res")));
     return dynamic_cast<CButton*>(g_GuiManager.GetDialog(layer, "btn"));
@@ -307,8 +314,8 @@ TEST_F(ButtonHitTest, Matrix) {
 TEST_F(ButtonHitTest, FirstFrameTestKeepsTheArea) {
   for (bool firstFrame : {false, true}) {
     SCOPED_TRACE(firstFrame);
-    CButton* button = LoadButton(
-        GL_MAIN_MENU, firstFrame ? "<first_frame_test>1</first_frame_test>" : "");
+    CButton* button =
+        LoadButton(GL_MAIN_MENU, firstFrame ? "<first_frame_test>1</first_frame_test>" : "");
     ASSERT_NE(button, nullptr);
     kit.RunFrame({.mouseX = 900, .mouseY = 900});
     EXPECT_FALSE(button->Contains(100.5f, 200.5f));

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ProfileManager.h"
+#include "app/player/ProfileManager.h"
 #include "engine/ControlList.h"
 #include "engine/ResourceSet.h"
 #include "gui/CursorSet.h"

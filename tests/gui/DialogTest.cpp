@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FrameFlags.h"
-#include "app/ProfileManager.h"
+#include "app/player/FrameFlags.h"
+#include "app/player/ProfileManager.h"
 #include "gui/CursorSet.h"
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
@@ -20,7 +20,6 @@
 #include "xml/TRECT.h"
 
 namespace {
-
 
 // A child of the dialog: a 64x32 button with that id.
 std::string Child(const char* type, int id, float x, float y) {
@@ -44,12 +43,12 @@ class DialogTest : public testing::Test {
     kit.AddManagerSound("splash_apear");
     kit.AddManagerSound("splash_disapear");
     kit.AddManagerSound("button_click");
-    kit.AddFile("Gui/dlg.xml",
-                GuiTestKit::GuiFile("<ctrls><ctrl><type>BackGround</type><name>bg</name>"
-                                    "<width>200</width><height>100</height>"
-                                    "<sprites><spt>spt_200x100</spt></sprites></ctrl>" +
-                                    Child("Button", 1, 10, 60) + Child("Button", 2, 120, 60) +
-                                    "</ctrls>"));
+    kit.AddFile(
+        "Gui/dlg.xml",
+        GuiTestKit::GuiFile("<ctrls><ctrl><type>BackGround</type><name>bg</name>"
+                            "<width>200</width><height>100</height>"
+                            "<sprites><spt>spt_200x100</spt></sprites></ctrl>" +
+                            Child("Button", 1, 10, 60) + Child("Button", 2, 120, 60) + "</ctrls>"));
   }
   void TearDown() override {
     g_ProfileManager.Clear();
@@ -62,17 +61,19 @@ class DialogTest : public testing::Test {
     const std::string ctrl =
         "<ctrl><type>Dialog</type><name>" + name + "</name><unique_name>" + name +
         "_u</unique_name><pos x=\"100\" y=\"50\"/><width>200</width><height>100</height>"
-        "<visible>" + (visible ? "1" : "0") + "</visible><ext_path>Gui/dlg.xml</ext_path>" +
-        params + "</ctrl>";
+        "<visible>" +
+        (visible ? "1" : "0") + "</visible><ext_path>Gui/dlg.xml</ext_path>" + params + "</ctrl>";
     EXPECT_TRUE(kit.LoadLayer(GL_HIDING, GuiTestKit::GuiFile("<ctrls>" + ctrl + "</ctrls>")));
     auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(GL_HIDING, name.c_str()));
     EXPECT_NE(dialog, nullptr);
     return dialog;
   }
   CXDialog* LoadStandard(const std::string& more = "", bool visible = false) {
-    return Load("<ok_id>1</ok_id><cancel_id>2</cancel_id><particle>fx_test</particle>"
-                "<density_particle>2</density_particle>" + more,
-                visible);
+    return Load(
+        "<ok_id>1</ok_id><cancel_id>2</cancel_id><particle>fx_test</particle>"
+        "<density_particle>2</density_particle>" +
+            more,
+        visible);
   }
   std::vector<int> Events(int event) const {
     std::vector<int> found;
@@ -227,8 +228,8 @@ TEST_F(DialogTest, EnterClosesThroughTheUsableChild) {
 }
 
 TEST_F(DialogTest, CloseEventsAndSounds) {
-  const char* names[] = {"test_dlg",        "global_map_dialog", "global_map_dialog_locations",
-                         "hint_splash",     "dialog_dialogs_obj", "dialog_dialogs",
+  const char* names[] = {"test_dlg",    "global_map_dialog",  "global_map_dialog_locations",
+                         "hint_splash", "dialog_dialogs_obj", "dialog_dialogs",
                          "Hint_Splash"};
   for (const char* name : names) {
     SCOPED_TRACE(name);

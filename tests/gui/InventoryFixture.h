@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "app/FrameFlags.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/FrameFlags.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/HintPosts.h"
 #include "engine/ResourceSet.h"
 #include "games/BaseGame.h"
 #include "gui/GuiManager.h"
 #include "gui/InventoryWidget.h"
 #include "support/GuiTestKit.h"
-#include "world/ControllerFlags.h"
 #include "world/CurrentGame.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
@@ -115,23 +115,24 @@ class InventoryFixture : public testing::Test {
   // "toolbar_panel" of layer 2 (or directly in the layer when inLayer).
   CInventory* LoadInventory(const std::string& more = "", const char* className = "CInventory",
                             bool inLayer = false) {
-    kit.AddFile("Gui/inv_children.xml",
-                GuiTestKit::GuiFile(
-                    "<ctrls>"
-                    "<ctrl><type>Button</type><name>left</name><id>1</id><pos x=\"-40\" y=\"0\"/>"
-                    "<width>4</width><height>4</height><subtype>box</subtype>"
-                    "<sprites><spt>spt_4x4</spt></sprites></ctrl>"
-                    "<ctrl><type>Button</type><name>right</name><id>2</id><pos x=\"400\" y=\"0\"/>"
-                    "<width>4</width><height>4</height><subtype>box</subtype>"
-                    "<sprites><spt>spt_4x4</spt></sprites></ctrl>"
-                    "<ctrl><type>Text</type><name>tmpl</name><pos x=\"0\" y=\"0\"/>"
-                    "<font_name>fnt_test</font_name></ctrl>"
-                    "<ctrl><type>Text</type><name>desc_name</name><pos x=\"0\" y=\"-30\"/>"
-                    "<font_name>fnt_test</font_name></ctrl>"
-                    "<ctrl><type>RichText</type><name>template_desc_text</name><pos x=\"0\" y=\"-60\"/>"
-                    "<width>200</width><height>40</height><font_name>fnt_test</font_name></ctrl>"
-                    "<ctrl><type>BackGround</type><name>back_inv</name><pos x=\"0\" y=\"0\"/></ctrl>"
-                    "</ctrls>"));
+    kit.AddFile(
+        "Gui/inv_children.xml",
+        GuiTestKit::GuiFile(
+            "<ctrls>"
+            "<ctrl><type>Button</type><name>left</name><id>1</id><pos x=\"-40\" y=\"0\"/>"
+            "<width>4</width><height>4</height><subtype>box</subtype>"
+            "<sprites><spt>spt_4x4</spt></sprites></ctrl>"
+            "<ctrl><type>Button</type><name>right</name><id>2</id><pos x=\"400\" y=\"0\"/>"
+            "<width>4</width><height>4</height><subtype>box</subtype>"
+            "<sprites><spt>spt_4x4</spt></sprites></ctrl>"
+            "<ctrl><type>Text</type><name>tmpl</name><pos x=\"0\" y=\"0\"/>"
+            "<font_name>fnt_test</font_name></ctrl>"
+            "<ctrl><type>Text</type><name>desc_name</name><pos x=\"0\" y=\"-30\"/>"
+            "<font_name>fnt_test</font_name></ctrl>"
+            "<ctrl><type>RichText</type><name>template_desc_text</name><pos x=\"0\" y=\"-60\"/>"
+            "<width>200</width><height>40</height><font_name>fnt_test</font_name></ctrl>"
+            "<ctrl><type>BackGround</type><name>back_inv</name><pos x=\"0\" y=\"0\"/></ctrl>"
+            "</ctrls>"));
     const std::string inventory =
         std::string("<ctrl><class_name>") + className +
         "</class_name><name>inventory</name><pos x=\"100\" y=\"600\"/>"

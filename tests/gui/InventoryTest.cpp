@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/DeveloperFlags.h"
+#include "InventoryFixture.h"
+#include "app/player/DeveloperFlags.h"
 #include "engine/TranslationTable.h"
 #include "gui/InventoryWidget.h"
 #include "gui/Text.h"
-#include "InventoryFixture.h"
 
 namespace {
 
@@ -118,8 +118,9 @@ TEST_F(InventoryTest, SlotOffsetsComeFromTheShiftLists) {
     int index;
     engVector expected;
   };
-  for (const Case& c : {Case{0, 1, {3.0f, 4.0f}}, Case{0, 2, {}}, Case{0, -1, {}},
-                        Case{2, 0, {5.0f, 6.0f}}, Case{2, 1, {3.0f, 4.0f}}, Case{1, 0, {1.0f, 2.0f}}}) {
+  for (const Case& c :
+       {Case{0, 1, {3.0f, 4.0f}}, Case{0, 2, {}}, Case{0, -1, {}}, Case{2, 0, {5.0f, 6.0f}},
+        Case{2, 1, {3.0f, 4.0f}}, Case{1, 0, {1.0f, 2.0f}}}) {
     game.ownerKind = c.kind;
     g_CurrentGame = &game;
     engVector offset(9.0f, 9.0f);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MainResources.h"
+#include "app/player/MainResources.h"
 #include "engine/EngineTypes.h"
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"

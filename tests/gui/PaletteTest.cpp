@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MainResources.h"
-#include "app/ProfileManager.h"
+#include "app/player/MainResources.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/HintPosts.h"
 #include "engine/ResourceSet.h"
 #include "games/BaseGame.h"
@@ -38,20 +38,25 @@ const char* const kPalette =
     "<Brushes size=\"2\">"
     "<element><type>1</type><mini_sprite>p_mini_brush</mini_sprite><big_sprite>p_brush</big_sprite>"
     "<big_sprite_paint_mask>p_brush</big_sprite_paint_mask><cursor>spt_cursor_hand</cursor>"
-    "<position_mini><x>0</x><y>60</y></position_mini><position_big><x>10</x><y>10</y></position_big>"
+    "<position_mini><x>0</x><y>60</y></position_mini><position_big><x>10</x><y>10</y></"
+    "position_big>"
     "<paints><element><type>2</type><big_sprite>p_dipped</big_sprite></element></paints></element>"
     "<element><type>3</type><mini_sprite>p_mini_brush</mini_sprite><big_sprite>p_brush</big_sprite>"
-    "<position_mini><x>8</x><y>60</y></position_mini><position_big><x>300</x><y>10</y></position_big>"
+    "<position_mini><x>8</x><y>60</y></position_mini><position_big><x>300</x><y>10</y></"
+    "position_big>"
     "</element></Brushes>"
     "<Paints size=\"3\">"
     "<element><type>1</type><mini_sprite>p_paint</mini_sprite><big_sprite>p_paint</big_sprite>"
-    "<position_mini><x>30</x><y>60</y></position_mini><position_big><x>150</x><y>60</y></position_big>"
+    "<position_mini><x>30</x><y>60</y></position_mini><position_big><x>150</x><y>60</y></"
+    "position_big>"
     "</element>"
     "<element><type>2</type><mini_sprite>p_paint</mini_sprite><big_sprite>p_paint</big_sprite>"
-    "<position_mini><x>20</x><y>60</y></position_mini><position_big><x>120</x><y>60</y></position_big>"
+    "<position_mini><x>20</x><y>60</y></position_mini><position_big><x>120</x><y>60</y></"
+    "position_big>"
     "</element>"
     "<element><type>4</type><mini_sprite>p_faint</mini_sprite><big_sprite>p_faint</big_sprite>"
-    "<position_mini><x>40</x><y>60</y></position_mini><position_big><x>150</x><y>80</y></position_big>"
+    "<position_mini><x>40</x><y>60</y></position_mini><position_big><x>150</x><y>80</y></"
+    "position_big>"
     "</element></Paints></palette_desc>";
 
 class PaletteTest : public testing::Test {
@@ -103,9 +108,10 @@ class PaletteTest : public testing::Test {
       kit.AddFile(kPaletteFile, kPalette);
     }
     EXPECT_TRUE(kit.LoadLayer(
-        GL_HIDING, GuiTestKit::GuiFile("<ctrls><ctrl><type>Palette</type><name>main_palette</name>"
-                                       "<width>200</width><height>100</height><palette_xml>" +
-                                       std::string(kPaletteFile) + "</palette_xml></ctrl></ctrls>")));
+        GL_HIDING,
+        GuiTestKit::GuiFile("<ctrls><ctrl><type>Palette</type><name>main_palette</name>"
+                            "<width>200</width><height>100</height><palette_xml>" +
+                            std::string(kPaletteFile) + "</palette_xml></ctrl></ctrls>")));
     return dynamic_cast<CXPalette*>(g_GuiManager.GetDialog(GL_HIDING, "main_palette"));
   }
   // Frames of the mouse at (x, y): a press starts with a frame where the
@@ -213,7 +219,7 @@ TEST_F(PaletteTest, PaintContactContainsAndTheBrushCursor) {
   struct Row {
     float x, y;
     bool touches;
-  } rows[] = {{130, 65, true},  {67, 39, true},  {66, 39, false}, {67, 38, false},
+  } rows[] = {{130, 65, true},  {67, 39, true},    {66, 39, false}, {67, 38, false},
               {135, 55, false}, {300, 300, false}, {161, 80, true}, {162, 80, false}};
   for (const Row& row : rows)
     EXPECT_EQ(palette->PaintAt({row.x, row.y}) != nullptr, row.touches) << row.x << "," << row.y;
@@ -248,7 +254,8 @@ TEST_F(PaletteTest, NewBrushesAndPaintsFlashInFrameTimeEachOnItsOwn) {
     Frame(500, 500, false);
     const std::vector<TDrawn> brushes = Drawn("spt_4x4");
     const std::vector<TDrawn> paints = Drawn("spt_4x4_mask");
-    if (!brushes.empty() && firstBrushFrame < 0 && brushes.size() == 2 && (brushes[0].argb >> 24) < 255) {
+    if (!brushes.empty() && firstBrushFrame < 0 && brushes.size() == 2 &&
+        (brushes[0].argb >> 24) < 255) {
       firstBrushFrame = frame;
       EXPECT_NEAR(double(brushes[0].argb >> 24), 2.4, 1.01);
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AchievementList.h"
+#include "app/player/AchievementList.h"
 #include "dialogs/AchievementDialog.h"
 #include "gui/AchievementPopupQueue.h"
 #include "gui/GuiEventRegistry.h"
@@ -106,7 +106,7 @@ TEST_F(PopupQueueTest, AClickClosesThePopupWhichGoesInTheNextUpdateAndTheStackMo
 
   g_AchievementPopupQueue.Update(kDt);
   EXPECT_EQ(g_GuiManager.GetDialog(GL_HIDING, Name(0).c_str()), nullptr);
-  EXPECT_FLOAT_EQ(second->GetPos().y, 170.0f - 8.0f);  // 800 per second
+  EXPECT_FLOAT_EQ(second->GetPos().y, 170.0f - 8.0f);        // 800 per second
   EXPECT_EQ(g_AchievementPopupQueue.GetShown().size(), 1u);  // the third waits for the stack
   int frames = 1;
   while (g_AchievementPopupQueue.GetShown().size() < 2 && frames < 100) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MainResources.h"
+#include "app/player/MainResources.h"
 #include "engine/ResourceSet.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
@@ -80,9 +80,10 @@ TEST_F(RichTextTest, Wrapping) {
 
 TEST_F(RichTextTest, TheWheelKeepsTheFirstLineWithinTheText) {
   ASSERT_TRUE(kit.LoadLayer(
-      GL_HIDING, GuiTestKit::GuiFile("<ctrls><ctrl><type>RichText</type><name>rich</name>"
-                                     "<pos x=\"100\" y=\"200\"/><width>80</width><height>64</height>"
-                                     "<font_name>fnt_test</font_name></ctrl></ctrls>")));
+      GL_HIDING,
+      GuiTestKit::GuiFile("<ctrls><ctrl><type>RichText</type><name>rich</name>"
+                          "<pos x=\"100\" y=\"200\"/><width>80</width><height>64</height>"
+                          "<font_name>fnt_test</font_name></ctrl></ctrls>")));
   auto* text = dynamic_cast<CRichText*>(g_GuiManager.GetDialog(GL_HIDING, "rich"));
   ASSERT_NE(text, nullptr);
   text->SetText(Lines(10));

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/MainResources.h"
+#include "app/player/MainResources.h"
 #include "engine/EngineGlobal.h"
 #include "engine/RecordingEngine.h"
 #include "engine/ScreenSize.h"

@@ -95,6 +95,8 @@ class EffectTest : public testing::Test {
     g_ViewTransform = CViewTransform();
     EXPECT_EQ(FakeVfs::handedOut, FakeVfs::freed);
     g_ParticleManager.Shutdown();
+    // Later tests of the program read their effects through the module.
+    g_ParticleManager.SetFileReader(kModuleVfs);
     g_Engine = nullptr;
     RecordingEngine::Uninstall(engine);
   }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProfileManager.h"
+#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/EngineInstallation.h"
 #include "engine/GfxTestEngine.h"
@@ -216,7 +216,7 @@ TEST_F(ParticleManagerTest, ShutdownGivesEverythingBackAndInitStartsAgain) {
   manager->Init();
   const int after = manager->Create("rise");
   ASSERT_NE(after, FX_NO_EMITTER);
-  EXPECT_GT(after, before);  // ids are never handed out twice
+  EXPECT_GT(after, before);             // ids are never handed out twice
   EXPECT_EQ(Reads("fx/rise.ptfx"), 2);  // the prototype was given back too
 }
 

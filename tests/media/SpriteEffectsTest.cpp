@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProfileManager.h"
+#include "app/player/ProfileManager.h"
 #include "engine/QuadSprite.h"
 #include "gui/MultiElement.h"
 #include "media/EffectAngles.h"
@@ -365,8 +365,8 @@ TEST_F(CurveFly, ATargetAlmostStraightAboveStillEndsTheArc) {
   // Just right of straight up: the end heading lies close to 2π, where a
   // fixed step can wrap past it.
   const auto sprite = Sprite(40.0f, 40.0f);
-  for (const engVector target : {engVector(500.5f, 0.0f), engVector(500.5f, 200.0f),
-                                 engVector(501.5f, 0.0f)}) {
+  for (const engVector target :
+       {engVector(500.5f, 0.0f), engVector(500.5f, 200.0f), engVector(501.5f, 0.0f)}) {
     auto fly = Fly(sprite.get(), -1, false, target);
     const Flight flight = Run(*fly);
     EXPECT_TRUE(fly->IsFinished()) << target.x << ", " << target.y;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/DeveloperFlags.h"
-#include "app/MainResources.h"
+#include "app/player/DeveloperFlags.h"
+#include "app/player/MainResources.h"
 #include "engine/EngineGlobal.h"
 #include "gui/BackGround.h"
 #include "gui/GuiEventRegistry.h"
@@ -116,8 +116,7 @@ engEffect GuiTestEngine::Effect_LoadResource(const char* name) {
   return engEffect(effectFiles.size());
 }
 
-engChannel GuiTestEngine::Effect_PlayLooped(engEffect effect, bool loop, int volume,
-                                            bool onlyNew) {
+engChannel GuiTestEngine::Effect_PlayLooped(engEffect effect, bool loop, int volume, bool onlyNew) {
   const size_t index = size_t(effect);
   if (index < 1 || index > effectFiles.size()) return 0;
   effectPlays.push_back({effectFiles[index - 1], loop, volume, onlyNew});

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProfileManager.h"
+#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "media/SoundDescPlayer.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/GlobalHelpDialog.h"
 #include "dialogs/HintObjectDialog.h"
 #include "games/BaseGame.h"
@@ -133,7 +133,9 @@ TEST_F(CallbackHarness, DifficultyChangesKeepTheLiveAnimationCount) {
 }
 
 TEST_F(CallbackHarness, NotepadOpeningFollowsTheRaisedButton) {
-  Load("<ctrls>" + Parent("right_menu", Control("Button", "NotepadBtn") + Control("Button", "NotepadBtnReading")) +
+  Load("<ctrls>" +
+       Parent("right_menu",
+              Control("Button", "NotepadBtn") + Control("Button", "NotepadBtnReading")) +
        "<ctrl><type>Dialog</type><class_name>CGlobalHelpDialog</class_name><name>notepad_dialog"
        "</name><unique_name>np</unique_name><visible>0</visible></ctrl></ctrls>");
   g_HudDialog = dynamic_cast<CXDialog*>(Find("right_menu"));
@@ -199,8 +201,7 @@ TEST_F(CallbackHarness, HintButtonWaitsForTheSplashAndShowsTheWindowsHintDialog)
 }
 
 TEST_F(CallbackHarness, RewardClickClosesAndFliesTheKnownItems) {
-  Load("<ctrls>" +
-       Parent("Get_Object_After_Level", Control("BackGround", "MainImage")) +
+  Load("<ctrls>" + Parent("Get_Object_After_Level", Control("BackGround", "MainImage")) +
        "</ctrls>");
   CXDialog* dialog = dynamic_cast<CXDialog*>(Find("Get_Object_After_Level"));
   ASSERT_NE(dialog, nullptr);
@@ -243,7 +244,8 @@ TEST_F(CallbackHarness, LeavingLandsTheFlightsOfTheCurrentAndTheWindowGame) {
 TEST_F(CallbackHarness, ToolbarBindsTwiceAndSystemDialogsAreTestedInOrder) {
   Load("<ctrls>" +
        Parent("right_menu", Control("Button", "ButtonHint") + Control("Button", "ButtonMenu")) +
-       Control("BackGround", "MainBackGround_1") + Control("Dialog", "menu_dialog", false) + "</ctrls>");
+       Control("BackGround", "MainBackGround_1") + Control("Dialog", "menu_dialog", false) +
+       "</ctrls>");
   g_HudDialog = dynamic_cast<CXDialog*>(Find("right_menu"));
   controller.BindToolbar();
   controller.BindToolbar();

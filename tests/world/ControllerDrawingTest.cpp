@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/MainResources.h"
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
 #include "app/RenderCallbacks.h"
+#include "app/player/MainResources.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
 #include "engine/ViewTransform.h"
@@ -90,8 +90,8 @@ TEST_F(DrawingHarness, Match3BoardIsDrawnOverItsObjectsOtherGamesUnder) {
     game.match3 = match3;
     g_Drawn.clear();
     controller.RenderWorld();
-    const std::vector<std::string> expected =
-        match3 ? std::vector<std::string>{"object", "game"} : std::vector<std::string>{"game", "object"};
+    const std::vector<std::string> expected = match3 ? std::vector<std::string>{"object", "game"}
+                                                     : std::vector<std::string>{"game", "object"};
     EXPECT_EQ(g_Drawn, expected);
   }
   g_CrossFade = savedFade;
@@ -121,10 +121,8 @@ TEST_F(DrawingHarness, HintArrowStandsAtTheEdgeOfTheLogicalScreen) {
     engVector place;
   };
   const Case cases[] = {
-      {1024, 768, {1200, 300}, true, {954, 300}},
-      {1024, 768, {-200, -300}, true, {70, 90}},
-      {1024, 768, {500, 300}, false, {}},
-      {1280, 800, {1200, 300}, false, {}},
+      {1024, 768, {1200, 300}, true, {954, 300}},  {1024, 768, {-200, -300}, true, {70, 90}},
+      {1024, 768, {500, 300}, false, {}},          {1280, 800, {1200, 300}, false, {}},
       {1280, 800, {1400, 300}, true, {1210, 300}},
   };
   for (const Case& c : cases) {
@@ -147,8 +145,9 @@ class HudHarness : public DrawingHarness {
                                     "<name>amount_obj</name><text>7</text></ctrl>"
                                     "<ctrl><type>Button</type><name>ButtonHint</name><sprites>"
                                     "<spt>spt_64x32</spt></sprites></ctrl></ctrls>"));
-    Load("<ctrls><ctrl><type>Dialog</type><name>right_menu</name><ext_path>Gui/hud.xml"
-         "</ext_path></ctrl></ctrls>");
+    Load(
+        "<ctrls><ctrl><type>Dialog</type><name>right_menu</name><ext_path>Gui/hud.xml"
+        "</ext_path></ctrl></ctrls>");
     g_HudDialog = dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(2, "right_menu"));
     ASSERT_NE(g_HudDialog, nullptr);
   }
@@ -197,9 +196,10 @@ class SkipHarness : public DrawingHarness {
  protected:
   void SetUp() override {
     DrawingHarness::SetUp();
-    Load("<ctrls><ctrl><type>Button</type><name>SkipMiniWindowBtn</name><sprites><spt>spt_64x32"
-         "</spt></sprites></ctrl><ctrl><type>Dialog</type><name>menu_dialog</name><visible>0"
-         "</visible></ctrl></ctrls>");
+    Load(
+        "<ctrls><ctrl><type>Button</type><name>SkipMiniWindowBtn</name><sprites><spt>spt_64x32"
+        "</spt></sprites></ctrl><ctrl><type>Dialog</type><name>menu_dialog</name><visible>0"
+        "</visible></ctrl></ctrls>");
     controller.skip_back_sprite = sprites->GetSprite("spt_64x32");
     controller.skip_line_sprite = sprites->GetSprite("spt_100x50");
     g_GameParams.procent_line_int = 10.0f;
@@ -275,8 +275,9 @@ TEST_F(WindowDrawing, ExitMaskHitsTheOpaqueHalfAndShowsTheArrowOnlyWhenOpen) {
 }
 
 TEST_F(WindowDrawing, Match3ModeButtonsFadeOutAsTheWindowFadesIn) {
-  Load("<ctrls><ctrl><type>Button</type><name>classic_btn</name><sprites><spt>spt_64x32</spt>"
-       "</sprites></ctrl></ctrls>");
+  Load(
+      "<ctrls><ctrl><type>Button</type><name>classic_btn</name><sprites><spt>spt_64x32</spt>"
+      "</sprites></ctrl></ctrls>");
   CBaseGame board, window;
   TGame boardRec, windowRec, level;
   boardRec.game_type = 14;

@@ -2,13 +2,13 @@
 
 #include <thread>
 
-#include "app/GamePath.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/GamePath.h"
+#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "gui/GuiEventRegistry.h"
 #include "platform/files/DataRoot.h"
-#include "world/ControllerFlags.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/LevelList.h"
@@ -33,7 +33,9 @@ std::string Dialog(const char* name, const char* className, const char* children
   return ctrl + "</ctrl>";
 }
 
-std::string Controls(const std::string& body) { return GuiTestKit::GuiFile("<ctrls>" + body + "</ctrls>"); }
+std::string Controls(const std::string& body) {
+  return GuiTestKit::GuiFile("<ctrls>" + body + "</ctrls>");
+}
 
 }  // namespace
 
@@ -92,16 +94,16 @@ ControllerHarness::ControllerHarness() {
 
   // Layer 2 as the controller binds it.
   std::string hud;
-  for (const char* name : {"ButtonPause", "ButtonMap", "ButtonMenu", "ButtonSkip", "ButtonHint",
-                           "ButtonPlayer1", "ButtonPlayer2", "NotepadBtn", "NotepadBtnReading",
-                           "StrategyGuide"})
+  for (const char* name :
+       {"ButtonPause", "ButtonMap", "ButtonMenu", "ButtonSkip", "ButtonHint", "ButtonPlayer1",
+        "ButtonPlayer2", "NotepadBtn", "NotepadBtnReading", "StrategyGuide"})
     hud += Button(name);
   kit.AddFile("Gui/right_menu.xml", Controls(hud));
   kit.AddFile("Gui/reward.xml", Controls(Button("MainImage")));
   kit.AddFile("Gui/exit_splash.xml", Controls(Button("button_bonus") + Button("button_replay")));
-  kit.AddFile("Gui/menu.xml", Controls(Button("button_menu") + Button("button_settings") +
-                                      Button("button_resume") + Button("button_level") +
-                                      Button("button_exit")));
+  kit.AddFile("Gui/menu.xml",
+              Controls(Button("button_menu") + Button("button_settings") + Button("button_resume") +
+                       Button("button_level") + Button("button_exit")));
   kit.AddFile("Gui/map_locations.xml", Controls(Button("button_menu")));
   kit.AddFile("Gui/final.xml", Controls(Button("MainBackGround")));
   const std::string layer =
@@ -113,8 +115,9 @@ ControllerHarness::ControllerHarness() {
       Dialog("help_dialog", nullptr) + Dialog("global_map_dialog", "CGlobalMapHidingDialog") +
       Dialog("global_map_dialog_locations", "CGlobalMapLocations", "Gui/map_locations.xml") +
       Dialog("title_game_dialog", "CTitleGame") + Dialog("shop_dialog", nullptr) +
-      Dialog("restart_splash", nullptr) + Dialog("FinalDialog", nullptr, "Gui/final.xml") + Button("CloseMiniWindowBtn") +
-      Button("SkipMiniWindowBtn") + Button("global_obj_btn") + Button("shop_btn");
+      Dialog("restart_splash", nullptr) + Dialog("FinalDialog", nullptr, "Gui/final.xml") +
+      Button("CloseMiniWindowBtn") + Button("SkipMiniWindowBtn") + Button("global_obj_btn") +
+      Button("shop_btn");
   EXPECT_TRUE(kit.LoadLayer(2, Controls(layer)));
 
   // A player in a temporary profile folder.
@@ -160,9 +163,7 @@ ControllerHarness::~ControllerHarness() {
 
 TProfile& ControllerHarness::Profile() const { return *g_ProfileManager.GetCurrentProfile(); }
 
-std::filesystem::path ControllerHarness::ProfileFile() const {
-  return Profile().GetSavePath();
-}
+std::filesystem::path ControllerHarness::ProfileFile() const { return Profile().GetSavePath(); }
 
 int ControllerHarness::ProfileWrites() {
   std::error_code error;
@@ -174,7 +175,8 @@ int ControllerHarness::ProfileWrites() {
   return m_Writes;
 }
 
-void ControllerHarness::LoadOnThread(const std::function<void(std::stop_source&)>& beforeEachFrame) {
+void ControllerHarness::LoadOnThread(
+    const std::function<void(std::stop_source&)>& beforeEachFrame) {
   std::atomic<bool> done{false};
   std::jthread loader([this, &done](std::stop_token stop) {
     controller.Load(stop);
@@ -200,5 +202,7 @@ void ControllerHarness::RunFrames(int count, float dt) {
 
 void ControllerHarness::RecordGames() {
   m_Recording = true;
-  g_GameFactoryOverride = [this](int type) { return std::make_unique<RecordingGame>(type, gameLog); };
+  g_GameFactoryOverride = [this](int type) {
+    return std::make_unique<RecordingGame>(type, gameLog);
+  };
 }

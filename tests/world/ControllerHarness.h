@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Profile.h"
+#include "app/player/Profile.h"
 #include "engine/RenderTargetList.h"
 #include "games/PlaceholderGame.h"
 #include "gui/BaseGui.h"
@@ -30,9 +30,9 @@ struct GameLog {
   // "Load <n>", "Restore <n>", "Replay <n>" (a restore with replay),
   // "SetRemainingTime <n> <seconds>", "Deleted <n>" by record number n.
   std::vector<std::string> calls;
-  bool restores = true;      // RestoreFromRecord succeeds
-  int goal_reached_n = -1;   // the record whose game reports its goal reached
-  int32_t remaining = 0;     // what GetRemainingTime answers
+  bool restores = true;     // RestoreFromRecord succeeds
+  int goal_reached_n = -1;  // the record whose game reports its goal reached
+  int32_t remaining = 0;    // what GetRemainingTime answers
 };
 
 // A game that tells loading from restoring: both build one empty scene

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/player/ControllerFlags.h"
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
 #include "games/PlaceholderGame.h"
@@ -17,7 +18,6 @@
 #include "support/PngFixture.h"
 #include "world/CircleCounters.h"
 #include "world/CirclesFile.h"
-#include "world/ControllerFlags.h"
 #include "world/ControllerHarness.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
@@ -111,32 +111,32 @@ TEST_F(ControllerLevel, RecordFlagsDecideCurrentParentAndCrossFade) {
     bool restores = true;  // the game's restore succeeds
   };
   const Case cases[] = {
-      {"plain, kept behind", -1, -1, false, false, false, false,
-       true, false, false, false, 1, 0, 0.0f, true, "Load 1", 2},
-      {"plain, replacing", -1, -1, false, false, false, false,
-       true, false, true, false, 1, -1, 255.0f, true, "Load 1", 1},
-      {"new entry with a saved state", -1, -1, false, false, true, false,
-       true, false, false, false, 1, 0, 0.0f, true, "Restore 1", 2},
-      {"new entry with a saved state while switching", -1, -1, false, false, true, false,
-       true, false, false, true, 1, 0, 0.0f, false, "Restore 1", 2},
-      {"no new entry: restored", -1, -1, false, false, true, false,
-       false, false, false, false, 1, 0, 0.0f, false, "Restore 1", 2},
-      {"replay", -1, -1, false, false, true, false,
-       false, true, false, true, 1, 0, 0.0f, true, "Replay 1", 2},
-      {"a failed restore loads from the record", -1, -1, false, false, true, false,
-       false, false, false, false, 1, 0, 0.0f, true, "Restore 1", 2, false},
-      {"returns to the parent", -1, 0, false, false, false, false,
-       false, false, false, false, 1, 0, 255.0f, false, "Restore 1", 2},
-      {"sub_game returning to the parent", -1, 0, true, false, false, false,
-       false, false, false, false, 1, 0, 255.0f, false, "Restore 1", 2},
-      {"linked on one scene file: handed over", -1, 0, false, true, false, false,
-       false, false, false, false, 1, -1, 255.0f, false, "Restore 1", 1},
-      {"linked, new entry, loaded fresh: handed over", -1, 0, false, true, false, false,
-       true, false, false, false, 1, -1, 255.0f, true, "Load 1", 1},
-      {"starts its default game in place", 3, -1, false, false, false, false,
-       false, false, false, false, 3, 0, 0.0f, false, "Restore 1", 2},
-      {"a saved entry keeps its own game", 3, -1, false, false, false, true,
-       false, false, false, false, 1, 0, 0.0f, false, "Restore 1", 2},
+      {"plain, kept behind", -1, -1, false, false, false, false, true, false, false, false, 1, 0,
+       0.0f, true, "Load 1", 2},
+      {"plain, replacing", -1, -1, false, false, false, false, true, false, true, false, 1, -1,
+       255.0f, true, "Load 1", 1},
+      {"new entry with a saved state", -1, -1, false, false, true, false, true, false, false, false,
+       1, 0, 0.0f, true, "Restore 1", 2},
+      {"new entry with a saved state while switching", -1, -1, false, false, true, false, true,
+       false, false, true, 1, 0, 0.0f, false, "Restore 1", 2},
+      {"no new entry: restored", -1, -1, false, false, true, false, false, false, false, false, 1,
+       0, 0.0f, false, "Restore 1", 2},
+      {"replay", -1, -1, false, false, true, false, false, true, false, true, 1, 0, 0.0f, true,
+       "Replay 1", 2},
+      {"a failed restore loads from the record", -1, -1, false, false, true, false, false, false,
+       false, false, 1, 0, 0.0f, true, "Restore 1", 2, false},
+      {"returns to the parent", -1, 0, false, false, false, false, false, false, false, false, 1, 0,
+       255.0f, false, "Restore 1", 2},
+      {"sub_game returning to the parent", -1, 0, true, false, false, false, false, false, false,
+       false, 1, 0, 255.0f, false, "Restore 1", 2},
+      {"linked on one scene file: handed over", -1, 0, false, true, false, false, false, false,
+       false, false, 1, -1, 255.0f, false, "Restore 1", 1},
+      {"linked, new entry, loaded fresh: handed over", -1, 0, false, true, false, false, true,
+       false, false, false, 1, -1, 255.0f, true, "Load 1", 1},
+      {"starts its default game in place", 3, -1, false, false, false, false, false, false, false,
+       false, 3, 0, 0.0f, false, "Restore 1", 2},
+      {"a saved entry keeps its own game", 3, -1, false, false, false, true, false, false, false,
+       false, 1, 0, 0.0f, false, "Restore 1", 2},
   };
   bench.RecordGames();
   // Game 0 opens no conversation: an open modal dialog drops the parent.

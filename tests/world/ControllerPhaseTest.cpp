@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/DeveloperFlags.h"
-#include "app/FrameFlags.h"
-#include "app/LevelScore.h"
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/DeveloperFlags.h"
+#include "app/player/FrameFlags.h"
+#include "app/player/LevelScore.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/ComicsDialog.h"
 #include "dialogs/HintPosts.h"
 #include "engine/ViewTransform.h"
@@ -21,7 +22,6 @@
 #include "gui/CursorSet.h"
 #include "gui/GuiManager.h"
 #include "support/GuiTestKit.h"
-#include "world/ControllerFlags.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/GameController.h"
@@ -68,14 +68,15 @@ class WindowGame : public ScriptedGame {
 
 std::string Control(const char* type, const char* name, const char* className = nullptr) {
   return std::string("<ctrl><type>") + type + "</type>" +
-         (className ? std::string("<class_name>") + className + "</class_name>" : "") +
-         "<name>" + name + "</name><unique_name>" + name +
+         (className ? std::string("<class_name>") + className + "</class_name>" : "") + "<name>" +
+         name + "</name><unique_name>" + name +
          "_u</unique_name><visible>0</visible><sprites><spt>spt_64x32</spt></sprites></ctrl>";
 }
 
 class ControllerPhaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallLevelClockQuery();
     TProfile profile;
     profile.name = u"Kim";
     profile.options.sound_volume = 50;
@@ -480,7 +481,8 @@ TEST_F(ControllerPhaseTest, AClickBesideTheWindowClosesIt) {
   };
   TStepHint findStep;
   findStep.show_event = FIND_OBJ;
-  for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+  for (const Case c :
+       {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
     SCOPED_TRACE(testing::Message() << c.overGame << c.findStep);
     OpenWindow(1)->mouse_over = c.overGame;
     g_CurrentHintStep = c.findStep ? &findStep : nullptr;

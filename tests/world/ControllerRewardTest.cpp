@@ -2,7 +2,7 @@
 // taken through the inventory strip, and the final picture.
 #include <gtest/gtest.h>
 
-#include "app/Progress.h"
+#include "app/player/Progress.h"
 #include "engine/ResourceSet.h"
 #include "world/ControllerHarness.h"
 #include "world/ControllerInventory.h"

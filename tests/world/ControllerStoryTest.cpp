@@ -2,10 +2,10 @@
 // out into the profile.
 #include <gtest/gtest.h>
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "games/BaseGame.h"
-#include "world/ControllerFlags.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/GameController.h"
@@ -39,13 +39,14 @@ TEST_F(ControllerProfile, BuildStoryStepsFollowsTheRecordRestartAndFreePlay) {
     std::vector<EStoryStep> steps;
   };
   const Case cases[] = {
-      {{"dialog_before", "comics", "game", "dialog_after"}, false, false,
+      {{"dialog_before", "comics", "game", "dialog_after"},
+       false,
+       false,
        {STEP_DIALOG_BEFORE, STEP_COMICS, STEP_GAME, STEP_DIALOG_AFTER}},
       {{"global_map", "game"}, true, false, {STEP_GAME}},
       {{"global_map", "game"}, false, false, {STEP_GLOBAL_MAP, STEP_GAME}},
       {{"game", "global_map"}, true, false, {STEP_GAME, STEP_GLOBAL_MAP}},
-      {{"bogus", "Game", "game_", "dialog_after_global"}, false, false,
-       {STEP_DIALOG_AFTER_GLOBAL}},
+      {{"bogus", "Game", "game_", "dialog_after_global"}, false, false, {STEP_DIALOG_AFTER_GLOBAL}},
       {{"dialog_before", "game"}, false, true, {STEP_GAME}},
       {{}, false, true, {STEP_GAME}},
   };
@@ -64,7 +65,7 @@ TEST_F(ControllerProfile, BuildStoryStepsFollowsTheRecordRestartAndFreePlay) {
 }
 
 TEST_F(ControllerProfile, DropIntroductionStepsStopsAtTheGameStep) {
-  controller.story_steps = {STEP_DIALOG_BEFORE, STEP_GLOBAL_MAP, STEP_COMICS, STEP_DIALOG_AFTER,
+  controller.story_steps = {STEP_DIALOG_BEFORE, STEP_GLOBAL_MAP,   STEP_COMICS, STEP_DIALOG_AFTER,
                             STEP_GAME,          STEP_DIALOG_AFTER, STEP_COMICS};
   controller.DropIntroductionSteps();
   EXPECT_EQ(controller.story_steps,

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/ProfileManager.h"
 #include "games/BaseGame.h"
-#include "world/ControllerFlags.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/SubLocationDependencies.h"

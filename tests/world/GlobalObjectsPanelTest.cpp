@@ -2,10 +2,10 @@
 // the location's next music track.
 #include <gtest/gtest.h>
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/ControllerFlags.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "support/GuiTestKit.h"
-#include "world/ControllerFlags.h"
 #include "world/ControllerState.h"
 #include "world/GameController.h"
 #include "world/LocationMusic.h"

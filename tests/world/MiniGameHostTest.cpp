@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "app/GoldenSave.h"
-#include "app/PlayerFolderFixture.h"
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/GoldenSave.h"
+#include "app/player/PlayerFolderFixture.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "world/MiniGameHost.h"
 #include "world/MiniGameList.h"
 #include "world/SceneWorldObjects.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Profile.h"
-#include "app/ProfileManager.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "games/BaseGame.h"
 #include "gui/BaseListBox.h"
 #include "gui/GuiManager.h"
@@ -106,7 +106,9 @@ class WindowHarness : public ::testing::Test {
   }
   TProgress& Progress() { return g_ProfileManager.GetCurrentProfile()->progress; }
   TGameProgress& Record() { return Progress().sub_location_progress[0]; }
-  ScriptedGame* WindowGame(int n) { return static_cast<ScriptedGame*>(sub.Games[size_t(n)].window_game); }
+  ScriptedGame* WindowGame(int n) {
+    return static_cast<ScriptedGame*>(sub.Games[size_t(n)].window_game);
+  }
 
   TSubLocation sub;
   TGame level;
@@ -144,7 +146,8 @@ TEST_F(WindowHarness, FirstOpeningStateFollowsPathTop) {
 TEST_F(WindowHarness, StateTwoRunsInitFinishedAndReopensTheWindow) {
   Record().game_states[1] = 2;
   controller.OpenMiniGameWindow(1, nullptr, 0);
-  EXPECT_EQ(ScriptedGame::log, (std::vector<std::string>{"LoadGame", "Closed(false)", "InitFinished"}));
+  EXPECT_EQ(ScriptedGame::log,
+            (std::vector<std::string>{"LoadGame", "Closed(false)", "InitFinished"}));
 }
 
 TEST_F(WindowHarness, RequestsWhileAWindowFinishesAreDeferredOnce) {
@@ -296,8 +299,8 @@ class WindowToolbar : public WindowHarness {
  protected:
   void SetUp() override {
     WindowHarness::SetUp();
-    kit.AddFile("Gui/desc.xml", GuiTestKit::GuiFile(
-                                    "<ctrls><ctrl><type>RichText</type><name>place_desc</name>"
+    kit.AddFile("Gui/desc.xml",
+                GuiTestKit::GuiFile("<ctrls><ctrl><type>RichText</type><name>place_desc</name>"
                                     "<width>200</width><height>40</height><font_name>fnt_test"
                                     "</font_name></ctrl></ctrls>"));
     kit.AddFile("Gui/toolbar.xml",

@@ -3,9 +3,6 @@
 // state checks and the per-user scene copy.
 #include <gtest/gtest.h>
 
-#include "platform/files/DataRoot.h"
-#include "support/GuiTestKit.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/GamePath.h"
+#include "app/player/GamePath.h"
 #include "media/LayeredMovieLibrary.h"
+#include "platform/files/DataRoot.h"
+#include "support/GuiTestKit.h"
 #include "support/SoundEngineDouble.h"
 #include "support/TempDir.h"
 #include "world/AnimWorldObject.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ProfileManager.h"
+#include "app/player/ProfileManager.h"
 #include "dialogs/GlobalHelpDialog.h"
 #include "dialogs/SubSubLocationDialog.h"
 #include "engine/QuadSprite.h"
@@ -97,7 +97,6 @@ TEST_F(SpriteObjectTest, LookSwitchCrossFadesBetweenTheTwoImages) {
   object.PutIntoNotebook();  // ignored while fading
   EXPECT_FALSE(object.primary_look);
 }
-
 
 // Objects drawn with the kit's sprites: "spt_4x4" (columns 0 and 1 opaque)
 // as the image, the opaque "spt_4x4_mask" as the over image.
@@ -335,8 +334,7 @@ TEST_F(SpriteTaskTest, NextStateMovesTheNotepadGroupsOfTheNewState) {
   ASSERT_TRUE(object.LoadFromDescription(&desc));
   object.NextState();  // without the dialog nothing happens
   LoadPanels();
-  auto* notepad =
-      dynamic_cast<CGlobalHelpDialog*>(g_GuiManager.GetDialog(2, "notepad_dialog"));
+  auto* notepad = dynamic_cast<CGlobalHelpDialog*>(g_GuiManager.GetDialog(2, "notepad_dialog"));
   ASSERT_NE(notepad, nullptr);
   object.SetState(0);
   object.NextState();

@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "app/player/Profile.h"
+#include "games/BaseGame.h"
 #include "media/AVIObject.h"
 #include "media/LayeredMovieLibrary.h"
 #include "media/Light.h"
 #include "media/ParticleManager.h"
-#include "app/Profile.h"
-#include "games/BaseGame.h"
 #include "support/GuiTestKit.h"
 #include "world/WindowState.h"
 #include "world/WorldObject.h"

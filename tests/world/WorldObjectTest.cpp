@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ProfileManager.h"
+#include "app/player/ProfileManager.h"
 #include "games/BaseGame.h"
 #include "media/AVIObject.h"
 #include "media/LayeredMovieLibrary.h"

@@ -1,4 +1,0 @@
-#include "app/MainResources.h"
-
-std::unique_ptr<engResourceSet> g_MainResources;
-engBitmapFont* g_MainFont = nullptr;
