@@ -34,7 +34,7 @@
 #include "media/WindEffect.h"
 #include "media/WindManager.h"
 #include "world/ControllerState.h"
-#include "world/LevelMode.h"
+#include "world/controller/LevelMode.h"
 #include "xml/DescriptionFile.h"
 #include "xml/GameParams.h"
 #include "xml/HistoryCommics.h"

@@ -25,7 +25,7 @@
 #include "media/BackScreen.h"
 #include "platform/modules/VfsModule.h"
 #include "platform/window/PlatWindow.h"
-#include "world/MiniGameHost.h"
+#include "world/controller/MiniGameHost.h"
 #include "xml/DescriptionFile.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/BaseScene.h"
-#include "world/MiniGameHost.h"
+#include "world/controller/MiniGameHost.h"
 
 class engQuadSprite;
 

@@ -12,9 +12,9 @@
 #include "engine/ScreenSize.h"
 #include "engine/TexturePixels.h"
 #include "games/BaseGame.h"
+#include "games/CameraControl.h"
+#include "games/CurrentGame.h"
 #include "gui/ModalDialogs.h"
-#include "world/CameraControl.h"
-#include "world/CurrentGame.h"
 #include "xml/GameParams.h"
 
 CCamera g_Camera;

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/HidingObjectsScene.h"
-#include "world/GameController.h"
-#include "world/SceneEditor.h"
+#include "world/controller/GameController.h"
+#include "world/controller/SceneEditor.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
 #include "platform/window/PlatWindow.h"
-#include "world/LevelMode.h"
+#include "world/controller/LevelMode.h"
 
 namespace {
 

@@ -40,7 +40,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/window/PlatClock.h"
 #include "platform/window/PlatWindow.h"
-#include "world/LevelMode.h"
+#include "world/controller/LevelMode.h"
 #include "xml/GameParams.h"
 
 bool g_HasFocus = true;

@@ -47,7 +47,7 @@
 #include "platform/window/PlatDisplay.h"
 #include "platform/window/PlatWindow.h"
 #include "world/LevelList.h"
-#include "world/LevelMode.h"
+#include "world/controller/LevelMode.h"
 #include "xml/GameParams.h"
 
 namespace {

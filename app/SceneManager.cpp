@@ -9,7 +9,7 @@
 #include "gui/GuiEventRegistry.h"
 #include "gui/ScreenLog.h"
 #include "media/SoundManager.h"
-#include "world/ParentGameControls.h"
+#include "world/controller/ParentGameControls.h"
 
 CSceneManager g_SceneManager;
 

@@ -3,13 +3,13 @@
 #include "app/GameScenes.h"
 #include "app/SceneShellDriver.h"
 #include "app/ScreenScaling.h"
-#include "gui/InventoryWidget.h"
+#include "games/CurrentGame.h"
+#include "gui/hud/InventoryWidget.h"
 #include "match3/Match3WorldObject.h"
 #include "media/SoundDescPlayer.h"
-#include "world/ControllerInventory.h"
-#include "world/CurrentGame.h"
 #include "world/SceneWorldObjects.h"
 #include "world/WorldObjectRegistry.h"
+#include "world/controller/ControllerInventory.h"
 
 void InstallServiceSeams() {
   InstallSoundDescPlayer();

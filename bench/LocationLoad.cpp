@@ -24,13 +24,13 @@
 #include "app/RunGame.h"
 #include "app/player/ProfileManager.h"
 #include "engine/SceneState.h"
+#include "games/CurrentGame.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "platform/window/PlatEvent.h"
 #include "platform/window/PlatWindow.h"
 #include "support/ScriptedInput.h"
-#include "world/CurrentGame.h"
 #include "world/WorldObjectRegistry.h"
 
 namespace {

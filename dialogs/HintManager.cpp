@@ -3,12 +3,12 @@
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "games/BaseGame.h"
+#include "games/CurrentGame.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "gui/XDialog.h"
-#include "world/CurrentGame.h"
 
 CHintManager g_HintManager;
 

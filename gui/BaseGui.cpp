@@ -10,6 +10,7 @@
 #include "engine/GeometryMotion.h"
 #include "engine/LeadingNumber.h"
 #include "engine/WideFormat.h"
+#include "games/CurrentGame.h"
 #include "gui/GuiContainer.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiMutex.h"
@@ -17,7 +18,6 @@
 #include "media/AnimationLibrary.h"
 #include "media/MutexGuard.h"
 #include "platform/modules/VfsModule.h"
-#include "world/CurrentGame.h"
 #include "xml/Game.h"
 
 namespace {

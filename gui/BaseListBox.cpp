@@ -10,12 +10,12 @@
 #include "engine/ResourceSet.h"
 #include "engine/ScreenSize.h"
 #include "games/BaseGame.h"
+#include "games/CurrentGame.h"
 #include "gui/Button.h"
 #include "gui/EditField.h"
 #include "gui/GuiContainer.h"
 #include "gui/GuiEventRegistry.h"
 #include "gui/Text.h"
-#include "world/CurrentGame.h"
 #include "world/WorldObject.h"
 #include "xml/HidingObjectDesc.h"
 

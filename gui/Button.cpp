@@ -12,11 +12,11 @@
 #include "engine/ScreenSize.h"
 #include "engine/TexturePixels.h"
 #include "games/BaseGame.h"
+#include "games/CurrentGame.h"
 #include "gui/CursorSet.h"
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/InterfaceSound.h"
-#include "world/CurrentGame.h"
 
 namespace {
 

@@ -39,16 +39,16 @@
 #include "gui/CompositeListBox.h"
 #include "gui/EditField.h"
 #include "gui/GuiManager.h"
-#include "gui/InventoryWidget.h"
-#include "gui/MultiElement.h"
 #include "gui/RichText.h"
-#include "gui/StaticInventory.h"
 #include "gui/StatusCheck.h"
 #include "gui/Text.h"
 #include "gui/ToolTip.h"
-#include "gui/ToolbarPanel.h"
 #include "gui/XDialog.h"
-#include "gui/XPalette.h"
+#include "gui/hud/InventoryWidget.h"
+#include "gui/hud/MultiElement.h"
+#include "gui/hud/StaticInventory.h"
+#include "gui/hud/ToolbarPanel.h"
+#include "gui/hud/XPalette.h"
 #include "platform/text/AsciiCase.h"
 
 namespace {
@@ -113,17 +113,17 @@ constexpr std::array<TClassRow, 43> kClassRows = {{
 
 // Indexed by EGuiType.
 constexpr std::array<Maker, kGuiTypeCount> kTypeMakers = {
-    &Make<CBackGround>,  // BackGround
-    &Make<CButton>,      // Button
-    &Make<CXDialog>,     // Dialog
-    &Make<CCheckBox>,    // CheckBox
-    &Make<CStatusCheck>, // StatusCheck
-    &Make<CText>,       // Text
-    &Make<CBaseListBox>, // ListBox
-    &Make<CEditField>,  // Edit
-    &Make<CRichText>,   // RichText
+    &Make<CBackGround>,    // BackGround
+    &Make<CButton>,        // Button
+    &Make<CXDialog>,       // Dialog
+    &Make<CCheckBox>,      // CheckBox
+    &Make<CStatusCheck>,   // StatusCheck
+    &Make<CText>,          // Text
+    &Make<CBaseListBox>,   // ListBox
+    &Make<CEditField>,     // Edit
+    &Make<CRichText>,      // RichText
     &Make<CMultiElement>,  // MultiElement
-    &Make<CXPalette>,   // Palette
+    &Make<CXPalette>,      // Palette
 };
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "app/player/ProfileManager.h"
 #include "engine/TextConvert.h"
 #include "games/BaseGame.h"
+#include "games/CurrentGame.h"
 #include "world/ControllerState.h"
-#include "world/CurrentGame.h"
 #include "world/WorldObject.h"
 #include "xml/HidingObjectDesc.h"
 

@@ -15,7 +15,7 @@
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/Text.h"
-#include "world/MiniGameHost.h"
+#include "world/controller/MiniGameHost.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "platform/window/PlatEvent.h"
 #include "platform/window/PlatWindow.h"
 #include "support/GuiTestKit.h"
-#include "world/LevelMode.h"
+#include "world/controller/LevelMode.h"
 #include "xml/GameParams.h"
 
 namespace {

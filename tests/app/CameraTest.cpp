@@ -12,11 +12,11 @@
 #include "engine/ScreenSize.h"
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
+#include "games/CameraControl.h"
+#include "games/CurrentGame.h"
 #include "gui/ModalDialogs.h"
 #include "gui/XDialog.h"
 #include "support/GuiTestKit.h"
-#include "world/CameraControl.h"
-#include "world/CurrentGame.h"
 #include "xml/GameParams.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "gui/GuiEventRegistry.h"
 #include "platform/window/PlatWindow.h"
 #include "support/GuiTestKit.h"
-#include "world/ParentGameControls.h"
 #include "world/SceneRequest.h"
+#include "world/controller/ParentGameControls.h"
 
 namespace {
 

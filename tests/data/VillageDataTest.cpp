@@ -16,10 +16,10 @@
 #include "platform/files/DataRoot.h"
 #include "platform/modules/VfsModule.h"
 #include "world/AnimWorldObject.h"
-#include "world/CircleCounters.h"
-#include "world/GameController.h"
 #include "world/SceneWorldObjects.h"
 #include "world/WorldObjectRegistry.h"
+#include "world/controller/CircleCounters.h"
+#include "world/controller/GameController.h"
 #include "xml/CirclesDesc.h"
 #include "xml/HOScene.h"
 

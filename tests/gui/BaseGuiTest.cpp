@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "app/player/DeveloperFlags.h"
+#include "games/CurrentGame.h"
 #include "gui/BackGround.h"
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "media/AnimationLibrary.h"
 #include "media/ParticleManager.h"
 #include "support/GuiTestKit.h"
-#include "world/CurrentGame.h"
 #include "xml/Game.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include "app/player/ProfileManager.h"
 #include "dialogs/HintPosts.h"
 #include "games/BaseGame.h"
+#include "games/CurrentGame.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/CursorSet.h"
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "support/GuiTestKit.h"
-#include "world/CurrentGame.h"
 
 namespace {
 

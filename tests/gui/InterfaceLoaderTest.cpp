@@ -16,10 +16,10 @@
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/GuiManager.h"
-#include "gui/ToolbarPanel.h"
-#include "gui/XPalette.h"
 #include "gui/ModalDialogs.h"
 #include "gui/XDialog.h"
+#include "gui/hud/ToolbarPanel.h"
+#include "gui/hud/XPalette.h"
 #include "media/ParticleManager.h"
 #include "support/GuiTestKit.h"
 
@@ -355,8 +355,7 @@ TEST(ControlFactoryTest, ClassAndTypeTables) {
   EXPECT_NE(dynamic_cast<CBackGround*>(CGuiManager::CreateByClassName("CBackGround").get()),
             nullptr);
   // Rows of classes not built here, and names not in the table.
-  for (const char* name : {"CXPalette", "CXDIALOG", "",
-                           "CSettingDialog "})
+  for (const char* name : {"CXPalette", "CXDIALOG", "", "CSettingDialog "})
     EXPECT_EQ(CGuiManager::CreateByClassName(name), nullptr) << name;
   EXPECT_EQ(CGuiManager::CreateByClassName(nullptr), nullptr);
 
@@ -450,11 +449,11 @@ TEST_F(ControlPropertiesTest, FilesThatNameEachOtherOrTooManyAreRefused) {
     return "<ctrl><type>BackGround</type><name>" + name + "</name><ext_path>" + file +
            "</ext_path></ctrl>";
   };
-  kit.AddFile("Gui/loop.xml", GuiTestKit::GuiFile("<ctrls>" + owner("self", "gui\\LOOP.xml") +
-                                                  owner("back", g_GuiLayerFiles[GL_INTRO]) +
-                                                  "</ctrls>"));
-  ASSERT_TRUE(kit.LoadLayer(GL_INTRO, GuiTestKit::GuiFile("<ctrls>" + owner("loop", "Gui/loop.xml") +
-                                                          "</ctrls>")));
+  kit.AddFile("Gui/loop.xml",
+              GuiTestKit::GuiFile("<ctrls>" + owner("self", "gui\\LOOP.xml") +
+                                  owner("back", g_GuiLayerFiles[GL_INTRO]) + "</ctrls>"));
+  ASSERT_TRUE(kit.LoadLayer(
+      GL_INTRO, GuiTestKit::GuiFile("<ctrls>" + owner("loop", "Gui/loop.xml") + "</ctrls>")));
   CBaseGui* loop = g_GuiManager.GetDialog(GL_INTRO, "loop");
   ASSERT_NE(loop, nullptr);
   EXPECT_NE(loop->GetChildContainerId(), -1);

@@ -12,6 +12,7 @@
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
 #include "games/BaseGame.h"
+#include "games/CurrentGame.h"
 #include "gui/BaseListBox.h"
 #include "gui/EditField.h"
 #include "gui/GuiEventRegistry.h"
@@ -19,7 +20,6 @@
 #include "gui/GuiTypes.h"
 #include "gui/Text.h"
 #include "support/GuiTestKit.h"
-#include "world/CurrentGame.h"
 #include "xml/HidingObjectDesc.h"
 
 namespace {

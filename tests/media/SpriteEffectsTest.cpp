@@ -12,7 +12,7 @@
 
 #include "app/player/ProfileManager.h"
 #include "engine/QuadSprite.h"
-#include "gui/MultiElement.h"
+#include "gui/hud/MultiElement.h"
 #include "media/EffectAngles.h"
 #include "media/EffectTestSupport.h"
 #include "media/InventoryFlight.h"

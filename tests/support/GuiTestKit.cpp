@@ -8,6 +8,7 @@
 #include "app/player/DeveloperFlags.h"
 #include "app/player/MainResources.h"
 #include "engine/EngineGlobal.h"
+#include "games/CurrentGame.h"
 #include "gui/BackGround.h"
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
@@ -17,7 +18,6 @@
 #include "platform/gfx/Texture.h"
 #include "platform/modules/VfsModule.h"
 #include "platform/particles/EffectFile.h"
-#include "world/CurrentGame.h"
 
 namespace {
 

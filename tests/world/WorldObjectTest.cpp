@@ -5,12 +5,12 @@
 
 #include "app/player/ProfileManager.h"
 #include "games/BaseGame.h"
+#include "games/CurrentGame.h"
 #include "media/AVIObject.h"
 #include "media/LayeredMovieLibrary.h"
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
 #include "support/GuiTestKit.h"
-#include "world/CurrentGame.h"
 #include "world/HintPosts.h"
 #include "world/ObjectAction.h"
 #include "world/WorldObject.h"

@@ -14,9 +14,9 @@
 #include "engine/QuadSprite.h"
 #include "engine/RecordingEngine.h"
 #include "games/BaseGame.h"
+#include "games/CurrentGame.h"
 #include "platform/modules/VfsModule.h"
 #include "support/TempDir.h"
-#include "world/CurrentGame.h"
 
 namespace {
 

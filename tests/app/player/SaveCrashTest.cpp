@@ -14,7 +14,7 @@
 #include "app/player/ProfileManager.h"
 #include "support/KillWhileWriting.h"
 #include "world/MiniGameEntry.h"
-#include "world/MiniGameSave.h"
+#include "world/controller/MiniGameSave.h"
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,13 @@
+#include "games/CurrentGame.h"
+
+#include "app/player/LevelScore.h"
+#include "games/BaseGame.h"
+
+CBaseGame* g_CurrentGame = nullptr;
+TGame* g_CurrentGameDesc = nullptr;
+
+bool CurrentGameConsumesMouse() { return g_CurrentGame && g_CurrentGame->HandleMouseButtons(); }
+
+void InstallLevelClockQuery() {
+  g_LevelClockRunning = [] { return g_CurrentGame && g_CurrentGame->GetRemainingTime() > 0; };
+}

@@ -1,3 +1,0 @@
-#include "world/LevelMode.h"
-
-uint8_t g_SceneClickReleased = 0;

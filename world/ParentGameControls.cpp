@@ -1,3 +1,0 @@
-#include "world/ParentGameControls.h"
-
-std::vector<CBaseGui*> g_ParentGameControls;

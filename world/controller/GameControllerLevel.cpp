@@ -1,0 +1,594 @@
+// Starting a level and the operations that decide which game comes next.
+#include "app/player/ControllerFlags.h"
+#include "app/player/LevelScore.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
+#include "dialogs/GlobalMapHidingDialog.h"
+#include "dialogs/GlobalMapLocations.h"
+#include "dialogs/HintManager.h"
+#include "dialogs/TitleGame.h"
+#include "engine/Mutex.h"
+#include "engine/ResourceSet.h"
+#include "engine/TextConvert.h"
+#include "engine/ViewTransform.h"
+#include "games/BaseGame.h"
+#include "games/CurrentGame.h"
+#include "gui/GuiManager.h"
+#include "gui/ModalDialogs.h"
+#include "gui/Text.h"
+#include "gui/XDialog.h"
+#include "gui/hud/InventoryWidget.h"
+#include "media/BackScreen.h"
+#include "media/SoundManager.h"
+#include "media/WindEffect.h"
+#include "media/WindManager.h"
+#include "world/ControllerState.h"
+#include "world/SceneRequest.h"
+#include "world/WindowState.h"
+#include "world/WorldObjectRegistry.h"
+#include "world/controller/ControllerInventory.h"
+#include "world/controller/ControllerLocks.h"
+#include "world/controller/GameController.h"
+#include "world/controller/ProgressStore.h"
+#include "xml/CirclesDesc.h"
+#include "xml/GameParams.h"
+
+namespace {
+
+CBaseGui* Layer2(const char* name) { return g_GuiManager.GetDialog(2, name); }
+
+void HideAndDisable(const char* name) {
+  if (CBaseGui* control = Layer2(name)) {
+    control->SetVisible(false);
+    control->SetEnabled(false);
+  }
+}
+
+void ShowHud(const char* name, bool visible, bool enabled) {
+  CBaseGui* control = g_HudDialog ? g_HudDialog->FindChild(name) : nullptr;
+  if (!control) return;
+  control->SetVisible(visible);
+  control->SetEnabled(enabled);
+}
+
+TSubLocation* FindSub(int n) {
+  for (TSubLocation& sub : g_CurrentLocation.Location)
+    if (sub.n == n) return &sub;
+  return nullptr;
+}
+
+TGame* FindGameIn(TSubLocation* sub, int n) {
+  if (!sub) return nullptr;
+  for (TGame& game : sub->Games)
+    if (game.n == n) return &game;
+  return nullptr;
+}
+
+// Deletes the game and its scene fields.
+void DeleteGameWithFields(CBaseGame*& game) {
+  if (!game) return;
+  g_WorldObjectRegistry.DeleteGameFields(TGameRef(game));
+  CBaseGame* gone = game;
+  {
+    CLockHold hold(*g_GraphicsLock);
+    game = nullptr;
+  }
+  delete gone;
+}
+
+void SetCurrentGame(CBaseGame* game, TGame* desc) {
+  CLockHold hold(*g_GraphicsLock);
+  g_CurrentGame = game;
+  g_CurrentGameDesc = desc;
+}
+
+// Whether two records are linked through their return or default games.
+bool Linked(const TGame* parentDesc, const TGame& record) {
+  if (!parentDesc) return false;
+  return parentDesc->n == record.starting_default_game_n ||
+         parentDesc->n == record.return_to_game_n || record.n == parentDesc->return_to_game_n;
+}
+
+int DefaultGameOfBlock(int index, int missing) {
+  const TPlayerBlockDesc* block = g_CurrentLocation.FindPlayerBlock(index);
+  return block ? block->Default_Game : missing;
+}
+
+}  // namespace
+
+void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry, bool replay,
+                                 bool replaceCurrent, bool notifyHint) {
+  // Step 1.
+  if (!g_HidingSceneActive) return;
+  TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  TProgress* progress = profile ? &profile->progress : nullptr;
+
+  // The sub-location, the game number and the record are settled before any
+  // game is moved or deleted, so a start that ends early leaves the current
+  // game as it was (step 9 and 10 checks).
+  TSubLocation* sub = FindSub(subLocation);
+  TGameProgress* record = progress ? progress->FindGameProgress(subLocation) : nullptr;
+  bool resultsPhase = false;
+  int game = gameNumber;
+  if (game == -1) {
+    if (record) {
+      if (!g_GameParams.global_map && record->game_state_flag) resultsPhase = true;
+      if (record->game_number == -1) {
+        record->game_number = DefaultGameOfBlock(0, 0);
+        progress->start_game_player0 = record->game_number;
+        progress->start_game_player1 = DefaultGameOfBlock(1, -1);
+        progress->active_player = 0;
+      } else if (progress->active_player == 0) {
+        record->game_number = progress->start_game_player0;
+      } else if (progress->active_player == 1) {
+        record->game_number = progress->start_game_player1;
+      }
+      game = record->game_number;
+    } else {
+      game = DefaultGameOfBlock(0, 0);
+      if (progress) {
+        progress->start_game_player0 = game;
+        progress->start_game_player1 = DefaultGameOfBlock(1, -1);
+        progress->active_player = 0;
+      }
+    }
+  }
+  TGame* desc = FindGameIn(sub, game);
+  if (game == -1 || !sub || !desc) return;
+
+  // Step 2.
+  if (IControllerInventory* strip = FindControllerInventory(); strip && strip->IsDragging())
+    strip->CancelDrag();
+  // Step 3.
+  toolbar = Layer2("toolbar_panel");
+  g_WindowCloseTime = 0.0f;
+  g_WindowOpenness = 0;
+  g_SoundManager.DefaultMusicActive = 0;
+  g_LevelMode = LEVEL_MODE_NONE;
+  StopPreloader();
+  // Step 4.
+  if (replaceCurrent) {
+    DeleteGameWithFields(g_CurrentGame);
+    if (!g_ParentGame) g_CrossFade = 255.0f;
+  } else {
+    delete g_ParentGame;
+    g_ParentGame = g_CurrentGame;
+    if (g_ParentGame) g_CrossFade = 0.0f;
+  }
+  const TGame* parentDesc = g_ParentGame ? g_ParentGame->GetGameDesc() : nullptr;
+  // Step 5.
+  const int oldGameNumber = g_CurrentGameNumber;
+  g_ViewTransform.offsetX = g_ViewTransform.offsetY = 0.0f;
+  for (const char* name : {"clicks_text", "clicks_text2", "template_btn"}) HideAndDisable(name);
+  // Step 6.
+  if (profile) {
+    static_cast<void>(profile->LoadSave());  // a missing file keeps the progress in memory
+    if (!progress->collection_initialized) {
+      progress->collection_ids.insert(progress->collection_ids.end(),
+                                      g_GameParams.pages_notebook_first.begin(),
+                                      g_GameParams.pages_notebook_first.end());
+      progress->collection_initialized = 1;
+    }
+    record = progress->FindGameProgress(subLocation);
+  }
+  // Step 7.
+  TPlayerBlockDesc* block = g_CurrentLocation.FindPlayerBlock(g_CurrentPlayer);
+  if (newEntry && block && progress)
+    block->game_time = progress->GetLocationState(g_CurrentPlayer).game_time;
+  // Step 8.
+  g_BackScreen.backLayer.ClearItems();
+  g_HintCharge = 1000.0f;
+  g_CurrentSubLocation = subLocation;
+  if (progress) progress->current_sub_location = subLocation;
+  g_CurrentGameNumber = game;
+  // Step 10.
+  g_LevelScore = 0;
+  if (progress)
+    (g_CurrentPlayer == 1 ? progress->start_game_player1 : progress->start_game_player0) = desc->n;
+  // Step 11: linked games on one scene file hand their fields over.
+  if (g_ParentGame && parentDesc && parentDesc->full_path == desc->full_path &&
+      Linked(parentDesc, *desc)) {
+    g_SceneHandoverGame = TGameRef(g_ParentGame);
+    delete g_ParentGame;
+    g_ParentGame = nullptr;
+    g_CrossFade = 255.0f;
+  }
+  // Step 12.
+  if (IControllerInventory* strip = FindControllerInventory(); strip && desc->inventory_state != -1)
+    strip->SelectChildState(desc->inventory_state);
+  std::string savedText;
+  if (progress) {
+    const int key = desc->return_to_game_n != -1 ? desc->return_to_game_n : desc->n;
+    static_cast<void>(
+        progress->FindGameStringInProgress(subLocation, key, savedText));  // none: fresh
+  }
+  // Step 13.
+  std::unique_ptr<CBaseGame> created = CreateGame(desc->game_type);
+  if (!created) {
+    SetCurrentGame(nullptr, nullptr);
+    return;
+  }
+  CBaseGame* current = created.release();
+  SetCurrentGame(current, g_CurrentGameDesc);
+  // Step 14.
+  current->SetGameDesc(desc);
+  g_InventoryInLayer = current->IsMatch3Game() || g_GameParams.only_match3_dlg;
+  // Step 15.
+  const bool mini = current->IsMiniGame();
+  ShowHud("ButtonSkip", mini, mini && profile && profile->options.skip_allowed);
+  const bool hintShown = !mini && (g_HintAnim == -1 || g_HintAnimIdle);
+  ShowHud("ButtonHint", hintShown, hintShown);
+  ShowHud("NotepadBtn", true, true);
+  // Step 16.
+  if (record) {
+    current->sub_game_skip_times = record->game_values_a;
+    current->sub_game_line_percents = record->game_values_b;
+  }
+  if (block) current->prompts = block->promts;
+  desc->window_game = current;
+  if (record && (current->IsListScene() || desc->sub_game)) record->game_number = game;
+  SetCurrentGame(current, desc);
+  // Step 17 and 18. A pending hand-over of the parent's scene fields goes to
+  // the new game however it builds its scene (restored or loaded), and ends
+  // with that build; otherwise the fields would stay with the deleted parent.
+  if (g_SceneHandoverGame.IsSet()) g_SceneHandoverTarget = TGameRef(current);
+  bool fresh = false;
+  if (newEntry && savedText.empty() && (!current->IsListScene() || desc->alone_game)) {
+    static_cast<void>(current->LoadGame(desc));  // a game without its scene starts empty
+    g_CurrentLevelDesc = nullptr;
+    current->elapsed_time = 0.0f;
+    if (block) block->game_time = 0;
+    fresh = true;
+  } else {
+    TGameProgress copy = record ? *record : TGameProgress();
+    const std::string text = drop_saved_state ? std::string() : savedText;
+    copy.scene_text = copy.list_scene_text = copy.initial_scene_text = copy.sub_game_text = text;
+    if (preload_at_next_start) {
+      QueuePreload(desc);
+      PreloadQueued();
+      preload_at_next_start = false;
+    }
+    // In free play nothing is restored: the game loads from its record.
+    const bool restored = !g_FreePlayMode && current->RestoreFromRecord(&copy, replay);
+    if (restored) {
+      if (record) {
+        desc->sub_game_ids = record->sub_game_ids;
+        current->counter_value = record->game_counter;
+        if (!newEntry) g_HintCharge = record->saved_float;
+        g_LevelScore = record->level_score;
+      }
+    } else {
+      static_cast<void>(current->LoadGame(desc));  // a game without its scene starts empty
+      fresh = true;
+    }
+    // Step 19.
+    if (record) current->elapsed_time = float(record->game_play_time);
+    if (replay) {
+      current->sub_game_values.clear();
+      current->elapsed_time = 0.0f;
+    }
+    if (newEntry) current->elapsed_time = 0.0f;
+  }
+  g_SceneHandoverGame = TGameRef();
+  g_SceneHandoverTarget = TGameRef();
+  // Step 20.
+  if (oldGameNumber != -1 && record) {
+    if (drop_saved_state)
+      drop_saved_state = false;
+    else
+      record->carried_number = oldGameNumber;
+  }
+  // Step 21.
+  {
+    std::vector<engQuadSprite*> backgrounds;
+    desc->BuildBackgroundSprites(g_LocationResources.get(), backgrounds);
+    g_ViewTransform.boundX = desc->back_width;
+    g_ViewTransform.boundY = desc->back_height;
+    g_BackScreen.backLayer.Setup(backgrounds.empty() ? nullptr : backgrounds[0],
+                                 backgrounds.size() > 1 ? backgrounds[1] : nullptr, 0, nullptr);
+  }
+  // Step 22.
+  current->game_params = desc->game_params;
+  current->sub_games = desc->subgames;
+  current->alt_time_limit = float(desc->level_time);
+  current->game_desc_local = desc->game_desc_local;
+  current->sub_game_flag = desc->sub_game ? 1 : 0;
+  if (block) current->time_limit = block->game_time;
+  // Step 23.
+  for (const char* name : {"Image", "Picture", "Cells"}) HideAndDisable(name);
+  g_CurrentLevelDesc = desc;
+  // The circle counters start again with the level: their wait runs anew.
+  ReleaseCircleAnimations();
+  static_cast<void>(LoadCircles(kCirclesDescPath));  // without the file, no circles
+  static_cast<void>(current->Init());                // the base answers true
+  // Step 24: the back layer draws the game's wind (none for an undeclared name).
+  g_BackScreen.backLayer.windEffect = nullptr;
+  wind_effect = g_WindManager.Create(desc->wind_name);
+  g_BackScreen.backLayer.windEffect = wind_effect.get();
+  FlagUsedCircles();
+  current->prompt_prefix = block ? block->Name : std::string();
+  current->prompt_sub_location = g_CurrentSubLocation;
+  current->prompt_game = g_CurrentGameNumber;
+  if (IControllerInventory* strip = FindControllerInventory()) strip->Rebuild();
+  // Step 25.
+  if (phase != 3) phase = 0;
+  BuildStorySteps(desc);
+  if (!replay && !fresh && (!newEntry || g_SwitchingGame || g_ReturningFromSubGame))
+    DropIntroductionSteps();
+  // Step 26.
+  g_CurrentSubLocationDesc = sub;
+  if (!keep_fade_in) fade_in_at_game = false;
+  if (auto* title = dynamic_cast<CTitleGame*>(Layer2("title_game_dialog"));
+      title && !desc->title_game.empty()) {
+    std::u16string wide;
+    static_cast<void>(Utf8ToWide(desc->title_game, wide));  // a bad byte shows as is
+    title->SetTitleText(wide);
+    wide.clear();
+    static_cast<void>(Utf8ToWide(desc->declaration_game, wide));
+    title->SetBodyText(wide);
+    title->Show();
+  }
+  // Step 27.
+  if (g_ParentGame && HasModalDialogs()) {
+    DeleteGameWithFields(g_ParentGame);
+    g_CrossFade = 255.0f;
+  }
+  // Step 28.
+  keep_fade_in = false;
+  RunNextStoryStep();
+  restarting = false;
+  if (resultsPhase) phase = 3;
+  // Step 29.
+  bool savedEntry = false;
+  if (record) {
+    savedEntry = record->game_times.count(desc->n) != 0;
+    current->sub_game_values = record->game_times;
+    if (savedEntry) current->stored_value = record->game_times[desc->n];
+  }
+  // Step 30.
+  if (progress) {
+    for (const std::string& name : g_GameParams.inventory_per_create)
+      AddInventoryItem(progress->GetLocationState(g_CurrentPlayer).items, name, -1, -1, 0);
+    if (fresh && g_GameParams.inventory_type == 2) {
+      RemoveStartInventory();
+      AddStartInventory();
+      if (IControllerInventory* strip = FindControllerInventory()) strip->Rebuild();
+    }
+  }
+  // Step 31.
+  if (!current->IsMatch3Game() && record) {
+    const auto it = record->view_offsets.find(desc->n);
+    if (it != record->view_offsets.end()) {
+      g_ViewTransform.offsetX = it->second.x;
+      g_ViewTransform.offsetY = it->second.y;
+    }
+  }
+  // Step 33.
+  g_HintManager.Load(desc->hint_path_name, desc->hint_path_res);
+  current->hint_file = desc->hint_path_name;
+  current->hint_res_file = desc->hint_path_res;
+  if (!savedEntry && desc->starting_default_game_n != -1) current->IdleHook();
+  // Step 34.
+  if (progress) {
+    TLocationState& state = progress->GetLocationState(g_CurrentPlayer);
+    state.sub_location = subLocation;
+    state.map_room = g_GlobalMapChoice;
+    StoreGameProgress(*profile, &g_CurrentLocation, sub, desc, replay);
+  }
+  // Step 35.
+  bool recursed = false;
+  if (savedEntry || desc->starting_default_game_n == -1) {
+    const TGame* parent = g_ParentGame ? g_ParentGame->GetGameDesc() : nullptr;
+    if (parent && (parent->return_to_game_n == desc->n || desc->return_to_game_n == parent->n))
+      g_CrossFade = 255.0f;
+  } else {
+    recursed = true;
+    StartLevel(subLocation, desc->starting_default_game_n, false, false, true, notifyHint);
+  }
+  // Step 36.
+  g_SkipLineTimer = g_GameParams.wait_time_skip_line;
+  g_SkipCharge = 0.0f;
+  // Step 37.
+  if (notifyHint && !g_HintTrigger && progress) {
+    if (const TGameProgress* asked = progress->FindGameProgress(requested_sub_location);
+        asked && asked->game_flag_a) {
+      g_HintTrigger = true;
+      progress->level_started_flag = 1;
+    }
+  }
+  // Step 38.
+  if (recursed) return;
+  StartPreloader();
+}
+
+void CGameController::CompleteLevel() {
+  if (g_FreePlayMode) {
+    ReturnToGlobalMap();
+    return;
+  }
+  g_ProgressStoreEnabled = false;
+  g_CompletingLevel = true;
+  TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  TProgress* progress = profile ? &profile->progress : nullptr;
+  TGame* level = g_CurrentLevelDesc;
+  const bool subGame = level && level->sub_game;
+  if (subGame && progress) {
+    for (int key : {g_CurrentSubLocation, g_CurrentSubLocation + 10000}) {
+      if (TGameProgress* record = progress->FindGameProgress(key)) {
+        record->sub_game_text.clear();
+        record->counter_text.clear();
+      }
+    }
+  }
+  const int follow = !level                          ? -1
+                     : level->return_to_game_n != -1 ? level->return_to_game_n
+                     : level->next_game > 0          ? level->next_game
+                                                     : -1;
+  if (follow != -1) {
+    if (level->return_to_game_n != -1 && subGame) drop_saved_state = true;
+    SaveGameProgress(false);
+    StartLevel(g_CurrentSubLocation, follow, false, false, false, false);
+    if (progress) progress->next_game_started = 1;
+  } else if (subGame) {
+    SwitchToRequestedGame();
+    SaveGameProgress(false);
+    if (g_CurrentGame) g_CurrentGame->RefreshObjects();
+  } else {
+    if (progress)
+      if (TGameProgress* record = progress->FindGameProgress(g_CurrentSubLocation))
+        record->game_flag_a = 0;
+    if (g_CurrentGame) {
+      MergeFoundCounts(g_CurrentGame->found_counts);
+      RecordReachableGames(level);
+      g_CurrentGame->found_counts.clear();
+    }
+    SaveGameProgress(true);
+    const int previous = g_CurrentGameNumber;
+    SelectNextGame();
+    if (g_CurrentGameNumber > previous && g_CurrentSubLocation != -1) {
+      g_ProgressStoreEnabled = true;
+      if (progress) progress->current_sub_location = g_CurrentSubLocation;
+      StartLevel(g_CurrentSubLocation, g_CurrentGameNumber, true, false, false, false);
+      if (progress) progress->next_game_started = 1;
+      SaveGameProgress(true);
+      if (g_CurrentGame) g_CurrentGame->RefreshObjects();
+      g_CompletingLevel = false;
+      static_cast<void>(StoreGlobalObjectCounts());  // always true
+      return;
+    }
+    story_steps.clear();
+    if (TSubLocation* sub = g_CurrentSubLocationDesc) sub->finished = sub->done = true;
+    if (progress) progress->GetLocationState(g_CurrentPlayer).sub_location = -1;
+    if (profile && g_CurrentSubLocationDesc && level)
+      StoreGameProgress(*profile, &g_CurrentLocation, g_CurrentSubLocationDesc, level, true);
+    ReturnToGlobalMap();
+  }
+  g_CompletingLevel = false;
+  g_ProgressStoreEnabled = true;
+}
+
+void CGameController::ReturnToGlobalMap() {
+  DeleteGameWithFields(g_CurrentGame);
+  {
+    CLockHold hold(*g_GraphicsLock);
+    g_CurrentGameDesc = nullptr;
+  }
+  g_CurrentSubLocation = -1;
+  g_CurrentGameNumber = -1;
+  phase = 0;
+  story_steps.insert(story_steps.begin(), STEP_GAME);
+  story_step = STEP_GLOBAL_MAP;
+  RunStoryStep();
+}
+
+void CGameController::SwitchToRequestedGame() {
+  if (!g_CurrentGame) return;
+  DeleteGameWithFields(g_ParentGame);
+  g_CurrentGame->game_scale = 1.0f;
+  TGame* level = g_CurrentLevelDesc;
+  TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  if (level && level->sub_game) {
+    TGameProgress* record =
+        profile ? profile->progress.FindGameProgress(g_CurrentSubLocation) : nullptr;
+    if (record) record->is_sub_game = 0;
+    SaveGameProgress(false);
+    requested_game = record ? record->carried_number : level->return_to_game_n;
+    const int oldMode = g_LevelMode;
+    const int finished = level->n;
+    g_ReturningFromSubGame = true;
+    StartLevel(g_CurrentSubLocation, requested_game, true, false, false, true);
+    if (oldMode == LEVEL_MODE_NONE && g_CurrentGame) g_CurrentGame->OnSubGameFinished(finished);
+    g_ReturningFromSubGame = false;
+    return;
+  }
+  if (requested_game == g_CurrentGameNumber) return;
+  if (!FindGameIn(FindSub(g_CurrentSubLocation), requested_game)) return;
+  g_HintManager.opened_game = requested_game;
+  g_HintManager.Update();
+  SaveGameProgress(false);
+  g_SwitchingGame = true;
+  g_LevelMode = LEVEL_MODE_NONE;
+  StartLevel(g_CurrentSubLocation, requested_game, false, false, false, false);
+  g_SwitchingGame = false;
+  requested_game = -1;
+}
+
+void CGameController::GoToRequestedSubLocation() {
+  SaveGameProgress(false);
+  const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  const TGameProgress* record =
+      profile ? profile->progress.FindGameProgress(requested_sub_location) : nullptr;
+  StartLevel(requested_sub_location, record && record->game_number != -1 ? record->game_number : 0,
+             false, false, false, false);
+}
+
+void CGameController::Replay() {
+  g_LevelScore = 0;
+  if (auto* splash = dynamic_cast<CXDialog*>(Layer2("exit_splash"))) {
+    exit_splash_locked = true;
+    g_GuiManager.HideModalDialog(splash);
+    exit_splash_locked = false;
+  }
+  g_SwitchingGame = true;
+  StartLevel(g_CurrentSubLocation, g_CurrentGameNumber, false, true, false, false);
+  g_SwitchingGame = false;
+}
+
+void CGameController::SelectPlayer(int player) {
+  TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  if (!g_CurrentGame || !profile || profile->progress.active_player == player) return;
+  profile->progress.active_player = profile->progress.last_player_index = player;
+  requested_game =
+      player == 0 ? profile->progress.start_game_player0 : profile->progress.start_game_player1;
+  phase = 10;
+  g_SwitchViewOffset = engVector(g_ViewTransform.offsetX, g_ViewTransform.offsetY);
+  g_CurrentPlayer = player;
+}
+
+void CGameController::OnGlobalMapLocationChosen(void* sender, void* context) {
+  auto* self = static_cast<CGameController*>(context);
+  auto* dialog = static_cast<CGlobalMapLocations*>(static_cast<CBaseGui*>(sender));
+  // The records of the location being replaced are still pointed at: the
+  // preloader stops and the pointers go before the location is replaced.
+  self->StopPreloader();
+  self->preload_queue.clear();
+  {
+    CLockHold hold(*g_GraphicsLock);
+    g_CurrentGameDesc = nullptr;
+  }
+  g_CurrentLevelDesc = nullptr;
+  g_CurrentSubLocationDesc = nullptr;
+  const std::string name = dialog ? dialog->GetSelectedLocationName() : std::string();
+  // The old location is gone: with nothing loaded in its place the player
+  // goes back to the main menu.
+  if (!self->LoadLocation(name)) {
+    self->DeleteGames();
+    RequestSceneSwitch(kSceneMainMenu, false);
+    return;
+  }
+  self->restarting = true;
+  self->StartLevel(dialog->GetSelectedSubLocation(), dialog->GetSelectedGame(), false, false, false,
+                   false);
+}
+
+void CGameController::OnGlobalMapClosed(void* sender, void* context) {
+  auto* self = static_cast<CGameController*>(context);
+  if (auto* map = dynamic_cast<CGlobalMapHidingDialog*>(static_cast<CBaseGui*>(sender)))
+    map->UpdateHudButtons(false);
+  TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  int sub = -1;
+  if (profile) {
+    sub = profile->progress.GetLocationState(g_CurrentPlayer).sub_location;
+    if (sub < 0) sub = 0;
+    if (!g_GameParams.global_map && !g_FreePlayMode) sub = profile->progress.current_sub_location;
+  }
+  if (sub == -1) {
+    self->fader.Start(true, false, true, nullptr);
+    self->NextStoryStep();
+    return;
+  }
+  self->restarting = true;
+  self->preload_at_next_start = true;
+  self->StartLevel(sub, -1, false, false, false, false);
+  self->preload_at_next_start = false;
+}

@@ -1,0 +1,3 @@
+#include "world/controller/LevelMode.h"
+
+uint8_t g_SceneClickReleased = 0;

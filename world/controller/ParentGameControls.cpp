@@ -1,0 +1,3 @@
+#include "world/controller/ParentGameControls.h"
+
+std::vector<CBaseGui*> g_ParentGameControls;
