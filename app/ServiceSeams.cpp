@@ -3,18 +3,24 @@
 #include "app/GameScenes.h"
 #include "app/SceneShellDriver.h"
 #include "app/ScreenScaling.h"
+#include "dialogs/DialogControls.h"
 #include "games/CurrentGame.h"
+#include "gui/hud/HudControls.h"
 #include "gui/hud/InventoryWidget.h"
-#include "match3/Match3WorldObject.h"
+#include "match3/Match3Registry.h"
 #include "media/SoundDescPlayer.h"
+#include "minigames/MiniGameRegistry.h"
 #include "world/SceneWorldObjects.h"
 #include "world/WorldObjectRegistry.h"
 #include "world/controller/ControllerInventory.h"
 
 void InstallServiceSeams() {
+  RegisterHudControls();
+  RegisterDialogControls();
+  RegisterMatch3();
+  RegisterMiniGames();
   InstallSoundDescPlayer();
   InstallSceneWorld();
-  InstallMatch3WorldObjects();
   InstallInventoryWidgetFinder();
   InstallControllerInventory();
   InstallInventoryIconFinder();

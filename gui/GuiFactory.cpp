@@ -1,42 +1,15 @@
-// The control factory: classes by "class_name" (exact) and by "type"
-// (ignoring case). Rows of classes that are not built here stay empty and
-// their elements are skipped.
+// The control factory: the GUI's own classes by "class_name" (exact) and by
+// "type" (ignoring case), and the classes registered from above. An element
+// whose class has no maker is skipped.
 #include <array>
-#include <cstring>
+#include <map>
 
-#include "dialogs/AchievementDialog.h"
-#include "dialogs/AchievementsDialog.h"
-#include "dialogs/ComicsDialog.h"
-#include "dialogs/DialogsDialog.h"
-#include "dialogs/EditProfileDialog.h"
-#include "dialogs/FinalDialog.h"
-#include "dialogs/GlobalHelpDialog.h"
-#include "dialogs/GlobalMapDialog.h"
-#include "dialogs/GlobalMapHidingDialog.h"
-#include "dialogs/GlobalMapLocations.h"
-#include "dialogs/GlobalObjectDialog.h"
-#include "dialogs/GlobalObjectFindDialog.h"
-#include "dialogs/HelpDialog.h"
-#include "dialogs/HintDialog.h"
-#include "dialogs/HintObjectDialog.h"
-#include "dialogs/LaboratoryDialog.h"
-#include "dialogs/LevelEndDialog.h"
-#include "dialogs/MiniGameDialog.h"
-#include "dialogs/NewProfileDialog.h"
-#include "dialogs/ProfileDialog.h"
-#include "dialogs/PromtDialog.h"
-#include "dialogs/RecordsDialog.h"
-#include "dialogs/SettingDialog.h"
-#include "dialogs/ShopDialog.h"
-#include "dialogs/StrategyGuide.h"
-#include "dialogs/SubSubLocationDialog.h"
-#include "dialogs/TitleGame.h"
-#include "dialogs/TutorialDialog.h"
 #include "gui/BackGround.h"
 #include "gui/BaseListBox.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/CompositeListBox.h"
+#include "gui/ControlRegistry.h"
 #include "gui/EditField.h"
 #include "gui/GuiManager.h"
 #include "gui/RichText.h"
@@ -44,89 +17,54 @@
 #include "gui/Text.h"
 #include "gui/ToolTip.h"
 #include "gui/XDialog.h"
-#include "gui/hud/InventoryWidget.h"
-#include "gui/hud/MultiElement.h"
-#include "gui/hud/StaticInventory.h"
-#include "gui/hud/ToolbarPanel.h"
-#include "gui/hud/XPalette.h"
 #include "platform/text/AsciiCase.h"
 
 namespace {
 
-using Maker = std::unique_ptr<CBaseGui> (*)();
-
-template <class T>
-std::unique_ptr<CBaseGui> Make() {
-  return std::make_unique<T>();
+std::map<std::string, ControlMaker, std::less<>>& ClassMakers() {
+  static std::map<std::string, ControlMaker, std::less<>> makers = {
+      {"CBackGround", &MakeControl<CBackGround>},
+      {"CButton", &MakeControl<CButton>},
+      {"CXDialog", &MakeControl<CXDialog>},
+      {"CCheckBox", &MakeControl<CCheckBox>},
+      {"CStatusCheck", &MakeControl<CStatusCheck>},
+      {"CText", &MakeControl<CText>},
+      {"CBaseListBox", &MakeControl<CBaseListBox>},
+      {"CEditField", &MakeControl<CEditField>},
+      {"CRichText", &MakeControl<CRichText>},
+      {"CCompositeListBox", &MakeControl<CCompositeListBox>},
+      {"CToolTip", &MakeControl<CToolTip>},
+  };
+  return makers;
 }
 
-struct TClassRow {
-  const char* name;
-  Maker make;  // null: not built here
-};
-
-constexpr std::array<TClassRow, 43> kClassRows = {{
-    {"CBackGround", &Make<CBackGround>},
-    {"CButton", &Make<CButton>},
-    {"CXDialog", &Make<CXDialog>},
-    {"CCheckBox", &Make<CCheckBox>},
-    {"CStatusCheck", &Make<CStatusCheck>},
-    {"CText", &Make<CText>},
-    {"CSettingDialog", &Make<CSettingDialog>},
-    {"CProfileDialog", &Make<CProfileDialog>},
-    {"CNewProfileDialog", &Make<CNewProfileDialog>},
-    {"CEditProfileDialog", &Make<CEditProfileDialog>},
-    {"CBaseListBox", &Make<CBaseListBox>},
-    {"CEditField", &Make<CEditField>},
-    {"CRichText", &Make<CRichText>},
-    {"CCompositeListBox", &Make<CCompositeListBox>},
-    {"CToolTip", &Make<CToolTip>},
-    {"CMiniGameDialog", &Make<CMiniGameDialog>},
-    {"CRecordsDialog", &Make<CRecordsDialog>},
-    {"CGlobalHelpDialog", &Make<CGlobalHelpDialog>},
-    {"CGlobalMapDialog", &Make<CGlobalMapDialog>},
-    {"CLevelEndDialog", &Make<CLevelEndDialog>},
-    {"CDialogsDialog", &Make<CDialogsDialog>},
-    {"CComicsDialog", &Make<CComicsDialog>},
-    {"CGlobalMapHidingDialog", &Make<CGlobalMapHidingDialog>},
-    {"CGlobalObjectFindDialog", &Make<CGlobalObjectFindDialog>},
-    {"CAchievementDialog", &Make<CAchievementDialog>},
-    {"CPromtDialog", &Make<CPromtDialog>},
-    {"CAchievementsDialog", &Make<CAchievementsDialog>},
-    {"CGlobalMapLocations", &Make<CGlobalMapLocations>},
-    {"CSubSubLocationDialog", &Make<CSubSubLocationDialog>},
-    {"CMultiElement", &Make<CMultiElement>},
-    {"CInventory", &Make<CInventory>},
-    {"CStaticInventory", &Make<CStaticInventory>},
-    {"CGlobalObjectDialog", &Make<CGlobalObjectDialog>},
-    {"CShopDialog", &Make<CShopDialog>},
-    {"CHintDialog", &Make<CHintDialog>},
-    {"CLaboratoryDialog", &Make<CLaboratoryDialog>},
-    {"CTutorialDialog", &Make<CTutorialDialog>},
-    {"CFinalDialog", &Make<CFinalDialog>},
-    {"CHintObjectDialog", &Make<CHintObjectDialog>},
-    {"CToolbarPanel", &Make<CToolbarPanel>},
-    {"CStrategyGuide", &Make<CStrategyGuide>},
-    {"CTitleGame", &Make<CTitleGame>},
-    {"CHelpDialog", &Make<CHelpDialog>},
-}};
-
 // Indexed by EGuiType.
-constexpr std::array<Maker, kGuiTypeCount> kTypeMakers = {
-    &Make<CBackGround>,    // BackGround
-    &Make<CButton>,        // Button
-    &Make<CXDialog>,       // Dialog
-    &Make<CCheckBox>,      // CheckBox
-    &Make<CStatusCheck>,   // StatusCheck
-    &Make<CText>,          // Text
-    &Make<CBaseListBox>,   // ListBox
-    &Make<CEditField>,     // Edit
-    &Make<CRichText>,      // RichText
-    &Make<CMultiElement>,  // MultiElement
-    &Make<CXPalette>,      // Palette
-};
+std::array<ControlMaker, kGuiTypeCount>& TypeMakers() {
+  static std::array<ControlMaker, kGuiTypeCount> makers = {
+      &MakeControl<CBackGround>,   // BackGround
+      &MakeControl<CButton>,       // Button
+      &MakeControl<CXDialog>,      // Dialog
+      &MakeControl<CCheckBox>,     // CheckBox
+      &MakeControl<CStatusCheck>,  // StatusCheck
+      &MakeControl<CText>,         // Text
+      &MakeControl<CBaseListBox>,  // ListBox
+      &MakeControl<CEditField>,    // Edit
+      &MakeControl<CRichText>,     // RichText
+      nullptr,                     // MultiElement, registered by the HUD
+      nullptr,                     // Palette, registered by the HUD
+  };
+  return makers;
+}
 
 }  // namespace
+
+void RegisterControlClass(const std::string& name, ControlMaker make) {
+  ClassMakers()[name] = make;
+}
+
+void RegisterControlType(EGuiType type, ControlMaker make) {
+  if (type >= 0 && type < kGuiTypeCount) TypeMakers()[size_t(type)] = make;
+}
 
 const char* const g_GuiTypeNames[kGuiTypeCount] = {
     "BackGround", "Button", "Dialog",   "CheckBox",     "StatusCheck", "Text",
@@ -141,14 +79,14 @@ int FindGuiTypeIndex(const char* name) {
 
 std::unique_ptr<CBaseGui> CGuiManager::CreateByClassName(const char* name) {
   if (!name) return nullptr;
-  for (const TClassRow& row : kClassRows)
-    if (std::strcmp(row.name, name) == 0) return row.make ? row.make() : nullptr;
-  return nullptr;
+  const auto& makers = ClassMakers();
+  const auto found = makers.find(std::string_view(name));
+  return found != makers.end() && found->second ? found->second() : nullptr;
 }
 
 std::unique_ptr<CBaseGui> CGuiManager::CreateByType(const char* name) {
   const int index = FindGuiTypeIndex(name);
   if (index < 0) return nullptr;
-  const Maker make = kTypeMakers[size_t(index)];
+  const ControlMaker make = TypeMakers()[size_t(index)];
   return make ? make() : nullptr;
 }

@@ -7,11 +7,13 @@
 
 #include "app/player/DeveloperFlags.h"
 #include "app/player/MainResources.h"
+#include "dialogs/DialogControls.h"
 #include "engine/EngineGlobal.h"
 #include "games/CurrentGame.h"
 #include "gui/BackGround.h"
 #include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
+#include "gui/hud/HudControls.h"
 #include "media/AnimationLibrary.h"
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
@@ -155,6 +157,9 @@ class GuiTestKit::SoundRecorder : public ISoundDescPlayer {
 // ---- the kit
 
 GuiTestKit::GuiTestKit() {
+  // The program registers these at start-up; interface files name them.
+  RegisterHudControls();
+  RegisterDialogControls();
   m_Engine = RecordingEngine::Install<GuiTestEngine>();
   m_PreviousEngine = g_Engine;
   g_Engine = m_Engine;

@@ -14,6 +14,7 @@
 #include <span>
 #include <utility>
 
+#include "dialogs/DialogControls.h"
 #include "engine/BitmapFont.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -25,6 +26,7 @@
 #include "engine/XmlText.h"
 #include "gui/GuiManager.h"
 #include "gui/XDialog.h"
+#include "gui/hud/HudControls.h"
 #include "media/ParticleManager.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/files/DataRoot.h"
@@ -47,11 +49,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCursorSprites[] = {
-    "spt_cursor_default", "spt_cursor_custom", "spt_default_line", "spt_cursor_link",
-    "spt_cursor_shot", "spt_cursor_transition", "spt_cursor_hand", "spt_cursor_lupa",
-    "spt_cursor_hand-finger", "spt_cursor_lupa-shest", "spt_cursor_01", "spt_cursor_02",
-    "spt_cursor_03", "spt_cursor_04", "spt_cursor_05", "spt_cursor_06", "spt_cursor_07",
-    "spt_cursor_08", "spt_cursor_09", "spt_cursor_10", "spt_cursor_window"};
+    "spt_cursor_default",     "spt_cursor_custom",     "spt_default_line", "spt_cursor_link",
+    "spt_cursor_shot",        "spt_cursor_transition", "spt_cursor_hand",  "spt_cursor_lupa",
+    "spt_cursor_hand-finger", "spt_cursor_lupa-shest", "spt_cursor_01",    "spt_cursor_02",
+    "spt_cursor_03",          "spt_cursor_04",         "spt_cursor_05",    "spt_cursor_06",
+    "spt_cursor_07",          "spt_cursor_08",         "spt_cursor_09",    "spt_cursor_10",
+    "spt_cursor_window"};
 
 // The layers' interface files and the controls each scene looks up by name.
 struct LayerFile {
@@ -62,12 +65,36 @@ const LayerFile kLayerFiles[] = {
     {"Data/Gui/Splash/main.xml", {"ButtonSkip"}},
     {"Data/Gui/IntroScene/main.xml", {"ButtonSkip", "ButtonSkipToContinue"}},
     {"Data/Gui/Authorize/AuthorizeInterface.xml",
-     {"Play", "Exit", "Settings", "ch_profile", "MGames", "Rating", "Help", "FreePlay",
-      "Achievments", "History", "ButtonSkip", "ButtonSkipToContinue", "name_welcome",
-      "rank_text", "back-main", "exit_dialog", "setting_dialog", "profile_dialog",
-      "new_profile_dialog", "edit_profile_dialog", "mini_games_dialog", "records",
-      "offer_dialog", "button_easy", "button_norm", "button_hard", "help_global",
-      "achievements_dialog", "comics_dialog", "screen_resolution"}},
+     {"Play",
+      "Exit",
+      "Settings",
+      "ch_profile",
+      "MGames",
+      "Rating",
+      "Help",
+      "FreePlay",
+      "Achievments",
+      "History",
+      "ButtonSkip",
+      "ButtonSkipToContinue",
+      "name_welcome",
+      "rank_text",
+      "back-main",
+      "exit_dialog",
+      "setting_dialog",
+      "profile_dialog",
+      "new_profile_dialog",
+      "edit_profile_dialog",
+      "mini_games_dialog",
+      "records",
+      "offer_dialog",
+      "button_easy",
+      "button_norm",
+      "button_hard",
+      "help_global",
+      "achievements_dialog",
+      "comics_dialog",
+      "screen_resolution"}},
     {"Data/Gui/Hiding/main.xml",
      {"right_menu", "toolbar_panel", "global_map_dialog", "menu_dialog", "button_menu",
       "button_resume", "exit_dialog"}},
@@ -144,7 +171,8 @@ class CDataChecker {
     return std::pair{image.width, image.height};
   }
 
-  void CheckSoundFile(const std::string& file, const std::string& element, const std::string& name) {
+  void CheckSoundFile(const std::string& file, const std::string& element,
+                      const std::string& name) {
     if (!IsFile(name)) {
       Problem(file, element, "missing sound file \"" + name + "\"");
       return;
@@ -177,7 +205,9 @@ class CDataChecker {
   // The bytes a WAVE file's "data" chunk claims and those present, when
   // fewer are present.
   static std::optional<std::pair<uint32_t, size_t>> WaveCut(const std::vector<uint8_t>& b) {
-    const auto is = [&b](size_t at, const char* tag) { return std::memcmp(b.data() + at, tag, 4) == 0; };
+    const auto is = [&b](size_t at, const char* tag) {
+      return std::memcmp(b.data() + at, tag, 4) == 0;
+    };
     if (b.size() < 12 || !is(0, "RIFF") || !is(8, "WAVE")) return std::nullopt;
     for (size_t at = 12; at + 8 <= b.size();) {
       const uint32_t size = uint32_t(b[at + 4]) | uint32_t(b[at + 5]) << 8 |
@@ -222,7 +252,8 @@ class CDataChecker {
     const std::string file = "Data/Scripts/Sounds/SettingsSounds.xml";
     TiXmlDocument document;
     const TiXmlElement* root = nullptr;
-    if (!LoadXmlFromPack(file.c_str(), document) || !(root = document.FirstChildElement("Settings"))) {
+    if (!LoadXmlFromPack(file.c_str(), document) ||
+        !(root = document.FirstChildElement("Settings"))) {
       Problem(file, "Settings", "missing or not a sound list");
       return;
     }
@@ -233,8 +264,7 @@ class CDataChecker {
       m_Sounds.insert(name);
       CheckSoundFile(file, "Item \"" + name + "\"", value);
     }
-    if (!m_Sounds.count("DefaultBackMusic"))
-      Problem(file, "Settings", "no \"DefaultBackMusic\"");
+    if (!m_Sounds.count("DefaultBackMusic")) Problem(file, "Settings", "no \"DefaultBackMusic\"");
   }
 
   void NeedSound(const std::string& file, const std::string& element, const std::string& name) {
@@ -258,7 +288,8 @@ class CDataChecker {
     }
     for (const std::string& name : m_Effects)
       if (manager.Create(name.c_str()) == FX_NO_EMITTER)
-        Problem(file, "particle \"" + name + "\"", "effect does not load: " + manager.Layer().LastError());
+        Problem(file, "particle \"" + name + "\"",
+                "effect does not load: " + manager.Layer().LastError());
   }
 
   void NeedEffect(const std::string& file, const std::string& element, const std::string& name) {
@@ -270,7 +301,8 @@ class CDataChecker {
     const std::string file = "Data/Scripts/Animations/Animations.xml";
     TiXmlDocument document;
     const TiXmlElement* root = nullptr;
-    if (!LoadXmlFromPack(file.c_str(), document) || !(root = document.FirstChildElement("Animations"))) {
+    if (!LoadXmlFromPack(file.c_str(), document) ||
+        !(root = document.FirstChildElement("Animations"))) {
       Problem(file, "Animations", "missing or not an animation list");
       return;
     }
@@ -286,7 +318,8 @@ class CDataChecker {
                            ? animation.FirstChildElement("Animation")->FirstChildElement("Resource")
                            : nullptr) ||
           !resource->Attribute("path") || !IsFile(resource->Attribute("path"))) {
-        Problem(file, "Animation \"" + name + "\"", "animation file \"" + path + "\" or its script is missing");
+        Problem(file, "Animation \"" + name + "\"",
+                "animation file \"" + path + "\" or its script is missing");
         continue;
       }
       const std::string script = resource->Attribute("path");
@@ -345,7 +378,8 @@ class CDataChecker {
     for (const TMovieDesc& movie : list.Movies_array) {
       TTamselMovie scene;
       if (!ReadDescriptionFile(movie.Dir.c_str(), kMovieFileRoot, &scene)) {
-        Problem(file, "Movie \"" + movie.Name + "\"", "movie file \"" + movie.Dir + "\" does not read");
+        Problem(file, "Movie \"" + movie.Name + "\"",
+                "movie file \"" + movie.Dir + "\" does not read");
         continue;
       }
       m_Movies.insert(movie.Name);
@@ -378,19 +412,22 @@ class CDataChecker {
       Problem(script, "Sprite \"" + name + "\"", "has no rectangle, so it draws nothing");
     if (size && (sprite->rectX + sprite->rectWidth > float(size->first) ||
                  sprite->rectY + sprite->rectHeight > float(size->second)))
-      Problem(script, "Sprite \"" + name + "\"", "rectangle leaves the picture \"" + picture + "\"");
+      Problem(script, "Sprite \"" + name + "\"",
+              "rectangle leaves the picture \"" + picture + "\"");
   }
 
   // A control draws its sprite cut from the top-left corner of the texture,
   // so a sprite cut from elsewhere on a sheet would show the wrong picture.
   void NeedCornerSprite(engResourceSet& set, const std::string& script, const std::string& name) {
     const auto* sprite = static_cast<const RSprite*>(set.Find(RES_SPRITE, name));
-    if (sprite && (sprite->rectX != 0.0f || sprite->rectY != 0.0f) && m_CornerTold.insert(name).second)
+    if (sprite && (sprite->rectX != 0.0f || sprite->rectY != 0.0f) &&
+        m_CornerTold.insert(name).second)
       Problem(script, "Sprite \"" + name + "\"",
               "a control's sprite must start at the top-left corner of its texture");
   }
 
-  engResourceSet* Script(const std::string& file, const std::string& element, const std::string& name) {
+  engResourceSet* Script(const std::string& file, const std::string& element,
+                         const std::string& name) {
     if (!IsFile(name)) {
       Problem(file, element, "missing resource script \"" + name + "\"");
       return nullptr;
@@ -409,8 +446,9 @@ class CDataChecker {
     }
     for (char16_t c : text)
       if (c != u'\n' && c != u'\r' && !font->GetGlyph(c)) {
-        Problem(file, element, "font \"" + name + "\" has no glyph for \"" +
-                                   Utf16ToUtf8(std::u16string(1, c)) + "\"");
+        Problem(
+            file, element,
+            "font \"" + name + "\" has no glyph for \"" + Utf16ToUtf8(std::u16string(1, c)) + "\"");
         return;
       }
   }
@@ -441,11 +479,13 @@ class CDataChecker {
     }
     const TGameParams& p = g_GameParams;
     const TEdgeFieldMask& m = p.edge_field_mask;
-    for (const std::string* name : {&m.left_spt, &m.top_spt, &m.right_spt, &m.bottom_spt,
-                                    &m.left_spt_on, &m.top_spt_on, &m.right_spt_on, &m.bottom_spt_on})
-      if (m_Main && !name->empty()) NeedSprite(*m_Main, "Data/main.res", file, "edge_field_mask", *name);
-    for (const auto& [element, name] : {std::pair{"movie_name", p.movie_name},
-                                        std::pair{"movie_name_first", p.movie_name_first}})
+    for (const std::string* name :
+         {&m.left_spt, &m.top_spt, &m.right_spt, &m.bottom_spt, &m.left_spt_on, &m.top_spt_on,
+          &m.right_spt_on, &m.bottom_spt_on})
+      if (m_Main && !name->empty())
+        NeedSprite(*m_Main, "Data/main.res", file, "edge_field_mask", *name);
+    for (const auto& [element, name] :
+         {std::pair{"movie_name", p.movie_name}, std::pair{"movie_name_first", p.movie_name_first}})
       if (!name.empty() && !m_Movies.count(name))
         Problem(file, element, "movie \"" + name + "\" is not declared");
     NeedSound(file, "music_movie_first_name", p.music_movie_first_name);
@@ -526,8 +566,8 @@ class CDataChecker {
     }
   }
 
-  void CheckInterfaceFile(const std::string& from, const std::string& element, const std::string& file,
-                          std::set<std::string>& names, int depth) {
+  void CheckInterfaceFile(const std::string& from, const std::string& element,
+                          const std::string& file, std::set<std::string>& names, int depth) {
     TiXmlDocument document;
     const TiXmlElement* root = nullptr;
     if (!IsFile(file) || !LoadXmlFromPack(file.c_str(), document) ||
@@ -551,7 +591,8 @@ class CDataChecker {
     std::set<std::string> names;
     CheckInterfaceFile(layer.path, "layer", layer.path, names, 0);
     for (const char* control : layer.controls)
-      if (!names.count(control)) Problem(layer.path, "ctrls", "no control \"" + std::string(control) + "\"");
+      if (!names.count(control))
+        Problem(layer.path, "ctrls", "no control \"" + std::string(control) + "\"");
   }
 
   // The main menu blows the winds "leafs1" and "ice1".
@@ -575,7 +616,8 @@ class CDataChecker {
         (void)CheckImage(declaration.Dir, "Sprites", sprite);
     }
     for (const char* name : {"leafs1", "ice1"})
-      if (!declared.count(name)) Problem(file, kWindListRoot, std::string("no wind \"") + name + "\"");
+      if (!declared.count(name))
+        Problem(file, kWindListRoot, std::string("no wind \"") + name + "\"");
   }
 
   void CheckStartupLists() {
@@ -583,7 +625,8 @@ class CDataChecker {
     const std::string targets = "Data/Scripts/System/RenderTargets/RTList.xml";
     bool blur = false;
     if (LoadXmlFromPack(targets.c_str(), document) && document.FirstChildElement("Targets"))
-      for (const TiXmlElement* item = document.FirstChildElement("Targets")->FirstChildElement("Item");
+      for (const TiXmlElement* item =
+               document.FirstChildElement("Targets")->FirstChildElement("Item");
            item; item = item->NextSiblingElement("Item"))
         blur |= item->Attribute("name") && std::string(item->Attribute("name")) == "LevelBlur";
     if (!blur) Problem(targets, "Targets", "no render target \"LevelBlur\"");
@@ -592,10 +635,11 @@ class CDataChecker {
       const char* file;
       const char* root;
     };
-    for (const RootCheck& check : {RootCheck{"Data/Scripts/Game/Maps.xml", "Levels"},
-                                   RootCheck{"Data/Scripts/Game/RankProfiles.xml", "Ranks"},
-                                   RootCheck{"Data/Scripts/Game/History.xml", "History"},
-                                   RootCheck{"Data/Scripts/Game/Achievements/main.xml", "Achievements"}}) {
+    for (const RootCheck& check :
+         {RootCheck{"Data/Scripts/Game/Maps.xml", "Levels"},
+          RootCheck{"Data/Scripts/Game/RankProfiles.xml", "Ranks"},
+          RootCheck{"Data/Scripts/Game/History.xml", "History"},
+          RootCheck{"Data/Scripts/Game/Achievements/main.xml", "Achievements"}}) {
       TiXmlDocument d;
       if (!LoadXmlFromPack(check.file, d) || !d.FirstChildElement(check.root))
         Problem(check.file, check.root, "missing or without its root");
@@ -604,8 +648,10 @@ class CDataChecker {
     if (LoadXmlFromPack("Data/Scripts/Game/History.xml", history) && m_Main)
       if (const TiXmlElement* root = history.FirstChildElement("History"))
         if (const TiXmlElement* vector = root->FirstChildElement("vector"))
-          for (const TiXmlElement* item = vector->FirstChildElement(); item; item = item->NextSiblingElement())
-            NeedSprite(*m_Main, "Data/main.res", "Data/Scripts/Game/History.xml", "vector", TextOf(item));
+          for (const TiXmlElement* item = vector->FirstChildElement(); item;
+               item = item->NextSiblingElement())
+            NeedSprite(*m_Main, "Data/main.res", "Data/Scripts/Game/History.xml", "vector",
+                       TextOf(item));
     TiXmlDocument achievements;
     if (LoadXmlFromPack("Data/Scripts/Game/Achievements/main.xml", achievements))
       if (const TiXmlElement* root = achievements.FirstChildElement("Achievements")) {
@@ -626,13 +672,14 @@ class CDataChecker {
   }
 
   void CheckScenes() {
-    for (const char* script : {"Data/Scripts/Scenes/SplashScene.res", "Data/Scripts/Scenes/AuthorizeScene.res"})
+    for (const char* script :
+         {"Data/Scripts/Scenes/SplashScene.res", "Data/Scripts/Scenes/AuthorizeScene.res"})
       (void)Script(script, "file", script);
     if (engResourceSet* splash = Script("Data/Scripts/Scenes/SplashScene.res", "file",
                                         "Data/Scripts/Scenes/SplashScene.res"))
       for (const char* name : {"spt_qv", "spt_zx"})
-        NeedSprite(*splash, "Data/Scripts/Scenes/SplashScene.res", "Data/Scripts/Scenes/SplashScene.res",
-                   "splash sprites", name);
+        NeedSprite(*splash, "Data/Scripts/Scenes/SplashScene.res",
+                   "Data/Scripts/Scenes/SplashScene.res", "splash sprites", name);
     const std::string particles = "Data/Scripts/Scenes/AuthorizeParticles.xml";
     TiXmlDocument document;
     if (LoadXmlFromPack(particles.c_str(), document) && document.RootElement())
@@ -672,7 +719,8 @@ class CDataChecker {
                        std::set<std::string>* animated = nullptr) {
     TiXmlDocument document;
     const TiXmlElement* root = nullptr;
-    if (!LoadXmlFromPack(list.c_str(), document) || !(root = document.FirstChildElement("Objects"))) {
+    if (!LoadXmlFromPack(list.c_str(), document) ||
+        !(root = document.FirstChildElement("Objects"))) {
       Problem(list, "Objects", "missing or not an objects list");
       return;
     }
@@ -694,10 +742,12 @@ class CDataChecker {
       size_t written = 0;
       if (LoadXmlFromPack(path.c_str(), raw) && raw.RootElement())
         if (const TiXmlElement* states = raw.RootElement()->FirstChildElement("states"))
-          for (const TiXmlElement* s = states->FirstChildElement(); s; s = s->NextSiblingElement()) ++written;
+          for (const TiXmlElement* s = states->FirstChildElement(); s; s = s->NextSiblingElement())
+            ++written;
       if (desc.states.size() != written)
-        Problem(path, "states", std::to_string(written) + " states written, " +
-                                    std::to_string(desc.states.size()) + " read (members out of order?)");
+        Problem(path, "states",
+                std::to_string(written) + " states written, " + std::to_string(desc.states.size()) +
+                    " read (members out of order?)");
       if (!desc.animation.empty() && !m_Animations.count(desc.animation))
         Problem(path, "animation", "animation \"" + desc.animation + "\" is not in the list");
       bool drawn = false;
@@ -761,7 +811,8 @@ class CDataChecker {
     const std::string levels = "Data/Scripts/Game/Maps.xml";
     TiXmlDocument document;
     const TiXmlElement* root = nullptr;
-    if (!LoadXmlFromPack(levels.c_str(), document) || !(root = document.FirstChildElement("Levels")))
+    if (!LoadXmlFromPack(levels.c_str(), document) ||
+        !(root = document.FirstChildElement("Levels")))
       return;  // told by the start-up lists
     for (const TiXmlElement* level = root->FirstChildElement("Level"); level;
          level = level->NextSiblingElement("Level")) {
@@ -770,18 +821,19 @@ class CDataChecker {
       const std::string main = folder + "/main.xml";
       TLocation location;
       if (name.empty() || !ReadLocationDocument(name.c_str(), 0, &location)) {
-        Problem(levels, "Level \"" + name + "\"", "location folder \"" + folder + "\" has no main.xml");
+        Problem(levels, "Level \"" + name + "\"",
+                "location folder \"" + folder + "\" has no main.xml");
         continue;
       }
       std::set<std::string> objects, animated;
       CheckObjectList(folder + "/Objects.xml", folder + "/Objects.res", &objects, &animated);
-      if (!IsFile(folder + "/Localization.xml"))
-        Problem(main, "folder", "no \"Localization.xml\"");
+      if (!IsFile(folder + "/Localization.xml")) Problem(main, "folder", "no \"Localization.xml\"");
       for (const std::string& track : location.MusicArray) NeedSound(main, "MusicArray", track);
       engResourceSet* set = Script(main, "Resources", location.Resources);
       for (const TSubLocation& sub : location.Location)
         for (const TGame& game : sub.Games) {
-          const std::string element = "sub " + std::to_string(sub.n) + " game " + std::to_string(game.n);
+          const std::string element =
+              "sub " + std::to_string(sub.n) + " game " + std::to_string(game.n);
           if (set)
             for (const std::string& back : game.Backgrounds)
               NeedSprite(*set, location.Resources, main, element + " <Backgrounds>", back);
@@ -795,8 +847,9 @@ class CDataChecker {
             for (const TWorldField& field : scene.fields)
               for (const THOObject& object : field.objects) {
                 if (object.type == 3 ? !m_Movies.count(object.name) : !objects.count(object.name))
-                  Problem(*path, "object \"" + object.name + "\"",
-                          object.type == 3 ? "movie is not declared" : "no description of that name");
+                  Problem(
+                      *path, "object \"" + object.name + "\"",
+                      object.type == 3 ? "movie is not declared" : "no description of that name");
                 // The factory drops an animated object with nothing to draw.
                 else if (object.type == 1 && !animated.count(object.name))
                   Problem(*path, "object \"" + object.name + "\"",
@@ -845,7 +898,8 @@ class CDataChecker {
       if (name.empty() || text.empty())
         Problem(file, element, "a caption needs its name and its name_render");
       else if (!m_LocationTypes.count(name))
-        Problem(file, element, "no object of a location has the type \"" + name + "\", so it never counts");
+        Problem(file, element,
+                "no object of a location has the type \"" + name + "\", so it never counts");
       if (!IsFile(fontFile)) {
         Problem(file, element + " <font>", "missing font file \"" + fontFile + "\"");
         continue;
@@ -858,8 +912,9 @@ class CDataChecker {
       // Drawn as "text count".
       for (char16_t c : text + u" 0123456789")
         if (!font.GetGlyph(c)) {
-          Problem(file, element + " <font>", "font \"" + fontFile + "\" has no glyph for \"" +
-                                                 Utf16ToUtf8(std::u16string(1, c)) + "\"");
+          Problem(file, element + " <font>",
+                  "font \"" + fontFile + "\" has no glyph for \"" +
+                      Utf16ToUtf8(std::u16string(1, c)) + "\"");
           break;
         }
     }
@@ -921,6 +976,9 @@ std::vector<TDataProblem> CheckDataFolder(const fs::path& root, const std::strin
     g_Told.clear();
   }
   SetXmlLogHook(&LogRefusedFileOnce);
+  // The interface files name the dialog and HUD classes.
+  RegisterHudControls();
+  RegisterDialogControls();
   SetDataRoot(root);
   if (!LoadVfsModule(modulePath.c_str(), root.c_str()))
     return {{modulePath, "module", "the file system module does not load"}};
@@ -937,8 +995,10 @@ std::vector<TDataProblem> CheckDataFolder(const fs::path& root, const std::strin
     engine->System_SetStateInt(STATE_SCREEN_HEIGHT, 768);
     engine->System_SetStateBool(STATE_USE_SOUND, false);
     const bool started = engine->System_Initiate();
-    if (!started) problems.push_back({"engine", "start", "the engine does not start"});
-    else problems = CDataChecker(root).Run();
+    if (!started)
+      problems.push_back({"engine", "start", "the engine does not start"});
+    else
+      problems = CDataChecker(root).Run();
     if (started) engine->System_Finish();
     engine->Interface_Release();
     g_Engine = previous;

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -360,10 +359,6 @@ void AdvanceGameProgressState(int n);
 bool HasGameInnerView(CBaseGame* game);
 // True while the hint engine runs the window game's hint file.
 extern bool g_WindowHintsLoaded;
-
-// When set, the factory makes every valid code's game through it (tests
-// script their games with it).
-extern std::function<std::unique_ptr<CBaseGame>(int)> g_GameFactoryOverride;
 
 // The hidden-object scene's controller, set while the scene lives; the
 // games reach the controller through it.

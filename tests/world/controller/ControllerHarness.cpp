@@ -10,6 +10,7 @@
 #include "games/CurrentGame.h"
 #include "gui/GuiEventRegistry.h"
 #include "platform/files/DataRoot.h"
+#include "support/GameMakers.h"
 #include "world/ControllerState.h"
 #include "world/LevelList.h"
 #include "world/SceneRequest.h"
@@ -138,7 +139,7 @@ ControllerHarness::~ControllerHarness() {
   // Recording games write into gameLog: none outlives the bench.
   if (m_Recording) {
     if (g_CurrentGame || g_ParentGame) controller.DeleteGames();
-    g_GameFactoryOverride = nullptr;
+    ClearGameTypes();
   }
   g_HidingSceneActive = false;
   g_SceneLoadCancel = false;
@@ -202,7 +203,5 @@ void ControllerHarness::RunFrames(int count, float dt) {
 
 void ControllerHarness::RecordGames() {
   m_Recording = true;
-  g_GameFactoryOverride = [this](int type) {
-    return std::make_unique<RecordingGame>(type, gameLog);
-  };
+  MakeEveryGameWith([this](int type) { return std::make_unique<RecordingGame>(type, gameLog); });
 }

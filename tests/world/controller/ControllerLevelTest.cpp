@@ -12,6 +12,7 @@
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
+#include "games/GameRegistry.h"
 #include "games/PlaceholderGame.h"
 #include "gui/GuiManager.h"
 #include "media/BackScreen.h"
@@ -355,6 +356,41 @@ TEST_F(ControllerLevel, OpenWindowsAreAnsweredAndTheirGamesDeletedWithTheGames) 
   EXPECT_EQ(Game(0, 1).window_game, nullptr);
   EXPECT_EQ(g_CurrentGame, nullptr);
   EXPECT_EQ(Game(0, 0).open_windows.size(), 2u);  // entries stay
+}
+
+}  // namespace
+
+namespace {
+
+// A game class of its own, registered for a code no class serves: the level
+// start makes it, the frames update it, and its win ends the level.
+class CountdownGame : public CPlaceholderGame {
+ public:
+  explicit CountdownGame(int code) : CPlaceholderGame(code) {}
+  void Update(float dt) override {
+    CPlaceholderGame::Update(dt);
+    ++updates;
+  }
+  bool IsGoalReached() override { return updates >= 3; }
+  bool IsCompleted() override { return updates >= 3; }
+  int updates = 0;
+};
+
+TEST_F(ControllerLevel, AGameRegisteredForAFreeCodeIsPlayedToItsEnd) {
+  constexpr int kFreeCode = 57;
+  ASSERT_TRUE(
+      RegisterGameType(kFreeCode, [](int code) { return std::make_unique<CountdownGame>(code); }));
+  Game(0, 0).game_type = kFreeCode;
+  bench.controller.StartLevel(0, 0, true, false, false, false);
+  ClearGameTypes();
+  auto* played = dynamic_cast<CountdownGame*>(g_CurrentGame);
+  ASSERT_NE(played, nullptr);
+
+  bench.controller.phase = 2;  // in play
+  for (int frame = 0; frame < 100 && bench.controller.phase == 2; ++frame) bench.RunFrames(1);
+  EXPECT_EQ(played->updates, 3);
+  EXPECT_EQ(bench.controller.phase, 4);  // won: the level end waits, then the story goes on
+  EXPECT_EQ(g_CurrentGame, played);
 }
 
 }  // namespace

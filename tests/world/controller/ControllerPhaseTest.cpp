@@ -22,6 +22,7 @@
 #include "gui/BaseListBox.h"
 #include "gui/CursorSet.h"
 #include "gui/GuiManager.h"
+#include "support/GameMakers.h"
 #include "support/GuiTestKit.h"
 #include "world/ControllerState.h"
 #include "world/LevelList.h"
@@ -99,7 +100,7 @@ class ControllerPhaseTest : public ::testing::Test {
       rec->window_game = nullptr;
     }
     g_CurrentMiniGame = nullptr;
-    g_GameFactoryOverride = nullptr;
+    ClearGameTypes();
     g_CurrentSubLocationDesc = nullptr;
     g_WindowOpenness = 0;
     g_WindowFinishing = false;
@@ -401,7 +402,7 @@ TEST_F(ControllerPhaseTest, ADeferredWindowOpensOnceTheFinishedOneHasGone) {
   deferred.n = 2;
   sub.Games.push_back(deferred);
   g_CurrentSubLocationDesc = &sub;
-  g_GameFactoryOverride = [](int) { return std::make_unique<WindowGame>(); };
+  MakeEveryGameWith([](int) { return std::make_unique<WindowGame>(); });
   controller.finishing_window_game = window;
   controller.OpenMiniGameWindow(2, nullptr, 0);  // deferred while the other finishes
   ASSERT_TRUE(controller.has_pending_window);

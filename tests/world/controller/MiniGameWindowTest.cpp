@@ -16,6 +16,7 @@
 #include "gui/GuiManager.h"
 #include "gui/ListBoxBaseElement.h"
 #include "gui/hud/ToolbarPanel.h"
+#include "support/GameMakers.h"
 #include "support/GuiTestKit.h"
 #include "world/ControllerState.h"
 #include "world/WindowState.h"
@@ -76,7 +77,7 @@ class WindowHarness : public ::testing::Test {
  protected:
   void SetUp() override {
     ScriptedGame::log.clear();
-    g_GameFactoryOverride = [](int) { return std::make_unique<ScriptedGame>(); };
+    MakeEveryGameWith([](int) { return std::make_unique<ScriptedGame>(); });
     TProfile profile;
     profile.name = u"Kim";
     g_ProfileManager.AddProfile(profile);
@@ -95,7 +96,7 @@ class WindowHarness : public ::testing::Test {
   }
   void TearDown() override {
     controller.DeleteGames();
-    g_GameFactoryOverride = nullptr;
+    ClearGameTypes();
     g_ProfileManager.Clear();
     g_CurrentSubLocationDesc = nullptr;
     g_CurrentGameDesc = nullptr;

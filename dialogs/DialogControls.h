@@ -1,0 +1,4 @@
+// The dialog classes, registered with the control factory once at start-up.
+#pragma once
+
+void RegisterDialogControls();
