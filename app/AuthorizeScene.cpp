@@ -20,16 +20,17 @@
 #include "engine/TextConvert.h"
 #include "engine/ViewTransform.h"
 #include "gui/BaseGui.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/PlayerOptions.h"
 #include "gui/Text.h"
 #include "gui/XDialog.h"
 #include "media/BackScreen.h"
+#include "media/GuiEventRegistry.h"
 #include "media/LayeredMovie.h"
 #include "media/LayeredMovieLibrary.h"
 #include "media/Light.h"
 #include "media/LightManager.h"
+#include "media/LocationMusic.h"
 #include "media/SoundManager.h"
 #include "media/WindEffect.h"
 #include "media/WindManager.h"
@@ -78,6 +79,7 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
   if (!CBaseScene::Init(resourceScript)) return false;
   g_SoundManager.StopMusic();
   g_CurrentLocation.MusicArray.clear();
+  SetLocationMusicTracks({});
   if (g_MainResources) (void)g_MainResources->GetFont("fnt_test_eng");
   // Before the main resources exist the veil keeps its level.
   (void)m_Fader.Clear();

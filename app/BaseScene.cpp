@@ -10,6 +10,7 @@
 #include "gui/BaseGui.h"
 #include "gui/GuiManager.h"
 #include "media/AnimationLibrary.h"
+#include "media/GuiEventRegistry.h"
 #include "media/LayeredMovieLibrary.h"
 #include "media/SceneParticles.h"
 #include "platform/window/PlatWindow.h"
@@ -189,6 +190,8 @@ void CBaseScene::RenderFront() {
 }
 
 void CBaseScene::Release() {
+  // A scene made later at this address must not hear this one's events.
+  g_GuiEventRegistry.UnsubscribeAll(this);
   m_Resources.reset();
   g_GuiManager.ReleaseCurrentLayer();
   ReleaseMedia();

@@ -6,8 +6,8 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/ScreenLog.h"
+#include "media/GuiEventRegistry.h"
 #include "media/SoundManager.h"
 #include "world/controller/ParentGameControls.h"
 

@@ -18,8 +18,8 @@
 #include "engine/ScreenSize.h"
 #include "gui/BaseGui.h"
 #include "gui/CursorSet.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
+#include "media/GuiEventRegistry.h"
 #include "platform/files/DataRoot.h"
 #include "xml/GameParams.h"
 

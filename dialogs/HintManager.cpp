@@ -5,10 +5,10 @@
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "gui/BaseGui.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "gui/XDialog.h"
+#include "media/GuiEventRegistry.h"
 
 CHintManager g_HintManager;
 

@@ -9,11 +9,11 @@
 #include "engine/TextFormat.h"
 #include "gui/GuiContainer.h"
 #include "gui/GuiManager.h"
-#include "gui/GuiMutex.h"
 #include "gui/GuiTypes.h"
 #include "gui/GuiWalk.h"
 #include "gui/RichText.h"
 #include "gui/XDialog.h"
+#include "media/GuiMutex.h"
 #include "media/MutexGuard.h"
 #include "xml/GameParams.h"
 

@@ -9,9 +9,9 @@
 #include "engine/TexturePixels.h"
 #include "engine/ViewDrawing.h"
 #include "gui/GuiContainer.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiWalk.h"
+#include "media/GuiEventRegistry.h"
 
 CBackGround* g_SelectedBackGround = nullptr;
 

@@ -13,9 +13,10 @@
 #include "games/CurrentGame.h"
 #include "gui/GuiContainer.h"
 #include "gui/GuiManager.h"
-#include "gui/GuiMutex.h"
 #include "gui/GuiWalk.h"
 #include "media/AnimationLibrary.h"
+#include "media/GuiEventRegistry.h"
+#include "media/GuiMutex.h"
 #include "media/MutexGuard.h"
 #include "platform/modules/VfsModule.h"
 #include "xml/Game.h"
@@ -56,6 +57,7 @@ CBaseGui::~CBaseGui() {
     }
   }
   g_GuiManager.ForgetControl(this);
+  g_GuiEventRegistry.ForgetSender(this);
 }
 
 // ---- per frame

@@ -14,8 +14,8 @@
 #include "gui/Button.h"
 #include "gui/EditField.h"
 #include "gui/GuiContainer.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/Text.h"
+#include "media/GuiEventRegistry.h"
 #include "world/WorldObject.h"
 #include "xml/HidingObjectDesc.h"
 

@@ -14,9 +14,9 @@
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "gui/CursorSet.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/InterfaceSound.h"
+#include "media/GuiEventRegistry.h"
 
 namespace {
 

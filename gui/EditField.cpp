@@ -7,8 +7,8 @@
 #include "engine/LeadingNumber.h"
 #include "engine/ScreenSize.h"
 #include "engine/TextConvert.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
+#include "media/GuiEventRegistry.h"
 
 namespace {
 

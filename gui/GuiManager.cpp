@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "gui/BaseGui.h"
-#include "gui/GuiMutex.h"
 #include "gui/GuiWalk.h"
 #include "gui/ModalDialogs.h"
 #include "gui/XDialog.h"
+#include "media/GuiMutex.h"
 #include "media/MutexGuard.h"
 
 // Defined before the manager so that it outlives it: the controls the
@@ -65,6 +65,7 @@ void CGuiManager::ReleaseCurrentLayer() {
   if (!ValidLayer(m_CurrentLayer)) return;
   for (CXDialog* dialog : g_ModalDialogs) dialog->SetDialogState(DS_IDLE);
   g_ModalDialogs.clear();
+  TellModalStateToSound();
   m_Focus = nullptr;
   m_Layers[size_t(m_CurrentLayer)]->Release();
 }
@@ -228,6 +229,7 @@ void CGuiManager::PushModalDialog(CXDialog* dialog) {
     // A listed dialog moves to the top: one close takes it off again.
     g_ModalDialogs.remove(dialog);
     g_ModalDialogs.push_back(dialog);
+    TellModalStateToSound();
   }
   m_Focus = dialog;
   dialog->SetVisible(true);
@@ -243,6 +245,7 @@ void CGuiManager::HideModalDialog(CXDialog* dialog) {
   dialog->SetDialogState(DS_IDLE);
   if (dialog->IsModeless()) return;
   g_ModalDialogs.remove(dialog);
+  TellModalStateToSound();
   if (!g_ModalDialogs.empty()) m_Focus = g_ModalDialogs.back();
 }
 
@@ -259,6 +262,7 @@ void CGuiManager::CloseModalDialogs(CXDialog* keep) {
     dialog->SetDialogState(DS_IDLE);
     it = g_ModalDialogs.erase(it);
   }
+  TellModalStateToSound();
 }
 
 CXDialog* CGuiManager::GetTopModalDialog() const {
@@ -330,8 +334,9 @@ std::unique_ptr<CGuiContainer> CGuiManager::TakeSubContainer(int id) {
 void CGuiManager::ForgetControl(const CBaseGui* control) {
   CMutexGuard guard(*g_GuiMutex);
   if (m_Focus == control) m_Focus = nullptr;
-  g_ModalDialogs.remove_if([control](const CXDialog* dialog) {
+  const size_t removed = g_ModalDialogs.remove_if([control](const CXDialog* dialog) {
     return static_cast<const CBaseGui*>(dialog) == control;
   });
+  if (removed > 0) TellModalStateToSound();
   UnregisterControl(control);
 }

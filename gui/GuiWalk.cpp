@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/GuiMutex.h"
+#include "media/GuiMutex.h"
 
 namespace {
 // Guarded by g_GuiMutex.

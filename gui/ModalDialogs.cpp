@@ -1,9 +1,14 @@
 #include "gui/ModalDialogs.h"
 
 #include "gui/BaseGui.h"
-#include "gui/GuiMutex.h"
 #include "gui/XDialog.h"
+#include "media/GuiMutex.h"
 #include "media/MutexGuard.h"
+#include "media/SoundManager.h"
+
+void TellModalStateToSound() {
+  g_SoundManager.SetModalState(HasModalDialogs(), GetTopModalDialogName() == "setting_dialog");
+}
 
 bool HasModalDialogs() {
   CMutexGuard guard(*g_GuiMutex);

@@ -12,6 +12,11 @@ class CXDialog;
 // once. Kept by the GUI manager under g_GuiMutex.
 extern std::list<CXDialog*> g_ModalDialogs;
 
+// Tells the sound manager whether a modal dialog is open and whether the
+// settings dialog is on top; the GUI manager calls it after each change of
+// the list.
+void TellModalStateToSound();
+
 // Whether a modal dialog is open.
 bool HasModalDialogs();
 // The top modal dialog's name; empty while none is open.

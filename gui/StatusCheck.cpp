@@ -7,7 +7,7 @@
 #include "engine/LeadingNumber.h"
 #include "engine/ScreenSize.h"
 #include "gui/Button.h"
-#include "gui/GuiEventRegistry.h"
+#include "media/GuiEventRegistry.h"
 
 namespace {
 
@@ -52,9 +52,9 @@ void CStatusCheck::SetPercent(int percent) {
   // A volume from a player file may lie outside the bar.
   m_Percent = std::clamp(percent, 0, 100);
   if (CButton* thumb = GetThumb())
-    PlaceThumb(*thumb, static_cast<float>(
-                           static_cast<int>(static_cast<float>(m_Rect.width) / 100.0f *
-                                            static_cast<float>(m_Percent))));
+    PlaceThumb(*thumb,
+               static_cast<float>(static_cast<int>(static_cast<float>(m_Rect.width) / 100.0f *
+                                                   static_cast<float>(m_Percent))));
 }
 
 void CStatusCheck::Update(float dt) {

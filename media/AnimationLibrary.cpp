@@ -11,7 +11,6 @@
 #include "engine/FrameAnimation.h"
 #include "engine/XmlText.h"
 #include "platform/modules/VfsModule.h"
-#include "world/LeavingLocation.h"
 
 CAnimationLibrary g_AnimationLibrary;
 
@@ -191,7 +190,7 @@ bool CAnimationLibrary::Release(int& id, bool freeResources) {
 
 void CAnimationLibrary::ReleaseUse(TAnimationEntry* entry, bool freeResources) {
   --entry->useCount;
-  if (!(freeResources || g_LeavingScene) || entry->useCount >= 1 || !entry->resources) return;
+  if (!(freeResources || m_LeavingScene) || entry->useCount >= 1 || !entry->resources) return;
   for (auto it = m_Instances.begin(); it != m_Instances.end();) {
     if (it->second.key.entry != entry) {
       ++it;

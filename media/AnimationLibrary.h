@@ -87,6 +87,9 @@ class CAnimationLibrary {
   // use count drops below 1 with freeResources, or while a location is left,
   // its resource set goes, and every other instance on it with it.
   [[nodiscard]] bool Release(int& id, bool freeResources);
+  // Set by the in-game controller while it leaves a location: every release
+  // then frees as with freeResources. Main thread only.
+  void SetLeavingScene(bool leaving) { m_LeavingScene = leaving; }
 
   // Advances the instance by dt seconds; LastUpdateFinished then tells
   // whether a run ended (false when the instance was not advanced).
@@ -135,6 +138,7 @@ class CAnimationLibrary {
   uint8_t LastUpdateFinished = 0;
 
  private:
+  bool m_LeavingScene = false;
   TAnimPlayState* FindPlayState(int id);
   // The entry's animation of a part; null when the set is not loaded or the
   // part does not exist.

@@ -7,7 +7,7 @@
 #include "engine/ScreenSize.h"
 #include "engine/ViewDrawing.h"
 #include "engine/ViewTransform.h"
-#include "gui/GuiEventRegistry.h"
+#include "media/GuiEventRegistry.h"
 
 namespace {
 constexpr float kDefaultSpeed = 300.0f;

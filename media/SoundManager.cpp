@@ -7,7 +7,6 @@
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"
 #include "engine/XmlText.h"
-#include "gui/ModalDialogs.h"
 #include "media/MutexGuard.h"
 
 CSoundManager g_SoundManager;
@@ -170,7 +169,7 @@ bool CSoundManager::HasSounds() const {
 }
 
 void CSoundManager::Update(float dt) {
-  if (HasModalDialogs()) return;
+  if (m_ModalHeld) return;
   if (g_MusicThreadDone && g_MusicThread.joinable()) g_MusicThread.join();
   if (!g_MusicThread.joinable() && g_ProfileManager.GetCurrentProfile()) {
     const int track = GetMusicChannel();

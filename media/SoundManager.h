@@ -88,6 +88,14 @@ class CSoundManager {
   // track is.
   uint8_t DefaultMusicActive = 1;
 
+  // Pushed by the GUI manager whenever its modal dialogs change: while one is
+  // open the update holds (sounds and music wait); with the settings dialog
+  // on top the music follows its volume faster.
+  void SetModalState(bool held, bool settingsOnTop) {
+    m_ModalHeld = held;
+    m_SettingsOnTop = settingsOnTop;
+  }
+
  private:
   friend void MusicThreadProc(CSoundManager* manager);
 
@@ -109,6 +117,8 @@ class CSoundManager {
   std::map<std::string, std::string> m_Files;
   std::set<int> m_Channels;
   float m_MusicLevel = 0.0f;
+  std::atomic<bool> m_ModalHeld{false};
+  std::atomic<bool> m_SettingsOnTop{false};
   int m_DefaultMusicChannel = 0;
   int m_MusicChannel = 0;
   std::map<std::string, std::vector<int>> m_OneShots;

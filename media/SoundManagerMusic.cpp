@@ -7,10 +7,9 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"
-#include "gui/ModalDialogs.h"
+#include "media/LocationMusic.h"
 #include "media/MutexGuard.h"
 #include "media/SoundManager.h"
-#include "world/LocationMusic.h"
 
 std::thread g_MusicThread;
 std::atomic<bool> g_MusicThreadDone{true};
@@ -57,8 +56,7 @@ void CSoundManager::UpdateMusicVolume(float /*dt*/) {
   const TProfile* profile = g_ProfileManager.GetCurrentProfile();
   if (!profile) return;
   const int volume = profile->options.music_volume;
-  const float speed =
-      GetTopModalDialogName() == "setting_dialog" ? kSettingsCrossFadeSpeed : kCrossFadeSpeed;
+  const float speed = m_SettingsOnTop ? kSettingsCrossFadeSpeed : kCrossFadeSpeed;
   MoveTowardsValue(&m_MusicLevel, DefaultMusicActive ? static_cast<float>(volume) : 0.0f, speed);
   const int level = static_cast<int>(m_MusicLevel);
   SetChannelVolume(m_DefaultMusicChannel, level);

@@ -13,6 +13,7 @@
 #include "engine/ResourceSet.h"
 #include "engine/ViewTransform.h"
 #include "media/BackScreen.h"
+#include "media/LocationMusic.h"
 #include "world/ControllerState.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/DataPath.h"
@@ -133,6 +134,7 @@ bool LoadLocationFolder(int mode, const char* name, const char* subText, int gam
     target->TechName = std::move(read.TechName);
     target->LevelSpritesPath = std::move(read.LevelSpritesPath);
     target->MusicArray = std::move(read.MusicArray);
+    if (target == &g_CurrentLocation) SetLocationMusicTracks(target->MusicArray);
   }
   return true;
 }

@@ -14,10 +14,10 @@
 
 #include "engine/XmlText.h"
 #include "gui/BaseGui.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/ModalDialogs.h"
 #include "gui/XDialog.h"
+#include "media/GuiEventRegistry.h"
 #include "platform/modules/VfsModule.h"
 #include "support/FuzzEngine.h"
 #include "support/FuzzTarget.h"
@@ -46,9 +46,9 @@ int NoPack() { return 0; }
 void SetMode(int) {}
 void Release(int) {}
 
-constexpr VfsModuleInterface kModule = {VFS_MODULE_VERSION, &ServeFile, &Nothing, &FreeFile,
-                                        &Started,           &Nothing,   &NoPack,  &SetMode,
-                                        &Release};
+constexpr VfsModuleInterface kModule = {
+    VFS_MODULE_VERSION, &ServeFile, &Nothing, &FreeFile, &Started,
+    &Nothing,           &NoPack,    &SetMode, &Release};
 
 void Quiet(const char*) {}
 
@@ -63,8 +63,8 @@ constexpr const char* kResources =
 std::string FontFile() {
   std::string text = "[ENGINEFONT]\r\nBitmap = Gui/t.png\r\n";
   for (int code = 32; code < 127; ++code)
-    text += "Char = " + std::to_string(code) + ", " + std::to_string((code - 32) % 16 * 8) +
-            ", " + std::to_string((code - 32) / 16 * 16) + ", 8, 16, 0, 0\r\n";
+    text += "Char = " + std::to_string(code) + ", " + std::to_string((code - 32) % 16 * 8) + ", " +
+            std::to_string((code - 32) / 16 * 16) + ", 8, 16, 0, 0\r\n";
   return text;
 }
 

@@ -12,9 +12,9 @@
 #include "app/player/ProfileManager.h"
 #include "dialogs/MiniGameGroup.h"
 #include "gui/BaseGui.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/Text.h"
+#include "media/GuiEventRegistry.h"
 #include "world/controller/MiniGameHost.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/SceneManager.h"
 #include "app/player/DeveloperFlags.h"
 #include "gui/BaseGui.h"
-#include "gui/GuiEventRegistry.h"
+#include "media/GuiEventRegistry.h"
 #include "platform/window/PlatWindow.h"
 #include "support/GuiTestKit.h"
 #include "world/SceneRequest.h"

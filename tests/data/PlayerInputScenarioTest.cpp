@@ -13,11 +13,11 @@
 #include "app/player/ProfileManager.h"
 #include "games/CurrentGame.h"
 #include "gui/BaseGui.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "gui/ModalDialogs.h"
 #include "gui/XDialog.h"
+#include "media/GuiEventRegistry.h"
 #include "world/WorldObjectRegistry.h"
 
 namespace {

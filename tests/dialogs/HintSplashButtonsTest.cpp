@@ -10,9 +10,9 @@
 #include "app/player/ProfileManager.h"
 #include "dialogs/HintManager.h"
 #include "gui/BaseGui.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
+#include "media/GuiEventRegistry.h"
 #include "support/GuiTestKit.h"
 
 namespace {

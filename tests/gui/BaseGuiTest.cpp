@@ -13,9 +13,9 @@
 #include "app/player/DeveloperFlags.h"
 #include "games/CurrentGame.h"
 #include "gui/BackGround.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "media/AnimationLibrary.h"
+#include "media/GuiEventRegistry.h"
 #include "media/ParticleManager.h"
 #include "support/GuiTestKit.h"
 #include "xml/Game.h"
@@ -331,6 +331,33 @@ TEST_F(BaseGuiTest, PositionOverlayNeedsDeveloperModeAndPlainFiles) {
     EXPECT_FLOAT_EQ(texts[0].x + texts[0].width / 2, 40.0f);
     EXPECT_FLOAT_EQ(texts[0].y, 40.0f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+void CountHeard(void* /*sender*/, void* context) { ++*static_cast<int*>(context); }
+
+// A control made where a destroyed one lived must not inherit the
+// subscriptions made to the old one.
+TEST(ControlEvents, AControlAtAReusedAddressHearsNothingOfTheOldOnesSubscribers) {
+  GuiTestKit kit;
+  alignas(CBackGround) unsigned char storage[sizeof(CBackGround)];
+  int heard = 0;
+  auto* first = new (storage) CBackGround;
+  g_GuiEventRegistry.Subscribe(GUI_CHANNEL_INTERFACE, GE_ACTIVATE, first, &heard, CountHeard);
+  PostGuiEvent(first, GE_ACTIVATE);
+  EXPECT_EQ(heard, 1);
+  first->~CBackGround();
+
+  auto* second = new (storage) CBackGround;
+  ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+  EXPECT_FALSE(g_GuiEventRegistry.HasSubscribers(GUI_CHANNEL_INTERFACE, GE_ACTIVATE, second));
+  PostGuiEvent(second, GE_ACTIVATE);
+  EXPECT_EQ(heard, 1);
+  second->~CBackGround();
+  g_GuiEventRegistry.UnsubscribeAll(&heard);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/CursorSet.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
+#include "media/GuiEventRegistry.h"
 #include "support/GuiTestKit.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "gui/EditField.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "gui/XDialog.h"
+#include "media/GuiEventRegistry.h"
 #include "support/GuiTestKit.h"
 
 namespace {
@@ -59,25 +59,52 @@ TEST_F(EditFieldTest, Scripts) {
     std::vector<int> events;
   };
   const TCase cases[] = {
-      {"char_count 8 refuses the ninth", u"", "8",
-       std::vector<TStep>(9, Chr('a')), u"aaaaaaaa", 8, u"aaaaaaaa|",
-       std::vector<int>(8, GE_CHAR_ADDED)},
+      {"char_count 8 refuses the ninth", u"", "8", std::vector<TStep>(9, Chr('a')), u"aaaaaaaa", 8,
+       u"aaaaaaaa|", std::vector<int>(8, GE_CHAR_ADDED)},
       {"characters not allowed", u"", "", {Chr('z'), Chr('A'), Chr(0x10000)}, u"", 0, u"|", {}},
       {"backspace at 0", u"ab", "", {Key(kHome), Chr(8)}, u"ab", 0, u"|ab", {GE_CARET_MOVED}},
       {"backspace with only the caret", u"", "", {Chr(8)}, u"", 0, u"|", {}},
       {"backspace", u"abc", "", {Chr(8)}, u"ab", 2, u"ab|", {GE_CHAR_DELETED}},
       {"home and end on an empty field", u"", "", {Key(kHome), Key(kEnd)}, u"", 0, u"|", {}},
-      {"left, right and insert", u"ab", "",
+      {"left, right and insert",
+       u"ab",
+       "",
        {Key(kLeft), Key(kLeft), Key(kLeft), Chr('c'), Key(kRight), Key(kRight), Key(kRight)},
-       u"cab", 3, u"cab|",
+       u"cab",
+       3,
+       u"cab|",
        {GE_CARET_MOVED, GE_CARET_MOVED, GE_CHAR_ADDED, GE_CARET_MOVED, GE_CARET_MOVED}},
-      {"home then end", u"ab", "", {Key(kHome), Key(kEnd), Key(kEnd)}, u"ab", 2, u"ab|",
+      {"home then end",
+       u"ab",
+       "",
+       {Key(kHome), Key(kEnd), Key(kEnd)},
+       u"ab",
+       2,
+       u"ab|",
        {GE_CARET_MOVED, GE_CARET_MOVED}},
-      {"delete after the caret", u"abc", "", {Key(kHome), Key(kDelete), Key(kEnd), Key(kDelete)},
-       u"bc", 2, u"bc|", {GE_CARET_MOVED, GE_CHAR_DELETED, GE_CARET_MOVED}},
-      {"a typed bar is kept", u"a", "", {Chr('|'), Chr('b')}, u"a|b", 3, u"a|b|",
+      {"delete after the caret",
+       u"abc",
+       "",
+       {Key(kHome), Key(kDelete), Key(kEnd), Key(kDelete)},
+       u"bc",
+       2,
+       u"bc|",
+       {GE_CARET_MOVED, GE_CHAR_DELETED, GE_CARET_MOVED}},
+      {"a typed bar is kept",
+       u"a",
+       "",
+       {Chr('|'), Chr('b')},
+       u"a|b",
+       3,
+       u"a|b|",
        {GE_CHAR_ADDED, GE_CHAR_ADDED}},
-      {"escape keeps the text", u"a", "", {Chr('b'), Chr(27)}, u"ab", 2, u"ab",
+      {"escape keeps the text",
+       u"a",
+       "",
+       {Chr('b'), Chr(27)},
+       u"ab",
+       2,
+       u"ab",
        {GE_CHAR_ADDED, GE_EDIT_CANCEL}},
       {"enter accepts", u"a", "", {Chr(13), Chr('b')}, u"a", 1, u"a", {GE_EDIT_ACCEPT}},
   };
@@ -136,10 +163,11 @@ class EditInDialogTest : public EditFieldTest {
             "<width>150</width><height>20</height><font_name>fnt_test</font_name>"
             "<available_chars>abc</available_chars><auto_edit>1</auto_edit></ctrl></ctrls>"));
     ASSERT_TRUE(kit.LoadLayer(
-        GL_HIDING, GuiTestKit::GuiFile("<ctrls><ctrl><type>Dialog</type><name>dlg</name>"
-                                       "<pos x=\"100\" y=\"50\"/><width>200</width><height>100</height>"
-                                       "<visible>0</visible><ext_path>Gui/dlg.xml</ext_path>"
-                                       "<ok_id>1</ok_id></ctrl></ctrls>")));
+        GL_HIDING,
+        GuiTestKit::GuiFile("<ctrls><ctrl><type>Dialog</type><name>dlg</name>"
+                            "<pos x=\"100\" y=\"50\"/><width>200</width><height>100</height>"
+                            "<visible>0</visible><ext_path>Gui/dlg.xml</ext_path>"
+                            "<ok_id>1</ok_id></ctrl></ctrls>")));
     dialog = dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(GL_HIDING, "dlg"));
     ASSERT_NE(dialog, nullptr);
     field = dynamic_cast<CEditField*>(dialog->FindChild("name"));

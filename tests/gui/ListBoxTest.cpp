@@ -15,10 +15,10 @@
 #include "games/CurrentGame.h"
 #include "gui/BaseListBox.h"
 #include "gui/EditField.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "gui/Text.h"
+#include "media/GuiEventRegistry.h"
 #include "support/GuiTestKit.h"
 #include "xml/HidingObjectDesc.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "gui/Button.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
 #include "gui/StatusCheck.h"
+#include "media/GuiEventRegistry.h"
 #include "support/GuiTestKit.h"
 
 namespace {
@@ -21,7 +21,9 @@ class StatusCheckTest : public testing::Test {
   CStatusCheck* Load(int width, const std::string& more = "", int thumbY = 0) {
     kit.AddFile("Gui/slider.xml",
                 GuiTestKit::GuiFile("<ctrls><ctrl><type>Button</type><name>thumb</name><id>1</id>"
-                                    "<pos x=\"0\" y=\"" + std::to_string(thumbY) + "\"/>"
+                                    "<pos x=\"0\" y=\"" +
+                                    std::to_string(thumbY) +
+                                    "\"/>"
                                     "<width>10</width><height>20</height><subtype>box</subtype>"
                                     "<sprites><spt>spt_4x4</spt></sprites></ctrl></ctrls>"));
     const std::string ctrl =
@@ -71,9 +73,9 @@ TEST_F(StatusCheckTest, BarClickSetsThePercentOnce) {
 
 TEST_F(StatusCheckTest, DragPastTheRightEndStopsAtOneHundred) {
   CStatusCheck* slider = Load(200);
-  Frame(105);                   // over the thumb
-  Frame(105, {1}, {}, {1});     // pressed
-  Frame(105, {}, {}, {1});      // the drag starts
+  Frame(105);                // over the thumb
+  Frame(105, {1}, {}, {1});  // pressed
+  Frame(105, {}, {}, {1});   // the drag starts
   EXPECT_TRUE(slider->IsDragging());
   Frame(150, {}, {}, {1});
   EXPECT_EQ(slider->GetPercent(), 22);

@@ -14,7 +14,6 @@
 #include "media/BackScreen.h"
 #include "platform/modules/VfsModule.h"
 #include "support/TempDir.h"
-#include "world/LeavingLocation.h"
 
 namespace {
 
@@ -80,7 +79,7 @@ class AnimationLibraryTest : public testing::Test {
   void TearDown() override {
     library.FreeAllResources();
     g_AnimationLibrary.FreeAllResources();
-    g_LeavingScene = false;
+    library.SetLeavingScene(false);
     UnloadVfsModule();
     g_Engine = m_Previous;
     RecordingEngine::Uninstall(engine);
@@ -213,7 +212,7 @@ TEST_F(AnimationLibraryTest, SetStaysAtCountZeroUnlessFreedOrLeavingALocation) {
   };
   for (const Case c : {Case{true, false}, Case{false, true}}) {
     SCOPED_TRACE(c.freeFlag);
-    g_LeavingScene = c.leaving;
+    library.SetLeavingScene(c.leaving);
     const int reads = engine->reads["Data/walk.res"];
     int other = library.Create("walk");
     // A count that says nobody else holds the set: the set goes, and the
@@ -223,7 +222,7 @@ TEST_F(AnimationLibraryTest, SetStaysAtCountZeroUnlessFreedOrLeavingALocation) {
     EXPECT_EQ(library.GetPartAnimation("walk", 0), nullptr);
     EXPECT_EQ(library.GetPlayState(other), nullptr);
     EXPECT_TRUE(library.Release(other, false));
-    g_LeavingScene = false;
+    library.SetLeavingScene(false);
     walk = library.Create("walk");
     EXPECT_EQ(engine->reads["Data/walk.res"], reads + 1);
   }

@@ -10,8 +10,8 @@
 #include "engine/RecordingEngine.h"
 #include "engine/ScreenSize.h"
 #include "engine/ViewTransform.h"
-#include "gui/GuiEventRegistry.h"
 #include "media/BlackBlender.h"
+#include "media/GuiEventRegistry.h"
 
 namespace {
 

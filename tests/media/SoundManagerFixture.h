@@ -6,17 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <list>
 #include <string>
+#include <string_view>
 #include <thread>
 
-#include "gui/ModalDialogs.h"
-#include "gui/XDialog.h"
+#include "media/LocationMusic.h"
 #include "platform/modules/VfsModule.h"
 #include "support/SoundEngineDouble.h"
 #include "support/TempDir.h"
-#include "world/ControllerState.h"
-#include "world/LocationMusic.h"
 
 inline constexpr const char* kSettingsPath = "Data/Scripts/Sounds/SettingsSounds.xml";
 
@@ -36,9 +33,8 @@ class SoundManagerTest : public testing::Test {
     engine.OpenLoadGate();
     manager.Shutdown();
     g_NextMusicTrack.clear();
-    g_CurrentLocation.MusicArray.clear();
+    SetLocationMusicTracks({});
     g_LastMusicTrack.clear();
-    g_ModalDialogs.clear();
     UnloadVfsModule();
   }
   // Writes the settings file and loads it.
@@ -54,17 +50,14 @@ class SoundManagerTest : public testing::Test {
     return g_MusicThreadDone;
   }
   static TProfile& Profile() { return *g_ProfileManager.GetCurrentProfile(); }
-  // Opens a modal dialog of that name on top of the others.
+  // What the GUI tells the manager when a modal dialog of that name opens
+  // on top of the others, and when the last one closes.
   void OpenDialog(const char* name) {
-    CXDialog& dialog = m_Dialogs.emplace_back();
-    dialog.SetName(name);
-    g_ModalDialogs.push_back(&dialog);
+    manager.SetModalState(true, std::string_view(name) == "setting_dialog");
   }
+  void CloseDialogs() { manager.SetModalState(false, false); }
 
   TempDir root;
   SoundEngineDouble engine;
   CSoundManager manager;
-
- private:
-  std::list<CXDialog> m_Dialogs;
 };

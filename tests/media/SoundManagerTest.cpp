@@ -164,7 +164,7 @@ TEST_F(SoundPlay, FadeNeedsAProfileTakesAboutItsVolumeOverFiftyAndHoldsUnderADia
   OpenDialog("menu_dialog");
   for (int frame = 0; frame < 60; ++frame) manager.Update(1.0f / 60.0f);
   EXPECT_EQ(engine.volumes.count(static_cast<engChannel>(channel)), 0u);
-  g_ModalDialogs.clear();
+  CloseDialogs();
 
   const auto volume = [&] { return engine.volumes[static_cast<engChannel>(channel)]; };
   for (int frame = 0; frame < 90; ++frame) manager.Update(1.0f / 60.0f);  // 1.5 s
@@ -217,7 +217,7 @@ TEST_F(SoundPlay, CrossFadeTakesMusicVolumeOverThirtyOrOverThreeHundredUnderSett
   const auto volume = [&](int channel) { return engine.volumes[static_cast<engChannel>(channel)]; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames);
-    g_ModalDialogs.clear();
+    CloseDialogs();
     if (c.topDialog) {
       OpenDialog("menu_dialog");
       OpenDialog(c.topDialog);

@@ -57,7 +57,7 @@ class MusicThread : public SoundManagerTest {
     SoundManagerTest::SetUp();
     Load(SettingsOf(
         {{"door", "Sounds/door.wav"}, {"song", "Music/song.wav"}, {"tune", "Music/tune.wav"}}));
-    g_CurrentLocation.MusicArray = {"song"};
+    SetLocationMusicTracks({"song"});
   }
   // An update, then waits for the thread it started; the next update joins
   // it.
@@ -133,7 +133,7 @@ TEST_F(MusicThread, BrokenTrackStartsNoSecondThreadUntilStopMusicOrAnotherPick) 
   EXPECT_EQ(engine.LoadsOf("Music/song.wav"), 2);
 
   // With another track in the list the next pick differs and plays.
-  g_CurrentLocation.MusicArray = {"song", "tune"};
+  SetLocationMusicTracks({"song", "tune"});
   UpdateAndFinishTrackStart();
   EXPECT_GT(manager.GetMusicChannel(), 0);
   EXPECT_EQ(g_NextMusicTrack, "tune");
@@ -178,7 +178,7 @@ TEST(MusicThreadMixer, TrackOfTheThreadIsMixedAndShutdownJoinsTheThread) {
   Engine_Impl* previous = g_Engine;
   g_Engine = engine;
   SoundEngineDouble::SetProfile(true, 80);
-  g_CurrentLocation.MusicArray = {"song"};
+  SetLocationMusicTracks({"song"});
 
   CSoundManager manager;
   ASSERT_TRUE(manager.LoadSettings(kSettingsPath));
@@ -204,8 +204,8 @@ TEST(MusicThreadMixer, TrackOfTheThreadIsMixedAndShutdownJoinsTheThread) {
   EXPECT_FALSE(g_MusicThread.joinable());
   EXPECT_TRUE(g_MusicThreadDone);
 
-  g_CurrentLocation.MusicArray.clear();
-    g_LastMusicTrack.clear();
+  SetLocationMusicTracks({});
+  g_LastMusicTrack.clear();
   g_NextMusicTrack.clear();
   g_ProfileManager.Clear();
   g_Engine = previous;

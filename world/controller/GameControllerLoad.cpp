@@ -16,22 +16,21 @@
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "gui/CursorSet.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/GuiManager.h"
-#include "gui/GuiMutex.h"
 #include "gui/XDialog.h"
 #include "media/AnimationLibrary.h"
 #include "media/BackScreen.h"
+#include "media/GuiEventRegistry.h"
+#include "media/GuiMutex.h"
+#include "media/LocationMusic.h"
 #include "media/ParticleManager.h"
 #include "media/ParticleTrail.h"
 #include "media/WindEffect.h"
 #include "world/ControllerState.h"
 #include "world/GameFlowQueries.h"
-#include "world/LeavingLocation.h"
 #include "world/LevelList.h"
 #include "world/LoadProgress.h"
 #include "world/LocationFolder.h"
-#include "world/LocationMusic.h"
 #include "world/ObjectImages.h"
 #include "world/SceneRequest.h"
 #include "world/WorldObjectRegistry.h"
@@ -425,7 +424,7 @@ void CGameController::Leave() {
   // Step 2.
   StopPreloader();
   // Step 3.
-  g_LeavingScene = true;
+  g_AnimationLibrary.SetLeavingScene(true);
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   // Step 4.
   if (profile) profile->progress.last_player_index = g_CurrentPlayer;
@@ -495,7 +494,7 @@ void CGameController::Leave() {
   preload_held.clear();
   preload_queue.clear();
   // Step 13.
-  g_LeavingScene = false;
+  g_AnimationLibrary.SetLeavingScene(false);
   // A system dialog open at the leave must not freeze the next scene's cursor.
   g_CursorSet.SetHold(false);
   preload_mutex.reset();

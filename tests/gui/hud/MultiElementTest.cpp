@@ -10,11 +10,11 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/QuadSprite.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/ModalDialogs.h"
 #include "gui/XDialog.h"
 #include "gui/hud/InventoryFixture.h"
 #include "gui/hud/MultiElement.h"
+#include "media/GuiEventRegistry.h"
 #include "media/InventoryFlight.h"
 #include "media/ParticleManager.h"
 

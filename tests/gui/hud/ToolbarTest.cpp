@@ -12,10 +12,10 @@
 
 #include "gui/BaseListBox.h"
 #include "gui/Button.h"
-#include "gui/GuiEventRegistry.h"
 #include "gui/RichText.h"
 #include "gui/hud/InventoryFixture.h"
 #include "gui/hud/ToolbarPanel.h"
+#include "media/GuiEventRegistry.h"
 #include "world/GameFlowQueries.h"
 #include "world/WorldObject.h"
 #include "xml/Game.h"

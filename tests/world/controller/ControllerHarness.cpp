@@ -8,7 +8,7 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "games/CurrentGame.h"
-#include "gui/GuiEventRegistry.h"
+#include "media/GuiEventRegistry.h"
 #include "platform/files/DataRoot.h"
 #include "support/GameMakers.h"
 #include "world/ControllerState.h"

@@ -13,7 +13,7 @@
 #include "dialogs/GlobalMapHidingDialog.h"
 #include "dialogs/GlobalMapLocations.h"
 #include "games/CurrentGame.h"
-#include "gui/GuiEventRegistry.h"
+#include "media/GuiEventRegistry.h"
 #include "platform/files/DataFiles.h"
 #include "world/ControllerState.h"
 #include "world/LevelList.h"

@@ -5,9 +5,9 @@
 #include "app/player/ControllerFlags.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
+#include "media/LocationMusic.h"
 #include "support/GuiTestKit.h"
 #include "world/ControllerState.h"
-#include "world/LocationMusic.h"
 #include "world/controller/GameController.h"
 
 namespace {
@@ -30,6 +30,7 @@ class GlobalObjectsPanelTest : public ::testing::Test {
   void TearDown() override {
     g_ProfileManager.Clear();
     g_CurrentLocation = TLocation();
+    SetLocationMusicTracks({});
     g_LastMusicTrack.clear();
   }
   void ServePanel(const std::string& objects) {
@@ -106,12 +107,12 @@ TEST_F(GlobalObjectsPanelTest, MusicRepeatsOneTrackAlternatesTwoAndKeepsTheDefau
   EXPECT_FALSE(PickNextMusicTrack(track));
   EXPECT_TRUE(track.empty());
 
-  g_CurrentLocation.MusicArray = {"song"};
+  SetLocationMusicTracks({"song"});
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(PickNextMusicTrack(track));
     EXPECT_EQ(track, "song");
   }
-  g_CurrentLocation.MusicArray = {"song", "tune"};
+  SetLocationMusicTracks({"song", "tune"});
   kit.Engine().Random_Seed(7);
   std::string previous = g_LastMusicTrack;
   for (int i = 0; i < 4; ++i) {
@@ -120,7 +121,7 @@ TEST_F(GlobalObjectsPanelTest, MusicRepeatsOneTrackAlternatesTwoAndKeepsTheDefau
     previous = track;
   }
   // Two entries of the last pick leave no candidate.
-  g_CurrentLocation.MusicArray = {previous, previous};
+  SetLocationMusicTracks({previous, previous});
   EXPECT_FALSE(PickNextMusicTrack(track));
 }
 

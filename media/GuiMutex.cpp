@@ -1,4 +1,4 @@
-#include "gui/GuiMutex.h"
+#include "media/GuiMutex.h"
 
 namespace {
 constinit CMutexWin s_GuiMutex;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "gui/GuiEventRegistry.h"
+#include "media/GuiEventRegistry.h"
 
 namespace {
 

@@ -74,6 +74,9 @@ class CGuiEventRegistry {
   void QueueUnsubscribe(int channel, int event, void* context);
   // Removes every entry of the context at once.
   void UnsubscribeAll(void* context);
+  // Removes the lists of events that sender posts: a destroyed sender's
+  // address may be reused by a new one, which must not inherit them.
+  void ForgetSender(void* sender);
   // Removes every subscription and queued removal.
   void Clear();
 

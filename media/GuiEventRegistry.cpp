@@ -1,8 +1,8 @@
-#include "gui/GuiEventRegistry.h"
+#include "media/GuiEventRegistry.h"
 
 #include <algorithm>
 
-#include "gui/GuiMutex.h"
+#include "media/GuiMutex.h"
 #include "media/MutexGuard.h"
 
 CGuiEventRegistry g_GuiEventRegistry;
@@ -121,6 +121,19 @@ void CGuiEventRegistry::UnsubscribeAll(void* context) {
         const TEntry& entry = list->second[i];
         if (!entry.removed && entry.context == context) RemoveEntry(keys, list, i, false);
       }
+    }
+  }
+}
+
+void CGuiEventRegistry::ForgetSender(void* sender) {
+  if (!sender) return;
+  CMutexGuard guard(*g_GuiMutex);
+  const uintptr_t address = reinterpret_cast<uintptr_t>(sender);
+  for (auto& [channel, keys] : m_Subscriptions) {
+    for (auto list = keys.begin(); list != keys.end(); ++list) {
+      if (list->first.second != address) continue;
+      for (size_t i = list->second.size(); i-- > 0;)
+        if (!list->second[i].removed) RemoveEntry(keys, list, i, false);
     }
   }
 }

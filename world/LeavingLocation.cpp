@@ -1,3 +1,0 @@
-#include "world/LeavingLocation.h"
-
-bool g_LeavingScene = false;
