@@ -207,8 +207,10 @@ class CBaseGame {
   std::set<std::string> awarded_achievements;
   int hint_position = 0;
   std::string hint_file, hint_res_file;
-  std::map<int, int> sub_game_skip_times;     // by sub-game number
-  std::map<int, int> sub_game_line_percents;  // by sub-game number
+  // The skip-line timer and charge each sub-game's window had when it last
+  // closed, by sub-game number; kept in the player's progress.
+  std::map<int32_t, int32_t> sub_game_skip_times;
+  std::map<int32_t, int32_t> sub_game_line_percents;
   std::vector<std::string> game_params;
   std::vector<TSubGameDesc> sub_games;
   std::string game_desc_local;
@@ -249,8 +251,6 @@ class CBaseGame {
   int32_t stored_value = 0;
   int32_t stored_value_reset = -1;
   std::map<int32_t, int32_t> sub_game_values;  // by sub-game number
-  std::map<int32_t, int32_t> sub_game_values_x;
-  std::map<int32_t, int32_t> sub_game_values_y;
 
   // The cursor the game shows (ECursor); buttons with a "cursor" write it.
   int cursor_index = 0;

@@ -22,6 +22,7 @@
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/GameFlowQueries.h"
+#include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/CirclesDesc.h"
 #include "xml/WindStruct.h"
@@ -340,6 +341,31 @@ TEST_F(ControllerLevel, EachLevelStartReadsTheCircleCountersAgain) {
     EXPECT_FLOAT_EQ(bench.controller.circle_timer, 3.0f);
   }
   bench.controller.ReleaseCircleAnimations();
+}
+
+// A window closed half-charged keeps its skip line over a restart: the store
+// writes the outer game's per-sub-game values into the save file, the level
+// start hands them back and the reopened window takes them.
+TEST_F(ControllerLevel, ARestartKeepsASubGamesHalfChargedSkip) {
+  bench.controller.StartLevel(0, 0, true, false, false, false);
+  ASSERT_NE(g_CurrentGame, nullptr);
+  bench.controller.OpenMiniGameWindow(3, nullptr, 0);
+  ASSERT_NE(g_CurrentMiniGame, nullptr);
+  g_SkipLineTimer = 7.0f;
+  g_SkipCharge = 55.0f;
+  bench.controller.CloseMiniGameWindows();
+  SaveGameProgress(false);
+  bench.controller.DeleteGames();
+  bench.Profile().progress = TProgress();  // only the save file remembers
+
+  bench.controller.StartLevel(0, 0, false, false, false, false);
+  ASSERT_NE(g_CurrentGame, nullptr);
+  EXPECT_EQ(g_CurrentGame->sub_game_skip_times, (std::map<int32_t, int32_t>{{3, 7}}));
+  EXPECT_EQ(g_CurrentGame->sub_game_line_percents, (std::map<int32_t, int32_t>{{3, 55}}));
+  bench.controller.OpenMiniGameWindow(3, nullptr, 0);
+  EXPECT_FLOAT_EQ(g_SkipLineTimer, 7.0f);
+  EXPECT_FLOAT_EQ(g_SkipCharge, 55.0f);
+  bench.controller.CloseMiniGameWindows();
 }
 
 // The toolbar sees the open windows through the controller's answers; the
