@@ -14,11 +14,14 @@
 #include "games/BaseGame.h"
 #include "gui/GuiManager.h"
 #include "gui/Text.h"
+#include "gui/ToolbarPanel.h"
 #include "world/ControllerFlags.h"
 #include "world/ControllerState.h"
 #include "world/CurrentGame.h"
 #include "world/GameController.h"
+#include "world/LevelList.h"
 #include "world/SceneRequest.h"
+#include "world/WindowState.h"
 #include "xml/GlobalMapDesc.h"
 
 namespace {
@@ -83,7 +86,7 @@ void CGameController::RunStoryStep() {
       CGlobalMapHidingDialog* dialog = nullptr;
       if (g_FreePlayMode) {
         dialog = Layer2<CGlobalMapLocations>("global_map_dialog_locations");
-        if (dialog) dialog->ShowRoom(TGlobalMapDesc{}, g_MainResources.get());
+        if (dialog) dialog->ShowRoom(g_LevelList.GetGlobalMapDesc(), g_MainResources.get());
       } else {
         dialog = Layer2<CGlobalMapHidingDialog>("global_map_dialog");
         if (dialog) dialog->ShowLocation(g_CurrentLocation, g_LocationResources.get());
@@ -232,5 +235,8 @@ void AdvanceGameProgressState(int n) {
   const auto it = record->game_states.find(n);
   if (it == record->game_states.end()) return;
   ++it->second;
-  // The toolbar's set-up for the window game belongs to the toolbar panel.
+  // The window game's view changed: the toolbar shows what goes with it.
+  if (g_GameController)
+    if (auto* toolbar = dynamic_cast<CToolbarPanel*>(g_GameController->toolbar))
+      toolbar->SetupForGame(g_CurrentMiniGame);
 }
