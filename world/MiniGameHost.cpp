@@ -1,11 +1,13 @@
 #include "world/MiniGameHost.h"
 
+#include "app/InitializatorScenes.h"
 #include "app/Profile.h"
 #include "app/ProfileManager.h"
 #include "dialogs/MiniGameGroup.h"
 #include "engine/NumberFormat.h"
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
+#include "engine/TextureHandle.h"
 #include "engine/TextConvert.h"
 #include "engine/TranslationTable.h"
 #include "gui/BaseListBox.h"
@@ -15,6 +17,7 @@
 #include "gui/Text.h"
 #include "gui/XDialog.h"
 #include "media/AnimationLibrary.h"
+#include "media/BackScreen.h"
 #include "media/ParticleHolder.h"
 #include "world/MiniGameList.h"
 #include "world/UserSceneFile.h"
@@ -115,13 +118,14 @@ void CMiniGameHost::StartEntry(TMiniGameEntry* entry, bool showHelp, bool fromSa
 
   if (!replaced && useChosen && profile) static_cast<void>(profile->SaveMiniGameState(entry));
 
-  if (engQuadSprite* own = entry->GetBackgroundSprite()) {
-    background = own;
-    background_texture.clear();
-  } else {
-    background = resources ? resources->GetSprite("spt_back_default") : nullptr;
-    background_texture = "GrayBG";
-  }
+  // Nothing of an entry released above stays drawn: the layer is cleared,
+  // then shows the entry's own background, else the scene's default.
+  g_BackScreen.backLayer.Setup(nullptr, nullptr, 0, nullptr);
+  g_BackScreen.backLayer.SetTexture(engTextureHandle());
+  if (engQuadSprite* own = entry->GetBackgroundSprite())
+    g_BackScreen.backLayer.Setup(own, nullptr, 0, nullptr);
+  else
+    SetDefaultSceneBackground(resources);
 
   SetText(HelpChild("rich_text"), Wide(entry->help_text));
   SetText(HelpChild("rich_text_level"), Wide(entry->level_text));
