@@ -265,7 +265,7 @@ void CGameController::Update(float dt) {
   // 16.
   if (Shown("tutorial_hint_splash"))
     if (CInventory* inventory = GetInventoryWidget()) inventory->Update(dt);
-  // 17.
+  // While the map runs its own fade, the controller's veil takes its level.
   if (const auto* map = dynamic_cast<const CGlobalMapHidingDialog*>(Layer2("global_map_dialog"));
       map && map->fading)
     fader.SetLevel(map->fader_level);
@@ -496,13 +496,13 @@ bool CGameController::UpdatePlaying(float dt) {
   if (!HasModalDialogs()) UpdateWindowGames(dt);
   // 12.
   if (g_LevelMode == LEVEL_MODE_SWITCH_GAME) return true;
-  // 13.
+  // 13 and 14.
   const bool developerKey = g_CurrentGame && g_CheatsOn && g_Engine->Input_IsKeyHeld(kKeyF5);
   if (developerKey && (!PackInUse() || g_FastAccept)) {
     AddLevelScore(300000, false);
     if (HasCompletionFlag(g_CurrentGame)) g_CurrentGame->SetCompleted(true);
   }
-  // 14. The finish itself needs open data and a find list to finish.
+  // The finish itself needs open data and a find list to finish.
   const bool developerFinish = developerKey && !PackInUse() && ToolbarListHasLines();
   if (g_CurrentGame && (developerFinish || g_CurrentGame->IsGoalReached()))
     ApplyActivationLists(g_CurrentGame);
