@@ -13,7 +13,3 @@ class CBaseInitializatorScene : public CBaseScene {
 };
 
 class CBaseGameInitializatorScene : public CBaseInitializatorScene {};
-
-// The scene's default background on the back layer: "spt_back_default"
-// and "GrayBG" of the resource set.
-void SetDefaultSceneBackground(engResourceSet* resources);

@@ -18,6 +18,10 @@ class CGlobalHelpDialog : public CXDialog {
   // In the order they were added.
   const std::vector<int>& GetObjectGroups() const { return m_ObjectGroups; }
 
+  // The pages the notepad holds, numbered from 0.
+  int GetPageCount() const { return page_count; }
+  int page_count = 0;
+
   // In game: the notepad waits until its opening animation has played, and
   // is released by the opening-ended flag.
   bool waits_for_opening = false;

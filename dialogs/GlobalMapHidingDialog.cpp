@@ -41,7 +41,7 @@ void CGlobalMapHidingDialog::ShowLocation(const TLocation& location, engResource
   }
 }
 
-void CGlobalMapHidingDialog::ShowRoom(const TGlobalMapDesc& /*room*/,
-                                      engResourceSet* /*resources*/) {
+void CGlobalMapHidingDialog::ShowRoom(const TGlobalMapDesc& room, engResourceSet* /*resources*/) {
+  shown_room = &room;
   Note("ShowRoom");
 }

@@ -33,5 +33,8 @@ class CGlobalMapHidingDialog : public CXDialog, public TDialogCalls {
 
   CBaseGui* hud_dialog = nullptr;
   const TLocation* shown_location = nullptr;
+  const TGlobalMapDesc* shown_room = nullptr;
   float fader_level = 255.0f;
+  // The map runs its own fade; the controller's veil follows its level.
+  bool fading = false;
 };

@@ -61,71 +61,73 @@ class CBaseGame {
   // The game interface. Slots the concrete games answer themselves (14, 16,
   // 17, 18, 34, 37) have neutral bodies here: goal not reached, not
   // completed, no special state, nothing loaded, saved or restored.
-  virtual bool Init() { return true; }                         // 1
-  virtual bool IsMatch3Game() const { return false; }          // 2
-  virtual bool InitFinished() { return true; }                 // 3
-  virtual void Update(float /*dt*/) {}                         // 4
-  virtual void UpdateEffects(float /*dt*/) {}                  // 5
-  virtual void SetAlpha(float alpha) { game_alpha = alpha; }   // 6
-  virtual void UpdateMiniWindow(float /*dt*/) {}               // 7
-  virtual void Render() {}                                     // 8
-  virtual void RenderInMiniWindow() {}                         // 9
-  virtual void RenderTop() {}                                  // 10
-  virtual void RenderOverlay() {}                              // 11
-  virtual void RenderUpperLayer() {}                           // 12
-  virtual void RenderLowerLayer() {}                           // 13
-  virtual bool IsGoalReached() { return false; }               // 14
-  virtual bool IsActionGoalReached() { return true; }          // 15
-  virtual bool IsCompleted() { return false; }                 // 16
-  virtual bool IsSpecialStateActive() { return false; }        // 17
-  [[nodiscard]] virtual bool LoadGame(TGame* /*desc*/) { return false; }         // 18
-  [[nodiscard]] virtual bool LoadInsideView(TGame* /*desc*/) { return false; }   // 19
-  virtual void RenderTranslateArrow() {}                       // 20
+  virtual bool Init() { return true; }                                          // 1
+  virtual bool IsMatch3Game() const { return false; }                           // 2
+  virtual bool InitFinished() { return true; }                                  // 3
+  virtual void Update(float /*dt*/) {}                                          // 4
+  virtual void UpdateEffects(float /*dt*/) {}                                   // 5
+  virtual void SetAlpha(float alpha) { game_alpha = alpha; }                    // 6
+  virtual void UpdateMiniWindow(float /*dt*/) {}                                // 7
+  virtual void Render() {}                                                      // 8
+  virtual void RenderInMiniWindow() {}                                          // 9
+  virtual void RenderTop() {}                                                   // 10
+  virtual void RenderOverlay() {}                                               // 11
+  virtual void RenderUpperLayer() {}                                            // 12
+  virtual void RenderLowerLayer() {}                                            // 13
+  virtual bool IsGoalReached() { return false; }                                // 14
+  virtual bool IsActionGoalReached() { return true; }                           // 15
+  virtual bool IsCompleted() { return false; }                                  // 16
+  virtual bool IsSpecialStateActive() { return false; }                         // 17
+  [[nodiscard]] virtual bool LoadGame(TGame* /*desc*/) { return false; }        // 18
+  [[nodiscard]] virtual bool LoadInsideView(TGame* /*desc*/) { return false; }  // 19
+  virtual void RenderTranslateArrow() {}                                        // 20
   // Whether the game took the mouse buttons this frame; the inventory strip
   // then ignores its click.
-  virtual bool HandleMouseButtons() { return false; }          // 21
-  virtual void ShowTranslateArrow(bool /*hide*/) {}            // 22
+  virtual bool HandleMouseButtons() { return false; }  // 21
+  virtual void ShowTranslateArrow(bool /*hide*/) {}    // 22
   // count comes in as the description's inventory_need_objects: how many of
   // the item must be held before it counts as complete. True when the game
   // set count itself.
-  virtual bool GetItemUseLimit(const THidingObjectDesc* /*desc*/, int& /*count*/) { return false; }  // 23
-  virtual void RenderSceneExtras() {}                          // 24
+  virtual bool GetItemUseLimit(const THidingObjectDesc* /*desc*/, int& /*count*/) {
+    return false;
+  }                                    // 23
+  virtual void RenderSceneExtras() {}  // 24
   virtual bool GetOverlaySprite(engQuadSprite** /*sprite*/, float* /*x*/, float* /*y*/) {
     return false;
-  }                                                            // 25
-  virtual bool IsGoalReachedForMode() { return false; }        // 26
+  }                                                                          // 25
+  virtual bool IsGoalReachedForMode() { return false; }                      // 26
   [[nodiscard]] virtual bool LoadTopView(TGame* /*desc*/) { return false; }  // 27
-  virtual void ResetGameMode() {}                              // 28
-  virtual void OnCheckButton() {}                              // 29
-  virtual void ApplyPresetState() {}                           // 30
-  virtual void RotateField(bool /*direction*/) {}              // 31
+  virtual void ResetGameMode() {}                                            // 28
+  virtual void OnCheckButton() {}                                            // 29
+  virtual void ApplyPresetState() {}                                         // 30
+  virtual void RotateField(bool /*direction*/) {}                            // 31
   // Seconds left to play, never negative: from alt_time_limit when it is
   // above 0, else from time_limit, less the whole seconds played.
-  virtual int32_t GetRemainingTime() const;                    // 32
-  virtual void SetRemainingTime(int32_t /*seconds*/) {}        // 33
+  virtual int32_t GetRemainingTime() const;              // 32
+  virtual void SetRemainingTime(int32_t /*seconds*/) {}  // 33
   // What the progress store asks of the game: its state texts and kept
   // members into the record, its second (outer) state, and its alternative
   // state, whose result takes part in the store's choice of list_scene_text.
-  [[nodiscard]] virtual bool SaveStateToRecord(TGameProgress& /*record*/) { return false; }  // 34
-  virtual bool SaveOuterStateToRecord(TGameProgress& /*record*/) { return false; }          // 35
+  [[nodiscard]] virtual bool SaveStateToRecord(TGameProgress& /*record*/) { return false; }    // 34
+  virtual bool SaveOuterStateToRecord(TGameProgress& /*record*/) { return false; }             // 35
   [[nodiscard]] virtual bool SaveAltStateToRecord(TGameProgress& /*record*/) { return true; }  // 36
   [[nodiscard]] virtual bool RestoreFromRecord(const TGameProgress* /*record*/, bool /*replay*/) {
     return false;
-  }                                                            // 37
+  }  // 37
   [[nodiscard]] virtual bool RestoreOuterFromRecord(const TGameProgress* /*record*/,
                                                     bool /*replay*/) {
     return false;
-  }                                                            // 38
+  }  // 38
   // The plain hidden-object scene and its list variants.
-  virtual bool IsListScene() const { return false; }           // 39
+  virtual bool IsListScene() const { return false; }                                          // 39
   virtual CWorldObject* GetObjectAt(float x, float y, CBaseGame* owner, bool preferTrigger);  // 40
   virtual CWorldObject* GetObjectAtPoint(float x, float y, CBaseGame* owner);                 // 41
-  virtual void OnHintButton() {}                               // 42
+  virtual void OnHintButton() {}                                                              // 42
   // Whether the game's find list names the description.
   virtual bool IsInNameList(THidingObjectDesc* /*desc*/) { return false; }  // 43
-  virtual void SetCompleted(bool /*completed*/) {}             // 44
-  virtual bool IsMouseOverGame() { return true; }              // 45
-  virtual void RefreshObjects() {}                             // 46
+  virtual void SetCompleted(bool /*completed*/) {}                          // 44
+  virtual bool IsMouseOverGame() { return true; }                           // 45
+  virtual void RefreshObjects() {}                                          // 46
   // The game's progress text; empty when it shows none.
   virtual std::string GetCounterText() const { return {}; }    // 47
   virtual void SetGameDesc(TGame* desc) { game_desc = desc; }  // 48
@@ -143,24 +145,24 @@ class CBaseGame {
   // A scroll correction of the camera asked for this frame, written into
   // correction; false when the game asks for none.
   virtual bool GetScrollSnap(engVector* /*correction*/) { return false; }  // 60
-  virtual void UpdateVisibleObjects() {}                       // 61
+  virtual void UpdateVisibleObjects() {}                                   // 61
   // Find lists (BaseGameFindList.cpp). Chooses find_list from the
   // candidates and refills list_game.
-  virtual void BuildFindList();                                // 62
+  virtual void BuildFindList();  // 62
   // Whether the object's type has a line in list_game (with a vertical
   // toolbar, in its first column).
-  virtual bool IsObjectEligible(CWorldObject* object);         // 63
+  virtual bool IsObjectEligible(CWorldObject* object);  // 63
   // Whether some object of the type, in any field, suits the player's
   // current emotion value.
-  virtual bool IsNameAvailable(const std::string& type);       // 64
+  virtual bool IsNameAvailable(const std::string& type);  // 64
   // One line of the list for the description, count objects to find.
   virtual void AddListLine(THidingObjectDesc* desc, CBaseListBox* list, int count);  // 65
   // count := the owner's objects of the description's type; false when it
   // has none.
   virtual bool CountMatches(THidingObjectDesc* desc, int& count, CBaseGame* owner);  // 66
   // found_counts of the description's type, 0 when absent.
-  virtual int GetFoundCount(THidingObjectDesc* desc);          // 67
-  virtual int GetListCapacity() { return list_capacity; }      // 68
+  virtual int GetFoundCount(THidingObjectDesc* desc);      // 67
+  virtual int GetListCapacity() { return list_capacity; }  // 68
 
   // Fills the candidate lists from a "finds" text ("type[,extra]#count[*]"
   // entries between '|'), or in free play from the location's objects, then
@@ -207,8 +209,10 @@ class CBaseGame {
   std::set<std::string> awarded_achievements;
   int hint_position = 0;
   std::string hint_file, hint_res_file;
-  std::map<int, int> sub_game_skip_times;     // by sub-game number
-  std::map<int, int> sub_game_line_percents;  // by sub-game number
+  // The skip-line timer and charge each sub-game's window had when it last
+  // closed, by sub-game number; kept in the player's progress.
+  std::map<int32_t, int32_t> sub_game_skip_times;
+  std::map<int32_t, int32_t> sub_game_line_percents;
   std::vector<std::string> game_params;
   std::vector<TSubGameDesc> sub_games;
   std::string game_desc_local;
@@ -249,8 +253,6 @@ class CBaseGame {
   int32_t stored_value = 0;
   int32_t stored_value_reset = -1;
   std::map<int32_t, int32_t> sub_game_values;  // by sub-game number
-  std::map<int32_t, int32_t> sub_game_values_x;
-  std::map<int32_t, int32_t> sub_game_values_y;
 
   // The cursor the game shows (ECursor); buttons with a "cursor" write it.
   int cursor_index = 0;

@@ -4,6 +4,8 @@
 
 #include "media/BackLayer.h"
 
+class engResourceSet;
+
 class CBackScreen {
  public:
   // Draws the animation library's auto-play animations.
@@ -15,3 +17,7 @@ class CBackScreen {
 };
 
 extern CBackScreen g_BackScreen;
+
+// A scene's default background on the back layer: "spt_back_default" and
+// "GrayBG" of the resource set.
+void SetDefaultSceneBackground(engResourceSet* resources);

@@ -61,6 +61,10 @@ void CBlackBlender::Update(float /*dt*/) {
   }
 }
 
+void CBlackBlender::SetLevel(float level) {
+  m_Level = level < 0.0f ? 0.0f : level > kBlack ? kBlack : level;
+}
+
 void CBlackBlender::Render() {
   const uint32_t colour = static_cast<uint32_t>(static_cast<int>(m_Level)) << 24;
   const float right = static_cast<float>(g_ScreenWidth) + kMargin;

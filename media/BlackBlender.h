@@ -27,6 +27,8 @@ class CBlackBlender {
 
   int GetState() const { return m_State; }
   float GetLevel() const { return m_Level; }
+  // Puts the veil at a level (kept within 0..255); the fade goes on from it.
+  void SetLevel(float level);
 
  private:
   void Post(int event);

@@ -51,6 +51,8 @@ struct TPlayerBlockDesc {
   TPersDialogs dialogs_end;
   std::vector<TGlobalMapDesc> global_map_rooms;
   std::vector<TPromt> promts;
+  // The player's value as shown, run down to 0 after the closing conversation.
+  float display_value = 0.0f;
 
   bool operator==(const TPlayerBlockDesc&) const = default;
 

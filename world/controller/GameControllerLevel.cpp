@@ -29,6 +29,7 @@
 #include "world/controller/ControllerInventory.h"
 #include "world/controller/ControllerLocks.h"
 #include "world/controller/GameController.h"
+#include "world/controller/HudFlags.h"
 #include "world/controller/ProgressStore.h"
 #include "xml/CirclesDesc.h"
 #include "xml/GameParams.h"
@@ -42,6 +43,10 @@ void HideAndDisable(const char* name) {
     control->SetVisible(false);
     control->SetEnabled(false);
   }
+}
+
+void ClearText(CBaseGui* control) {
+  if (auto* text = dynamic_cast<CText*>(control)) text->SetText(u"");
 }
 
 void ShowHud(const char* name, bool visible, bool enabled) {
@@ -141,10 +146,13 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     strip->CancelDrag();
   // Step 3.
   toolbar = Layer2("toolbar_panel");
+  if (CBaseGui* desc = toolbar ? toolbar->FindChild("desc_panel") : nullptr)
+    ClearText(desc->FindChild("place_desc"));
   g_WindowCloseTime = 0.0f;
   g_WindowOpenness = 0;
   g_SoundManager.DefaultMusicActive = 0;
   g_LevelMode = LEVEL_MODE_NONE;
+  SetLaboratoryButtonsEnabled(false);
   StopPreloader();
   // Step 4.
   if (replaceCurrent) {
@@ -157,6 +165,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   }
   const TGame* parentDesc = g_ParentGame ? g_ParentGame->GetGameDesc() : nullptr;
   // Step 5.
+  if (g_HudDialog) ClearText(g_HudDialog->FindChild("place_desc"));
   const int oldGameNumber = g_CurrentGameNumber;
   g_ViewTransform.offsetX = g_ViewTransform.offsetY = 0.0f;
   for (const char* name : {"clicks_text", "clicks_text2", "template_btn"}) HideAndDisable(name);
@@ -240,9 +249,16 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     if (block) block->game_time = 0;
     fresh = true;
   } else {
+    const bool listScene = current->IsListScene() && !desc->alone_game;
+    if (record) {
+      record->extra_text = desc->full_path;
+      if (listScene) record->list_scene_text = record->scene_text;
+      if (desc->sub_game) record->scene_text = record->initial_scene_text = record->sub_game_text;
+    }
     TGameProgress copy = record ? *record : TGameProgress();
     const std::string text = drop_saved_state ? std::string() : savedText;
     copy.scene_text = copy.list_scene_text = copy.initial_scene_text = copy.sub_game_text = text;
+    copy.extra_text = desc->full_path;
     if (preload_at_next_start) {
       QueuePreload(desc);
       PreloadQueued();
@@ -252,19 +268,29 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     const bool restored = !g_FreePlayMode && current->RestoreFromRecord(&copy, replay);
     if (restored) {
       if (record) {
-        desc->sub_game_ids = record->sub_game_ids;
-        current->counter_value = record->game_counter;
-        if (!newEntry) g_HintCharge = record->saved_float;
-        g_LevelScore = record->level_score;
+        desc->game_time = copy.game_play_time;
+        desc->sub_game_ids = copy.sub_game_ids;
+        current->name_table.clear();
+        for (const auto& [key, value] : copy.name_game_pairs)
+          if (key.second == desc->n) current->name_table[key.first] = value;
+        current->counter_value = copy.game_counter;
+        if (!newEntry) g_HintCharge = copy.saved_float;
+        g_LevelScore = copy.level_score;
       }
+      // A list scene plays on the scene of the sub-location's first scene game.
+      if (listScene && !desc->sub_game)
+        if (TGame* first = sub->FindFirstSceneGame()) first->full_path = copy.extra_text;
     } else {
       static_cast<void>(current->LoadGame(desc));  // a game without its scene starts empty
       fresh = true;
     }
     // Step 19.
+    if (block && progress) block->game_time = progress->GetLocationState(g_CurrentPlayer).game_time;
     if (record) current->elapsed_time = float(record->game_play_time);
     if (replay) {
-      current->sub_game_values.clear();
+      // The replayed game's time is the player's again.
+      current->name_table.clear();
+      if (block) block->game_time += current->GetTotalPlayTime();
       current->elapsed_time = 0.0f;
     }
     if (newEntry) current->elapsed_time = 0.0f;
@@ -415,8 +441,8 @@ void CGameController::CompleteLevel() {
   if (subGame && progress) {
     for (int key : {g_CurrentSubLocation, g_CurrentSubLocation + 10000}) {
       if (TGameProgress* record = progress->FindGameProgress(key)) {
+        record->initial_scene_text.clear();
         record->sub_game_text.clear();
-        record->counter_text.clear();
       }
     }
   }

@@ -16,8 +16,11 @@
 #include "games/CurrentGame.h"
 #include "gui/GuiManager.h"
 #include "gui/Text.h"
+#include "gui/hud/ToolbarPanel.h"
 #include "world/ControllerState.h"
+#include "world/LevelList.h"
 #include "world/SceneRequest.h"
+#include "world/WindowState.h"
 #include "world/controller/GameController.h"
 #include "xml/GlobalMapDesc.h"
 
@@ -84,7 +87,7 @@ void CGameController::RunStoryStep() {
       CGlobalMapHidingDialog* dialog = nullptr;
       if (g_FreePlayMode) {
         dialog = Layer2<CGlobalMapLocations>("global_map_dialog_locations");
-        if (dialog) dialog->ShowRoom(TGlobalMapDesc{}, g_MainResources.get());
+        if (dialog) dialog->ShowRoom(g_LevelList.GetGlobalMapDesc(), g_MainResources.get());
       } else {
         dialog = Layer2<CGlobalMapHidingDialog>("global_map_dialog");
         if (dialog) dialog->ShowLocation(g_CurrentLocation, g_LocationResources.get());
@@ -235,5 +238,8 @@ void AdvanceGameProgressState(int n) {
   const auto it = record->game_states.find(n);
   if (it == record->game_states.end()) return;
   ++it->second;
-  // The toolbar's set-up for the window game belongs to the toolbar panel.
+  // The window game's view changed: the toolbar shows what goes with it.
+  if (g_GameController)
+    if (auto* toolbar = dynamic_cast<CToolbarPanel*>(g_GameController->toolbar))
+      toolbar->SetupForGame(g_CurrentMiniGame);
 }

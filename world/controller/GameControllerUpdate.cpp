@@ -1,6 +1,8 @@
 // The controller's frame: input gating around system dialogs, preloader
 // completion, effects and HUD, the shake, the hint charge and the level
 // phase machine (playing, won, results, switches, zoom, next location).
+#include <algorithm>
+
 #include "app/Camera.h"
 #include "app/player/ControllerFlags.h"
 #include "app/player/DeveloperFlags.h"
@@ -9,6 +11,8 @@
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "dialogs/ComicsDialog.h"
+#include "dialogs/GlobalHelpDialog.h"
+#include "dialogs/GlobalMapHidingDialog.h"
 #include "dialogs/HintManager.h"
 #include "dialogs/HintPosts.h"
 #include "engine/EngineGlobal.h"
@@ -19,13 +23,17 @@
 #include "engine/WideFormat.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
+#include "games/FalseClickEffect.h"
+#include "games/GameType.h"
 #include "gui/BaseGui.h"
+#include "gui/BaseListBox.h"
 #include "gui/Button.h"
 #include "gui/CursorSet.h"
 #include "gui/GuiManager.h"
 #include "gui/ModalDialogs.h"
 #include "gui/Text.h"
 #include "gui/XDialog.h"
+#include "gui/hud/InventoryWidget.h"
 #include "gui/hud/ToolbarPanel.h"
 #include "media/AnimationLibrary.h"
 #include "media/BackScreen.h"
@@ -47,7 +55,7 @@
 namespace {
 
 constexpr int kLeftButton = 1;  // engine key code of the left mouse button
-constexpr int kKeyF1 = 0x70, kKeyF3 = 0x72, kKeyF5 = 0x74;
+constexpr int kKeyF1 = 0x70, kKeyF3 = 0x72, kKeyF5 = 0x74, kKeyF6 = 0x75;
 
 CBaseGui* Layer2(const char* name) { return g_GuiManager.GetDialog(2, name); }
 
@@ -97,6 +105,20 @@ std::vector<TGame*> WindowRecords() {
     for (const auto& [number, rec] : g_CurrentGameDesc->open_windows)
       if (rec && rec->window_game) records.push_back(rec);
   return records;
+}
+
+// Every class of the factory descends from the hidden-object game (the
+// puzzle family through it): a game of a type code has the completion flag.
+bool HasCompletionFlag(const CBaseGame* game) {
+  const TGame* record = game ? game->GetGameDesc() : nullptr;
+  return record && IsGameTypeCode(record->game_type);
+}
+
+bool ToolbarListHasLines() {
+  CBaseGui* panel = Layer2("toolbar_panel");
+  const auto* list =
+      panel ? dynamic_cast<const CBaseListBox*>(panel->FindChild("list_game")) : nullptr;
+  return list && list->GetCount() > 0;
 }
 
 bool HintStepIs(int kind) { return g_CurrentHintStep && g_CurrentHintStep->show_event == kind; }
@@ -173,7 +195,9 @@ void CGameController::Update(float dt) {
   g_AnimationLibrary.Update(g_HintAnim, systemDialog ? 0.0f : dt);
   if (g_HintAnim != -1 && g_AnimationLibrary.LastUpdateFinished) {
     g_HintAnimIdle = true;
-    if (g_CurrentGame && !g_CurrentGame->IsMiniGame() && !IsAnyWindowOpen()) {
+    // A window ever opened over the game keeps its entry, and the button off.
+    const bool windowEntries = g_CurrentGameDesc && !g_CurrentGameDesc->open_windows.empty();
+    if (g_CurrentGame && !g_CurrentGame->IsMiniGame() && !windowEntries) {
       if (CBaseGui* hint = Hud("ButtonHint")) {
         hint->SetEnabled(HintAllowed());
         hint->SetVisible(true);
@@ -204,8 +228,11 @@ void CGameController::Update(float dt) {
     if (anim == -1 || g_AnimationLibrary.LastUpdateFinished) {
       g_AnimationLibrary.Deactivate(anim);
       notepad_anim_playing = false;
-      CBaseGui* button = Hud(notepad_anim_kind == 4 ? "NotepadBtnReading" : "NotepadBtn");
-      if (button) {
+      auto* notepad = dynamic_cast<CGlobalHelpDialog*>(Layer2("notepad_dialog"));
+      if (notepad_anim_kind == 3 && notepad && notepad->waits_for_opening) {
+        notepad->opening_ended = true;
+      } else if (CBaseGui* button =
+                     Hud(notepad_anim_kind == 4 ? "NotepadBtnReading" : "NotepadBtn")) {
         button->SetVisible(true);
         button->SetEnabled(true);
       }
@@ -224,12 +251,26 @@ void CGameController::Update(float dt) {
     }
     notepad_page_count = static_cast<int>(profile->notepad_pages.size());
   }
+  if (g_CheatsOn && g_Engine->Input_KeyWentDown(kKeyF6)) {
+    const auto* notepad = dynamic_cast<const CGlobalHelpDialog*>(Layer2("notepad_dialog"));
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (notepad && profile)
+      for (int32_t page = 0; page < notepad->GetPageCount(); ++page)
+        if (std::find(profile->notepad_pages.begin(), profile->notepad_pages.end(), page) ==
+            profile->notepad_pages.end())
+          profile->notepad_pages.push_back(page);
+  }
   // 15.
+  g_ParticleManager.UpdateEmitter(dt, g_FalseClickEmitter);
   shade_alpha = MoveTowards(shade_alpha, IsAnyWindowOpen() ? 128.0f : 0.0f, 500.0f * dt);
   if (cursor_trail) cursor_trail->Update(dt);
   // 16.
   if (Shown("tutorial_hint_splash"))
-    if (CBaseGui* inventory = Hud("inventory")) inventory->Update(dt);
+    if (CInventory* inventory = GetInventoryWidget()) inventory->Update(dt);
+  // While the map runs its own fade, the controller's veil takes its level.
+  if (const auto* map = dynamic_cast<const CGlobalMapHidingDialog*>(Layer2("global_map_dialog"));
+      map && map->fading)
+    fader.SetLevel(map->fader_level);
   // 18.
   if (CBaseGui* map = Hud("ButtonMap")) {
     const bool lab = g_CurrentGameDesc && g_CurrentGameDesc->disable_lab;
@@ -240,10 +281,13 @@ void CGameController::Update(float dt) {
   CBaseGui* hintButton = Hud("ButtonHint");
   if (hintButton) hintButton->Update(dt);
   // 20.
-  // The player block keeps no display value of its own: the fade ends at once.
   if (player_value_fading) {
-    player_value_fading = false;
-    if (Shown("global_map_dialog")) RememberLevelKey();
+    TPlayerBlockDesc* block = g_CurrentLocation.FindPlayerBlock(g_CurrentPlayer);
+    if (block) block->display_value = MoveTowards(block->display_value, 0.0f, 1000.0f * dt);
+    if (!block || block->display_value == 0.0f) {
+      player_value_fading = false;
+      if (Shown("global_map_dialog")) RememberLevelKey();
+    }
   }
   // 21.
   UpdateCircles(dt);
@@ -455,12 +499,13 @@ bool CGameController::UpdatePlaying(float dt) {
   // 12.
   if (g_LevelMode == LEVEL_MODE_SWITCH_GAME) return true;
   // 13 and 14.
-  const bool developerFinish = g_CurrentGame && g_CheatsOn && (!PackInUse() || g_FastAccept) &&
-                               g_Engine->Input_IsKeyHeld(kKeyF5);
-  if (developerFinish) {
+  const bool developerKey = g_CurrentGame && g_CheatsOn && g_Engine->Input_IsKeyHeld(kKeyF5);
+  if (developerKey && (!PackInUse() || g_FastAccept)) {
     AddLevelScore(300000, false);
-    g_CurrentGame->SetCompleted(true);
+    if (HasCompletionFlag(g_CurrentGame)) g_CurrentGame->SetCompleted(true);
   }
+  // The finish itself needs open data and a find list to finish.
+  const bool developerFinish = developerKey && !PackInUse() && ToolbarListHasLines();
   if (g_CurrentGame && (developerFinish || g_CurrentGame->IsGoalReached()))
     ApplyActivationLists(g_CurrentGame);
   // 15.

@@ -138,6 +138,7 @@ void CGameController::OpenMiniGameWindow(int gameNumber, TSubGameDesc* hotspot, 
   game->SetGameDesc(rec);
   game->game_params = rec->game_params;
   game->sub_games = rec->subgames;
+  game->sub_game_flag = rec->sub_game ? 1 : 0;
   game->game_desc_local = rec->game_desc_local;
   game->skip_line_time = g_GameParams.wait_time_skip_line;
   game->skip_line_charge = g_GameParams.procent_line_int;

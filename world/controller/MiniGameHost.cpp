@@ -7,6 +7,7 @@
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
 #include "engine/TextConvert.h"
+#include "engine/TextureHandle.h"
 #include "engine/TranslationTable.h"
 #include "gui/BaseListBox.h"
 #include "gui/Button.h"
@@ -14,6 +15,7 @@
 #include "gui/Text.h"
 #include "gui/XDialog.h"
 #include "media/AnimationLibrary.h"
+#include "media/BackScreen.h"
 #include "media/GuiEventRegistry.h"
 #include "media/ParticleHolder.h"
 #include "world/MiniGameList.h"
@@ -116,13 +118,14 @@ void CMiniGameHost::StartEntry(TMiniGameEntry* entry, bool showHelp, bool fromSa
 
   if (!replaced && useChosen && profile) static_cast<void>(SaveMiniGameState(*profile, entry));
 
-  if (engQuadSprite* own = entry->GetBackgroundSprite()) {
-    background = own;
-    background_texture.clear();
-  } else {
-    background = resources ? resources->GetSprite("spt_back_default") : nullptr;
-    background_texture = "GrayBG";
-  }
+  // Nothing of an entry released above stays drawn: the layer is cleared,
+  // then shows the entry's own background, else the scene's default.
+  g_BackScreen.backLayer.Setup(nullptr, nullptr, 0, nullptr);
+  g_BackScreen.backLayer.SetTexture(engTextureHandle());
+  if (engQuadSprite* own = entry->GetBackgroundSprite())
+    g_BackScreen.backLayer.Setup(own, nullptr, 0, nullptr);
+  else
+    SetDefaultSceneBackground(resources);
 
   SetText(HelpChild("rich_text"), Wide(entry->help_text));
   SetText(HelpChild("rich_text_level"), Wide(entry->level_text));

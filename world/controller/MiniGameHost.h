@@ -3,11 +3,10 @@
 // answers the buttons Go, Stop, Refresh and Help.
 #pragma once
 
+#include <cstdint>
 #include <set>
-#include <string>
 
 class CBaseGui;
-class engQuadSprite;
 class engResourceSet;
 struct TMiniGameEntry;
 
@@ -45,11 +44,6 @@ class CMiniGameHost {
   int phase = 0;                        // 1: restart from the saved copy at the next update
   engResourceSet* resources = nullptr;  // the scene's, not owned
   TMiniGameEntry* last_started_entry = nullptr;
-
-  // The scene background chosen for the entry: its sprite and, for the
-  // default one, the texture it shows.
-  engQuadSprite* background = nullptr;
-  std::string background_texture;
 
  private:
   // The registry fields the last entry load created; the next load removes

@@ -96,8 +96,8 @@ void StoreGameProgress(TProfile& profile, TLocation* location, TSubLocation* sub
 
   for (const auto& [number, value] : game.sub_game_values) t.game_times[number] = value;
   t.game_times[game_desc->n] = game.stored_value;
-  for (const auto& [number, value] : game.sub_game_values_x) t.game_values_a[number] = value;
-  for (const auto& [number, value] : game.sub_game_values_y) t.game_values_b[number] = value;
+  for (const auto& [number, value] : game.sub_game_skip_times) t.game_values_a[number] = value;
+  for (const auto& [number, value] : game.sub_game_line_percents) t.game_values_b[number] = value;
   t.view_offsets[game_desc->n] = {g_ViewTransform.offsetX, g_ViewTransform.offsetY};
 
   p.sub_location_progress.insert_or_assign(sub_location->n, std::move(t));

@@ -201,7 +201,8 @@ void CSceneEditor::OnTemplateDialog(CBaseGui* dialog) {
   const std::string location = TextOf(a), sub = TextOf(b), game = TextOf(c);
   if (location.empty() || sub.empty() || game.empty()) return;
   // The texts name folders and a file below the data root.
-  if (!IsPlainName(location) || !IsDecimal(sub) || !IsDecimal(game)) return;
+  // "-1" loads the whole location.
+  if (!IsPlainName(location) || !(IsDecimal(sub) || sub == "-1") || !IsDecimal(game)) return;
   if (runMode != kLocationFolderCreate && runMode != kLocationFolderLoad) return;
   static_cast<void>(LoadLocationFolder(runMode, location.c_str(), sub.c_str(), std::stoi(game),
                                        nullptr));  // a refused folder is logged by the loader

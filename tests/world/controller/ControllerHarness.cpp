@@ -58,8 +58,13 @@ bool RecordingGame::LoadGame(TGame* /*desc*/) {
   return true;
 }
 
-bool RecordingGame::RestoreFromRecord(const TGameProgress* /*record*/, bool replay) {
+bool RecordingGame::RestoreFromRecord(const TGameProgress* record, bool replay) {
   m_Log.calls.push_back((replay ? "Replay " : "Restore ") + std::to_string(Number()));
+  if (record) m_Log.restored_from = *record;
+  const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  const TGameProgress* kept =
+      profile ? profile->progress.FindGameProgress(g_CurrentSubLocation) : nullptr;
+  m_Log.profile_record = kept ? *kept : TGameProgress();
   if (m_Log.restores) BuildField();
   return m_Log.restores;
 }
@@ -99,6 +104,7 @@ ControllerHarness::ControllerHarness() {
        {"ButtonPause", "ButtonMap", "ButtonMenu", "ButtonSkip", "ButtonHint", "ButtonPlayer1",
         "ButtonPlayer2", "NotepadBtn", "NotepadBtnReading", "StrategyGuide"})
     hud += Button(name);
+  hud += "<ctrl><type>Text</type><name>place_desc</name><text>hud place</text></ctrl>";
   kit.AddFile("Gui/right_menu.xml", Controls(hud));
   kit.AddFile("Gui/reward.xml", Controls(Button("MainImage")));
   kit.AddFile("Gui/exit_splash.xml", Controls(Button("button_bonus") + Button("button_replay")));
@@ -107,18 +113,26 @@ ControllerHarness::ControllerHarness() {
                        Button("button_level") + Button("button_exit")));
   kit.AddFile("Gui/map_locations.xml", Controls(Button("button_menu")));
   kit.AddFile("Gui/final.xml", Controls(Button("MainBackGround")));
+  kit.AddFile("Gui/desc.xml",
+              Controls("<ctrl><type>Text</type><name>place_desc</name><text>place</text></ctrl>"));
+  kit.AddFile("Gui/toolbar.xml", Controls("<ctrl><type>Dialog</type><name>desc_panel</name>"
+                                          "<ext_path>Gui/desc.xml</ext_path></ctrl>"));
+  std::string lab;
+  for (const char* name : {"classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn"})
+    lab += Button(name);
   const std::string layer =
       Dialog("right_menu", nullptr, "Gui/right_menu.xml") +
       Dialog("Get_Object_After_Level", nullptr, "Gui/reward.xml") +
       Dialog("exit_splash", nullptr, "Gui/exit_splash.xml") +
-      Dialog("menu_dialog", nullptr, "Gui/menu.xml") + Dialog("toolbar_panel", nullptr) +
+      Dialog("menu_dialog", nullptr, "Gui/menu.xml") +
+      Dialog("toolbar_panel", nullptr, "Gui/toolbar.xml") +
       Dialog("dialog_dialogs", "CDialogsDialog") + Dialog("comics_dialog", "CComicsDialog") +
       Dialog("help_dialog", nullptr) + Dialog("global_map_dialog", "CGlobalMapHidingDialog") +
       Dialog("global_map_dialog_locations", "CGlobalMapLocations", "Gui/map_locations.xml") +
       Dialog("title_game_dialog", "CTitleGame") + Dialog("shop_dialog", nullptr) +
       Dialog("restart_splash", nullptr) + Dialog("FinalDialog", nullptr, "Gui/final.xml") +
       Button("CloseMiniWindowBtn") + Button("SkipMiniWindowBtn") + Button("global_obj_btn") +
-      Button("shop_btn");
+      Button("shop_btn") + lab;
   EXPECT_TRUE(kit.LoadLayer(2, Controls(layer)));
 
   // A player in a temporary profile folder.
@@ -142,6 +156,7 @@ ControllerHarness::~ControllerHarness() {
     ClearGameTypes();
   }
   g_HidingSceneActive = false;
+  g_PlayHeld = false;
   g_SceneLoadCancel = false;
   g_SceneSwitchRequest = nullptr;
   g_NextLocationName.clear();

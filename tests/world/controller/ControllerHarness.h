@@ -33,6 +33,12 @@ struct GameLog {
   bool restores = true;     // RestoreFromRecord succeeds
   int goal_reached_n = -1;  // the record whose game reports its goal reached
   int32_t remaining = 0;    // what GetRemainingTime answers
+  int32_t total_play = 0;   // what GetTotalPlayTime answers
+  bool list_scene = false;  // what IsListScene answers
+  // The last restore: the record it was given, and the profile's record of
+  // the sub-location as it stood then.
+  TGameProgress restored_from;
+  TGameProgress profile_record;
 };
 
 // A game that tells loading from restoring: both build one empty scene
@@ -47,6 +53,8 @@ class RecordingGame : public CPlaceholderGame {
   bool IsGoalReached() override;
   int32_t GetRemainingTime() const override { return m_Log.remaining; }
   void SetRemainingTime(int32_t seconds) override;
+  int32_t GetTotalPlayTime() const override { return m_Log.total_play; }
+  bool IsListScene() const override { return m_Log.list_scene; }
 
  private:
   int Number() const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,14 @@
 #include "games/GameRegistry.h"
 #include "games/PlaceholderGame.h"
 #include "gui/GuiManager.h"
+#include "gui/Text.h"
+#include "gui/XDialog.h"
 #include "media/BackScreen.h"
 #include "media/WindManager.h"
 #include "support/PngFixture.h"
 #include "world/ControllerState.h"
 #include "world/GameFlowQueries.h"
+#include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "world/controller/CircleCounters.h"
 #include "world/controller/CirclesFile.h"
@@ -197,6 +201,111 @@ TEST_F(ControllerLevel, RecordFlagsDecideCurrentParentAndCrossFade) {
   }
 }
 
+// Every start clears the place texts of the toolbar and the HUD and puts the
+// match-3 laboratory's buttons away.
+TEST_F(ControllerLevel, AStartClearsThePlaceTextsAndDisablesTheLaboratoryButtons) {
+  g_HudDialog = bench.Layer2<CXDialog>("right_menu");
+  ASSERT_NE(g_HudDialog, nullptr);
+  CBaseGui* panel = bench.Layer2("toolbar_panel");
+  ASSERT_NE(panel, nullptr);
+  auto* toolbarPlace =
+      dynamic_cast<CText*>(panel->FindChild("desc_panel")->FindChild("place_desc"));
+  auto* hudPlace = dynamic_cast<CText*>(g_HudDialog->FindChild("place_desc"));
+  ASSERT_TRUE(toolbarPlace && hudPlace);
+  toolbarPlace->SetText(u"old");
+  hudPlace->SetText(u"old");
+  const char* lab[] = {"classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn"};
+  for (const char* name : lab) {
+    bench.Layer2(name)->SetVisible(true);
+    bench.Layer2(name)->SetEnabled(true);
+  }
+  bench.controller.StartLevel(0, 0, true, false, false, false);
+  ASSERT_EQ(CurrentNumber(), 0);
+  EXPECT_EQ(toolbarPlace->GetText(), u"");
+  EXPECT_EQ(hudPlace->GetText(), u"");
+  for (const char* name : lab) {
+    EXPECT_FALSE(bench.Layer2(name)->IsVisible()) << name;
+    EXPECT_FALSE(bench.Layer2(name)->IsEnabled()) << name;
+  }
+}
+
+// A restored game: the sub-location's record keeps the scene path and moves
+// its texts for list scenes and sub_games, the game's object values are the
+// ones saved for it, and a list scene lends its scene path to the
+// sub-location's first scene game.
+TEST_F(ControllerLevel, ARestoreTakesTheRecordsPathTextsAndObjectValues) {
+  struct Case {
+    const char* what;
+    bool listScene, alone, subGame;
+    const char* texts[4];  // the record's four state texts at the restore
+    const char* firstScenePath;
+  };
+  const Case cases[] = {
+      {"plain", false, false, false, {"s1", "s2", "s3", "s4"}, "scene0_0"},
+      {"list scene", true, false, false, {"s1", "s1", "s3", "s4"}, "scene0_1"},
+      {"alone list scene", true, true, false, {"s1", "s2", "s3", "s4"}, "scene0_0"},
+      {"sub_game", false, false, true, {"s4", "s2", "s4", "s4"}, "scene0_0"},
+      {"list scene sub_game", true, false, true, {"s4", "s1", "s4", "s4"}, "scene0_0"},
+  };
+  bench.RecordGames();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench.controller.DeleteGames();
+    std::filesystem::remove(bench.ProfileFile());
+    Game(0, 0).full_path = "scene0_0";
+    Game(0, 1).alone_game = c.alone;
+    Game(0, 1).sub_game = c.subGame;
+    bench.gameLog.list_scene = c.listScene;
+    TGameProgress& record = bench.Profile().progress.sub_location_progress[0];
+    record = TGameProgress();
+    record.sub_location_number = 0;
+    record.scene_text = "s1";
+    record.list_scene_text = "s2";
+    record.initial_scene_text = "s3";
+    record.sub_game_text = "s4";
+    record.game_texts[1] = "<Scene/>";
+    record.game_play_time = 77;
+    record.name_game_pairs = {{{"cup", 1}, 1}, {{"lamp", 0}, 0}, {{"vase", 1}, 1}};
+
+    bench.controller.StartLevel(0, 1, false, false, false, false);
+    ASSERT_EQ(CurrentNumber(), 1);
+    const TGameProgress& kept = bench.gameLog.profile_record;
+    EXPECT_EQ(kept.extra_text, "scene0_1");
+    EXPECT_EQ(bench.gameLog.restored_from.extra_text, "scene0_1");
+    EXPECT_EQ(bench.gameLog.restored_from.scene_text, "<Scene/>");
+    const std::string texts[] = {kept.scene_text, kept.list_scene_text, kept.initial_scene_text,
+                                 kept.sub_game_text};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(texts[i], c.texts[i]) << "text " << i + 1;
+    EXPECT_EQ(g_CurrentGame->name_table, (std::map<std::string, int32_t>{{"cup", 1}, {"vase", 1}}));
+    EXPECT_EQ(Game(0, 1).game_time, 77);
+    EXPECT_EQ(Game(0, 0).full_path, c.firstScenePath);
+  }
+}
+
+// The player's time comes from the profile's location state; a replay
+// gives back the time the game had used and forgets its object values.
+TEST_F(ControllerLevel, AReplayGivesThePlayedTimeBackToThePlayer) {
+  bench.RecordGames();
+  bench.gameLog.total_play = 25;
+  for (bool replay : {false, true}) {
+    SCOPED_TRACE(replay ? "replay" : "restore");
+    bench.controller.DeleteGames();
+    std::filesystem::remove(bench.ProfileFile());
+    TGameProgress& record = bench.Profile().progress.sub_location_progress[0];
+    record = TGameProgress();
+    record.sub_location_number = 0;
+    record.game_texts[1] = "<Scene/>";
+    record.name_game_pairs = {{{"cup", 1}, 1}};
+    bench.Profile().progress.GetLocationState(0).game_time = 100;
+    g_CurrentLocation.Players_Desc_Blocks[0].game_time = 3;
+    bench.controller.StartLevel(0, 1, false, replay, false, false);
+    ASSERT_NE(g_CurrentGame, nullptr);
+    EXPECT_EQ(g_CurrentLocation.Players_Desc_Blocks[0].game_time, replay ? 125 : 100);
+    EXPECT_EQ(g_CurrentGame->time_limit, replay ? 125 : 100);
+    EXPECT_EQ(g_CurrentGame->name_table.empty(), replay);
+  }
+}
+
 // Free play restores nothing: the game loads from its record, and a linked
 // game on the same scene still takes the parent's fields over.
 TEST_F(ControllerLevel, FreePlayLoadsTheGameFromItsRecord) {
@@ -249,6 +358,30 @@ TEST_F(ControllerLevel, CompleteLevelStartsTheNextGameOrReturnsToTheMap) {
   EXPECT_EQ(g_CurrentSubLocation, -1);
   EXPECT_TRUE(g_CurrentLocation.Location[1].finished);
   EXPECT_TRUE(g_CurrentLocation.Location[1].done);
+}
+
+// A completed sub_game empties state texts 3 and 4 of the inner view's
+// record; its other texts and the counter text stay.
+TEST_F(ControllerLevel, ACompletedSubGameEmptiesStateTextsThreeAndFour) {
+  Game(0, 1).sub_game = true;
+  Game(0, 1).return_to_game_n = 0;
+  bench.controller.StartLevel(0, 1, true, false, false, false);
+  ASSERT_EQ(CurrentNumber(), 1);
+  TGameProgress& inner = bench.Profile().progress.sub_location_progress[10000];
+  inner.sub_location_number = 10000;
+  inner.scene_text = "s1";
+  inner.list_scene_text = "s2";
+  inner.initial_scene_text = "s3";
+  inner.sub_game_text = "s4";
+  inner.counter_text = "2/9";
+  bench.controller.CompleteLevel();
+  // The start that follows reads the save file back: the record is new.
+  const TGameProgress& after = bench.Profile().progress.sub_location_progress.at(10000);
+  EXPECT_EQ(after.scene_text, "s1");
+  EXPECT_EQ(after.list_scene_text, "s2");
+  EXPECT_EQ(after.initial_scene_text, "");
+  EXPECT_EQ(after.sub_game_text, "");
+  EXPECT_EQ(after.counter_text, "2/9");
 }
 
 // A won level left by the player is completed before the games go: the
@@ -343,6 +476,31 @@ TEST_F(ControllerLevel, EachLevelStartReadsTheCircleCountersAgain) {
   bench.controller.ReleaseCircleAnimations();
 }
 
+// A window closed half-charged keeps its skip line over a restart: the store
+// writes the outer game's per-sub-game values into the save file, the level
+// start hands them back and the reopened window takes them.
+TEST_F(ControllerLevel, ARestartKeepsASubGamesHalfChargedSkip) {
+  bench.controller.StartLevel(0, 0, true, false, false, false);
+  ASSERT_NE(g_CurrentGame, nullptr);
+  bench.controller.OpenMiniGameWindow(3, nullptr, 0);
+  ASSERT_NE(g_CurrentMiniGame, nullptr);
+  g_SkipLineTimer = 7.0f;
+  g_SkipCharge = 55.0f;
+  bench.controller.CloseMiniGameWindows();
+  SaveGameProgress(false);
+  bench.controller.DeleteGames();
+  bench.Profile().progress = TProgress();  // only the save file remembers
+
+  bench.controller.StartLevel(0, 0, false, false, false, false);
+  ASSERT_NE(g_CurrentGame, nullptr);
+  EXPECT_EQ(g_CurrentGame->sub_game_skip_times, (std::map<int32_t, int32_t>{{3, 7}}));
+  EXPECT_EQ(g_CurrentGame->sub_game_line_percents, (std::map<int32_t, int32_t>{{3, 55}}));
+  bench.controller.OpenMiniGameWindow(3, nullptr, 0);
+  EXPECT_FLOAT_EQ(g_SkipLineTimer, 7.0f);
+  EXPECT_FLOAT_EQ(g_SkipCharge, 55.0f);
+  bench.controller.CloseMiniGameWindows();
+}
+
 // The toolbar sees the open windows through the controller's answers; the
 // window games go with the games (LSan).
 TEST_F(ControllerLevel, OpenWindowsAreAnsweredAndTheirGamesDeletedWithTheGames) {
@@ -386,7 +544,8 @@ TEST_F(ControllerLevel, AGameRegisteredForAFreeCodeIsPlayedToItsEnd) {
   auto* played = dynamic_cast<CountdownGame*>(g_CurrentGame);
   ASSERT_NE(played, nullptr);
 
-  bench.controller.phase = 2;  // in play
+  g_GuiManager.CloseModalDialogs(nullptr);  // the place's description panel
+  bench.controller.phase = 2;               // in play
   for (int frame = 0; frame < 100 && bench.controller.phase == 2; ++frame) bench.RunFrames(1);
   EXPECT_EQ(played->updates, 3);
   EXPECT_EQ(bench.controller.phase, 4);  // won: the level end waits, then the story goes on

@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "dialogs/GlobalMapHidingDialog.h"
+#include "dialogs/GlobalMapLocations.h"
 #include "games/CurrentGame.h"
 #include "games/PlaceholderGame.h"
 #include "world/ControllerState.h"
+#include "world/LevelList.h"
 #include "world/controller/ControllerHarness.h"
 
 namespace {
@@ -53,6 +55,17 @@ TEST_F(ControllerSteps, TheHelpPageShowsOncePerBlockSubLocationAndGame) {
   EXPECT_FALSE(HelpShownAt(0, 3));
   EXPECT_FALSE(HelpShownAt(0, 3));
   EXPECT_EQ(bench.Profile().progress.story_names.count("first03"), 1u);
+}
+
+// Free play's map is the one of every location, from the level list.
+TEST_F(ControllerSteps, FreePlaysMapShowsTheLevelListsRooms) {
+  auto* map = bench.Layer2<CGlobalMapLocations>("global_map_dialog_locations");
+  ASSERT_NE(map, nullptr);
+  g_FreePlayMode = true;
+  bench.controller.story_steps = {STEP_GLOBAL_MAP};
+  bench.controller.RunNextStoryStep();
+  EXPECT_EQ(map->shown_room, &g_LevelList.GetGlobalMapDesc());
+  EXPECT_TRUE(map->IsVisible());
 }
 
 TEST_F(ControllerSteps, TheMapAfterTheClosingConversationResetsItsFader) {

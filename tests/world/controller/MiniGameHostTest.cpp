@@ -1,5 +1,5 @@
 // The stand-alone mini-game list and host: positions in the list, loading
-// an entry, what Leave stores after Go and Stop, the default background, and
+// an entry, what Leave stores after Go and Stop, the background shown, and
 // Go/Stop rounds that keep one copy of the scene.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,11 @@
 #include "app/player/PlayerFolderFixture.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
+#include "engine/ResourceSet.h"
+#include "engine/SceneState.h"
+#include "engine/TextureHandle.h"
+#include "media/BackScreen.h"
+#include "support/GuiTestKit.h"
 #include "world/MiniGameList.h"
 #include "world/SceneWorldObjects.h"
 #include "world/UserSceneFile.h"
@@ -83,12 +88,6 @@ TEST_F(HostTest, StopWithoutAnEntryRestartsNothing) {
   EXPECT_EQ(host.phase, 0);
 }
 
-TEST_F(HostTest, AnEntryWithoutItsBackgroundShowsTheDefault) {
-  entry.background_sprite = "missing";
-  host.StartEntry(&entry, false, false, false);
-  EXPECT_EQ(host.background_texture, "GrayBG");
-}
-
 TEST_F(HostTest, GoStopRoundsKeepOneCopyOfTheScene) {
   host.StartEntry(&entry, false, false, false);
   ASSERT_EQ(g_WorldObjectRegistry.fields.size(), 1u);
@@ -115,6 +114,41 @@ TEST_F(HostTest, LoadingAnEntryTwiceHoldsOneResourceSet) {
   EXPECT_NE(entry.resources.get(), nullptr);
   entry.ReleaseResources();
   EXPECT_EQ(entry.resources, nullptr);
+}
+
+// The scene shows the entry's own background, else the default sprite of
+// the scene's resources with the grey texture.
+TEST(HostBackground, TheSceneShowsTheEntrysBackgroundOrTheDefault) {
+  GuiTestKit kit;
+  kit.Engine().files["Fixtures/host.res"] =
+      "Sprite spt_back_default { texture = \"Fixtures/spt_4x4.png\" }\n"
+      "Sprite own_back { texture = \"Fixtures/spt_64x32.png\" }\n"
+      "Texture GrayBG { filename = \"Fixtures/spt_100x50.png\" }\n";
+  engResourceSet scene("Fixtures/host.res");
+  ASSERT_NE(scene.GetSprite("spt_back_default"), nullptr);
+  const uint8_t wasReady = g_SceneReady;
+  g_SceneReady = 1;
+  CMiniGameHost host;
+  host.SetResourceManager(&scene);
+  TMiniGameEntry entry;
+  entry.resource_script = "Fixtures/host.res";
+  entry.background_sprite = "own_back";
+  host.StartEntry(&entry, false, false, false);
+  ASSERT_NE(entry.GetBackgroundSprite(), nullptr);
+  EXPECT_EQ(g_BackScreen.backLayer.background, entry.GetBackgroundSprite());
+  EXPECT_FALSE(g_BackScreen.backLayer.texture == scene.GetTexture("GrayBG"));
+
+  entry.background_sprite = "missing";
+  host.StartEntry(&entry, false, false, false);
+  EXPECT_EQ(g_BackScreen.backLayer.background, scene.GetSprite("spt_back_default"));
+  EXPECT_TRUE(g_BackScreen.backLayer.texture == scene.GetTexture("GrayBG"));
+
+  g_BackScreen.backLayer.Setup(nullptr, nullptr, 0, nullptr);
+  g_BackScreen.backLayer.SetTexture(engTextureHandle());
+  g_SceneReady = wasReady;
+  g_CurrentMiniGameEntry = nullptr;
+  entry.ReleaseResources();
+  g_WorldObjectRegistry.DeleteAllFields();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "gui/BaseListBox.h"
 #include "gui/GuiManager.h"
 #include "gui/ListBoxBaseElement.h"
+#include "gui/Text.h"
 #include "gui/hud/ToolbarPanel.h"
 #include "support/GameMakers.h"
 #include "support/GuiTestKit.h"
@@ -133,6 +134,22 @@ TEST_F(WindowHarness, ClosingStoresBothTextsAndReopeningRestoresThem) {
   EXPECT_EQ(WindowGame(1)->text, "first");
   EXPECT_EQ(WindowGame(1)->outer_text, "second");
   EXPECT_TRUE(controller.IsAnyWindowOpen());
+}
+
+// The window game takes its record's copies, the sub_game flag among them.
+TEST_F(WindowHarness, TheWindowGameCopiesItsRecord) {
+  TGame& rec = sub.Games[1];
+  rec.game_params = {"finds:cup#1"};
+  rec.game_desc_local = "desc";
+  for (const bool subGame : {true, false}) {
+    rec.sub_game = subGame;
+    controller.OpenMiniGameWindow(1, nullptr, 0);
+    ASSERT_NE(WindowGame(1), nullptr);
+    EXPECT_EQ(WindowGame(1)->sub_game_flag, subGame ? 1 : 0);
+    EXPECT_EQ(WindowGame(1)->game_params, rec.game_params);
+    EXPECT_EQ(WindowGame(1)->game_desc_local, "desc");
+    controller.CloseMiniGameWindows();
+  }
 }
 
 TEST_F(WindowHarness, FirstOpeningStateFollowsPathTop) {
@@ -335,6 +352,25 @@ TEST_F(WindowToolbar, OpeningArrangesTheToolbarForTheGameAndClosingReturnsToTheI
   controller.CloseMiniGameWindows();
   EXPECT_TRUE(panel->IsAutoInventory());
   EXPECT_EQ(desc->GetFadeState(), 2);  // the description fades out
+}
+
+// A window game moving on to its next view takes the toolbar along: the
+// description follows the progress state.
+TEST_F(WindowToolbar, AdvancingTheWindowGamesStateSetsTheToolbarUpAgain) {
+  g_GameController = &controller;
+  controller.toolbar = panel;
+  TGame& rec = sub.Games[1];
+  rec.path_top = "top.xml";
+  rec.game_desc_local_top = "top_text";
+  rec.game_desc_local = "play_text";
+  controller.OpenMiniGameWindow(1, nullptr, 0);
+  ASSERT_NE(WindowGame(1), nullptr);
+  auto* place = dynamic_cast<CText*>(desc->FindChild("place_desc"));
+  ASSERT_NE(place, nullptr);
+  EXPECT_EQ(place->GetText(), u"top_text");
+  AdvanceGameProgressState(1);
+  EXPECT_EQ(place->GetText(), u"play_text");
+  g_GameController = nullptr;
 }
 
 TEST_F(WindowToolbar, OpeningInStateTwoEmptiesTheGameList) {

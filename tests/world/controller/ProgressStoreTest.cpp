@@ -80,8 +80,8 @@ class ProgressStore : public PlayerFolderTest {
     running.achieved_names = {"quick"};
     running.name_table = {{"vase", 7}, {"lamp", 2}};
     running.sub_game_values = {{1, 11}, {7, 99}};
-    running.sub_game_values_x = {{1, 12}};
-    running.sub_game_values_y = {{1, 13}};
+    running.sub_game_skip_times = {{1, 12}};
+    running.sub_game_line_percents = {{1, 13}};
     g_LevelScore = 450;
     g_ViewTransform.offsetX = 120.0f;
     g_ViewTransform.offsetY = -40.0f;

@@ -14,6 +14,8 @@
 #include "gui/Text.h"
 #include "gui/XDialog.h"
 #include "support/GuiTestKit.h"
+#include "support/LocationFixture.h"
+#include "support/ScopedDataRoot.h"
 #include "world/ControllerState.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
@@ -23,8 +25,8 @@
 namespace {
 
 std::string Ctrl(const char* type, const char* name, const char* text = "") {
-  return std::string("<ctrl><type>") + type + "</type><name>" + name + "</name><text>" + text +
-         "</text></ctrl>";
+  return std::string("<ctrl><type>") + type + "</type><name>" + name + "</name><default_text>" +
+         text + "</default_text></ctrl>";
 }
 
 // An object hit within 10 of its position.
@@ -166,6 +168,22 @@ TEST_F(SceneEditorTest, InvalidDialogTextsCreateNothing) {
     EXPECT_FALSE(std::filesystem::exists("data/Maps/Town")) << c[0];
     EXPECT_FALSE(std::filesystem::exists("evil")) << c[0];
   }
+}
+
+// The sub-location text "-1" loads the whole location: its objects and texts.
+TEST_F(SceneEditorTest, TheSubLocationMinusOneLoadsTheWholeLocation) {
+  LocationFixture location;
+  const ScopedDataRoot root(location.Root());
+  for (const auto& [name, text] : location.Files()) {
+    kit.AddFile(name, text);
+    kit.Engine().files[name] = text;
+  }
+  Load(LocationFixture::kName, "-1", "0");
+  editor.mode = 3;
+  editor.OnTemplateDialog(editor.save_dialog);
+  EXPECT_EQ(editor.mode, 0);
+  EXPECT_EQ(g_WorldObjectRegistry.descriptions_by_name.size(), 5u);
+  EXPECT_NE(g_WorldObjectRegistry.FindDescription("key"), nullptr);
 }
 
 }  // namespace

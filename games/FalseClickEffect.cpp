@@ -1,0 +1,3 @@
+#include "games/FalseClickEffect.h"
+
+int g_FalseClickEmitter = -1;
