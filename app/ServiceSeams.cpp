@@ -5,6 +5,7 @@
 #include "app/ScreenScaling.h"
 #include "dialogs/DialogControls.h"
 #include "games/CurrentGame.h"
+#include "games/GuiGameAnswers.h"
 #include "gui/hud/HudControls.h"
 #include "gui/hud/InventoryWidget.h"
 #include "match3/Match3Registry.h"
@@ -25,6 +26,7 @@ void InstallServiceSeams() {
   InstallControllerInventory();
   InstallInventoryIconFinder();
   InstallLevelClockQuery();
+  InstallGuiGameContext();
   InstallScreenScaling();
   InstallSceneShellDriver();
   RegisterGameScenes();

@@ -10,8 +10,8 @@
 #include "engine/GeometryMotion.h"
 #include "engine/LeadingNumber.h"
 #include "engine/WideFormat.h"
-#include "games/CurrentGame.h"
 #include "gui/GuiContainer.h"
+#include "gui/GuiGameContext.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiWalk.h"
 #include "media/AnimationLibrary.h"
@@ -112,8 +112,9 @@ void CBaseGui::UpdateAnimations(float dt) {
     m_FadeValue = static_cast<float>(m_Alpha);
   }
 
-  if (m_GameTypeRule != 0 && g_CurrentGameDesc) {
-    const bool shown = g_CurrentGameDesc->game_type == m_GameTypeRule;
+  if (const int recordType = GuiGameContext().RecordGameType();
+      m_GameTypeRule != 0 && recordType != -1) {
+    const bool shown = recordType == m_GameTypeRule;
     SetEnabled(shown);
     SetVisible(shown);
   }

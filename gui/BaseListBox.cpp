@@ -9,14 +9,12 @@
 #include "engine/LeadingNumber.h"
 #include "engine/ResourceSet.h"
 #include "engine/ScreenSize.h"
-#include "games/BaseGame.h"
-#include "games/CurrentGame.h"
 #include "gui/Button.h"
 #include "gui/EditField.h"
 #include "gui/GuiContainer.h"
+#include "gui/GuiGameContext.h"
 #include "gui/Text.h"
 #include "media/GuiEventRegistry.h"
-#include "world/WorldObject.h"
 #include "xml/HidingObjectDesc.h"
 
 namespace {
@@ -368,7 +366,7 @@ void CBaseListBox::BeginItemEdit() {
 void CBaseListBox::Render() {
   CBaseGui::SetAlpha(GetAlpha());
   CBaseGui::Render();
-  const bool rowsHidden = g_CurrentGame && g_CurrentGame->game_type == kNoRowsGameType;
+  const bool rowsHidden = GuiGameContext().GameType() == kNoRowsGameType;
   if (!m_Linked && !rowsHidden) ProcessItems();
   if (CBaseListBox* linked = GetLinkedList()) {
     const engVector own = linked->GetPos();
@@ -545,7 +543,7 @@ CListBoxBaseElement* CBaseListBox::AddTextWithIcon(std::u16string_view text, CWo
   if (!item) return nullptr;
   item->object = object;
   if (object)
-    if (const THidingObjectDesc* desc = object->GetDescription())
+    if (const THidingObjectDesc* desc = GuiGameContext().ObjectDescription(object))
       if (!desc->sprite_icon.empty()) item->icon_name = desc->sprite_icon;
   if (number != 1) item->number = number;
   return item;
@@ -589,7 +587,7 @@ engVector CBaseListBox::GetItemPosByObjectName(const std::string& name) const {
   if (!text) return {};
   for (size_t i = 0; i < m_Items.size(); ++i) {
     CWorldObject* object = m_Items[i]->object;
-    if (!object || object->GetName() != name) continue;
+    if (!object || GuiGameContext().ObjectName(object) != name) continue;
     std::vector<TRow> rows;
     (void)Layout(*text, text->GetPos(), &rows);
     return {rows[i].x + m_WidthStep * 0.5f, rows[i].y};

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/player/FrameFlags.h"
-#include "dialogs/HintPosts.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/LeadingNumber.h"
@@ -11,10 +10,10 @@
 #include "engine/ResourceSet.h"
 #include "engine/ScreenSize.h"
 #include "engine/TexturePixels.h"
-#include "games/BaseGame.h"
-#include "games/CurrentGame.h"
 #include "gui/CursorSet.h"
+#include "gui/GuiGameContext.h"
 #include "gui/GuiManager.h"
+#include "gui/HintPosts.h"
 #include "gui/InterfaceSound.h"
 #include "media/GuiEventRegistry.h"
 
@@ -184,7 +183,7 @@ void CButton::Render() {
   GetMousePos(&mouseX, &mouseY);
   if (!Contains(mouseX, mouseY)) return;
   const int index = g_CursorSet.FindCursor(m_CursorName);
-  if (g_CurrentGame) g_CurrentGame->cursor_index = index;
+  GuiGameContext().SetGameCursor(index);
   g_CursorSet.SetCursor(index);
 }
 

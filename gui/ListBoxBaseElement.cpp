@@ -8,12 +8,12 @@
 #include "engine/QuadSprite.h"
 #include "engine/WideFormat.h"
 #include "gui/BaseListBox.h"
+#include "gui/GuiGameContext.h"
 #include "gui/GuiManager.h"
 #include "gui/RichText.h"
 #include "gui/Text.h"
 #include "media/AnimationLibrary.h"
 #include "media/ParticleManager.h"
-#include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
 
 namespace {
@@ -137,7 +137,7 @@ void CListBoxBaseElement::Render(CBaseListBox& list, CText* text, float x, float
       numberText = FormatWideText(u" №%d", number);
       if (engBitmapFont* measure = text->GetFirstFont())
         x -= measure->GetTextWidth(numberText) * 0.5f;
-      const engQuadSprite* icon = g_WorldObjectRegistry.GetLocationSprite(icon_name);
+      const engQuadSprite* icon = GuiGameContext().LocationSprite(icon_name);
       numberX = x + (icon ? icon->width : 0.0f);
     }
     text->PlaceAt({x, y});

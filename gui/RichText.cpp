@@ -6,7 +6,7 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/QuadSprite.h"
-#include "world/WorldObjectRegistry.h"
+#include "gui/GuiGameContext.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ float CRichText::GetTextHeight() const {
 }
 
 bool CRichText::SetIconFromObject(const std::string& name) {
-  m_Icon = g_WorldObjectRegistry.GetLocationSprite(name);
+  m_Icon = GuiGameContext().LocationSprite(name);
   return m_Icon != nullptr;
 }
 
@@ -124,9 +124,9 @@ void CRichText::Render() {
   CAnimObject::Render();
   if (m_Icon) {
     m_Icon->SetColor((uint32_t(GetAlpha()) << 24) | (m_Colour & 0x00FFFFFFu));
-    m_Icon->Render(m_Pos.x + float(m_Rect.width - m_Rect.left) * 0.5f - m_Icon->width * 0.5f +
-                       m_TextShift.x,
-                   m_Pos.y + m_TextShift.y);
+    m_Icon->Render(
+        m_Pos.x + float(m_Rect.width - m_Rect.left) * 0.5f - m_Icon->width * 0.5f + m_TextShift.x,
+        m_Pos.y + m_TextShift.y);
     return;
   }
   const engBitmapFont* font = LayoutFont();

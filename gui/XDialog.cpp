@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/player/FrameFlags.h"
-#include "dialogs/HintPosts.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"
@@ -14,6 +13,7 @@
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "gui/GuiWalk.h"
+#include "gui/HintPosts.h"
 #include "gui/InterfaceSound.h"
 #include "gui/ModalDialogs.h"
 #include "gui/ScreenLog.h"

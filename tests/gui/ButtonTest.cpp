@@ -9,13 +9,13 @@
 
 #include "app/player/FrameFlags.h"
 #include "app/player/ProfileManager.h"
-#include "dialogs/HintPosts.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/CursorSet.h"
 #include "gui/GuiManager.h"
+#include "gui/HintPosts.h"
 #include "media/GuiEventRegistry.h"
 #include "support/GuiTestKit.h"
 

@@ -10,6 +10,7 @@
 #include "dialogs/DialogControls.h"
 #include "engine/EngineGlobal.h"
 #include "games/CurrentGame.h"
+#include "games/GuiGameAnswers.h"
 #include "gui/BackGround.h"
 #include "gui/GuiManager.h"
 #include "gui/hud/HudControls.h"
@@ -160,6 +161,7 @@ GuiTestKit::GuiTestKit() {
   // The program registers these at start-up; interface files name them.
   RegisterHudControls();
   RegisterDialogControls();
+  InstallGuiGameContext();
   m_Engine = RecordingEngine::Install<GuiTestEngine>();
   m_PreviousEngine = g_Engine;
   g_Engine = m_Engine;

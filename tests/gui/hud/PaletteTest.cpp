@@ -12,12 +12,12 @@
 
 #include "app/player/MainResources.h"
 #include "app/player/ProfileManager.h"
-#include "dialogs/HintPosts.h"
 #include "engine/ResourceSet.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "gui/CursorSet.h"
 #include "gui/GuiManager.h"
+#include "gui/HintPosts.h"
 #include "gui/hud/XPalette.h"
 #include "platform/files/DataRoot.h"
 #include "support/GuiTestKit.h"

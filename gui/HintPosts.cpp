@@ -1,4 +1,4 @@
-#include "dialogs/HintPosts.h"
+#include "gui/HintPosts.h"
 
 std::set<std::string> g_HintShownDialogs;
 std::set<std::string> g_HintClosedDialogs;
@@ -24,3 +24,7 @@ std::set<int> g_HintEventFlags;
 void PostHintEventFlag(int kind) { g_HintEventFlags.insert(kind); }
 
 const TStepHint* g_CurrentHintStep = nullptr;
+
+std::string g_LastIteratedObjectType;
+bool g_NotebookFirstWrite = false;
+std::size_t g_LevelStartNotepadPageCount = 0;

@@ -1,0 +1,5 @@
+// The running game's answers to the generic controls' questions
+// (gui/GuiGameContext.h).
+#pragma once
+
+void InstallGuiGameContext();
