@@ -451,14 +451,8 @@ TEST_F(MultiElementDrawTest, TheClipFollowsTheRenderTargetAndTheScreen) {
   kit.Engine().clips.clear();
   widget->Render();
   EXPECT_EQ(kit.Engine().clips, (std::vector<Clip>{{110, 605, 300, 100}, {0, 0, 0, 0}}));
-
-  g_ProfileManager.GetCurrentProfile()->options.full_screen = 1;
-  kit.Engine().System_SetStateInt(STATE_SCREEN_WIDTH, 1920);
-  kit.Engine().System_SetStateInt(STATE_SCREEN_HEIGHT, 1080);
-  kit.Engine().clips.clear();
-  widget->Render();
-  // s = 1080 / 768 = 1.40625, margin (1920 - 1440) / 2 = 240.
-  EXPECT_EQ(kit.Engine().clips, (std::vector<Clip>{{154 + 240, 850, 421, 140}, {0, 0, 0, 0}}));
+  // Full screen: tests/app/FullScreenMatrixTest, on the sizes the screen
+  // scaling sets.
 }
 
 }  // namespace
