@@ -12,6 +12,7 @@ CLightManager::~CLightManager() {
 void CLightManager::Init() { (void)Load(kLightListFile); }
 
 bool CLightManager::Load(const char* path) {
+  ReleaseLights();
   m_Descriptions.clear();
   const std::unique_ptr<TiXmlDocument> document =
       LoadDescriptionDocument(path, DescriptionSource::DiskThenVfs, m_Files);
@@ -68,4 +69,14 @@ void CLightManager::UpdateAll(float dt) {
     if (light->description && light->description->Ability == 0) light->FlickerStep(dt);
 }
 
-void CLightManager::FreeResources() { m_Resources.reset(); }
+void CLightManager::FreeResources() {
+  ReleaseLights();
+  m_Resources.reset();
+}
+
+void CLightManager::ReleaseLights() {
+  for (CLight* light : m_Lights) {
+    light->description = nullptr;
+    light->sprite = nullptr;
+  }
+}
