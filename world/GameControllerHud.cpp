@@ -224,6 +224,9 @@ void CGameController::Render() {
     CViewOffsetHold hold(engVector(0.0f, 0.0f));
     ForEachWindowGame([](CBaseGame* game) { game->RenderOverlay(); });
   }
+  // The HUD itself, under its counters, gauges and bars; all of it under the
+  // dimming the render callback draws after this pass.
+  if (g_HudDialog && g_HudDialog->IsVisible()) g_HudDialog->Render();
   RenderHudCounters();
   if (notepad_anim_playing) {
     const TGameParams& p = g_GameParams;
