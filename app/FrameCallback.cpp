@@ -137,7 +137,7 @@ bool FrameFunc() {
     // The scene loader may show a dialog, which sets the cursor, meanwhile.
     CMutexGuard guard(*g_GuiMutex);
     g_CursorSet.SetCursor(CUR_DEFAULT);
-    if (engControlList* cursors = g_CursorSet.GetControlList()) cursors->Update(dt);
+    g_CursorSet.Update(dt);
   }
 
   if (!g_SceneReady) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/BitmapFont.h"
+#include "engine/ServiceTrace.h"
 #include "media/InventoryFlight.h"
 #include "xml/HOScene.h"
 
@@ -416,6 +417,7 @@ void CWorldObjectRegistry::DropDescriptions(
 }
 
 void CWorldObjectRegistry::Clear() {
+  TraceService("registry", EServiceCall::Released);
   // Objects out of their fields go before the descriptions they use.
   DestroyAll(detached_objects);
   DestroyAll(pending_release_objects);

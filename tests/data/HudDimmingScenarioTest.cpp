@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "ScenarioScript.h"
 #include "app/QuitRequest.h"
 #include "app/RenderCallbacks.h"
 #include "app/RunGame.h"
@@ -14,7 +15,6 @@
 #include "platform/image/Image.h"
 #include "world/CurrentGame.h"
 #include "xml/GameParams.h"
-#include "ScenarioScript.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ TEST_F(HudDimming, TheMenuDimsTheHudWithTheScene) {
          ASSERT_TRUE(g_Engine->Screenshot_Write(playing.c_str()));
          self->Key(kEscape, frame);
        }},
-      {"menu dimmed", [] {
+      {"menu dimmed",
+       [] {
          return ChildShown(GL_HIDING, "menu_dialog", "button_resume") &&
                 g_DimAlpha >= float(g_GameParams.black_alpha);
        },
