@@ -46,15 +46,14 @@ engVector CCamera::GetEdgeScrollDelta(float x, float y) {
   if (!mask.use) {
     // Against the logical screen: in full screen the view is the desktop's
     // size, which the logical mouse never reaches.
-    int lw = 0, lh = 0;
-    GetLogicalScreenSize(&lw, &lh);
+    const engVector logical = LogicalScreenSize();
     if (x <= edgeMargin)
       delta.x = -step;
-    else if (x >= float(lw) - edgeMargin)
+    else if (x >= logical.x - edgeMargin)
       delta.x = step;
     if (y <= edgeMargin)
       delta.y = step;
-    else if (y >= float(lh) - edgeMargin)
+    else if (y >= logical.y - edgeMargin)
       delta.y = -step;
     if (delta.x != 0.0f || delta.y != 0.0f) moved = 1;
   } else {
@@ -140,10 +139,9 @@ void CCamera::Update() {
   view.offsetY = offset.y;
 
   if (g_ProfileManager.GetCurrentProfile()) {
-    int lw = 0, lh = 0;
-    GetLogicalScreenSize(&lw, &lh);
-    view.offsetX = std::max(0.0f, std::min(view.offsetX, view.boundX - float(lw)));
-    view.offsetY = std::min(0.0f, std::max(view.offsetY, -(view.boundY - float(lh))));
+    const engVector logical = LogicalScreenSize();
+    view.offsetX = std::max(0.0f, std::min(view.offsetX, view.boundX - logical.x));
+    view.offsetY = std::min(0.0f, std::max(view.offsetY, -(view.boundY - logical.y)));
   }
   lastMouse = mouse;
   movedBefore = moved;
@@ -155,14 +153,10 @@ bool CCamera::IsOffsetYNegative() const { return view.offsetY < 0.0f; }
 
 bool CCamera::CanScrollX() const {
   if (!g_ProfileManager.GetCurrentProfile()) return false;
-  int lw = 0, lh = 0;
-  GetLogicalScreenSize(&lw, &lh);
-  return std::fabs(view.offsetX) < view.boundX - float(lw) - 1.0f;
+  return std::fabs(view.offsetX) < view.boundX - LogicalScreenSize().x - 1.0f;
 }
 
 bool CCamera::CanScrollY() const {
   if (!g_ProfileManager.GetCurrentProfile()) return false;
-  int lw = 0, lh = 0;
-  GetLogicalScreenSize(&lw, &lh);
-  return std::fabs(view.offsetY) < view.boundY - float(lh) - 1.0f;
+  return std::fabs(view.offsetY) < view.boundY - LogicalScreenSize().y - 1.0f;
 }

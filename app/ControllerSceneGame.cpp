@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/HidingObjectsScene.h"
+#include "engine/ServiceTrace.h"
 #include "world/controller/GameController.h"
 #include "world/controller/SceneEditor.h"
 
@@ -10,20 +11,32 @@ namespace {
 
 class CControllerSceneGame final : public IHidingSceneGame {
  public:
-  void Load(std::stop_token stop) override { m_Controller.Load(stop); }
+  void Load(std::stop_token stop) override {
+    TraceService("controller", EServiceCall::Created);
+    m_Controller.Load(stop);
+  }
   void InitEditor() override { m_Editor.Init(); }
   CBlackBlender& Fader() override { return m_Controller.fader; }
-  void Update(float dt) override { m_Controller.Update(dt); }
+  void Update(float dt) override {
+    TraceService("controller", EServiceCall::Updated);
+    m_Controller.Update(dt);
+  }
   void UpdateEditor(float dt) override { m_Editor.Update(dt); }
   void RenderEditor() override { m_Editor.Render(); }
-  void Render() override { m_Controller.Render(); }
+  void Render() override {
+    TraceService("controller", EServiceCall::Drawn);
+    m_Controller.Render();
+  }
   void RenderWorld() override { m_Controller.RenderWorld(); }
   void RenderCurrentGameOverlay() override { m_Controller.RenderCurrentGameOverlay(); }
   void RenderCursorAndShade() override { m_Controller.RenderCursorAndShade(); }
   void RenderBetweenGui() override { m_Controller.RenderBetweenGui(); }
   void RenderSceneExtras() override { m_Controller.RenderSceneExtras(); }
   void ClearGameDrawables() override { m_Controller.ClearGameDrawables(); }
-  void Leave() override { m_Controller.Leave(); }
+  void Leave() override {
+    TraceService("controller", EServiceCall::Released);
+    m_Controller.Leave();
+  }
   void ReleaseEditorResources() override { m_Editor.ReleaseResources(); }
   bool HasActiveSubGame() override { return false; }
   bool WantsDimming() override { return false; }

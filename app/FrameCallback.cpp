@@ -76,7 +76,8 @@ void ShowDeveloperText(CBaseGui* control) {
   text->SetEnabled(control != nullptr);
   if (!control) return;
   const engVector at = control->GetPos();
-  text->SetText(FormatWideText(u"Debug Gui: %s, coord X: %d, Y: %d", control->GetName().c_str(),
+  // The name is narrow (UTF-8): %hs, not the wide %s.
+  text->SetText(FormatWideText(u"Debug Gui: %hs, coord X: %d, Y: %d", control->GetName().c_str(),
                                static_cast<int>(at.x), static_cast<int>(at.y)));
 }
 
@@ -136,7 +137,7 @@ bool FrameFunc() {
     // The scene loader may show a dialog, which sets the cursor, meanwhile.
     CMutexGuard guard(*g_GuiMutex);
     g_CursorSet.SetCursor(CUR_DEFAULT);
-    if (engControlList* cursors = g_CursorSet.GetControlList()) cursors->Update(dt);
+    g_CursorSet.Update(dt);
   }
 
   if (!g_SceneReady) {

@@ -162,7 +162,7 @@ void DrawCursor(const TProfile* profile) {
   g_Engine->Input_GetMousePos(&x, &y);
   KeepMouseOnPicture(profile, *cursors, x, y);
   if (!g_ShowCursor) return;
-  cursors->Render();
+  g_CursorSet.Render();
   const int index = g_CursorSet.GetCurrentCursor();
   if (!g_Engine->Input_IsMouseOver() || !profile || profile->options.system_cursor || index < 0)
     return;
@@ -227,7 +227,7 @@ bool RenderFunc() {
     if (g_ShowCursor) {
       // The scene loader may set the cursor meanwhile.
       CMutexGuard guard(*g_GuiMutex);
-      if (engControlList* cursors = g_CursorSet.GetControlList()) cursors->Render();
+      g_CursorSet.Render();
     }
     g_Engine->Gfx_EndScene();
     NoteFrameShown();

@@ -23,6 +23,16 @@ bool SystemCursorShown() {
   return profile && profile->options.system_cursor;
 }
 
+// The logical screen of the current profile: 1280 x 800 with the wide-screen
+// option, else 1024 x 768 (also without a profile). Published once a frame;
+// everything else reads LogicalScreenSize.
+void LogicalSizeOfProfile(int* width, int* height) {
+  const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  const bool wide = profile && profile->options.wide_screen;
+  *width = wide ? kWideWidth : kWidth;
+  *height = wide ? kWideHeight : kHeight;
+}
+
 }  // namespace
 
 void SetDesktopSizeSource(DesktopSizeSource source) { s_DesktopSource = source; }
@@ -36,13 +46,6 @@ void GetDesktopSize(int* width, int* height) {
     return;
   }
   GetDefaultWindowSize(width, height);
-}
-
-void GetLogicalScreenSize(int* width, int* height) {
-  const TProfile* profile = g_ProfileManager.GetCurrentProfile();
-  const bool wide = profile && profile->options.wide_screen;
-  *width = wide ? kWideWidth : kWidth;
-  *height = wide ? kWideHeight : kHeight;
 }
 
 void GetDefaultWindowSize(int* width, int* height) {
@@ -76,13 +79,14 @@ void UpdateScreenScaling() {
   g_ViewTransform.extent = static_cast<float>(g_ScreenWidth);
 
   int lw = 0, lh = 0;
-  GetLogicalScreenSize(&lw, &lh);
+  LogicalSizeOfProfile(&lw, &lh);
   g_LogicalScreenWidth = lw;
   g_LogicalScreenHeight = lh;
 
   g_LeftBar = TScreenBar();
   g_RightBar = TScreenBar();
   g_ScreenScaleX = g_ScreenScaleY = 1.0f;
+  g_ScreenShiftX = 0.0f;
   if (g_NullDeltaX || g_Engine->System_GetStateBool(STATE_WINDOWED) || g_Force1280x800) {
     g_Engine->Gfx_SetTransform(0, 0, 0, 0, 0, 1.0f, 1.0f);
     return;
@@ -99,6 +103,7 @@ void UpdateScreenScaling() {
     g_RightBar = {w, 0.0f, w + bar / s, kBarBottom};
     g_Engine->Gfx_SetTransform(0, 0, bar, 0, 0, s, s);
     g_ScreenScaleX = g_ScreenScaleY = s;
+    g_ScreenShiftX = bar;
   } else {
     g_ScreenScaleX = float(sw) / w;
     g_ScreenScaleY = float(sh) / h;

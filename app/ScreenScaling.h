@@ -7,9 +7,6 @@
 // full-screen transform off live with the other switches.
 #include "app/player/DeveloperFlags.h"
 
-// The logical screen: 1280 x 800 when the current profile has the
-// wide-screen option, else 1024 x 768 (also without a profile).
-void GetLogicalScreenSize(int* width, int* height);
 // 1024 x 768, or the game parameters default_window_width x
 // default_window_height when a current profile exists and both are set.
 // Nothing when either pointer is null.

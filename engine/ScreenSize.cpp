@@ -9,6 +9,7 @@ int g_LogicalScreenWidth = 1024;
 int g_LogicalScreenHeight = 768;
 float g_ScreenScaleX = 1.0f;
 float g_ScreenScaleY = 1.0f;
+float g_ScreenShiftX = 0.0f;
 TScreenBar g_LeftBar;
 TScreenBar g_RightBar;
 SystemCursorQuery g_SystemCursorQuery = nullptr;
@@ -23,6 +24,16 @@ bool MouseIsInDesktopPixels() {
 }
 
 }  // namespace
+
+engVector LogicalScreenSize() {
+  return {static_cast<float>(g_LogicalScreenWidth), static_cast<float>(g_LogicalScreenHeight)};
+}
+
+engVector LogicalMousePos() {
+  engVector mouse;
+  GetMousePos(&mouse.x, &mouse.y);
+  return mouse;
+}
 
 void GetMousePos(float* x, float* y) {
   if (!x || !y || !g_Engine) return;

@@ -3,6 +3,8 @@
 // them, and the mouse position on the logical screen.
 #pragma once
 
+#include "engine/Vector.h"
+
 // The engine screen (back-buffer) size last applied: the window size in a
 // window, the desktop size in full screen.
 extern int g_ScreenWidth;
@@ -17,6 +19,9 @@ extern int g_LogicalScreenHeight;
 // when nothing is scaled.
 extern float g_ScreenScaleX;
 extern float g_ScreenScaleY;
+// Desktop pixels the full-screen transform shifts the logical picture right
+// by (the left bar's width); 0 without bars.
+extern float g_ScreenShiftX;
 
 // A black bar beside the logical picture, in logical coordinates; all zero
 // when there are no bars.
@@ -31,6 +36,13 @@ extern TScreenBar g_RightBar;
 // exists (the drawn cursor). Installed by the screen scaling.
 using SystemCursorQuery = bool (*)();
 extern SystemCursorQuery g_SystemCursorQuery;
+
+// The logical screen's size: what anything placed on the screen measures
+// against (edges, centres, clip rectangles), whatever the back buffer's size.
+engVector LogicalScreenSize();
+// The mouse on the logical screen (GetMousePos as a point); (0, 0) without
+// an engine.
+engVector LogicalMousePos();
 
 // The mouse position in logical screen coordinates. In full screen with the
 // system cursor the engine's desktop pixels are scaled back through the

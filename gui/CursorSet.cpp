@@ -3,6 +3,7 @@
 #include "app/player/ProfileManager.h"
 #include "engine/ControlList.h"
 #include "engine/ResourceSet.h"
+#include "engine/ServiceTrace.h"
 
 CCursorSet g_CursorSet;
 
@@ -32,7 +33,20 @@ bool CCursorSet::Init(engResourceSet* resources) {
   m_ControlList = std::make_unique<engControlList>();
   m_ControlList->SetFocus(0);
   m_ControlList->Enter();
+  TraceService("cursor set", EServiceCall::Created);
   return true;
+}
+
+void CCursorSet::Update(float dt) {
+  if (!m_ControlList) return;
+  TraceService("cursor set", EServiceCall::Updated);
+  m_ControlList->Update(dt);
+}
+
+void CCursorSet::Render() {
+  if (!m_ControlList) return;
+  TraceService("cursor set", EServiceCall::Drawn);
+  m_ControlList->Render();
 }
 
 void CCursorSet::SetCursor(int index) {
@@ -56,6 +70,7 @@ int CCursorSet::FindCursor(const std::string& name) const {
 }
 
 void CCursorSet::Release() {
+  if (m_ControlList) TraceService("cursor set", EServiceCall::Released);
   m_ControlList.reset();
   for (TCursor& cursor : m_Cursors) cursor.sprite = nullptr;
 }

@@ -55,6 +55,10 @@ class CCursorSet {
   int GetCurrentCursor() const { return m_CurrentCursor; }
   // Null before Init and after Release.
   engControlList* GetControlList() const { return m_ControlList.get(); }
+  // Once a frame: the control list that draws the cursor is advanced, and
+  // drawn. Nothing before Init or after Release.
+  void Update(float dt);
+  void Render();
 
  private:
   struct TCursor {

@@ -133,9 +133,25 @@ void CRichText::Render() {
   if (!font) return;
   // A text shortened while scrolled keeps its first line; only lines that
   // exist are drawn.
+  TypeOnFromFirstDrawnLine();
   const int count = int(m_Lines.size());
   const int end = std::min(m_FirstLine + Visible(*font), count);
   for (int i = m_FirstLine; i < end; ++i) DrawLineAt(m_Lines[size_t(i)], i - m_FirstLine, i);
+}
+
+void CRichText::TypeOnFromFirstDrawnLine() {
+  if (!m_EffectRunning || m_FirstLine <= 0) return;
+  const size_t first = size_t(m_FirstLine);
+  if (first >= m_EffectLines.size() || m_EffectLines[first].active) return;
+  bool started = false;
+  for (size_t i = 0; i < first; ++i) started = started || m_EffectLines[i].active;
+  if (!started) return;
+  for (size_t i = 0; i < first; ++i) {
+    m_EffectLines[i].active = true;
+    m_EffectLines[i].shown = m_EffectLines[i].Length();
+  }
+  m_EffectLines[first].active = true;
+  m_ParticlePos = {-1000.0f, -1000.0f};  // parked: jumps to the first character drawn
 }
 
 void CRichText::CopyFrom(const CRichText& other) {

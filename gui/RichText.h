@@ -49,6 +49,9 @@ class CRichText : public CEditField {
   // How many lines fit the text rectangle.
   int Visible(const engBitmapFont& font) const;
   void Relayout();
+  // Typing advances only on drawn lines: lines scrolled out above before
+  // they were typed count as typed, and the first drawn line types on.
+  void TypeOnFromFirstDrawnLine();
 
   std::vector<std::u16string> m_Lines;
   int m_FirstLine = 0;

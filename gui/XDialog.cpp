@@ -74,12 +74,7 @@ bool CXDialog::Init() {
   m_ParticleDensity =
       density.empty() ? 1 : std::clamp(LeadingInt(density.c_str()), 1, kMaxParticleDensity);
 
-  if (m_OkId != -1)
-    if (CBaseGui* child = FindChildById(m_OkId))
-      g_GuiEventRegistry.Subscribe(GUI_CHANNEL_INTERFACE, GE_ACTIVATE, child, this, &CloseOk);
-  if (m_CancelId != -1)
-    if (CBaseGui* child = FindChildById(m_CancelId))
-      g_GuiEventRegistry.Subscribe(GUI_CHANNEL_INTERFACE, GE_ACTIVATE, child, this, &CloseCancel);
+  SubscribeOkCancel();
 
   CreateEmitters();
   if (m_DialogState == DS_PINNED) g_GuiManager.PushModalDialog(this);
@@ -89,6 +84,15 @@ bool CXDialog::Init() {
   m_ParticleOffset = {LeadingFloat(GetParam("particle_delta_x").c_str()),
                       LeadingFloat(GetParam("particle_delta_y").c_str())};
   return true;
+}
+
+void CXDialog::SubscribeOkCancel() {
+  if (m_OkId != -1)
+    if (CBaseGui* child = FindChildById(m_OkId))
+      g_GuiEventRegistry.Subscribe(GUI_CHANNEL_INTERFACE, GE_ACTIVATE, child, this, &CloseOk);
+  if (m_CancelId != -1)
+    if (CBaseGui* child = FindChildById(m_CancelId))
+      g_GuiEventRegistry.Subscribe(GUI_CHANNEL_INTERFACE, GE_ACTIVATE, child, this, &CloseCancel);
 }
 
 void CXDialog::CreateEmitters() {
@@ -245,6 +249,8 @@ void CXDialog::Clone(const char* name, std::unique_ptr<CBaseGui>& out) {
   if (auto* dialog = dynamic_cast<CXDialog*>(out.get())) dialog->CopyFrom(*this);
   out->SetName(name ? name : "");
   CBaseGui::Clone(name, out);
+  // The copied children are the clone's own: its ok and cancel close it.
+  if (auto* dialog = dynamic_cast<CXDialog*>(out.get())) dialog->SubscribeOkCancel();
 }
 
 void CXDialog::CopyFrom(const CXDialog& other) {

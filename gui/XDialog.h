@@ -77,6 +77,8 @@ class CXDialog : public CBaseGui {
   EDialogState m_DialogState = DS_IDLE;
 
  private:
+  // Its ok and cancel children (by "ok_id", "cancel_id") close it.
+  void SubscribeOkCancel();
   void CreateEmitters();
 
   int m_OkId = -1;

@@ -9,6 +9,7 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/FrameAnimation.h"
+#include "engine/ServiceTrace.h"
 #include "engine/XmlText.h"
 #include "platform/modules/VfsModule.h"
 
@@ -55,7 +56,10 @@ bool TAnimStateKey::operator<(const TAnimStateKey& other) const {
 
 // ---- loading
 
-void CAnimationLibrary::Init() { Load(m_ListPath.c_str()); }
+void CAnimationLibrary::Init() {
+  TraceService("animations", EServiceCall::Created);
+  Load(m_ListPath.c_str());
+}
 
 void CAnimationLibrary::Load(const char* path) {
   // Instances and auto-play entries point into the entries, so they go too.
@@ -314,8 +318,10 @@ void CAnimationLibrary::DrawState(TAnimPlayState& state, float x, float y, float
 void CAnimationLibrary::Render(int id, float x, float y, float rotation, const float* scale,
                                const int* alpha) {
   if (alpha && *alpha == 0) return;
-  if (TAnimPlayState* state = FindPlayState(id))
+  if (TAnimPlayState* state = FindPlayState(id)) {
+    TraceService("animations", EServiceCall::Drawn);
     DrawState(*state, x, y, rotation, scale ? *scale : 1.0f, alpha);
+  }
 }
 
 void CAnimationLibrary::ActivatePlayState(const TAnimStateKey& key, bool play, bool restart) {
@@ -425,6 +431,7 @@ bool CAnimationLibrary::AddAutoPlay(const char* name, float x, float y, float ro
 }
 
 void CAnimationLibrary::UpdateAll(float dt) {
+  TraceService("animations", EServiceCall::Updated);
   std::vector<TAnimationEntry*> ended;
   for (auto it = m_AutoPlay.begin(); it != m_AutoPlay.end();) {
     TAnimPlayState& state = it->second;
@@ -454,6 +461,7 @@ void CAnimationLibrary::ClearAutoPlay() {
 }
 
 void CAnimationLibrary::FreeAllResources() {
+  TraceService("animations", EServiceCall::Released);
   m_Instances.clear();
   m_PlayStates.clear();
   m_AutoPlay.clear();

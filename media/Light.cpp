@@ -6,6 +6,7 @@
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"
 #include "engine/LeadingNumber.h"
+#include "engine/ServiceTrace.h"
 #include "engine/ViewDrawing.h"
 #include "media/ColourAlpha.h"
 #include "media/LightManager.h"
@@ -73,6 +74,7 @@ void CLight::FlickerStep(float dt) {
 
 void CLight::Render() {
   if (!description || !sprite) return;
+  TraceService("lights", EServiceCall::Drawn);
   SpriteGlow glow;
   glow.passes = description->Emission;
   glow.alpha = level > kGlowThreshold ? static_cast<float>(ColourWithAlpha(0, level) >> 24) : 0.0f;

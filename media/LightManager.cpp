@@ -2,6 +2,7 @@
 
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
+#include "engine/ServiceTrace.h"
 
 CLightManager g_LightManager;
 
@@ -9,9 +10,13 @@ CLightManager::~CLightManager() {
   for (CLight* light : m_Lights) light->m_Manager = nullptr;
 }
 
-void CLightManager::Init() { (void)Load(kLightListFile); }
+void CLightManager::Init() {
+  TraceService("lights", EServiceCall::Created);
+  (void)Load(kLightListFile);
+}
 
 bool CLightManager::Load(const char* path) {
+  ReleaseLights();
   m_Descriptions.clear();
   const std::unique_ptr<TiXmlDocument> document =
       LoadDescriptionDocument(path, DescriptionSource::DiskThenVfs, m_Files);
@@ -63,9 +68,21 @@ void CLightManager::Destroy(std::unique_ptr<CLight>& light) {
 }
 
 void CLightManager::UpdateAll(float dt) {
+  TraceService("lights", EServiceCall::Updated);
   m_Brightest = 0.0f;
   for (CLight* light : m_Lights)
     if (light->description && light->description->Ability == 0) light->FlickerStep(dt);
 }
 
-void CLightManager::FreeResources() { m_Resources.reset(); }
+void CLightManager::FreeResources() {
+  TraceService("lights", EServiceCall::Released);
+  ReleaseLights();
+  m_Resources.reset();
+}
+
+void CLightManager::ReleaseLights() {
+  for (CLight* light : m_Lights) {
+    light->description = nullptr;
+    light->sprite = nullptr;
+  }
+}

@@ -29,7 +29,8 @@ class CLightManager {
   // file system; root "LightsManager"), makes the resource set of its
   // "Resources" script and stores each light file that reads under its
   // name. False when the list cannot be read or has another root. Lights
-  // point at the descriptions: load before any light is created.
+  // still alive let go of their description and sprite first, and from then
+  // on draw and flicker no more.
   [[nodiscard]] bool Load(const char* path);
   // Reads one light file (disk first, then the virtual file system); members
   // the file leaves out keep their values. True when its root is "Light".
@@ -45,7 +46,8 @@ class CLightManager {
   // flickering light takes one flicker step.
   void UpdateAll(float dt);
   float BrightestLevel() const { return m_Brightest; }
-  // At exit: deletes the resource set; descriptions and lights stay.
+  // At exit: deletes the resource set; descriptions stay. Lights still alive
+  // let go of their description and sprite first, as at a load.
   void FreeResources();
 
   // The reader of the files' archive copies; tests put their own here.
@@ -54,6 +56,9 @@ class CLightManager {
  private:
   friend class CLight;
   void Forget(CLight* light) { m_Lights.erase(light); }
+  // Lights alive drop their pointers into the descriptions and the resource
+  // set, which are about to go.
+  void ReleaseLights();
   void RaiseBrightest(float level) {
     if (level > m_Brightest) m_Brightest = level;
   }

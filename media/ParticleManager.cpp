@@ -6,6 +6,7 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/ScreenSize.h"
+#include "engine/ServiceTrace.h"
 #include "engine/ViewTransform.h"
 #include "xml/ScalarText.h"
 
@@ -23,6 +24,7 @@ void ReadInt(const TiXmlElement& parent, const char* name, int& value) {
 }  // namespace
 
 void CParticleManager::Init() {
+  TraceService("particles", EServiceCall::Created);
   (void)LoadList(kParticleListFile);
   if (!m_Device)
     m_Device = std::make_unique<MP_Device_WRAP>(g_ScreenWidth, g_ScreenHeight, g_Engine);
@@ -38,6 +40,7 @@ void CParticleManager::Init() {
 }
 
 void CParticleManager::Shutdown() {
+  TraceService("particles", EServiceCall::Released);
   m_Layer.Clear();
   m_Prototypes.clear();
   m_Retired.clear();
@@ -160,6 +163,7 @@ void CParticleManager::UpdateEmitter(float dt, int id) { m_Layer.Update(id, dt *
 void CParticleManager::Render(int id, const int* alphaLimit, bool toScreen) {
   float x = 0, y = 0;
   if (!m_Layer.GetPosition(id, x, y)) return;
+  TraceService("particles", EServiceCall::Drawn);
   float dx = 0, dy = 0;
   if (toScreen) {
     const engVector screen = g_ViewTransform.ToScreen(engVector(x, y));
@@ -181,6 +185,7 @@ void CParticleManager::Retire(int id, int group) {
 }
 
 void CParticleManager::UpdateAll(float dt) {
+  TraceService("particles", EServiceCall::Updated);
   for (auto& [group, ids] : m_Retired) {
     for (size_t i = 0; i < ids.size();) {
       m_Layer.Update(ids[i], dt * 1000.0f);

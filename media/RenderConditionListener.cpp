@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ServiceTrace.h"
+
 std::vector<CRenderConditionListener*> g_RenderConditionListeners;
 
 void RegisterRenderConditionListener(CRenderConditionListener* listener) {
@@ -19,6 +21,7 @@ bool IsRenderConditionListenerRegistered(const CRenderConditionListener* listene
 }
 
 void NotifyListenersDeviceLost() {
+  TraceService("listeners", EServiceCall::Released);
   // A listener may leave the list while it is told; walk a copy.
   const std::vector<CRenderConditionListener*> listeners = g_RenderConditionListeners;
   for (CRenderConditionListener* listener : listeners)
@@ -26,6 +29,7 @@ void NotifyListenersDeviceLost() {
 }
 
 void NotifyListenersDeviceRestored() {
+  TraceService("listeners", EServiceCall::Created);
   const std::vector<CRenderConditionListener*> listeners = g_RenderConditionListeners;
   for (CRenderConditionListener* listener : listeners)
     if (IsRenderConditionListenerRegistered(listener)) listener->OnDeviceRestored();

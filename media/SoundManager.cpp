@@ -6,6 +6,7 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"
+#include "engine/ServiceTrace.h"
 #include "engine/XmlText.h"
 #include "media/MutexGuard.h"
 
@@ -35,6 +36,7 @@ void LogSoundError(const char* what, const char* path) {
 constinit CMutex* const g_SoundLock = &s_SoundLock;
 
 void CSoundManager::Init() {
+  TraceService("sound manager", EServiceCall::Created);
   g_SoundLock->Init();
   static_cast<void>(LoadSettings(kSettingsFile));  // a refused file is logged
 }
@@ -86,6 +88,7 @@ void CSoundManager::ReleaseAllSounds() {
 }
 
 void CSoundManager::Shutdown() {
+  TraceService("sound manager", EServiceCall::Released);
   {
     CMutexGuard guard(*g_SoundLock);
     ReleaseAllSounds();
@@ -169,6 +172,7 @@ bool CSoundManager::HasSounds() const {
 }
 
 void CSoundManager::Update(float dt) {
+  TraceService("sound manager", EServiceCall::Updated);
   if (m_ModalHeld) return;
   if (g_MusicThreadDone && g_MusicThread.joinable()) g_MusicThread.join();
   if (!g_MusicThread.joinable() && g_ProfileManager.GetCurrentProfile()) {

@@ -5,6 +5,7 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"
+#include "engine/ServiceTrace.h"
 #include "engine/TexturePixels.h"
 #include "engine/ViewDrawing.h"
 #include "engine/ViewTransform.h"
@@ -35,7 +36,10 @@ float RandomIn(float low, float high) { return g_Engine->Random_FloatInRange(low
 
 }  // namespace
 
-CWindEffect::~CWindEffect() { Clear(); }
+CWindEffect::~CWindEffect() {
+  TraceService("wind", EServiceCall::Released);
+  Clear();
+}
 
 void CWindEffect::Setup(const TWindStruct& setup) {
   for (const std::string& path : setup.Sprites) {
@@ -84,6 +88,7 @@ void CWindEffect::Scatter(const TWindStruct& setup) {
 }
 
 void CWindEffect::Update(float) {
+  TraceService("wind", EServiceCall::Updated);
   const float scale = g_ViewTransform.scale;
   const Area area = AreaOf(description);
   const float frames = g_Engine->Timer_GetFrameDelta() * kReferenceRate;
@@ -121,6 +126,7 @@ void CWindEffect::Update(float) {
 }
 
 void CWindEffect::Render() {
+  TraceService("wind", EServiceCall::Drawn);
   for (const TWindParticle& p : particles) {
     if (!p.sprite) continue;
     const uint32_t colour = ColourWithAlpha(0xFFFFFFFFu, p.alpha);

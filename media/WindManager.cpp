@@ -2,10 +2,14 @@
 
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
+#include "engine/ServiceTrace.h"
 
 CWindManager g_WindManager;
 
-void CWindManager::Init() { (void)Load(kWindListFile); }
+void CWindManager::Init() {
+  TraceService("wind", EServiceCall::Created);
+  (void)Load(kWindListFile);
+}
 
 bool CWindManager::Load(const char* path) {
   const std::unique_ptr<TiXmlDocument> document =

@@ -220,12 +220,12 @@ void CSpriteWorldObject::Render() {
   if (desc) LoadDescriptionImages(desc, this);
   found_effect.world = draw_in_view;
 
-  // Scaled about the screen centre.
+  // Scaled about the logical screen's centre (the back buffer's is off it in
+  // full screen).
   const float keptOffsetX = g_ViewTransform.offsetX;
   const float keptOffsetY = g_ViewTransform.offsetY;
   const engVector keptPosition = position;
-  const engVector half(static_cast<float>(g_ScreenWidth) * 0.5f,
-                       static_cast<float>(g_ScreenHeight) * 0.5f);
+  const engVector half = LogicalScreenSize() * 0.5f;
   g_ViewTransform.offsetX *= scale;
   g_ViewTransform.offsetY *= scale;
   sprite_position = position;

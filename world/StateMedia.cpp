@@ -92,9 +92,10 @@ float RandomIn(float low, float high) {
 
 void CWorldObject::RenderStateMedia(float x, float y, const int* alpha_limit) {
   const engVector p = g_ViewTransform.ToScreen(engVector(x, y));
-  THidingObjectDesc* desc = GetDescription();
-  if (!desc || desc->states.empty()) return;
-  TStateHidingObjDesc& state = *GetCurrentState();
+  // A state index below 0 names no state: no state, no media.
+  TStateHidingObjDesc* current = GetCurrentState();
+  if (!current) return;
+  TStateHidingObjDesc& state = *current;
   const int limit = alpha_limit ? *alpha_limit : 255;
   if (CLayeredMovie* click = state.click_movie_instance; click && !click->ended) {
     click->alpha_limit = std::min(static_cast<int>(click_alpha), limit);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/BitmapFont.h"
+#include "engine/ServiceTrace.h"
 #include "media/InventoryFlight.h"
 #include "xml/HOScene.h"
 
@@ -120,7 +121,8 @@ CWorldObject* CWorldObjectRegistry::FindMatch3Object(const TWorldObjectRef& ref)
 }
 
 bool CWorldObjectRegistry::IsAlive(const CWorldObject* object) const {
-  return object && std::find(live_objects.begin(), live_objects.end(), object) != live_objects.end();
+  return object &&
+         std::find(live_objects.begin(), live_objects.end(), object) != live_objects.end();
 }
 
 bool CWorldObjectRegistry::IsAlive(const TWorldObjectRef& ref) const {
@@ -143,8 +145,7 @@ CWorldObject* CWorldObjectRegistry::FindObjectByReceiverMutex(int value) {
   return nullptr;
 }
 
-CWorldObject* CWorldObjectRegistry::FindGameObjectByType(const std::string& type,
-                                                         CBaseGame* game) {
+CWorldObject* CWorldObjectRegistry::FindGameObjectByType(const std::string& type, CBaseGame* game) {
   if (!game) return nullptr;
   for (auto& [id, field] : fields) {
     if (!(field.owner == TGameRef(game))) continue;
@@ -416,6 +417,7 @@ void CWorldObjectRegistry::DropDescriptions(
 }
 
 void CWorldObjectRegistry::Clear() {
+  TraceService("registry", EServiceCall::Released);
   // Objects out of their fields go before the descriptions they use.
   DestroyAll(detached_objects);
   DestroyAll(pending_release_objects);

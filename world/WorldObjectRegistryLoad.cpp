@@ -3,9 +3,10 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/Mutex.h"
-#include "media/MutexGuard.h"
+#include "engine/ServiceTrace.h"
 #include "media/Light.h"
 #include "media/LightManager.h"
+#include "media/MutexGuard.h"
 #include "world/ControllerState.h"
 #include "world/LoadProgress.h"
 #include "world/WorldObjectRegistry.h"
@@ -57,6 +58,7 @@ void CWorldObjectRegistry::RegisterDescription(std::unique_ptr<THidingObjectDesc
 }
 
 void CWorldObjectRegistry::LoadLocationObjects(const char* objects_xml, const char* objects_res) {
+  TraceService("registry", EServiceCall::Created);
   if (!objects_xml || loaded_objects_path == objects_xml) return;
   // The resource set goes only together with the descriptions whose sprites
   // it gave, so a reload of the same path keeps both.

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/ServiceTrace.h"
 #include "engine/ViewTransform.h"
 #include "gui/XDialog.h"
 #include "world/AnimWorldObject.h"
@@ -63,8 +64,7 @@ void CWorldObjectRegistry::BuildOrder() {
   for (const auto& [id, field] : fields) {
     const auto index = static_cast<std::uint32_t>(m_OrderFields.size());
     const size_t count = field.objects.size();
-    m_OrderFields.push_back({&field, count,
-                             count ? (*field.objects.rbegin())->creation_number : 0,
+    m_OrderFields.push_back({&field, count, count ? (*field.objects.rbegin())->creation_number : 0,
                              m_PickOrder.size(), 0});
     for (const auto& object : field.objects)
       m_PickOrder.push_back({object.get(), KeyOf(*object), index, walk++});
@@ -209,6 +209,7 @@ bool CWorldObjectRegistry::CollectDrawn(const TGameRef& wanted, float scale) {
 }
 
 void CWorldObjectRegistry::RenderObjects(CBaseGame* game, const int* alpha_cap) {
+  TraceService("registry", EServiceCall::Drawn);
   const TGameRef wanted(game);
   const float scale = game ? game->game_scale : 1.0f;
   RefreshOrder();
@@ -263,6 +264,7 @@ void CWorldObjectRegistry::RenderObjects(CBaseGame* game, const int* alpha_cap) 
 }
 
 void CWorldObjectRegistry::Update(float dt) {
+  TraceService("registry", EServiceCall::Updated);
   // An object's Update may take itself out of its field (DetachObject) or
   // delete others: the walks go over copies and skip what was destroyed.
   // Objects detached before this Update go at its end; those that detach

@@ -1,5 +1,7 @@
 #include "gui/hud/InventoryWidget.h"
 
+#include <algorithm>
+
 #include "app/player/DeveloperFlags.h"
 #include "app/player/MainResources.h"
 #include "engine/EngineGlobal.h"
@@ -89,7 +91,9 @@ void CInventory::Update(float dt) {
 
   auto* text = dynamic_cast<CText*>(m_DescriptionText);
   if (!m_Slots.empty()) {
-    SetFirstVisible(m_FirstVisible);
+    // Only the window is clamped: the current name stays the item added last,
+    // which the match-3 tutorial hint reads.
+    m_FirstVisible = std::clamp(m_FirstVisible, 0, int(m_Slots.size()) - 1);
     if (text)
       text->SetText(g_Localization.GetText(m_Slots[size_t(m_FirstVisible)].descToken.c_str()));
   } else if (text) {

@@ -45,12 +45,12 @@ void CMultiElement::Render() {
     if (!profile->options.full_screen) {
       g_Engine->Gfx_SetClipping(int(origin.x), int(origin.y), int(m_ClipWidth), int(m_ClipHeight));
     } else {
-      const float screenWidth = float(g_Engine->System_GetStateInt(STATE_SCREEN_WIDTH));
-      const float screenHeight = float(g_Engine->System_GetStateInt(STATE_SCREEN_HEIGHT));
-      const float s = screenHeight / float(g_ScreenHeight);
-      const float margin = (screenWidth - float(g_ScreenWidth) * s) / 2.0f;
-      g_Engine->Gfx_SetClipping(int(origin.x * s) + int(margin), int(origin.y * s),
-                                int(m_ClipWidth * s), int(m_ClipHeight * s));
+      // The clip is in back-buffer pixels: the logical rectangle goes through
+      // the same full-screen transform as the slots, so a stretched desktop
+      // (5:4) scales each axis by its own factor.
+      const float sx = g_ScreenScaleX, sy = g_ScreenScaleY;
+      g_Engine->Gfx_SetClipping(int(origin.x * sx) + int(g_ScreenShiftX), int(origin.y * sy),
+                                int(m_ClipWidth * sx), int(m_ClipHeight * sy));
     }
   }
   DrawSlots();

@@ -24,6 +24,7 @@
 #include "gui/CursorSet.h"
 #include "gui/GuiManager.h"
 #include "gui/ModalDialogs.h"
+#include "gui/Text.h"
 #include "gui/XDialog.h"
 #include "media/AnimationLibrary.h"
 #include "media/GuiEventRegistry.h"
@@ -244,6 +245,26 @@ TEST_F(CallbacksTest, DeveloperKeysActOncePerPress) {
   Frame();
   Frame({.held = {kF4}});
   EXPECT_FALSE(g_DevKeyF4);
+}
+
+// The developer text names the hovered control; a name of 16 bytes lives on
+// the heap, where reading it as wide text ran past its end.
+TEST_F(CallbacksTest, DeveloperTextNamesTheHoveredControl) {
+  Load(GL_HIDING,
+       "<ctrl><type>Text</type><name>text_debug_gui_int</name><pos x=\"0\" y=\"0\"/>"
+       "<font_name>fnt_test</font_name></ctrl>"
+       "<ctrl><type>Button</type><name>panel_sixteen_bt</name><pos x=\"12.7\" y=\"34.2\"/>"
+       "<width>100</width><height>50</height><subtype>box</subtype>"
+       "<sprites><spt>spt_4x4</spt></sprites></ctrl>");
+  auto* text = dynamic_cast<CText*>(g_GuiManager.GetDialog(GL_HIDING, "text_debug_gui_int"));
+  ASSERT_NE(text, nullptr);
+  g_GuiManager.GetDialog(GL_HIDING, "panel_sixteen_bt")->Render();  // hit where last drawn
+  Frame({.mouseX = 50.0f, .mouseY = 60.0f});
+  EXPECT_TRUE(text->IsVisible());
+  EXPECT_EQ(text->GetText(), u"Debug Gui: panel_sixteen_bt, coord X: 12, Y: 34");
+  Frame({.mouseX = 500.0f, .mouseY = 500.0f});
+  EXPECT_FALSE(text->IsVisible());
+  EXPECT_FALSE(text->IsEnabled());
 }
 
 TEST_F(CallbacksTest, AltEnterFlipsFullScreenOncePerRelease) {

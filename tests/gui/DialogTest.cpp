@@ -3,8 +3,10 @@
 // close events and sounds, showing rules, clones and a click on OK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/player/FrameFlags.h"
@@ -310,6 +312,27 @@ TEST_F(DialogTest, DeletingACloneLeavesTheSourcesEmittersAlive) {
   for (int id : dialog->GetEmitterIds()) g_ParticleManager.Start(id);
   made.reset();
   EXPECT_TRUE(EmittersAlive(*dialog));
+}
+
+// A clone's own ok and cancel children close the clone, not its source.
+TEST_F(DialogTest, ACloneClosesByItsOwnOkAndCancel) {
+  CXDialog* dialog = LoadStandard();
+  std::unique_ptr<CBaseGui> made;
+  dialog->Clone("copy", made);
+  auto* clone = dynamic_cast<CXDialog*>(made.get());
+  ASSERT_NE(clone, nullptr);
+  for (const auto& [id, event] : {std::pair{1, GE_DIALOG_OK}, std::pair{2, GE_DIALOG_CANCEL}}) {
+    SCOPED_TRACE(id);
+    dialog->Show();
+    clone->Show();
+    kit.events.clear();
+    PostGuiEvent(clone->FindChildById(id), GE_ACTIVATE);
+    EXPECT_FALSE(clone->IsVisible());
+    EXPECT_TRUE(dialog->IsVisible());
+    const TPostedEvent closed{GUI_CHANNEL_INTERFACE, event, clone};
+    EXPECT_EQ(std::count(kit.events.begin(), kit.events.end(), closed), 1);
+    dialog->Close(false);
+  }
 }
 
 TEST_F(DialogTest, AClickOnOkClosesTheDialog) {

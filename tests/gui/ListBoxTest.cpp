@@ -3,11 +3,14 @@
 // tool tip, pointer data, the game that hides rows, and item copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/player/MainResources.h"
+#include "engine/BitmapFont.h"
 #include "engine/EngineTypes.h"
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
@@ -20,6 +23,8 @@
 #include "gui/Text.h"
 #include "media/GuiEventRegistry.h"
 #include "support/GuiTestKit.h"
+#include "world/WorldObjectRegistry.h"
+#include "xml/GameParams.h"
 #include "xml/HidingObjectDesc.h"
 
 namespace {
@@ -56,7 +61,9 @@ const char* const kTreeChildren =
     "</ctrls>";
 
 // "list" at (100, 50): 400 x 200, rows 20 apart, columns of 10, 120 apart.
-// "scroll" at (100, 400): one column 200 high. "tree" at (600, 50).
+// "scroll" at (100, 400): one column 200 high. "tree" at (600, 50), with an
+// open sign ("spt_100x50") and a closed one ("spt_200x100") 30 left of and 2
+// below each row. "icons" at (100, 300): rows of a rich text 200 wide.
 const char* const kLayer =
     "<ctrls>"
     "<ctrl><type>ListBox</type><name>list</name><pos x=\"100\" y=\"50\"/><width>400</width>"
@@ -70,7 +77,12 @@ const char* const kLayer =
     "<ctrl><class_name>CCompositeListBox</class_name><type>ListBox</type><name>tree</name>"
     "<pos x=\"600\" y=\"50\"/><width>300</width><height>400</height>"
     "<ext_path>Gui/tree.xml</ext_path><text_id>1</text_id><listbox_id>6</listbox_id>"
-    "<height_step>20</height_step></ctrl>"
+    "<height_step>20</height_step><open_factor_spt>spt_100x50</open_factor_spt>"
+    "<close_factor_spt>spt_200x100</close_factor_spt><oc_factor_dx>-30</oc_factor_dx>"
+    "<oc_factor_dy>2</oc_factor_dy></ctrl>"
+    "<ctrl><type>ListBox</type><name>icons</name><pos x=\"100\" y=\"300\"/><width>300</width>"
+    "<height>80</height><ext_path>Gui/icons.xml</ext_path><text_id>1</text_id>"
+    "<height_step>40</height_step></ctrl>"
     "<ctrl><type>ListBox</type><name>pics</name><pos x=\"100\" y=\"700\"/><width>200</width>"
     "<height>60</height><ext_path>Gui/pics.xml</ext_path><text_id>1</text_id>"
     "<height_step>20</height_step></ctrl>"
@@ -99,6 +111,10 @@ class ListBoxTest : public testing::Test {
     kit.AddFile("Gui/sub.xml",
                 GuiTestKit::GuiFile("<ctrls><ctrl><type>Text</type><name>row</name><id>1</id>"
                                     "<width>80</width><height>16</height></ctrl></ctrls>"));
+    kit.AddFile("Gui/icons.xml",
+                GuiTestKit::GuiFile("<ctrls><ctrl><type>RichText</type><name>row</name><id>1</id>"
+                                    "<width>200</width><height>40</height>"
+                                    "<font_name>fnt_test</font_name></ctrl></ctrls>"));
     kit.AddFile("Gui/pics.xml",
                 GuiTestKit::GuiFile("<ctrls><ctrl><type>Text</type><name>row</name><id>1</id>"
                                     "<width>64</width><height>20</height>"
@@ -356,6 +372,123 @@ TEST_F(ListBoxTest, TheLinkedListOpensAndClosesUnderItsItem) {
         EXPECT_FLOAT_EQ(drawn.x, 600.0f + 20.0f);
       }
     EXPECT_EQ(pictures, step.pictures);
+  }
+}
+
+// While a row of the linked list is dragged, the list scrolls when the mouse
+// is within 80 pixels of its top or bottom edge (above and below it too),
+// but only once the mouse has been between the two zones during the drag.
+TEST_F(ListBoxTest, DraggingInTheLinkedListScrollsTheListAtItsEdges) {
+  engQuadSprite* picture = g_MainResources->GetSprite("spt_select");
+  ASSERT_NE(picture, nullptr);
+  tree->AddText(u"p0", 1, nullptr)->AddSubItem(picture, 10);
+  tree->GetItem(0)->AddSubItem(picture, 11);
+  for (int i = 1; i < 40; ++i) tree->AddText(Name(i), i + 1, nullptr);
+  CBaseListBox* sub = tree->GetLinkedList();
+  ClickRun("p0");
+  kit.RunFrame({.mouseX = kAway, .mouseY = kAway});
+  const std::vector<TDrawn> drawn = kit.DrawLog();
+  const auto row = std::find_if(drawn.begin(), drawn.end(),
+                                [](const TDrawn& d) { return d.what == "spt_select"; });
+  ASSERT_NE(row, drawn.end());
+  const float x = row->x + 2.0f, y = row->y + 2.0f;
+  kit.RunFrame({.mouseX = x, .mouseY = y});
+  kit.RunFrame({.mouseX = x, .mouseY = y, .wentDown = {1}, .held = {1}});
+  kit.RunFrame({.mouseX = x + 6.0f, .mouseY = y, .held = {1}});
+  ASSERT_EQ(sub->GetState(), LS_DRAGGING);
+  ASSERT_LE(y, 50.0f + 80.0f) << "the drag starts in the top zone";
+
+  struct TStep {
+    const char* what;
+    float x, y;
+    int frames;
+    float offset;
+  };
+  const TStep steps[] = {
+      {"straight to the bottom zone: not armed", 700, 420, 10, 0},
+      {"between the zones: armed", 700, 250, 1, 0},
+      {"bottom zone: down a pixel a frame", 700, 420, 10, 10},
+      {"below the list", 700, 600, 5, 15},
+      {"beside the list: nothing", 950, 420, 10, 15},
+      {"top zone: up a pixel a frame", 700, 60, 4, 11},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (int frame = 0; frame < step.frames; ++frame)
+      kit.RunFrame({.mouseX = step.x, .mouseY = step.y, .held = {1}});
+    EXPECT_FLOAT_EQ(tree->GetScrollOffset(), step.offset);
+  }
+  // Dropped: the list no longer follows the mouse.
+  kit.RunFrame({.mouseX = 700, .mouseY = 420, .wentUp = {1}});
+  kit.RunFrame({.mouseX = 700, .mouseY = 420});
+  EXPECT_NE(sub->GetState(), LS_DRAGGING);
+  for (int frame = 0; frame < 5; ++frame) kit.RunFrame({.mouseX = 700, .mouseY = 420});
+  EXPECT_FLOAT_EQ(tree->GetScrollOffset(), 11.0f);
+}
+
+// The open sign stands by an expanded row, the closed sign by the others.
+TEST_F(ListBoxTest, OpenAndClosedSignsFollowTheRows) {
+  engQuadSprite* picture = g_MainResources->GetSprite("spt_select");
+  tree->AddText(u"p0", 1, nullptr)->AddSubItem(picture, 10);
+  tree->AddText(u"p1", 2, nullptr);
+  const auto signs = [this] {
+    std::vector<std::string> found;
+    for (const TDrawn& d : kit.DrawLog())
+      if (d.what == "spt_100x50" || d.what == "spt_200x100")
+        found.push_back(d.what + "@" + std::to_string(int(d.x)) + "," + std::to_string(int(d.y)));
+    return found;
+  };
+  kit.RunFrame({.mouseX = kAway, .mouseY = kAway});
+  EXPECT_EQ(signs(), (std::vector<std::string>{"spt_200x100@570,52", "spt_200x100@570,72"}));
+  ClickRun("p0");
+  kit.RunFrame({.mouseX = kAway, .mouseY = kAway});
+  // p1 moves down by the open block of one sub-row.
+  EXPECT_EQ(signs(), (std::vector<std::string>{"spt_100x50@570,52", "spt_200x100@570,92"}));
+}
+
+// A row with an icon shows the location's picture in place of its text, and
+// its number after the picture; the row moves left by half the number.
+TEST_F(ListBoxTest, AnIconRowShowsItsPictureAndNumber) {
+  CBaseListBox* icons = Find("icons");
+  ASSERT_NE(icons, nullptr);
+  kit.Engine().files["Fixtures/location.res"] =
+      "Sprite spt_64x32 { texture = \"Fixtures/spt_64x32.png\" rect = 0,0,64,32 }\n";
+  g_WorldObjectRegistry.location_resources =
+      std::make_unique<engResourceSet>("Fixtures/location.res");
+  THidingObjectDesc desc;
+  desc.sprite_icon = "spt_64x32";
+  ASSERT_NE(icons->AddTextWithIcon(u"coins", &desc, nullptr, 3), nullptr);
+  ASSERT_NE(icons->AddTextWithIcon(u"ring", &desc, nullptr, 1), nullptr);
+  kit.RunFrame({.mouseX = kAway, .mouseY = kAway});
+  std::vector<TDrawn> pictures, texts;
+  for (const TDrawn& d : kit.DrawLog()) {
+    if (d.what == "spt_64x32" && d.y >= 300.0f && d.y < 380.0f) pictures.push_back(d);
+    if (d.text && d.y >= 300.0f && d.y < 380.0f) texts.push_back(d);
+  }
+  ASSERT_EQ(pictures.size(), 2u);
+  ASSERT_EQ(texts.size(), 1u) << "the names are not drawn, only the one number";
+  EXPECT_NE(texts[0].what.find('3'), std::string::npos) << texts[0].what;
+  const float half = g_MainFont->GetTextWidth(u" \u21163") * 0.5f;
+  // The icon is centred in the 200-wide template.
+  EXPECT_FLOAT_EQ(pictures[0].x, 100.0f - half + 100.0f - 32.0f);
+  EXPECT_FLOAT_EQ(pictures[0].y, 300.0f);
+  EXPECT_FLOAT_EQ(pictures[1].x, 100.0f + 100.0f - 32.0f) << "number 1 shows no number";
+  EXPECT_FLOAT_EQ(pictures[1].y, 340.0f);
+  EXPECT_FLOAT_EQ(texts[0].x, 100.0f - half + 64.0f);
+  EXPECT_FLOAT_EQ(texts[0].y, 300.0f);
+  g_WorldObjectRegistry.location_resources.reset();
+}
+
+// A control bound to a row takes the row's alpha: the list's, or alpha_word
+// while the row is not available.
+TEST_F(ListBoxTest, ABoundControlTakesItsRowsAlpha) {
+  CBaseGui* bound = scroll;
+  CListBoxBaseElement* item = list->AddText(u"a", 1, nullptr);
+  item->control_id = bound->GetUniqueControlId();
+  for (const bool available : {false, true}) {
+    item->available = available;
+    kit.RunFrame({.mouseX = kAway, .mouseY = kAway});
+    EXPECT_EQ(bound->GetAlpha(), available ? 255 : int(g_GameParams.alpha_word)) << available;
   }
 }
 

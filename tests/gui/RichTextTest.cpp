@@ -117,6 +117,25 @@ TEST_F(RichTextTest, AScrolledTypingTextTypesTheLineItDraws) {
   EXPECT_FLOAT_EQ(runs[0].y, kY);
 }
 
+// Scrolled down before its first line is typed, the text types on from the
+// first line drawn; the lines above count as typed.
+TEST_F(RichTextTest, AScrolledTypingTextTypesOnBeforeItsFirstLinesFinish) {
+  auto text = Make("1");
+  text->SetText(u"ab@cd@ef@gh@ij");
+  for (int frame = 0; frame < 5; ++frame) (void)Draw(*text);
+  ASSERT_TRUE(text->IsEffectRunning());
+  ASSERT_LT(text->GetEffectLines()[0].shown, 3) << "line 0 still typing";
+  text->Scroll(1);
+  ASSERT_EQ(text->GetFirstLine(), 1);
+  for (int frame = 0; frame < 1000 && text->IsEffectRunning(); ++frame) (void)Draw(*text);
+  EXPECT_FALSE(text->IsEffectRunning()) << "the typing reached the last line";
+  for (const TTextEffectLine& line : text->GetEffectLines()) EXPECT_EQ(line.shown, line.Length());
+  std::string drawn;
+  for (const TDrawn& run : Draw(*text))
+    if (run.text) drawn += run.what;
+  EXPECT_EQ(drawn, "cd ef gh ij ");
+}
+
 TEST_F(RichTextTest, AShortenedTextDrawsOnlyItsLines) {
   auto text = Make();
   text->SetText(Lines(10));

@@ -335,6 +335,30 @@ TEST_F(Lights, DestroyRemovesOnlyLightsOfItsSet) {
   EXPECT_NE(staying, nullptr);
 }
 
+// Lights alive when the list is read again or the sprites are freed keep no
+// pointer into what went: they draw and flicker no more.
+TEST_F(Lights, LightsAliveLetGoOfWhatALoadOrFreeReplaces) {
+  for (const bool reload : {true, false}) {
+    SCOPED_TRACE(reload ? "load" : "free");
+    Load({{"lamp", Flickering(200)}});
+    auto light = Create("lamp");
+    ASSERT_NE(light, nullptr);
+    ASSERT_NE(light->sprite, nullptr);
+    if (reload)
+      ASSERT_TRUE(manager->Load(kLightListFile));
+    else
+      manager->FreeResources();
+    EXPECT_EQ(light->description, nullptr);
+    EXPECT_EQ(light->sprite, nullptr);
+    engine->quads.clear();
+    for (int i = 0; i < 10; ++i) manager->UpdateAll(kDt);
+    light->Update(kDt);
+    light->Render();
+    EXPECT_TRUE(engine->quads.empty());
+    EXPECT_NE(Create("lamp"), nullptr) << "new lights take the new descriptions";
+  }
+}
+
 TEST_F(Lights, FreeResourcesKeepsTheDescriptions) {
   Load({{"lamp", Flickering(200)}});
   manager->FreeResources();

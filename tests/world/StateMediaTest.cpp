@@ -185,6 +185,21 @@ TEST_F(StateMediaTest, FreePlayShowsOnlyPlainAndClickParticles) {
   g_FreePlayMode = false;
 }
 
+TEST_F(StateMediaTest, AStateIndexBelowZeroDrawsNoMedia) {
+  desc.states[0].particle = "fx_test";
+  PlainObject object;
+  object.description = &desc;
+  ASSERT_TRUE(object.LoadFromDescription(&desc));
+  object.current_state = -1;
+  kit.ClearDrawLog();
+  object.RenderStateMedia(0.0f, 0.0f, nullptr);
+  EXPECT_EQ(desc.states[0].particle_emitter, -1);
+  EXPECT_TRUE(kit.DrawLog().empty());
+  object.current_state = 0;
+  object.RenderStateMedia(0.0f, 0.0f, nullptr);
+  EXPECT_NE(desc.states[0].particle_emitter, -1) << "state 0 has its particle";
+}
+
 TEST_F(StateMediaTest, WhileAModeMovieDrawsOtherMediaUpdateButAreNotDrawn) {
   desc.states[0].particle = "fx_test";
   PlainObject object;

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "app/RenderCallbacks.h"
+#include "app/player/FrameFlags.h"
 #include "app/player/MainResources.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
@@ -15,6 +16,7 @@
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
 #include "engine/SceneState.h"
+#include "engine/ScreenSize.h"
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
@@ -104,11 +106,13 @@ void CGameController::RenderWorld() {
 void CGameController::RenderCursorAndShade() {
   if (g_LevelMode == LEVEL_MODE_MAIN_MENU || g_LevelMode == LEVEL_MODE_NEXT_LOCATION)
     g_DimOverlayAlpha = fader.GetLevel();
-  float mx = 0.0f, my = 0.0f;
-  if (g_Engine) g_Engine->Input_GetMousePos(&mx, &my);
+  // Controls stand on the logical screen: in full screen with the system
+  // cursor the engine's desktop pixels would miss them.
+  const engVector mouse = LogicalMousePos();
   CBaseGui* hit = nullptr;
-  if (g_GuiManager.HitTest(mx, my, g_GuiManager.GetCurrentLayer(), &hit) && hit)
-    g_CursorSet.SetCursor(0);
+  const bool overControl =
+      g_GuiManager.HitTest(mouse.x, mouse.y, g_GuiManager.GetCurrentLayer(), &hit) && hit;
+  if (overControl || g_MouseOverButton) g_CursorSet.SetCursor(0);
   engQuadSprite* blur = nullptr;
   ForEachWindowGame([&blur](CBaseGame* game) {
     if (game->window_blur_sprite) blur = game->window_blur_sprite;
@@ -221,6 +225,9 @@ void CGameController::Render() {
     CViewOffsetHold hold(engVector(0.0f, 0.0f));
     ForEachWindowGame([](CBaseGame* game) { game->RenderOverlay(); });
   }
+  // The HUD itself, under its counters, gauges and bars; all of it under the
+  // dimming the render callback draws after this pass.
+  if (g_HudDialog && g_HudDialog->IsVisible()) g_HudDialog->Render();
   RenderHudCounters();
   if (notepad_anim_playing) {
     const TGameParams& p = g_GameParams;
@@ -297,10 +304,11 @@ float HintGaugeFraction(float charge, float first, float full) {
 }
 
 bool HintArrowPlace(const engVector& target, engVector* place) {
-  // The logical screen's edges: the arrow keeps 70 to the sides, 68 to the
-  // bottom and 90 to the top, whatever the screen's size.
-  const float w = g_ViewTransform.width > 0 ? static_cast<float>(g_ViewTransform.width) : 1024.0f;
-  const float h = g_ViewTransform.height > 0 ? static_cast<float>(g_ViewTransform.height) : 768.0f;
+  // The logical screen's edges (never the back buffer's, which is the
+  // desktop in full screen): the arrow keeps 70 to the sides, 68 to the
+  // bottom and 90 to the top.
+  const engVector logical = LogicalScreenSize();
+  const float w = logical.x, h = logical.y;
   const float bottom = h - 68.0f;
   const engVector s = g_ViewTransform.ToScreen(target);
   const bool right = s.x - 90.0f > w, left = s.x + 90.0f < 0.0f;

@@ -7,6 +7,8 @@
 #include "dialogs/GlobalMapLocations.h"
 #include "dialogs/HintManager.h"
 #include "dialogs/TitleGame.h"
+#include "engine/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
 #include "engine/Mutex.h"
 #include "engine/ResourceSet.h"
 #include "engine/TextConvert.h"
@@ -573,7 +575,16 @@ void CGameController::SelectPlayer(int player) {
 
 void CGameController::OnGlobalMapLocationChosen(void* sender, void* context) {
   auto* self = static_cast<CGameController*>(context);
-  auto* dialog = static_cast<CGlobalMapLocations*>(static_cast<CBaseGui*>(sender));
+  // Only the locations dialog knows a choice; data may give its name to a
+  // control of another class.
+  auto* dialog = dynamic_cast<CGlobalMapLocations*>(static_cast<CBaseGui*>(sender));
+  if (!dialog) {
+    if (g_Engine)
+      g_Engine->System_LogRefusal(
+          "Global map choice from \"%s\" refused: the control is not a locations dialog",
+          sender ? static_cast<CBaseGui*>(sender)->GetName().c_str() : "");
+    return;
+  }
   // The records of the location being replaced are still pointed at: the
   // preloader stops and the pointers go before the location is replaced.
   self->StopPreloader();
@@ -584,7 +595,7 @@ void CGameController::OnGlobalMapLocationChosen(void* sender, void* context) {
   }
   g_CurrentLevelDesc = nullptr;
   g_CurrentSubLocationDesc = nullptr;
-  const std::string name = dialog ? dialog->GetSelectedLocationName() : std::string();
+  const std::string name = dialog->GetSelectedLocationName();
   // The old location is gone: with nothing loaded in its place the player
   // goes back to the main menu.
   if (!self->LoadLocation(name)) {

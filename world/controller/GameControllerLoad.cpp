@@ -153,6 +153,12 @@ void CGameController::Load(std::stop_token stop) {
   // Step 2.
   g_HudDialog = dynamic_cast<CXDialog*>(FindLayer2("right_menu"));
   if (!g_HudDialog) return;
+  {
+    // The front pass draws the HUD, under the dimming of a modal dialog; the
+    // layer's dialog pass, above the dimming, leaves it out.
+    CLockHold hold(*g_GuiMutex);
+    g_HudDialog->SetManualRender(true);
+  }
   // Step 3: the media are made by the first Update (MakeDeferredMedia).
   g_HintAnimIdle = true;
   deferred_media_pending = true;
@@ -266,6 +272,8 @@ void CGameController::Load(std::stop_token stop) {
   toolbar = FindLayer2("toolbar_panel");
   if (toolbar) {
     CLockHold hold(*g_GuiMutex);
+    // Drawn by the front pass, as the HUD.
+    toolbar->SetManualRender(true);
     static_cast<void>(toolbar->StartSlide(false, false));  // already home: nothing to slide
   }
   CBaseGui* exitSplash = FindLayer2("exit_splash");

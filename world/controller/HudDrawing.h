@@ -4,7 +4,7 @@
 #include "engine/Vector.h"
 
 // Where the arrow stands for a world target, kept inside the logical screen
-// of g_ViewTransform; false while the target counts as visible.
+// (LogicalScreenSize); false while the target counts as visible.
 bool HintArrowPlace(const engVector& target, engVector* place);
 // Draws g_HintArrowAnim at that place, turned toward the target.
 void DrawOffscreenHintArrow(const engVector& target);

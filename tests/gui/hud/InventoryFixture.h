@@ -112,9 +112,10 @@ class InventoryFixture : public testing::Test {
   }
 
   // The inventory control with the given class and extra parameters, inside
-  // "toolbar_panel" of layer 2 (or directly in the layer when inLayer).
+  // "toolbar_panel" of layer 2 (or directly in the layer when inLayer); the
+  // layer holds the controls of alsoInLayer too.
   CInventory* LoadInventory(const std::string& more = "", const char* className = "CInventory",
-                            bool inLayer = false) {
+                            bool inLayer = false, const std::string& alsoInLayer = "") {
     kit.AddFile(
         "Gui/inv_children.xml",
         GuiTestKit::GuiFile(
@@ -152,7 +153,8 @@ class InventoryFixture : public testing::Test {
           "<ctrl><type>BackGround</type><name>toolbar_panel</name><pos x=\"0\" y=\"0\"/>"
           "<ext_path>Gui/toolbar.xml</ext_path></ctrl>";
     }
-    EXPECT_TRUE(kit.LoadLayer(GL_HIDING, GuiTestKit::GuiFile("<ctrls>" + layer + "</ctrls>")));
+    EXPECT_TRUE(kit.LoadLayer(GL_HIDING,
+                              GuiTestKit::GuiFile("<ctrls>" + layer + alsoInLayer + "</ctrls>")));
     g_InventoryInLayer = inLayer;
     CInventory* widget = GetInventoryWidget();
     EXPECT_NE(widget, nullptr);

@@ -108,6 +108,20 @@ TEST_F(InventoryTest, RebuildKeepsTheFirstVisibleUntilTheNextUpdate) {
   EXPECT_EQ(widget->GetFirstVisible(), 0) << "two slots fit the window of three";
 }
 
+// The match-3 tutorial hint reads the item added last; the update's clamp of
+// the window must not replace it by the first visible slot's name.
+TEST_F(InventoryTest, TheUpdateKeepsTheNameOfTheItemAddedLast) {
+  CInventory* widget = LoadInventory();
+  Give("B");
+  widget->Rebuild();
+  Give("C");
+  widget->AddObject("C", 1, -1, 0, false);
+  ASSERT_EQ(widget->GetCurrentName(), "C");
+  Frame(0, 0);
+  EXPECT_EQ(widget->GetFirstVisible(), 0);
+  EXPECT_EQ(widget->GetCurrentName(), "C");
+}
+
 TEST_F(InventoryTest, SlotOffsetsComeFromTheShiftLists) {
   CInventory* widget = LoadInventory();
   g_GameParams.inventory_elements_shift = {{1.0f, 2.0f}, {3.0f, 4.0f}};

@@ -370,6 +370,98 @@ TEST_F(MultiElementTest, TheWindowAndScrolling) {
   EXPECT_EQ(widget->GetFirstVisible(), 0);
 }
 
+// Over the inventory buttons of layer 2 (when inventory_type is not 0) a
+// click on a slot picks nothing up.
+TEST_F(MultiElementTest, TheInventoryButtonsKeepTheirClicks) {
+  struct Case {
+    const char* what;
+    int inventoryType;
+    const char* button;
+    bool visible;
+    bool picks;
+  };
+  const Case cases[] = {
+      {"InventoryBtn over the slot", 1, "InventoryBtn", true, false},
+      {"InventoryBtn2 over the slot", 2, "InventoryBtn2", true, false},
+      {"SearchListBtn over the slot", 1, "SearchListBtn", true, false},
+      {"a hidden button", 1, "InventoryBtn", false, true},
+      {"inventory_type 0", 0, "InventoryBtn", true, true},
+      {"another name", 1, "OtherBtn", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_GameParams.inventory_type = c.inventoryType;
+    Items().clear();
+    // A 80 x 40 box over the first slot (110, 605).
+    CInventory* widget =
+        LoadInventory("", "CInventory", false,
+                      std::string("<ctrl><type>Button</type><name>") + c.button +
+                          "</name><pos x=\"100\" y=\"600\"/><width>80</width><height>40</height>"
+                          "<subtype>box</subtype><sprites><spt>spt_4x4</spt></sprites><visible>" +
+                          (c.visible ? "1" : "0") + "</visible></ctrl>");
+    Give("B");
+    widget->Rebuild();
+    Input(130, 615, false);
+    EXPECT_EQ(widget->IsMouseOverInventoryButtons(), !c.picks && c.inventoryType != 0);
+    Frame(130, 615);
+    ClickAt(130, 615);
+    EXPECT_EQ(widget->GetHoldState() == HS_HOLDING, c.picks);
+  }
+}
+
+// The hint: two emitters of "hint_particle" stand at the two hinted slots
+// (plus the hint offset) while the hint time lasts, then stop and die out.
+TEST_F(MultiElementTest, AHintShowsItsEffectAtTheTwoSlotsForItsTime) {
+  CInventory* widget = LoadInventory(
+      "<hint_particle>fx_test</hint_particle><hint_delta_x>5</hint_delta_x>"
+      "<hint_delta_y>-4</hint_delta_y>");
+  for (const char* name : {"B", "C"}) Give(name);
+  widget->Rebuild();
+  ASSERT_NE(widget->GetHintEmitter(0), -1);
+  EXPECT_FALSE(widget->IsHintActive()) << "made stopped";
+  widget->SetHintTime(0.5f);
+  widget->SetHintSlots(0, 1);
+  widget->StartHint();
+  EXPECT_TRUE(widget->IsHintActive());
+  Frame(500, 300);
+  engVector a, b;
+  g_ParticleManager.GetPosition(widget->GetHintEmitter(0), a);
+  g_ParticleManager.GetPosition(widget->GetHintEmitter(1), b);
+  EXPECT_EQ(a, engVector(kSlotX + 5.0f, kSlotY - 4.0f));
+  EXPECT_EQ(b, engVector(kSlotX + kSegment + 5.0f, kSlotY - 4.0f));
+  for (int frame = 0; frame < 600 && widget->IsHintActive(); ++frame)
+    Frame(500, 300, false, false, 0.05f);
+  EXPECT_FALSE(widget->IsHintActive()) << "stopped after its time, its particles gone";
+  EXPECT_NE(widget->GetHintEmitter(0), -1) << "kept for the next hint";
+  widget->SetHintTime(0.5f);
+  widget->StartHint();
+  EXPECT_TRUE(widget->IsHintActive()) << "a second hint starts again";
+}
+
+// A finished combination lights the result's slot with its combine effect.
+TEST_F(MultiElementTest, TheCombinedSlotShowsItsCombineEffect) {
+  CInventory* widget = LoadInventory();
+  g_WorldObjectRegistry.FindObject("R")->particle_combine_objects = "fx_test";
+  g_WorldObjectRegistry.FindObject("B")->particle_combine_objects = "fx_none";
+  for (const char* name : {"R", "B"}) Give(name);
+  widget->Rebuild();
+  widget->StartSlotParticle("B");
+  EXPECT_EQ(widget->Slots()[1].slotEmitter.Get(), -1) << "an effect the list does not know";
+  widget->StartSlotParticle("X");  // no such slot: nothing
+  widget->StartSlotParticle("R");
+  const int emitter = widget->Slots()[0].slotEmitter.Get();
+  ASSERT_NE(emitter, -1);
+  EXPECT_TRUE(g_ParticleManager.IsAlive(emitter));
+  Frame(500, 300);
+  engVector at;
+  g_ParticleManager.GetPosition(emitter, at);
+  EXPECT_EQ(at, engVector(kSlotX, kSlotY)) << "drawn at its slot";
+  // The fixture's effect loops: ended here as a one-shot effect ends.
+  g_ParticleManager.Stop(emitter, false);
+  Frame(500, 300);
+  EXPECT_EQ(widget->Slots()[0].slotEmitter.Get(), -1) << "deleted once it has died out";
+}
+
 // ---- drawing
 
 class MultiElementDrawTest : public MultiElementTest {
@@ -443,6 +535,26 @@ TEST_F(MultiElementDrawTest, HighlightHeldResultAndTheExtraSlots) {
   EXPECT_LT(result - log.begin(), target - log.begin()) << "the result lies behind the target";
 }
 
+// With one slot visible the window has no extra slot either side.
+TEST_F(MultiElementDrawTest, OneVisibleSlotDrawsNoNeighbours) {
+  for (const char* maxVisible : {"1", "0"}) {
+    SCOPED_TRACE(maxVisible);
+    Items().clear();
+    CInventory* widget =
+        LoadInventory(std::string("<max_visible>") + maxVisible + "</max_visible>");
+    for (int i = 0; i < 4; ++i) {
+      const std::string name = "I" + std::to_string(i);
+      Describe(name, [](THidingObjectDesc& d) { d.sprite_icon = "spt_64x32"; });
+      Give(name);
+    }
+    widget->Rebuild();
+    widget->SetFirstVisible(2);
+    const std::vector<TDrawn> slots = Draws(*widget, "spt_64x32");
+    ASSERT_EQ(slots.size(), 1u);
+    EXPECT_FLOAT_EQ(slots[0].x, kSlotX);
+  }
+}
+
 TEST_F(MultiElementDrawTest, TheClipFollowsTheRenderTargetAndTheScreen) {
   CInventory* widget = LoadInventory("<render_target>rt_missing</render_target>");
   EXPECT_EQ(widget->GetClipWidth(), 0.0f) << "no such target: no clip size";
@@ -453,14 +565,8 @@ TEST_F(MultiElementDrawTest, TheClipFollowsTheRenderTargetAndTheScreen) {
   kit.Engine().clips.clear();
   widget->Render();
   EXPECT_EQ(kit.Engine().clips, (std::vector<Clip>{{110, 605, 300, 100}, {0, 0, 0, 0}}));
-
-  g_ProfileManager.GetCurrentProfile()->options.full_screen = 1;
-  kit.Engine().System_SetStateInt(STATE_SCREEN_WIDTH, 1920);
-  kit.Engine().System_SetStateInt(STATE_SCREEN_HEIGHT, 1080);
-  kit.Engine().clips.clear();
-  widget->Render();
-  // s = 1080 / 768 = 1.40625, margin (1920 - 1440) / 2 = 240.
-  EXPECT_EQ(kit.Engine().clips, (std::vector<Clip>{{154 + 240, 850, 421, 140}, {0, 0, 0, 0}}));
+  // Full screen: tests/app/FullScreenMatrixTest, on the sizes the screen
+  // scaling sets.
 }
 
 }  // namespace

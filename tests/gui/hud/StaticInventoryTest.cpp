@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gui/hud/InventoryFixture.h"
 #include "gui/hud/StaticInventory.h"
+#include "world/WorldObject.h"
+#include "xml/HOScene.h"
 
 namespace {
 
@@ -51,6 +54,42 @@ TEST_F(StaticInventoryTest, EmptyPlacesShowTheirOwnersSilhouettes) {
   }
   g_CurrentGame = nullptr;
   EXPECT_EQ(widget->GetReservedSprite(0), nullptr) << "no game";
+}
+
+// A world object of the scene standing for a description.
+class SceneObject : public CWorldObject {
+ public:
+  void Render() override {}
+  bool HitTest(float, float) override { return false; }
+};
+
+// Outside the match-3 boards (owner kind 0) the silhouette of a place is that
+// of the first object in the scene whose description belongs there and has
+// a silhouette.
+TEST_F(StaticInventoryTest, OtherGamesFindTheSilhouettesAmongTheSceneObjects) {
+  game.ownerKind = 0;
+  THidingObjectDesc* bare = Describe("T", [](THidingObjectDesc& d) { d.inventory_slot = 2; });
+  THidingObjectDesc* shaded = Describe("U", [](THidingObjectDesc& d) {
+    d.inventory_slot = 2;
+    d.sprite_icon_back = "spt_100x50";
+  });
+  CStaticInventory* widget = Load();
+  EXPECT_EQ(widget->GetReservedSprite(2), nullptr) << "no scene objects yet";
+  TWorldField field;
+  field.rect = {0, 0, 100, 100};
+  TWorldFieldGroup* group = g_WorldObjectRegistry.AddField(field, &game);
+  for (THidingObjectDesc* desc : {bare, shaded}) {
+    auto object = std::make_unique<SceneObject>();
+    object->description = desc;
+    group->objects.insert(std::move(object));
+  }
+  EXPECT_EQ(widget->GetReservedSprite(2), g_WorldObjectRegistry.GetLocationSprite("spt_100x50"))
+      << "the object without a silhouette is passed over";
+  EXPECT_EQ(widget->GetReservedSprite(0), nullptr)
+      << "the match-3 owners' names are not asked outside the boards";
+  widget->ResetToReserved();
+  EXPECT_EQ(widget->Slots()[2].backSprite, g_WorldObjectRegistry.GetLocationSprite("spt_100x50"));
+  g_WorldObjectRegistry.DeleteAllFields();
 }
 
 TEST_F(StaticInventoryTest, PickingAndPercentFollowTheCollectedCount) {

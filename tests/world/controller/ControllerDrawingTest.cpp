@@ -13,6 +13,7 @@
 #include "app/player/ProfileManager.h"
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
+#include "engine/ScreenSize.h"
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
@@ -126,13 +127,16 @@ TEST_F(DrawingHarness, HintArrowStandsAtTheEdgeOfTheLogicalScreen) {
       {1280, 800, {1400, 300}, true, {1210, 300}},
   };
   for (const Case& c : cases) {
-    g_ViewTransform.Reset(c.width, c.height);
+    g_LogicalScreenWidth = c.width;
+    g_LogicalScreenHeight = c.height;
     engVector place;
     EXPECT_EQ(HintArrowPlace(c.target, &place), c.shown) << c.target.x << "," << c.target.y;
     if (!c.shown) continue;
     EXPECT_FLOAT_EQ(place.x, c.place.x);
     EXPECT_FLOAT_EQ(place.y, c.place.y);
   }
+  g_LogicalScreenWidth = 1024;
+  g_LogicalScreenHeight = 768;
 }
 
 class HudHarness : public DrawingHarness {

@@ -13,6 +13,7 @@
 #include "dialogs/GlobalMapHidingDialog.h"
 #include "dialogs/GlobalMapLocations.h"
 #include "games/CurrentGame.h"
+#include "gui/XDialog.h"
 #include "media/GuiEventRegistry.h"
 #include "platform/files/DataFiles.h"
 #include "world/ControllerState.h"
@@ -117,6 +118,27 @@ TEST_F(ControllerLoad, ThreadALocationPickedOnTheMapThatDoesNotLoadAsksForTheMai
   EXPECT_TRUE(g_CurrentLocation.Location.empty());
   EXPECT_EQ(g_CurrentGame, nullptr);
   EXPECT_EQ(requests, (std::vector<Request>{{kSceneMainMenu, false}}));
+  bench.controller.Leave();
+}
+
+// Data may give the locations dialog's name to a plain dialog: its cancel is
+// no choice, and the location being played stays.
+TEST_F(ControllerLoad, AChoiceFromAControlThatIsNoLocationsDialogIsRefused) {
+  bench.LoadOnThread();
+  bench.RunFrames(1);
+  const size_t subLocations = g_CurrentLocation.Location.size();
+  ASSERT_GT(subLocations, 0u);
+  requests.clear();
+  bench.kit.Engine().log.clear();
+  CXDialog plain;
+  plain.SetName("global_map_dialog_locations");
+  CGameController::OnGlobalMapLocationChosen(static_cast<CBaseGui*>(&plain), &bench.controller);
+  EXPECT_EQ(g_CurrentLocation.Location.size(), subLocations);
+  EXPECT_TRUE(requests.empty());
+  const std::vector<std::string>& log = bench.kit.Engine().log;
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+    return line.find("\"global_map_dialog_locations\" refused") != std::string::npos;
+  }));
   bench.controller.Leave();
 }
 

@@ -2,12 +2,17 @@
 // the location's next music track.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/player/ControllerFlags.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "media/LocationMusic.h"
 #include "support/GuiTestKit.h"
 #include "world/ControllerState.h"
+#include "world/WorldObjectRegistry.h"
 #include "world/controller/GameController.h"
 
 namespace {
@@ -66,6 +71,50 @@ TEST_F(GlobalObjectsPanelTest, CountsTextIsReadUpToTheLastBar) {
   EXPECT_EQ(controller.global_object_captions[0].pos_x, 10.0f);
   EXPECT_EQ(controller.global_object_captions[0].pos_y, 20.5f);
   EXPECT_EQ(controller.global_object_captions[0].name_render, u"coin");
+}
+
+// A caption draws "name count" in its own font at its place; moved, its one
+// font goes with it; released, it has no font and draws nothing, its place
+// and count kept.
+TEST_F(GlobalObjectsPanelTest, ACaptionDrawsItsCountAndReleasesItsFont) {
+  ServePanel(Object("coin"));
+  CountsText() = "3|";
+  ASSERT_TRUE(controller.LoadGlobalObjectsPanel(kPanel));
+  const auto drawn = [this] {
+    kit.ClearDrawLog();
+    controller.RenderGlobalObjectCaptions();
+    std::vector<TDrawn> runs;
+    for (const TDrawn& d : kit.DrawLog())
+      if (d.text) runs.push_back(d);
+    return runs;
+  };
+  std::vector<TDrawn> runs = drawn();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].what, "coin 3");
+  EXPECT_FLOAT_EQ(runs[0].x, 10.0f);
+  EXPECT_FLOAT_EQ(runs[0].y, 20.5f);
+
+  TGlobalObjectCaption moved = std::move(controller.global_object_captions[0]);
+  EXPECT_EQ(controller.global_object_captions[0].font, nullptr);
+  ASSERT_NE(moved.font, nullptr);
+  controller.global_object_captions[0] = std::move(moved);
+  EXPECT_EQ(drawn().size(), 1u);
+
+  TGlobalObjectCaption& caption = controller.global_object_captions[0];
+  caption.Release();
+  EXPECT_EQ(caption.font, nullptr);
+  EXPECT_TRUE(caption.name.empty());
+  EXPECT_TRUE(caption.name_render.empty());
+  EXPECT_EQ(caption.count, 3);
+  EXPECT_EQ(caption.pos_x, 10.0f);
+  EXPECT_TRUE(drawn().empty());
+  caption.Release();  // twice: nothing more
+
+  const TGlobalObjectCaption fresh;
+  EXPECT_TRUE(fresh.name.empty() && fresh.name_render.empty() && !fresh.font);
+  EXPECT_EQ(fresh.pos_x, 0.0f);
+  EXPECT_EQ(fresh.pos_y, 0.0f);
+  EXPECT_EQ(fresh.count, 0);
 }
 
 TEST_F(GlobalObjectsPanelTest, CaptionsOfOneNameCountTogetherAndAStoreLoadsBack) {

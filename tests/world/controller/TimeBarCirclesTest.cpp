@@ -17,7 +17,9 @@ namespace {
 class UsesIds : public CBaseGame {
  public:
   void CollectUsedIds(std::set<int>& ids) override { ids = used; }
+  bool IsMatch3Game() const override { return match3; }
   std::set<int> used;
+  bool match3 = false;
 };
 
 TEST(TimeBar, PercentCutRowsAndSpread) {
@@ -116,6 +118,29 @@ TEST_F(CirclesTest, UsedCountersPlayOnceAfterThreeSecondsAndFreeOnesNever) {
   EXPECT_FALSE(g_CircleSprites[2][1].active);
   EXPECT_TRUE(g_CircleSprites[2][0].active);
   EXPECT_TRUE(g_CircleSprites[2][2].active);
+}
+
+// The circles belong around match-3 boards: drawn while one is played and
+// while no game is (the map), never over another game.
+TEST_F(CirclesTest, CirclesShowWithAMatch3BoardOrWithoutAGame) {
+  ServeCircles();
+  ASSERT_TRUE(controller.LoadCircles(kCirclesDescPath));
+  UsesIds game;
+  struct Case {
+    const char* what;
+    CBaseGame* current;
+    bool match3;
+    size_t drawn;  // two lamps of list 1, one of list 2, three counters
+  };
+  const Case cases[] = {
+      {"no game", nullptr, false, 6}, {"match-3", &game, true, 6}, {"other game", &game, false, 0}};
+  for (const Case& c : cases) {
+    game.match3 = c.match3;
+    g_CurrentGame = c.current;
+    kit.ClearDrawLog();
+    controller.RenderCircles();
+    EXPECT_EQ(kit.DrawLog().size(), c.drawn) << c.what;
+  }
 }
 
 }  // namespace

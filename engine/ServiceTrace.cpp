@@ -1,0 +1,3 @@
+#include "engine/ServiceTrace.h"
+
+ServiceTracer g_ServiceTracer = nullptr;
