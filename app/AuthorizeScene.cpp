@@ -1,5 +1,6 @@
 #include "app/AuthorizeScene.h"
 
+#include "app/player/FrameFlags.h"
 #include "app/ProfileNoticeDialog.h"
 #include "app/RenderCallbacks.h"
 #include "app/SceneManager.h"

@@ -1,5 +1,6 @@
 #include "app/IntroScene.h"
 
+#include "app/player/FrameFlags.h"
 #include "app/RenderCallbacks.h"
 #include "app/SceneManager.h"
 #include "app/SceneSounds.h"

@@ -8,9 +8,6 @@
 #include <filesystem>
 #include <string>
 
-// The window has the input focus; sound updates pause and the veil shows
-// while it is clear.
-extern bool g_HasFocus;
 // Alpha (0..255) of the dimming overlay; eased each frame toward its target.
 extern float g_DimAlpha;
 // The cursor-style animation drawn at the mouse (-1: none), and the emitter

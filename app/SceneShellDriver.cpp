@@ -1,6 +1,6 @@
 #include "app/SceneShellDriver.h"
 
-#include "app/Camera.h"
+#include "games/Camera.h"
 #include "app/SceneManager.h"
 #include "app/SceneShell.h"
 #include "app/ScreenScaling.h"

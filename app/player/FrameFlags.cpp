@@ -7,3 +7,4 @@ bool g_DialogClosedThisFrame = false;
 bool g_ShowCursor = true;
 int g_PendingCursor = 0;
 bool g_ResolutionNoticeShown = false;
+bool g_HasFocus = true;

@@ -23,3 +23,7 @@ extern bool g_ShowCursor;
 extern int g_PendingCursor;
 // The "screen_resolution" notice was shown in this run.
 extern bool g_ResolutionNoticeShown;
+
+// The window has the input focus; sound updates pause and the veil shows
+// while it is clear. Set by the focus callbacks.
+extern bool g_HasFocus;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/RenderCallbacks.h"
 #include "app/player/FrameFlags.h"
 #include "app/player/MainResources.h"
 #include "app/player/Profile.h"

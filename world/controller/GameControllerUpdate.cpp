@@ -3,7 +3,7 @@
 // phase machine (playing, won, results, switches, zoom, next location).
 #include <algorithm>
 
-#include "app/Camera.h"
+#include "games/Camera.h"
 #include "app/player/ControllerFlags.h"
 #include "app/player/DeveloperFlags.h"
 #include "app/player/FrameFlags.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/player/FrameFlags.h"
 #include "app/RenderCallbacks.h"
 #include "app/player/MainResources.h"
 #include "app/player/Profile.h"

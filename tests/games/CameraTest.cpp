@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/Camera.h"
+#include "games/Camera.h"
 #include "app/ScreenScaling.h"
 #include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"

@@ -1,9 +1,8 @@
-#include "app/Camera.h"
+#include "games/Camera.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/ScreenScaling.h"
 #include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
