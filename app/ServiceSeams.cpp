@@ -26,6 +26,7 @@ void InstallServiceSeams() {
   InstallControllerInventory();
   InstallInventoryIconFinder();
   InstallLevelClockQuery();
+  InstallPlayedGames();
   InstallGuiGameContext();
   InstallScreenScaling();
   InstallSceneShellDriver();

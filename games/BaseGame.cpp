@@ -6,11 +6,7 @@
 #include "world/WorldObjectRegistry.h"
 #include "xml/HidingObjectDesc.h"
 
-namespace {
-std::atomic<GameId> g_NextGameId{1};
-}
-
-CBaseGame::CBaseGame() : m_GameId(g_NextGameId.fetch_add(1)) {}
+CBaseGame::CBaseGame() = default;
 
 CBaseGame::~CBaseGame() = default;
 
@@ -18,8 +14,8 @@ int g_ObjectsFlyingToInventory = 0;
 
 int32_t CBaseGame::GetRemainingTime() const {
   const int32_t played = static_cast<int32_t>(elapsed_time);
-  const int32_t left = alt_time_limit > 0.0f ? static_cast<int32_t>(alt_time_limit) - played
-                                             : time_limit - played;
+  const int32_t left =
+      alt_time_limit > 0.0f ? static_cast<int32_t>(alt_time_limit) - played : time_limit - played;
   return left < 0 ? 0 : left;
 }
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/Vector.h"
+#include "world/WorldGame.h"
 #include "xml/Game.h"
 #include "xml/Location.h"
 
 // Identity of one game object: unique for the whole run, never 0, never
 // reused, so a later game built at a freed game's address is not taken for it.
-using GameId = std::uint64_t;
 
 struct TGame;
 struct TGameProgress;
@@ -48,7 +48,7 @@ struct TFindNameExtra {
   bool operator==(const TFindNameExtra&) const = default;
 };
 
-class CBaseGame {
+class CBaseGame : public CWorldGame {
  public:
   CBaseGame();
   // Slot 0.
@@ -56,13 +56,11 @@ class CBaseGame {
   CBaseGame(const CBaseGame&) = delete;
   CBaseGame& operator=(const CBaseGame&) = delete;
 
-  GameId GetGameId() const { return m_GameId; }
-
   // The game interface. Slots the concrete games answer themselves (14, 16,
   // 17, 18, 34, 37) have neutral bodies here: goal not reached, not
   // completed, no special state, nothing loaded, saved or restored.
   virtual bool Init() { return true; }                                          // 1
-  virtual bool IsMatch3Game() const { return false; }                           // 2
+  bool IsMatch3Game() const override { return false; }                          // 2
   virtual bool InitFinished() { return true; }                                  // 3
   virtual void Update(float /*dt*/) {}                                          // 4
   virtual void UpdateEffects(float /*dt*/) {}                                   // 5
@@ -124,10 +122,10 @@ class CBaseGame {
   virtual CWorldObject* GetObjectAtPoint(float x, float y, CBaseGame* owner);                 // 41
   virtual void OnHintButton() {}                                                              // 42
   // Whether the game's find list names the description.
-  virtual bool IsInNameList(THidingObjectDesc* /*desc*/) { return false; }  // 43
-  virtual void SetCompleted(bool /*completed*/) {}                          // 44
-  virtual bool IsMouseOverGame() { return true; }                           // 45
-  virtual void RefreshObjects() {}                                          // 46
+  bool IsInNameList(THidingObjectDesc* /*desc*/) override { return false; }  // 43
+  virtual void SetCompleted(bool /*completed*/) {}                           // 44
+  virtual bool IsMouseOverGame() { return true; }                            // 45
+  virtual void RefreshObjects() {}                                           // 46
   // The game's progress text; empty when it shows none.
   virtual std::string GetCounterText() const { return {}; }    // 47
   virtual void SetGameDesc(TGame* desc) { game_desc = desc; }  // 48
@@ -177,7 +175,7 @@ class CBaseGame {
   void SortFindListLines();
 
   // The number of the sub-game a click on the object opens, -1 for none.
-  virtual int FindSubGameForObject(CWorldObject* /*object*/) { return -1; }
+  int FindSubGameForObject(CWorldObject* /*object*/) override { return -1; }
   // Seconds played in whole, accumulated over the game's runs.
   virtual int32_t GetTotalPlayTime() const { return static_cast<int32_t>(play_time); }
 
@@ -194,7 +192,6 @@ class CBaseGame {
   TGame* GetGameDesc() const { return game_desc; }
 
   // Fields the controller reads and writes.
-  float game_scale = 1.0f;  // scale of the game's scene; the registry draws its objects at it
   std::map<std::string, int> found_counts;  // object type -> finds in this game
   int32_t time_limit = 0;
   float elapsed_time = 0.0f;
@@ -266,20 +263,4 @@ class CBaseGame {
 
   // The record given through slot 48; null when none was given.
   TGame* game_desc = nullptr;
-
- private:
-  GameId m_GameId;
-};
-
-// Names a game by identity; safe to keep and compare after the game is gone.
-// A null game has identity 0.
-struct TGameRef {
-  CBaseGame* game = nullptr;  // valid only while that game lives
-  GameId id = 0;
-
-  TGameRef() = default;
-  TGameRef(CBaseGame* g) : game(g), id(g ? g->GetGameId() : 0) {}  // NOLINT: implicit on purpose
-
-  bool IsSet() const { return id != 0; }
-  bool operator==(const TGameRef& other) const { return id == other.id; }
 };

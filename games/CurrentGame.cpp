@@ -2,6 +2,8 @@
 
 #include "app/player/LevelScore.h"
 #include "games/BaseGame.h"
+#include "world/WindowState.h"
+#include "world/WorldGame.h"
 
 CBaseGame* g_CurrentGame = nullptr;
 TGame* g_CurrentGameDesc = nullptr;
@@ -10,4 +12,9 @@ bool CurrentGameConsumesMouse() { return g_CurrentGame && g_CurrentGame->HandleM
 
 void InstallLevelClockQuery() {
   g_LevelClockRunning = [] { return g_CurrentGame && g_CurrentGame->GetRemainingTime() > 0; };
+}
+
+void InstallPlayedGames() {
+  g_PlayedGames.current = []() -> CWorldGame* { return g_CurrentGame; };
+  g_PlayedGames.window = []() -> CWorldGame* { return g_CurrentMiniGame; };
 }

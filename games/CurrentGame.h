@@ -15,3 +15,7 @@ bool CurrentGameConsumesMouse();
 
 // Points count toward the level score while the current game has time left.
 void InstallLevelClockQuery();
+
+// World objects see g_CurrentGame and the mini-window's game
+// (g_CurrentMiniGame) as the games being played (world/WorldGame.h).
+void InstallPlayedGames();

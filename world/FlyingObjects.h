@@ -7,12 +7,12 @@
 
 #include "engine/Vector.h"
 
-class CBaseGame;
+class CWorldGame;
 class engQuadSprite;
 
 struct TInventoryFlight {
   std::string name;
-  CBaseGame* game = nullptr;
+  CWorldGame* game = nullptr;
   engVector start;
   int state_index = 0;
   bool use_state_sprite = true;
@@ -22,12 +22,12 @@ struct TInventoryFlight {
 };
 
 // Flies the object to its inventory slot; the flight is recorded.
-void SendObjectToInventory(const std::string& name, CBaseGame* game, const engVector& start,
+void SendObjectToInventory(const std::string& name, CWorldGame* game, const engVector& start,
                            int stateIndex, bool useStateSprite, engQuadSprite* picture,
                            bool pendingCount, bool count);
 // Lands every flight of the game at once; g_FlyingObjectCount drops by their
 // number (never below 0).
-void LandFlyingObjects(CBaseGame* game);
+void LandFlyingObjects(CWorldGame* game);
 
 // The flights under way, in the order they started.
 extern std::vector<TInventoryFlight> g_InventoryFlights;

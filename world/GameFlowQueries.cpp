@@ -7,14 +7,12 @@ bool QuerySystemDialogOpen(const CGameController* controller) {
 }
 
 int QueryGameProgressState(int gameNumber) {
-  return g_GameFlowQueries.gameProgressState ? g_GameFlowQueries.gameProgressState(gameNumber)
-                                             : -1;
+  return g_GameFlowQueries.gameProgressState ? g_GameFlowQueries.gameProgressState(gameNumber) : -1;
 }
 
-CWorldObject* QueryGameObjectByType(const std::string& type, CBaseGame* game) {
-  return g_GameFlowQueries.findGameObjectByType
-             ? g_GameFlowQueries.findGameObjectByType(type, game)
-             : nullptr;
+CWorldObject* QueryGameObjectByType(const std::string& type, CWorldGame* game) {
+  return g_GameFlowQueries.findGameObjectByType ? g_GameFlowQueries.findGameObjectByType(type, game)
+                                                : nullptr;
 }
 
 std::vector<const TGame*> QueryOpenWindowRecords() {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class CBaseGame;
+class CWorldGame;
 class CGameController;
 class CWorldObject;
 struct TGame;
@@ -20,7 +20,7 @@ struct TGameFlowQueries {
   int (*gameProgressState)(int gameNumber) = nullptr;
   // The first object of the fields the game owns whose description type is
   // the text.
-  CWorldObject* (*findGameObjectByType)(const std::string& type, CBaseGame* game) = nullptr;
+  CWorldObject* (*findGameObjectByType)(const std::string& type, CWorldGame* game) = nullptr;
   // The records of the games in the open mini-game windows of the current
   // game record.
   std::vector<const TGame*> (*openWindowRecords)() = nullptr;
@@ -30,5 +30,5 @@ extern TGameFlowQueries g_GameFlowQueries;
 
 bool QuerySystemDialogOpen(const CGameController* controller);
 int QueryGameProgressState(int gameNumber);
-CWorldObject* QueryGameObjectByType(const std::string& type, CBaseGame* game);
+CWorldObject* QueryGameObjectByType(const std::string& type, CWorldGame* game);
 std::vector<const TGame*> QueryOpenWindowRecords();

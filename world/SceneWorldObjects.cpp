@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "games/BaseGame.h"
+#include "world/WorldGame.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/HidingObjectDesc.h"
@@ -45,10 +45,10 @@ void ApplySceneValues(CWorldObject& object, const THOObject& record) {
 
 class CRegistrySceneWorld final : public ISceneWorld {
  public:
-  void CaptureFields(std::vector<TWorldField>& out, CBaseGame* owner) override {
+  void CaptureFields(std::vector<TWorldField>& out, CWorldGame* owner) override {
     CaptureGameWorldObjects(out, owner);
   }
-  void CreateObjects(const THOScene& scene, CBaseGame* owner) override {
+  void CreateObjects(const THOScene& scene, CWorldGame* owner) override {
     CreateWorldObjectsFromScene(scene, owner);
   }
 };
@@ -92,7 +92,7 @@ void THOObject::CaptureFrom(CWorldObject* object) {
   description = desc;
 }
 
-void CaptureGameWorldObjects(std::vector<TWorldField>& out, CBaseGame* owner) {
+void CaptureGameWorldObjects(std::vector<TWorldField>& out, CWorldGame* owner) {
   const TGameRef wanted(owner);
   for (const auto& [id, group] : g_WorldObjectRegistry.fields) {
     if (!(group.owner == wanted)) continue;
@@ -110,7 +110,7 @@ void CaptureGameWorldObjects(std::vector<TWorldField>& out, CBaseGame* owner) {
   }
 }
 
-void CreateWorldObjectsFromScene(const THOScene& scene, CBaseGame* owner) {
+void CreateWorldObjectsFromScene(const THOScene& scene, CWorldGame* owner) {
   if (g_SceneHandoverGame.IsSet() && g_SceneHandoverTarget.IsSet()) {
     // Both games are set (checked above), so the hand-over is never refused.
     (void)g_WorldObjectRegistry.SetFieldOwner(g_SceneHandoverGame, g_SceneHandoverTarget.game);

@@ -6,14 +6,14 @@
 
 #include "xml/HOScene.h"
 
-class CBaseGame;
+class CWorldGame;
 
 // Appends one record per registry field of exactly that owner (null: the
 // fields without one), in ascending id.
-void CaptureGameWorldObjects(std::vector<TWorldField>& out, CBaseGame* owner);
+void CaptureGameWorldObjects(std::vector<TWorldField>& out, CWorldGame* owner);
 // Creates the scene's fields and objects in the registry, or, with a scene
 // hand-over pending, passes the outgoing game's fields to the incoming one.
-void CreateWorldObjectsFromScene(const THOScene& scene, CBaseGame* owner);
+void CreateWorldObjectsFromScene(const THOScene& scene, CWorldGame* owner);
 
 // Makes the scene documents read from and create into g_WorldObjectRegistry.
 void InstallSceneWorld();

@@ -12,17 +12,16 @@
 #include "engine/TexturePixels.h"
 #include "engine/ViewDrawing.h"
 #include "engine/ViewTransform.h"
-#include "games/BaseGame.h"
-#include "games/CurrentGame.h"
-#include "games/DraggedObject.h"
 #include "gui/HintPosts.h"
 #include "media/AnimationLibrary.h"
 #include "media/LayeredMovie.h"
 #include "media/MutexGuard.h"
+#include "world/DraggedObject.h"
 #include "world/ObjectAction.h"
 #include "world/ObjectImages.h"
 #include "world/TaskDisplay.h"
 #include "world/WindowState.h"
+#include "world/WorldGame.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/HidingObjectDesc.h"
 
@@ -312,7 +311,8 @@ void CSpriteWorldObject::DrawImage(const std::optional<TSubWindowFrame>& frame) 
     }
   }
   // Tab in developer mode highlights what can be clicked or is wanted.
-  if (g_DevToggleTab && (IsInteractive() || (g_CurrentGame && g_CurrentGame->IsInNameList(desc)) ||
+  if (g_DevToggleTab && (IsInteractive() ||
+                         (g_PlayedGames.current() && g_PlayedGames.current()->IsInNameList(desc)) ||
                          HasWantedCombinationPartner(desc))) {
     if (engQuadSprite* mask = GetMaskImage())
       DrawAdditive(mask, position, rotation, drawScale, kOpaqueWhite, true);
@@ -339,11 +339,11 @@ void CSpriteWorldObject::RenderCrossFade(const engVector& pos, bool in_frame) {
 }
 
 bool CSpriteWorldObject::HasWantedCombinationPartner(THidingObjectDesc*) {
-  if (combi_mutex == 0 || !g_CurrentGame) return false;
+  CWorldGame* played = g_PlayedGames.current();
+  if (combi_mutex == 0 || !played) return false;
   for (auto& [id, field] : g_WorldObjectRegistry.fields)
     for (const auto& object : field.objects)
-      if (object->receiver_mutex == combi_mutex &&
-          g_CurrentGame->IsInNameList(object->GetDescription()))
+      if (object->receiver_mutex == combi_mutex && played->IsInNameList(object->GetDescription()))
         return true;
   return false;
 }

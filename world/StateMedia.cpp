@@ -61,9 +61,10 @@ void CWorldObject::PlayStateAvi(bool loop) {
 
 bool CWorldObject::IsInMiniGameField() {
   auto& fields = g_WorldObjectRegistry.fields;
-  if (fields.empty() || !g_CurrentMiniGame) return false;
+  CWorldGame* window = g_PlayedGames.window();
+  if (fields.empty() || !window) return false;
   const TWorldFieldGroup& field = fields.rbegin()->second;
-  if (!(field.owner == TGameRef(g_CurrentMiniGame))) return false;
+  if (!(field.owner == TGameRef(window))) return false;
   const std::string name = GetName();
   for (const auto& object : field.objects)
     if (object->GetName() == name) return true;
@@ -115,7 +116,7 @@ void CWorldObject::RenderStateMedia(float x, float y, const int* alpha_limit) {
   }
   bool show = true;
   // Emitters that will not be drawn are deleted, not forgotten, so none leaks.
-  if (g_CurrentMiniGame && !IsInMiniGameField()) {
+  if (g_PlayedGames.window() && !IsInMiniGameField()) {
     show = false;
     if (state.particle_emitter != -1) g_ParticleManager.Delete(state.particle_emitter);
     state.particle_emitter = -1;

@@ -5,9 +5,8 @@
 #include "app/player/ControllerFlags.h"
 #include "app/player/ProfileManager.h"
 #include "engine/TextConvert.h"
-#include "games/BaseGame.h"
-#include "games/CurrentGame.h"
 #include "world/ControllerState.h"
+#include "world/WorldGame.h"
 #include "world/WorldObject.h"
 #include "xml/HidingObjectDesc.h"
 
@@ -120,7 +119,8 @@ bool IsLastGameOfSubLocation(int subLocation, const TGameProgress& progress) {
 }
 
 std::u16string GetCurrentLevelTitle() {
-  if (g_CurrentGame && !g_CurrentGame->IsMatch3Game()) return {};
+  if (const CWorldGame* played = g_PlayedGames.current(); played && !played->IsMatch3Game())
+    return {};
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   const auto& texts = g_GlobalMapLook.Level_Text;
   if (!profile || texts.empty()) return {};

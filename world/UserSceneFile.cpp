@@ -23,7 +23,7 @@ bool SaveUserSceneFile(const char* fileName) {
   return SaveSceneFileAtPath(path);
 }
 
-bool LoadUserSceneFile(const char* fileName, CBaseGame* owner) {
+bool LoadUserSceneFile(const char* fileName, CWorldGame* owner) {
   if (!fileName) return false;
   const std::string path = UserSceneFilePath(fileName);
   return !path.empty() && LoadSceneFileAtPath(path, owner);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-class CBaseGame;
+class CWorldGame;
 
 // The stand-alone mini-game host's working copy of its scene.
 inline constexpr const char* kMiniGameSceneCopy = "game.xml";
@@ -15,4 +15,4 @@ inline constexpr const char* kMiniGameSceneCopy = "game.xml";
 std::string UserSceneFilePath(std::string_view fileName);
 // SaveSceneFile and LoadSceneFile for a scene file of the per-user folder.
 [[nodiscard]] bool SaveUserSceneFile(const char* fileName);
-[[nodiscard]] bool LoadUserSceneFile(const char* fileName, CBaseGame* owner);
+[[nodiscard]] bool LoadUserSceneFile(const char* fileName, CWorldGame* owner);

@@ -5,8 +5,6 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/TextConvert.h"
-#include "games/BaseGame.h"
-#include "games/CurrentGame.h"
 #include "gui/GuiManager.h"
 #include "gui/HintPosts.h"
 #include "media/AVIObject.h"
@@ -16,6 +14,7 @@
 #include "media/SoundManager.h"
 #include "world/ObjectAction.h"
 #include "world/ObjectImages.h"
+#include "world/WorldGame.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/HidingObjectDesc.h"
 
@@ -365,7 +364,8 @@ bool CWorldObject::IsInteractive() {
   if (action != -1 && action != static_cast<int>(EObjectAction::AutoPlayGame) &&
       action != static_cast<int>(EObjectAction::WaitTime))
     return true;
-  return g_CurrentGame && g_CurrentGame->FindSubGameForObject(this) != -1;
+  CWorldGame* played = g_PlayedGames.current();
+  return played && played->FindSubGameForObject(this) != -1;
 }
 
 void CWorldObject::StartLoopSound() {

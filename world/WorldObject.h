@@ -15,7 +15,7 @@
 struct THidingObjectDesc;
 struct TStateHidingObjDesc;
 class CAVIObject;
-class CBaseGame;
+class CWorldGame;
 class CLayeredMovie;
 class engQuadSprite;
 
@@ -176,7 +176,7 @@ class CWorldObject {
   float draw_alpha = 255.0f;
   int bonus_score = 0;
   int scene_layer = 0;
-  CBaseGame* owner_game = nullptr;
+  CWorldGame* owner_game = nullptr;
   // The GameId of owner_game (0 for none): the registry compares owners by it.
   std::uint64_t owner_game_id = 0;
   float particle_wait = 0.0f;

@@ -28,7 +28,7 @@ bool HasAddress(const WorldObjectSet& set, const CWorldObject* object) {
                      [object](const auto& entry) { return entry.get() == object; });
 }
 
-bool OwnedBy(const TWorldFieldGroup& field, CBaseGame* owner) {
+bool OwnedBy(const TWorldFieldGroup& field, CWorldGame* owner) {
   return !owner || field.owner == TGameRef(owner);
 }
 
@@ -80,7 +80,7 @@ const TGlobalObject* CWorldObjectRegistry::FindObjectSceneRecord(CWorldObject* o
   return nullptr;
 }
 
-TWorldFieldGroup* CWorldObjectRegistry::FindFieldAt(float x, float y, CBaseGame* owner) {
+TWorldFieldGroup* CWorldObjectRegistry::FindFieldAt(float x, float y, CWorldGame* owner) {
   for (auto& [id, field] : fields) {
     if (!OwnedBy(field, owner)) continue;
     const TRECT& r = field.rect;
@@ -145,7 +145,8 @@ CWorldObject* CWorldObjectRegistry::FindObjectByReceiverMutex(int value) {
   return nullptr;
 }
 
-CWorldObject* CWorldObjectRegistry::FindGameObjectByType(const std::string& type, CBaseGame* game) {
+CWorldObject* CWorldObjectRegistry::FindGameObjectByType(const std::string& type,
+                                                         CWorldGame* game) {
   if (!game) return nullptr;
   for (auto& [id, field] : fields) {
     if (!(field.owner == TGameRef(game))) continue;
@@ -159,7 +160,7 @@ CWorldObject* CWorldObjectRegistry::FindGameObjectByType(const std::string& type
 }
 
 bool CWorldObjectRegistry::CollectByType(const std::string& type, std::vector<CWorldObject*>& out,
-                                         CBaseGame* owner) {
+                                         CWorldGame* owner) {
   if (type.empty()) return false;
   out.clear();
   for (auto& [id, field] : fields) {
@@ -173,7 +174,7 @@ bool CWorldObjectRegistry::CollectByType(const std::string& type, std::vector<CW
 }
 
 bool CWorldObjectRegistry::CollectByName(const std::string& name, std::vector<CWorldObject*>& out,
-                                         CBaseGame* owner) {
+                                         CWorldGame* owner) {
   if (name.empty()) return false;
   out.clear();
   for (auto& [id, field] : fields) {
@@ -209,7 +210,7 @@ void CWorldObjectRegistry::CollectWithoutHideObjectMutex(WorldObjectPtrSet& out)
 
 // ---- Fields
 
-TWorldFieldGroup* CWorldObjectRegistry::AddField(const TWorldField& field, CBaseGame* owner) {
+TWorldFieldGroup* CWorldObjectRegistry::AddField(const TWorldField& field, CWorldGame* owner) {
   const int id = ++field_id_counter;
   TWorldFieldGroup& group = fields[id];
   group.rect = field.rect;
@@ -219,7 +220,7 @@ TWorldFieldGroup* CWorldObjectRegistry::AddField(const TWorldField& field, CBase
   return &group;
 }
 
-bool CWorldObjectRegistry::SetFieldOwner(const TGameRef& from, CBaseGame* to) {
+bool CWorldObjectRegistry::SetFieldOwner(const TGameRef& from, CWorldGame* to) {
   if (!from.IsSet() || !to) return false;
   for (auto& [id, field] : fields) {
     if (!(field.owner == from)) continue;
@@ -360,7 +361,7 @@ void CWorldObjectRegistry::DeleteAllFields() {
   field_id_counter = 0;
 }
 
-void CWorldObjectRegistry::ForgetGameObjects(CBaseGame* /*game*/) {}
+void CWorldObjectRegistry::ForgetGameObjects(CWorldGame* /*game*/) {}
 
 void CWorldObjectRegistry::MarkProfileObjects(
     const std::map<std::string, std::set<std::string>>& collected) {
@@ -383,7 +384,7 @@ void CWorldObjectRegistry::MarkProfileObjects(
   }
 }
 
-void CWorldObjectRegistry::SetGameObjectsToLastState(CBaseGame* game) {
+void CWorldObjectRegistry::SetGameObjectsToLastState(CWorldGame* game) {
   for (auto& [id, field] : fields) {
     if (!OwnedBy(field, game)) continue;
     for (const auto& object : field.objects) {

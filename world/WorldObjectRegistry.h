@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/ResourceSet.h"
-#include "games/BaseGame.h"
+#include "world/WorldGame.h"
 #include "world/WorldObject.h"
 #include "xml/DescriptionFile.h"
 #include "xml/GlobalObject.h"
@@ -100,7 +100,7 @@ class CWorldObjectRegistry {
   const TGlobalObject* FindObjectSceneRecord(CWorldObject* object);
   // The oldest field holding the point, bounds inclusive; only the owner's
   // fields when one is given.
-  TWorldFieldGroup* FindFieldAt(float x, float y, CBaseGame* owner);
+  TWorldFieldGroup* FindFieldAt(float x, float y, CWorldGame* owner);
   // The field of the last id handed out, null once it is removed.
   TWorldFieldGroup* GetLastField();
   // Pointer forms compare addresses only (never read the object), so a new
@@ -115,13 +115,13 @@ class CWorldObjectRegistry {
   CWorldObject* FindObjectByHideSecret(int key);
   CWorldObject* FindObjectByReceiverMutex(int value);
   // Only the first field of the game is searched.
-  CWorldObject* FindGameObjectByType(const std::string& type, CBaseGame* game);
+  CWorldObject* FindGameObjectByType(const std::string& type, CWorldGame* game);
   // False, out untouched, for an empty text; else out holds the matches and
   // the result says whether there were any.
   bool CollectByType(const std::string& type, std::vector<CWorldObject*>& out,
-                     CBaseGame* owner = nullptr);
+                     CWorldGame* owner = nullptr);
   bool CollectByName(const std::string& name, std::vector<CWorldObject*>& out,
-                     CBaseGame* owner = nullptr);
+                     CWorldGame* owner = nullptr);
   bool CollectByDescription(const THidingObjectDesc* desc, std::vector<CWorldObject*>& out);
   // Adds to out without emptying it.
   void CollectByHideObjectMutex(int value, WorldObjectPtrSet& out);
@@ -131,10 +131,10 @@ class CWorldObjectRegistry {
   // ---- Fields.
   // A new field with the next id, field.rect and the owner; field.index and
   // field.objects are not read.
-  TWorldFieldGroup* AddField(const TWorldField& field, CBaseGame* owner);
+  TWorldFieldGroup* AddField(const TWorldField& field, CWorldGame* owner);
   // The oldest field of `from` passes to `to`; false when either is missing,
   // true (nothing changed) when `from` owns no field.
-  [[nodiscard]] bool SetFieldOwner(const TGameRef& from, CBaseGame* to);
+  [[nodiscard]] bool SetFieldOwner(const TGameRef& from, CWorldGame* to);
 
   // ---- Removals. Every destruction also takes the object out of the
   // match-3 queue, the overlay and the live set.
@@ -159,11 +159,11 @@ class CWorldObjectRegistry {
   // Removes the fields of those ids with their objects; the ids are not
   // handed out again.
   void DeleteFields(const std::set<int>& ids);
-  void ForgetGameObjects(CBaseGame* game);
+  void ForgetGameObjects(CWorldGame* game);
   // Detaches every object whose description name is in any of the sets.
   void MarkProfileObjects(const std::map<std::string, std::set<std::string>>& collected);
   // Every object of the game's fields (all fields for null) to its last state.
-  void SetGameObjectsToLastState(CBaseGame* game);
+  void SetGameObjectsToLastState(CWorldGame* game);
   // Destroys the objects out of their fields, then drops the descriptions and
   // resource sets; the fields and their objects stay (objects bound to a
   // dropped description give back what they hold of it first).
@@ -190,11 +190,11 @@ class CWorldObjectRegistry {
   // Creates, loads and files one object; null when nothing could be made.
   [[nodiscard]] CWorldObject* CreateObject(const char* name, int kind, TWorldFieldGroup* field,
                                            int layer, bool loop);
-  CWorldObject* CreateObjectAt(const char* name, float x, float y, CBaseGame* owner);
+  CWorldObject* CreateObjectAt(const char* name, float x, float y, CWorldGame* owner);
   void MoveObjectToFieldAtPosition(CWorldObject* object);
   // The topmost object under the screen point in the one field holding it.
-  CWorldObject* PickObjectAt(float x, float y, CBaseGame* owner, bool prefer_trigger);
-  void RenderObjects(CBaseGame* game, const int* alpha_cap);
+  CWorldObject* PickObjectAt(float x, float y, CWorldGame* owner, bool prefer_trigger);
+  void RenderObjects(CWorldGame* game, const int* alpha_cap);
   void Update(float dt);
 
   // Drawn once more on top at the end of the next RenderObjects.
@@ -246,7 +246,7 @@ class CWorldObjectRegistry {
   struct OrderField {
     const TWorldFieldGroup* group;
     size_t count;
-    std::uint64_t newest;  // creation number of its last object, 0 when empty
+    std::uint64_t newest;         // creation number of its last object, 0 when empty
     size_t pick_begin, pick_end;  // its objects in m_PickOrder
   };
   void InvalidateOrder() { m_OrderBuilt = false; }

@@ -119,7 +119,7 @@ CWorldObject* CWorldObjectRegistry::CreateObject(const char* name, int kind,
 }
 
 CWorldObject* CWorldObjectRegistry::CreateObjectAt(const char* name, float x, float y,
-                                                   CBaseGame* owner) {
+                                                   CWorldGame* owner) {
   TWorldFieldGroup* field = FindFieldAt(x, y, owner);
   if (!field) return nullptr;
   CWorldObject* object = CreateObject(name, CWorldObject::kSprite, field, -1, false);
@@ -143,7 +143,7 @@ void CWorldObjectRegistry::MoveObjectToFieldAtPosition(CWorldObject* object) {
   InvalidateOrder();
 }
 
-CWorldObject* CWorldObjectRegistry::PickObjectAt(float x, float y, CBaseGame* owner,
+CWorldObject* CWorldObjectRegistry::PickObjectAt(float x, float y, CWorldGame* owner,
                                                  bool prefer_trigger) {
   const engVector world = g_ViewTransform.ToWorld(engVector(x, y));
   TWorldFieldGroup* field = FindFieldAt(world.x, world.y, owner);
@@ -186,7 +186,7 @@ CWorldObject* CWorldObjectRegistry::PickObjectAt(float x, float y, CBaseGame* ow
 bool CWorldObjectRegistry::CollectDrawn(const TGameRef& wanted, float scale) {
   m_Drawn.clear();
   m_Flying.clear();
-  CBaseGame* game = wanted.game;
+  CWorldGame* game = wanted.game;
   for (const OrderEntry& entry : m_DrawOrder) {
     if (!m_FieldTaken[entry.field]) continue;
     CWorldObject* object = entry.object;
@@ -208,7 +208,7 @@ bool CWorldObjectRegistry::CollectDrawn(const TGameRef& wanted, float scale) {
   return true;
 }
 
-void CWorldObjectRegistry::RenderObjects(CBaseGame* game, const int* alpha_cap) {
+void CWorldObjectRegistry::RenderObjects(CWorldGame* game, const int* alpha_cap) {
   TraceService("registry", EServiceCall::Drawn);
   const TGameRef wanted(game);
   const float scale = game ? game->game_scale : 1.0f;

@@ -18,11 +18,11 @@ namespace {
 
 ISceneWorld* g_SceneWorld = nullptr;
 
-void CaptureGameWorldObjects(std::vector<TWorldField>& out, CBaseGame* owner) {
+void CaptureGameWorldObjects(std::vector<TWorldField>& out, CWorldGame* owner) {
   if (g_SceneWorld) g_SceneWorld->CaptureFields(out, owner);
 }
 
-void CreateWorldObjectsFromScene(const THOScene& scene, CBaseGame* owner) {
+void CreateWorldObjectsFromScene(const THOScene& scene, CWorldGame* owner) {
   if (g_SceneWorld) g_SceneWorld->CreateObjects(scene, owner);
 }
 
@@ -34,7 +34,7 @@ TiXmlDocument NewSceneDocument() {
 
 // Adds the "Scene" element with the fields of the owner's world objects;
 // false when a field could not be written.
-[[nodiscard]] bool AddCapturedScene(TiXmlDocument& document, CBaseGame* owner) {
+[[nodiscard]] bool AddCapturedScene(TiXmlDocument& document, CWorldGame* owner) {
   THOScene scene;
   CaptureGameWorldObjects(scene.fields, owner);
   TiXmlElement root(kSceneRoot);
@@ -51,14 +51,14 @@ bool SaveSceneDocument(const std::string& path) {
   std::unique_ptr<char[]> text;
   (void)XmlDocumentToText(document, text);  // always true
   const std::string_view bytes(text.get());
-  return WriteFileSafely(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                         bytes.size()));
+  return WriteFileSafely(path,
+                         std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 // Reads the scene under root and creates it. Scene files of the data are
 // taken as far as they read: a field list that fails to read whole stays
 // empty, which creates nothing.
-void CreateFromRoot(const TiXmlElement& root, CBaseGame* owner) {
+void CreateFromRoot(const TiXmlElement& root, CWorldGame* owner) {
   THOScene scene;
   (void)ReadFromElement(root, &scene);  // taken as far as it read
   CreateWorldObjectsFromScene(scene, owner);
@@ -68,7 +68,7 @@ void CreateFromRoot(const TiXmlElement& root, CBaseGame* owner) {
 
 void SetSceneWorld(ISceneWorld* world) { g_SceneWorld = world; }
 
-bool LoadSceneFromText(const char* text, CBaseGame* owner) {
+bool LoadSceneFromText(const char* text, CWorldGame* owner) {
   // Saved texts come from player files: they nest no deeper than states.
   if (!text) return false;
   TiXmlDocument document;
@@ -83,7 +83,7 @@ bool LoadSceneFromText(const char* text, CBaseGame* owner) {
   return true;
 }
 
-bool LoadSceneFile(const char* path, CBaseGame* owner, const VfsFileReader& vfs) {
+bool LoadSceneFile(const char* path, CWorldGame* owner, const VfsFileReader& vfs) {
   std::unique_ptr<TiXmlDocument> document =
       LoadDescriptionDocument(path, DescriptionSource::DiskThenVfs, vfs);
   if (!document) return false;
@@ -125,7 +125,7 @@ bool WriteEmptySceneText(std::unique_ptr<char[]>* out) {
   return XmlDocumentToText(document, *out);
 }
 
-bool SaveSceneToText(std::unique_ptr<char[]>* out, CBaseGame* owner) {
+bool SaveSceneToText(std::unique_ptr<char[]>* out, CWorldGame* owner) {
   if (!out) return false;
   TiXmlDocument document = NewSceneDocument();
   if (!AddCapturedScene(document, owner)) return false;
@@ -140,7 +140,7 @@ bool SaveSceneFile(const char* path) {
 
 bool SaveSceneFileAtPath(const std::string& path) { return SaveSceneDocument(path); }
 
-bool LoadSceneFileAtPath(const std::string& path, CBaseGame* owner) {
+bool LoadSceneFileAtPath(const std::string& path, CWorldGame* owner) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   std::ostringstream text;

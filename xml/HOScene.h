@@ -11,7 +11,7 @@
 #include "xml/DescriptionFile.h"
 #include "xml/XmlBinding.h"
 
-class CBaseGame;
+class CWorldGame;
 class CWorldObject;
 struct THidingObjectDesc;
 
@@ -112,9 +112,9 @@ class ISceneWorld {
   virtual ~ISceneWorld() = default;
   // Appends one record per registry field of exactly that owner (null: the
   // fields without one), in ascending id.
-  virtual void CaptureFields(std::vector<TWorldField>& out, CBaseGame* owner) = 0;
+  virtual void CaptureFields(std::vector<TWorldField>& out, CWorldGame* owner) = 0;
   // Creates the scene's fields and objects in the registry.
-  virtual void CreateObjects(const THOScene& scene, CBaseGame* owner) = 0;
+  virtual void CreateObjects(const THOScene& scene, CWorldGame* owner) = 0;
 };
 
 // Installs the registry the documents read and fill; null removes it.
@@ -124,10 +124,10 @@ void SetSceneWorld(ISceneWorld* world);
 // nothing created, for a null or unparsable text, a root other than "Scene"
 // or a field list that does not read whole, so the caller loads the game
 // fresh instead of restoring an empty scene.
-[[nodiscard]] bool LoadSceneFromText(const char* text, CBaseGame* owner);
+[[nodiscard]] bool LoadSceneFromText(const char* text, CWorldGame* owner);
 // Reads a scene file (disk, else the virtual file system) and creates its
 // objects for the game (null: objects without a game).
-[[nodiscard]] bool LoadSceneFile(const char* path, CBaseGame* owner,
+[[nodiscard]] bool LoadSceneFile(const char* path, CWorldGame* owner,
                                  const VfsFileReader& vfs = kModuleVfs);
 // The two readers that create nothing: a saved scene text, or a scene file
 // (disk, else the virtual file system), read into scene. False, with scene
@@ -139,7 +139,7 @@ void SetSceneWorld(ISceneWorld* world);
 // New texts owned by the caller; false for a null out, and for a scene whose
 // fields could not be written.
 [[nodiscard]] bool WriteEmptySceneText(std::unique_ptr<char[]>* out);
-[[nodiscard]] bool SaveSceneToText(std::unique_ptr<char[]>* out, CBaseGame* owner);
+[[nodiscard]] bool SaveSceneToText(std::unique_ptr<char[]>* out, CWorldGame* owner);
 // Writes the objects of the fields without a game to the data file at path,
 // as UTF-8 and whole through the crash-safe writer; nothing is written when a
 // field cannot be.
@@ -148,4 +148,4 @@ void SetSceneWorld(ISceneWorld* world);
 // SaveSceneFile and LoadSceneFile for a file given by its real path rather
 // than a data name (the per-user copies of scenes).
 [[nodiscard]] bool SaveSceneFileAtPath(const std::string& path);
-[[nodiscard]] bool LoadSceneFileAtPath(const std::string& path, CBaseGame* owner);
+[[nodiscard]] bool LoadSceneFileAtPath(const std::string& path, CWorldGame* owner);

@@ -162,6 +162,7 @@ GuiTestKit::GuiTestKit() {
   RegisterHudControls();
   RegisterDialogControls();
   InstallGuiGameContext();
+  InstallPlayedGames();
   m_Engine = RecordingEngine::Install<GuiTestEngine>();
   m_PreviousEngine = g_Engine;
   g_Engine = m_Engine;

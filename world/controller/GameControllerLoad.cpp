@@ -46,7 +46,7 @@ CGameController* g_GameController = nullptr;
 
 namespace {
 bool AnswerSystemDialogOpen(const CGameController* controller);
-CWorldObject* AnswerGameObjectByType(const std::string& type, CBaseGame* game);
+CWorldObject* AnswerGameObjectByType(const std::string& type, CWorldGame* game);
 std::vector<const TGame*> AnswerOpenWindowRecords();
 }  // namespace
 
@@ -119,7 +119,7 @@ bool AnswerSystemDialogOpen(const CGameController* controller) {
   return controller && controller->IsSystemDialogOpen();
 }
 
-CWorldObject* AnswerGameObjectByType(const std::string& type, CBaseGame* game) {
+CWorldObject* AnswerGameObjectByType(const std::string& type, CWorldGame* game) {
   return g_WorldObjectRegistry.FindGameObjectByType(type, game);
 }
 

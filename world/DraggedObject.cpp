@@ -1,3 +1,3 @@
-#include "games/DraggedObject.h"
+#include "world/DraggedObject.h"
 
 CWorldObject* g_DraggedSpriteObject = nullptr;
