@@ -29,8 +29,29 @@
 #include "dialogs/TitleGame.h"
 #include "dialogs/TutorialDialog.h"
 #include "gui/ControlRegistry.h"
+#include "gui/GuiManager.h"
+#include "world/WorldDialogHooks.h"
+
+namespace {
+
+CGlobalHelpDialog* Notepad() {
+  return dynamic_cast<CGlobalHelpDialog*>(g_GuiManager.GetDialog(2, "notepad_dialog"));
+}
+
+}  // namespace
 
 void RegisterDialogControls() {
+  g_WorldDialogHooks.addObjectGroup = [](int group) {
+    if (CGlobalHelpDialog* notepad = Notepad()) notepad->AddObjectGroup(group);
+  };
+  g_WorldDialogHooks.removeObjectGroup = [](int group) {
+    if (CGlobalHelpDialog* notepad = Notepad()) notepad->RemoveObjectGroup(group);
+  };
+  g_WorldDialogHooks.subWindowId = [](const CXDialog* dialog) -> std::optional<int> {
+    if (const auto* window = dynamic_cast<const CSubSubLocationDialog*>(dialog))
+      return window->GetWindowId();
+    return std::nullopt;
+  };
   RegisterControlClass("CSettingDialog", &MakeControl<CSettingDialog>);
   RegisterControlClass("CProfileDialog", &MakeControl<CProfileDialog>);
   RegisterControlClass("CNewProfileDialog", &MakeControl<CNewProfileDialog>);

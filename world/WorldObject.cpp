@@ -1,10 +1,10 @@
 #include "world/WorldObject.h"
 
 #include "app/player/ProfileManager.h"
-#include "dialogs/GlobalHelpDialog.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/TextConvert.h"
+#include "gui/BaseGui.h"
 #include "gui/GuiManager.h"
 #include "gui/HintPosts.h"
 #include "media/AVIObject.h"
@@ -14,6 +14,7 @@
 #include "media/SoundManager.h"
 #include "world/ObjectAction.h"
 #include "world/ObjectImages.h"
+#include "world/WorldDialogHooks.h"
 #include "world/WorldGame.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/HidingObjectDesc.h"
@@ -235,11 +236,10 @@ void CWorldObject::NextState() {
   if (TStateHidingObjDesc* now = StateAt(current_state)) {
     if (now->loop_sound) PlaySoundFx(now->sound_fx, true, &loop_sound_channel);
     // -1, the reader's default, names no group.
-    if (auto* notepad =
-            dynamic_cast<CGlobalHelpDialog*>(g_GuiManager.GetDialog(2, "notepad_dialog"))) {
-      if (now->delete_task >= 0) notepad->RemoveObjectGroup(now->delete_task);
-      if (now->add_task >= 0) notepad->AddObjectGroup(now->add_task);
-    }
+    if (now->delete_task >= 0 && g_WorldDialogHooks.removeObjectGroup)
+      g_WorldDialogHooks.removeObjectGroup(now->delete_task);
+    if (now->add_task >= 0 && g_WorldDialogHooks.addObjectGroup)
+      g_WorldDialogHooks.addObjectGroup(now->add_task);
   }
   primary_look = true;
 }

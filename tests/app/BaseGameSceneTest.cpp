@@ -11,6 +11,7 @@
 #include "app/SceneManager.h"
 #include "app/player/ProfileManager.h"
 #include "dialogs/MiniGameGroup.h"
+#include "games/BaseGame.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiManager.h"
 #include "gui/Text.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ViewTransform.h"
+#include "games/BaseGame.h"
 #include "support/GuiTestKit.h"
 #include "world/ControllerState.h"
 #include "world/SubLocationDependencies.h"
@@ -311,8 +312,8 @@ TEST_F(RegistryObjects, SameLayerOrderIsCreationOrder) {
   std::mt19937 random(7);
   std::shuffle(blocks.begin(), blocks.end(), random);
   for (int i = 0; i < 30; ++i)
-    field->objects.insert(
-        std::unique_ptr<CWorldObject>(new (blocks[size_t(i)]) RectObject(std::to_string(i), 0, 0, 10, 10)));
+    field->objects.insert(std::unique_ptr<CWorldObject>(
+        new (blocks[size_t(i)]) RectObject(std::to_string(i), 0, 0, 10, 10)));
   ASSERT_FALSE(std::is_sorted(blocks.begin(), blocks.end(), std::less<void*>()));
 
   registry.RenderObjects(nullptr, nullptr);

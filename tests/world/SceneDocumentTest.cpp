@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/player/GamePath.h"
+#include "games/BaseGame.h"
 #include "media/LayeredMovieLibrary.h"
 #include "platform/files/DataRoot.h"
 #include "support/GuiTestKit.h"

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "games/BaseGame.h"
 #include "match3/Match3WorldObject.h"
 #include "media/LayeredMovieLibrary.h"
 #include "support/SoundEngineDouble.h"

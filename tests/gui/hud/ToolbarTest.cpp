@@ -407,7 +407,7 @@ TEST_F(ToolbarTest, GameStartLaysThePanelsAndButtonsOut) {
     step.param2 = "X";
     g_CurrentHintStep = row.step >= 0 ? &step : nullptr;
     g_GameFlowQueries.findGameObjectByType = [](const std::string& type,
-                                                CBaseGame*) -> CWorldObject* {
+                                                CWorldGame*) -> CWorldObject* {
       return type == "X" ? g_FoundObject : nullptr;
     };
     Items().clear();

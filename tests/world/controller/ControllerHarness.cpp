@@ -7,6 +7,7 @@
 #include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
+#include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "media/GuiEventRegistry.h"
 #include "platform/files/DataRoot.h"
