@@ -1,11 +1,14 @@
-# engine_code_library(<name> FOLDERS ... DEPS ...): one static library of every
-# .cpp below the given folders.
+# engine_code_library(<name> FOLDERS ... [EXCLUDE ...] DEPS ...): one static
+# library of every .cpp below the given folders but the excluded ones.
 function(engine_code_library name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE;DEPS" ${ARGN})
   set(sources)
   foreach(folder ${ARG_FOLDERS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(folder ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${folder}/")
   endforeach()
   # Program entry points and run-time modules build on their own.
   list(FILTER sources EXCLUDE REGEX "/(main\\.cpp|modules/[^/]+/.*)$")
