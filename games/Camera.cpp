@@ -14,6 +14,7 @@
 #include "games/CameraControl.h"
 #include "games/CurrentGame.h"
 #include "gui/ModalDialogs.h"
+#include "world/ControllerState.h"
 #include "xml/GameParams.h"
 
 CCamera g_Camera;
@@ -106,7 +107,7 @@ engVector CCamera::GetEdgeScrollDelta(float x, float y) {
 }
 
 void CCamera::Update() {
-  if (g_CameraLocked || g_SceneZoom > 1.0f || !g_CameraEnabled) return;
+  if (!g_CameraScrollAllowed || g_CameraLocked || g_SceneZoom > 1.0f || !g_CameraEnabled) return;
   engVector mouse;
   GetMousePos(&mouse.x, &mouse.y);
   engVector delta;

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "games/Camera.h"
 #include "app/ScreenScaling.h"
 #include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
@@ -12,11 +11,13 @@
 #include "engine/ScreenSize.h"
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
+#include "games/Camera.h"
 #include "games/CameraControl.h"
 #include "games/CurrentGame.h"
 #include "gui/ModalDialogs.h"
 #include "gui/XDialog.h"
 #include "support/GuiTestKit.h"
+#include "world/ControllerState.h"
 #include "xml/GameParams.h"
 
 namespace {
@@ -199,11 +200,13 @@ TEST_F(Camera, NothingMovesWhenHeldBack) {
     uint8_t locked, enabled;
     float zoom;
     CBaseGame* game;
+    bool scrollAllowed = true;
   };
   const Case cases[] = {{"locked", 1, 1, 1.0f, &game},
                         {"disabled", 0, 0, 1.0f, &game},
                         {"zoomed", 0, 1, 1.5f, &game},
-                        {"no match-3", 0, 1, 1.0f, &plainGame}};
+                        {"no match-3", 0, 1, 1.0f, &plainGame},
+                        {"scrolling held by the controller", 0, 1, 1.0f, &game, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     g_ViewTransform.offsetX = 100.0f;
@@ -212,6 +215,7 @@ TEST_F(Camera, NothingMovesWhenHeldBack) {
     g_CameraEnabled = c.enabled;
     g_SceneZoom = c.zoom;
     g_CurrentGame = c.game;
+    g_CameraScrollAllowed = c.scrollAllowed;
     for (float x = 1000; x < 1020; x += 2) Frame(x, 400);
     for (float x = 20; x > 0; x -= 2) Frame(x, 400);
     EXPECT_EQ(OffsetX(), 100.0f);
@@ -219,6 +223,7 @@ TEST_F(Camera, NothingMovesWhenHeldBack) {
     g_CameraEnabled = 1;
     g_SceneZoom = 1.0f;
     g_CurrentGame = &game;
+    g_CameraScrollAllowed = true;
   }
 }
 
