@@ -112,11 +112,13 @@ void CBaseGui::UpdateAnimations(float dt) {
     m_FadeValue = static_cast<float>(m_Alpha);
   }
 
-  if (const int recordType = GuiGameContext().RecordGameType();
-      m_GameTypeRule != 0 && recordType != -1) {
-    const bool shown = recordType == m_GameTypeRule;
-    SetEnabled(shown);
-    SetVisible(shown);
+  // Only controls with a rule ask for the record being played.
+  if (m_GameTypeRule != 0) {
+    if (const int recordType = GuiGameContext().RecordGameType(); recordType != -1) {
+      const bool shown = recordType == m_GameTypeRule;
+      SetEnabled(shown);
+      SetVisible(shown);
+    }
   }
 }
 
