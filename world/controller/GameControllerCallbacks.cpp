@@ -1,6 +1,7 @@
 // The controller's answers to the interface: HUD buttons, the in-game menu,
 // the difficulty offer, the notepad, the reward dialog, and the toolbar and
 // player-button helpers.
+#include "app/player/FrameFlags.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "dialogs/DialogsDialog.h"
@@ -26,7 +27,6 @@
 #include "world/controller/GameController.h"
 #include "world/controller/HudFlags.h"
 
-bool g_ClickFree = true;
 bool g_HintAnimRequested = false;
 
 namespace {
@@ -286,7 +286,7 @@ void CGameController::StartNotepadParticle() {
 
 void CGameController::OnRewardImageClick(void*, void*) {
   CloseOk("Get_Object_After_Level");
-  g_ClickFree = false;
+  g_SceneClickEnabled = false;  // the same click does nothing in the scene
 }
 
 void CGameController::FlyRewardItemsToInventory() {

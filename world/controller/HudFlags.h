@@ -2,8 +2,6 @@
 // laboratory helpers the match-3 boards call.
 #pragma once
 
-// Cleared when a click was used up by the interface in this frame.
-extern bool g_ClickFree;
 // Set by the hidden-object game's hint when it wants the hint animation
 // restarted by the next hint button press.
 extern bool g_HintAnimRequested;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/player/FrameFlags.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "dialogs/GlobalHelpDialog.h"
@@ -215,8 +216,11 @@ TEST_F(CallbackHarness, RewardClickClosesAndFliesTheKnownItems) {
   g_WorldObjectRegistry.descriptions_by_type["key"].push_back(&key);
   g_WorldObjectRegistry.descriptions_by_type["coin"].push_back(&coin);
 
+  g_SceneClickEnabled = true;
   CGameController::OnRewardImageClick(nullptr, &controller);
   EXPECT_FALSE(dialog->IsVisible());
+  EXPECT_FALSE(g_SceneClickEnabled);  // the click that closed it is used up
+  g_SceneClickEnabled = true;
   EXPECT_EQ(g_FlyingObjectCount, 2);
   ASSERT_EQ(g_InventoryFlights.size(), 2u);
   EXPECT_EQ(g_InventoryFlights[0].name, "key");
