@@ -3,6 +3,25 @@
 // focus, per-frame update, keyboard routing, drawing and hit tests, the modal
 // dialog list, and the loaders of interface files with the control factory.
 // Every entry point holds g_GuiMutex.
+//
+// Rules the interface code keeps:
+// - A container owns every control of every state list once; the lists only
+//   point at them. Resource sets are shared by a container and its copies.
+// - The focus slot is a CBaseGui* shared by dialogs and edit fields;
+//   ReleaseCurrentLayer clears it, and a control that goes takes itself off
+//   the focus, the modal list and the registry.
+// - Every hide by the manager (HideModalDialog, CloseModalDialogs,
+//   ReleaseCurrentLayer) puts the dialog back to DS_IDLE so its next show
+//   shows it; after a hide the focus moves to the new top.
+// - Dialogs of one pass are drawn in list order, or by z-order when at least
+//   two differ; the open modal dialogs come last in the modal list's order,
+//   so the dialog that takes the input is never covered.
+// - A file is built into a container of its own and installed only when
+//   whole; a refused file is logged with its name and reason and leaves
+//   nothing behind. Selecting a state initialises its controls that never
+//   ran Init, each once.
+// - The loader thread holds g_GuiMutex around each lookup-and-use; lock order
+//   is g_GuiMutex before g_GraphicsLock and g_SoundLock, never the reverse.
 #pragma once
 
 #include <array>

@@ -1,6 +1,8 @@
 // Media a control owns, held so that it is released when the holder goes and
 // can be moved but never copied: a copy of a control makes media of its own
 // from the names it keeps, and never frees what its source still uses.
+// One-shot effects (list-item, slot and entry emitters) are not copied: the
+// copy's id is -1. Sound references are copied as settings without channels.
 #pragma once
 
 #include <utility>
