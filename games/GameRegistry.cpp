@@ -8,11 +8,9 @@
 
 namespace {
 
-constexpr int kCodeCount = 61;
-
 // Main thread only, like the controller that makes the games.
-std::array<GameMaker, kCodeCount>& Makers() {
-  static std::array<GameMaker, kCodeCount> makers;
+std::array<GameMaker, kGameTypeCodeEnd>& Makers() {
+  static std::array<GameMaker, kGameTypeCodeEnd> makers;
   return makers;
 }
 

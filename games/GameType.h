@@ -65,5 +65,10 @@ enum EGameType {
   GAME_ROTATE_DISC = 60,
 };
 
+// One past the highest code.
+inline constexpr int kGameTypeCodeEnd = GAME_ROTATE_DISC + 1;
+
 // Whether a game class exists for the code: 0 and 2 to 60.
-constexpr bool IsGameTypeCode(int code) { return code == 0 || (code >= 2 && code <= 60); }
+constexpr bool IsGameTypeCode(int code) {
+  return code == 0 || (code >= 2 && code < kGameTypeCodeEnd);
+}

@@ -5,6 +5,6 @@
 #include "games/GameType.h"
 
 inline void MakeEveryGameWith(const GameMaker& make) {
-  for (int code = 0; code <= 60; ++code)
+  for (int code = 0; code < kGameTypeCodeEnd; ++code)
     if (IsGameTypeCode(code)) RegisterGameType(code, make);
 }

@@ -105,6 +105,14 @@ class InventoryFixture : public testing::Test {
     item.leaving = leaving;
     Items().push_back(item);
   }
+  // Items "I0", "I1", ... of the count, each described and given once.
+  static void GiveNumbered(int count) {
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "I" + std::to_string(i);
+      Describe(name, [](THidingObjectDesc&) {});
+      Give(name);
+    }
+  }
   static std::vector<std::string> ItemNames() {
     std::vector<std::string> names;
     for (const TInventoryItemState& item : Items()) names.push_back(item.name);

@@ -93,11 +93,7 @@ TEST_F(InventoryTest, MissingAnimationsDoNotHang) {
 
 TEST_F(InventoryTest, RebuildKeepsTheFirstVisibleUntilTheNextUpdate) {
   CInventory* widget = LoadInventory();
-  for (int i = 0; i < 5; ++i) {
-    const std::string name = "I" + std::to_string(i);
-    Describe(name, [](THidingObjectDesc&) {});
-    Give(name);
-  }
+  GiveNumbered(5);
   widget->Rebuild();
   widget->SetFirstVisible(4);
   Items().resize(2);

@@ -334,11 +334,7 @@ TEST_F(MultiElementTest, TheLastDyingArrivalEffectRebuildsOnceAfterTheWalk) {
 
 TEST_F(MultiElementTest, TheWindowAndScrolling) {
   CInventory* widget = LoadInventory();
-  for (int i = 0; i < 5; ++i) {
-    const std::string name = "I" + std::to_string(i);
-    Describe(name, [](THidingObjectDesc&) {});
-    Give(name);
-  }
+  GiveNumbered(5);
   widget->Rebuild();
   widget->SetFirstVisible(3);
   Frame(0, 0);
@@ -501,11 +497,7 @@ TEST_F(MultiElementDrawTest, AHalfCollectedPictureShowsItsLowerHalf) {
 
 TEST_F(MultiElementDrawTest, HighlightHeldResultAndTheExtraSlots) {
   CInventory* widget = LoadInventory();
-  for (int i = 0; i < 6; ++i) {
-    const std::string name = "I" + std::to_string(i);
-    Describe(name, [](THidingObjectDesc& d) { d.sprite_icon = "spt_64x32"; });
-    Give(name);
-  }
+  GiveNumbered(6);
   auto strip = Counting(*widget);
   strip->Rebuild();
   strip->SetFirstVisible(2);
@@ -542,11 +534,7 @@ TEST_F(MultiElementDrawTest, OneVisibleSlotDrawsNoNeighbours) {
     Items().clear();
     CInventory* widget =
         LoadInventory(std::string("<max_visible>") + maxVisible + "</max_visible>");
-    for (int i = 0; i < 4; ++i) {
-      const std::string name = "I" + std::to_string(i);
-      Describe(name, [](THidingObjectDesc& d) { d.sprite_icon = "spt_64x32"; });
-      Give(name);
-    }
+    GiveNumbered(4);
     widget->Rebuild();
     widget->SetFirstVisible(2);
     const std::vector<TDrawn> slots = Draws(*widget, "spt_64x32");
