@@ -43,7 +43,6 @@
 #include "world/controller/LevelMode.h"
 #include "xml/GameParams.h"
 
-float g_DimAlpha = 0.0f;
 int g_CursorAnimId = -1;
 int g_CursorTrailEmitter = 0;
 

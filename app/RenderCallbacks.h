@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-// Alpha (0..255) of the dimming overlay; eased each frame toward its target.
-extern float g_DimAlpha;
+#include "world/SceneRequest.h"
+
 // The cursor-style animation drawn at the mouse (-1: none), and the emitter
 // of the trail that follows it.
 extern int g_CursorAnimId;
@@ -26,5 +26,4 @@ bool GfxRestoreFunc();
 // Creates the folder and a new file "<folder>/<number>.jpg" exclusively,
 // starting at the number and taking the next free one when a name exists;
 // the path made, empty when none could be (logged).
-std::filesystem::path ReserveScreenshotFile(const std::filesystem::path& folder,
-                                            unsigned number);
+std::filesystem::path ReserveScreenshotFile(const std::filesystem::path& folder, unsigned number);

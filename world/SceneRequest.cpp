@@ -5,4 +5,4 @@ std::function<void(int, bool)> g_SceneSwitchRequest;
 void RequestSceneSwitch(int sceneId, bool immediate) {
   if (g_SceneSwitchRequest) g_SceneSwitchRequest(sceneId, immediate);
 }
-float g_DimOverlayAlpha = 0.0f;
+float g_DimAlpha = 0.0f;

@@ -14,6 +14,7 @@ extern std::function<void(int, bool)> g_SceneSwitchRequest;
 
 void RequestSceneSwitch(int sceneId, bool immediate);
 
-// Alpha of the dimming sprite the render function draws behind modal
-// dialogs; the controller sets it while the screen is covered.
-extern float g_DimOverlayAlpha;
+// Alpha (0..255) of the dimming overlay the render function draws behind
+// modal dialogs and eases each frame toward its target; the controller sets
+// it while it leaves a level, so the next scene starts from black.
+extern float g_DimAlpha;

@@ -300,10 +300,6 @@ void InstallInventoryIconFinder();
 
 extern CWorldObjectRegistry g_WorldObjectRegistry;
 
-// Loading progress of the descriptions in percent (the first of the scene's
-// three loading values); written and read under g_GraphicsLock.
-extern float g_ObjectLoadProgress;
-
 // The pending scene hand-over: the outgoing game (already destroyed, kept by
 // identity) whose fields the incoming game takes over instead of building
 // its scene anew. Set and cleared by the in-game controller.

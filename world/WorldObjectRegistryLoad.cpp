@@ -12,17 +12,16 @@
 #include "world/WorldObjectRegistry.h"
 #include "xml/ObjectList.h"
 
-float g_ObjectLoadProgress = 0.0f;
-
 namespace {
 
 constexpr const char* kInstrumentsResources = "Data/Scripts/Objects/Instruments.res";
 
-// The location's descriptions are the loading bar's part 1 (0 to 60).
+// The location's descriptions (0 to 75 percent of them read) are the loading
+// bar's part 1 (0 to 60); the global objects' load moves no bar.
 void SetLoadProgress(float percent, bool global) {
+  if (global) return;
   CMutexGuard guard(*g_GraphicsLock);
-  g_ObjectLoadProgress = percent;
-  if (!global) g_LoadProgress[1] = percent * 0.8f;
+  g_LoadProgress[1] = percent * 0.8f;
 }
 
 engQuadSprite* SpriteOf(engResourceSet& set, const std::string& name) {

@@ -1,6 +1,12 @@
 // Per-pixel colour arithmetic of the software device on runs of 32-bit ARGB
 // pixels: texture stage combine, alpha blending, comparisons. The span forms
 // and the single-pixel forms round the same way.
+//
+// The span forms use SSE2 always and AVX2 where the processor has it
+// (gfxAllowAvx2); every path computes the same integers: division by 255
+// rounded, 8-bit bilinear weights with the two rows blended first, ramps in
+// 16.16. The alpha blend is d + (s - d) * a / 255 rounded, which equals the
+// rounded (s * a + d * (255 - a)) / 255 exactly with one product a channel.
 #pragma once
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 // Description loading and location folders on the location fixture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "support/GuiTestKit.h"
 #include "support/LocationFixture.h"
 #include "world/ControllerState.h"
+#include "world/LoadProgress.h"
 #include "world/LocationFolder.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/HOScene.h"
@@ -70,7 +71,8 @@ TEST_F(LocationLoad, DescriptionsOfTheLocation) {
   EXPECT_NE(registry.FindDescription("bird"), nullptr);  // root of any name, an animation
   EXPECT_EQ(registry.FindObject("key"), registry.FindDescription("key2"));
   EXPECT_NE(registry.FindDescription("key"), nullptr);
-  EXPECT_EQ(registry.FindDescription("key")->silhouette_image, registry.GetLocationSprite("spt_key"));
+  EXPECT_EQ(registry.FindDescription("key")->silhouette_image,
+            registry.GetLocationSprite("spt_key"));
   EXPECT_NE(registry.GetLocationSprite("spt_key"), nullptr);
   // The same path again reads nothing, whatever the script.
   g_Asked.clear();
@@ -86,7 +88,7 @@ TEST_F(LocationLoad, MissingMiddleFileAndProgress) {
                 "<Object>data/Maps/forest/objects/key.xml</Object></Objects>");
   LoadForest();
   EXPECT_EQ(registry.descriptions_by_name.size(), 2u);
-  EXPECT_FLOAT_EQ(g_ObjectLoadProgress, 50.0f);
+  EXPECT_FLOAT_EQ(g_LoadProgress[1], 40.0f);  // 50 percent read: 40 of the bar's 60
 }
 
 TEST_F(LocationLoad, GlobalObjectsAndInstruments) {
@@ -99,7 +101,8 @@ TEST_F(LocationLoad, GlobalObjectsAndInstruments) {
   LoadForest();
   TWorldField field;
   field.rect = {0, 0, 10, 10};
-  CWorldObject* lamp = registry.CreateObject("lamp", 0, registry.AddField(field, nullptr), -1, false);
+  CWorldObject* lamp =
+      registry.CreateObject("lamp", 0, registry.AddField(field, nullptr), -1, false);
   ASSERT_NE(lamp, nullptr);
   EXPECT_EQ(registry.FindObjectSceneRecord(lamp), &registry.global_objects[0]);
   registry.DeleteAllFields();

@@ -194,7 +194,7 @@ void CGameController::OnMenuToMainMenu(void*, void* context) {
   if (locations && locations->IsVisible()) CloseOk("global_map_dialog_locations");
   g_SoundManager.DefaultMusicActive = 1;
   StartFadeToMainMenu(Self(context));
-  g_DimOverlayAlpha = 255.0f;
+  g_DimAlpha = 255.0f;
 }
 
 void CGameController::OnMenuSettings(void*, void*) {

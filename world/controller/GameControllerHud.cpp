@@ -104,7 +104,7 @@ void CGameController::RenderWorld() {
 
 void CGameController::RenderCursorAndShade() {
   if (g_LevelMode == LEVEL_MODE_MAIN_MENU || g_LevelMode == LEVEL_MODE_NEXT_LOCATION)
-    g_DimOverlayAlpha = fader.GetLevel();
+    g_DimAlpha = fader.GetLevel();
   // Controls stand on the logical screen: in full screen with the system
   // cursor the engine's desktop pixels would miss them.
   const engVector mouse = LogicalMousePos();

@@ -418,7 +418,7 @@ void CGameController::OnFadeCovered(void* /*sender*/, void* context) {
   switch (g_LevelMode) {
     case LEVEL_MODE_MAIN_MENU:
       RequestSceneSwitch(kSceneMainMenu, false);
-      g_DimOverlayAlpha = 255.0f;
+      g_DimAlpha = 255.0f;
       break;
     case LEVEL_MODE_SWITCH_GAME:
       self->SwitchToRequestedGame();

@@ -349,6 +349,21 @@ TEST_F(ControllerPhaseTest, LastLocationWithoutComicsEndsInTheMainMenu) {
   EXPECT_EQ(requests, (std::vector<std::pair<int, bool>>{{kSceneMainMenu, false}}));
 }
 
+// The covered screen stays black into the main menu: the render function's
+// dimming overlay starts from the alpha the controller leaves.
+TEST_F(ControllerPhaseTest, LeavingForTheMainMenuLeavesTheDimmingOverlayCovered) {
+  std::vector<std::pair<int, bool>> requests;
+  const auto saved = g_SceneSwitchRequest;
+  g_SceneSwitchRequest = [&requests](int id, bool now) { requests.emplace_back(id, now); };
+  g_DimAlpha = 0.0f;
+  g_LevelMode = LEVEL_MODE_MAIN_MENU;
+  CGameController::OnFadeCovered(nullptr, &controller);
+  g_SceneSwitchRequest = saved;
+  EXPECT_EQ(requests, (std::vector<std::pair<int, bool>>{{kSceneMainMenu, false}}));
+  EXPECT_FLOAT_EQ(g_DimAlpha, 255.0f);
+  g_DimAlpha = 0.0f;
+}
+
 TEST_F(ControllerPhaseTest, FinishedWindowWaitsForFlightsThenClosesThroughPhase5) {
   WindowGame* window = OpenWindow(1);
   window_record.mini_game_wait_time = 0.3f;
