@@ -7,6 +7,7 @@
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"
 #include "engine/SceneState.h"
+#include "engine/ScreenSize.h"
 #include "games/GameType.h"
 #include "world/ObjectAction.h"
 #include "world/WorldObject.h"
@@ -44,7 +45,7 @@ void CPlaceholderGame::Update(float /*dt*/) {
   m_LeftWasHeld = held;
   if (!released || !g_SceneClickEnabled) return;
   float x = 0.0f, y = 0.0f;
-  g_Engine->Input_GetMousePos(&x, &y);
+  GetMousePos(&x, &y);
   CWorldObject* object = GetObjectAt(x, y, this, false);
   if (!object || object->GetStateAction() != static_cast<int>(EObjectAction::Click)) return;
   object->NextState();

@@ -14,7 +14,9 @@
 #include "engine/ResourceSet.h"
 #include "engine/ScreenSize.h"
 #include "engine/ViewTransform.h"
+#include "gui/Button.h"
 #include "gui/CursorSet.h"
+#include "gui/GuiManager.h"
 #include "gui/hud/InventoryFixture.h"
 #include "world/SpriteWorldObject.h"
 #include "world/controller/GameController.h"
@@ -147,6 +149,40 @@ TEST_P(FullScreenMatrix, CursorResetsOverAControlAtTheLogicalMouse) {
     EXPECT_EQ(g_CursorSet.GetCurrentCursor() != 5, c.reset);
   }
   g_MouseOverButton = false;
+}
+
+TEST_P(FullScreenMatrix, LockedToolbarStaysOpaqueUnderTheLogicalMouse) {
+  kit.AddFile("Gui/toolbar.xml",
+              GuiTestKit::GuiFile("<ctrls><ctrl><type>Button</type><name>LockBtn</name>"
+                                  "<subtype>box</subtype><sprites><spt>spt_4x4</spt></sprites>"
+                                  "</ctrl></ctrls>"));
+  ASSERT_TRUE(kit.LoadLayer(
+      GL_HIDING,
+      GuiTestKit::GuiFile("<ctrls><ctrl><type>Dialog</type><name>toolbar</name>"
+                          "<pos x=\"0\" y=\"668\"/><width>1024</width><height>100</height>"
+                          "<sprites><spt>spt_4x4</spt></sprites>"
+                          "<ext_path>Gui/toolbar.xml</ext_path></ctrl></ctrls>")));
+  CBaseGui* toolbar = g_GuiManager.GetDialog(GL_HIDING, "toolbar");
+  ASSERT_NE(toolbar, nullptr);
+  auto* lock = dynamic_cast<CButton*>(toolbar->FindChild("LockBtn"));
+  ASSERT_NE(lock, nullptr);
+  lock->SetButtonState(2);
+  // The strip fades out only while the mouse is off it: at the bottom of the
+  // logical screen it stays, wherever that is on the desktop.
+  struct Case {
+    engVector mouse;
+    int fadeState;
+  };
+  for (const Case& c : {Case{{512, 700}, 2}, Case{{512, 300}, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.mouse.x << "," << c.mouse.y);
+    CGameController controller;
+    controller.toolbar = toolbar;
+    controller.toolbar_alpha = 255.0f;
+    controller.toolbar_fade_state = 2;
+    MouseAtLogical(c.mouse.x, c.mouse.y);
+    controller.UpdateToolbarFade();
+    EXPECT_EQ(controller.toolbar_fade_state, c.fadeState);  // 1: fading out
+  }
 }
 
 TEST_P(FullScreenMatrix, ScaledObjectsScaleAboutTheLogicalCentre) {

@@ -3,7 +3,6 @@
 // phase machine (playing, won, results, switches, zoom, next location).
 #include <algorithm>
 
-#include "games/Camera.h"
 #include "app/player/ControllerFlags.h"
 #include "app/player/DeveloperFlags.h"
 #include "app/player/FrameFlags.h"
@@ -16,11 +15,13 @@
 #include "dialogs/HintManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
+#include "engine/ScreenSize.h"
 #include "engine/SpriteParticles.h"
 #include "engine/TranslationTable.h"
 #include "engine/ViewTransform.h"
 #include "engine/WideFormat.h"
 #include "games/BaseGame.h"
+#include "games/Camera.h"
 #include "games/CurrentGame.h"
 #include "games/FalseClickEffect.h"
 #include "games/GameType.h"
@@ -214,7 +215,7 @@ void CGameController::Update(float dt) {
     for (const char* name : {"Get_Object", "Get_Object_After_Level"}) {
       auto* dialog = dynamic_cast<CXDialog*>(Layer2(name));
       float mx = 0.0f, my = 0.0f;
-      g_Engine->Input_GetMousePos(&mx, &my);
+      GetMousePos(&mx, &my);
       if (dialog && dialog->IsVisible() && !dialog->Contains(mx, my)) dialog->Close(false);
     }
   }
@@ -856,7 +857,7 @@ void CGameController::UpdateToolbarFade() {
   const int lockState = lockButton ? lockButton->GetButtonState() : 0;
   if (lockState != 2 && lockState != 3) return;
   float mx = 0.0f, my = 0.0f;
-  g_Engine->Input_GetMousePos(&mx, &my);
+  GetMousePos(&mx, &my);
   const bool over = toolbar->Contains(mx, my);
   if (over && toolbar_alpha >= 255.0f) return;
   const float dt = g_Engine->Timer_GetFrameDelta();

@@ -8,6 +8,7 @@
 #include "engine/Engine_Impl.h"
 #include "engine/Mutex.h"
 #include "engine/ResourceSet.h"
+#include "engine/ScreenSize.h"
 #include "engine/TextConvert.h"
 #include "gui/BaseListBox.h"
 #include "gui/GuiManager.h"
@@ -77,7 +78,7 @@ void OnPlace(void* sender, void*) {
   auto* desc = reinterpret_cast<THidingObjectDesc*>(list ? list->GetEventData() : 0);
   if (!desc || !g_Engine) return;
   float x = 0.0f, y = 0.0f;
-  g_Engine->Input_GetMousePos(&x, &y);
+  GetMousePos(&x, &y);
   CBaseGui* over = nullptr;
   if (g_GuiManager.HitTest(x, y, 2, &over) && over) return;
   static_cast<void>(g_WorldObjectRegistry.CreateObjectAt(desc->name.c_str(), x, y, nullptr));
@@ -131,7 +132,7 @@ void CSceneEditor::SetEditingControls(bool on) {
 bool CSceneEditor::Update(float /*dt*/) {
   UpdateSceneEditorKeys();
   float mx = 0.0f, my = 0.0f;
-  if (g_Engine) g_Engine->Input_GetMousePos(&mx, &my);
+  GetMousePos(&mx, &my);
   const bool left = Held(kLeftButton), right = Held(kRightButton), del = Held(kDeleteKey);
 
   if (mode == 0 && !DataFromPack()) {
