@@ -15,6 +15,8 @@ constexpr uint32_t kFvf = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
 
 constexpr int kMaxThreads = 16;
 constexpr int kClearBandRows = 64;
+// A filled pixel against a blended one, for the threads a fill is worth.
+constexpr int64_t kFillCostDivisor = 4;
 // Clears of fewer pixels are written at once: filling them in one pass
 // measured as fast as filling them ahead of the draws.
 constexpr int64_t kPendingClearPixels = 1 << 20;
@@ -283,12 +285,14 @@ void gfxDevice::FinishFill(gfxSurface* surface, bool streaming) {
   // draws read the rows next, streaming ones when nothing does soon.
   const int rows = surface->Height();
   const int bands = (rows + kClearBandRows - 1) / kClearBandRows;
-  if (m_RasterThreads > 1 && int64_t(surface->Width()) * rows >= gfxDrawQueue::kSplitPixels) {
+  const int threads = gfxDrawQueue::ThreadsFor(int64_t(surface->Width()) * rows / kFillCostDivisor,
+                                               m_RasterThreads);
+  if (threads > 1) {
     if (!m_Pool) m_Pool = std::make_unique<gfxRasterPool>(m_RasterThreads);
     auto band = [&](int b) {
       surface->FillPendingRows(b * kClearBandRows, (b + 1) * kClearBandRows, streaming);
     };
-    m_Pool->Run(bands, band);
+    CountWoken(m_Pool->Run(bands, band, threads));
   }
   surface->FinishPendingFill(streaming);
 }
@@ -468,13 +472,18 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
 void gfxDevice::FlushDraws() {
   if (m_Queue.Empty()) return;
   if (m_RasterThreads > 1 && !m_Pool) m_Pool = std::make_unique<gfxRasterPool>(m_RasterThreads);
-  m_Queue.Flush(m_Pool.get(), m_RasterThreads, m_BandRows);
+  CountWoken(m_Queue.Flush(m_Pool.get(), m_RasterThreads, m_BandRows));
   // Resources released while the draws waited go now, outside the lock.
   std::vector<std::unique_ptr<gfxResource>> parked;
   {
     std::lock_guard lock(m_ResourceLock);
     parked.swap(m_Parked);
   }
+}
+
+void gfxDevice::CountWoken(int woken) {
+  m_Stats.workersWoken += woken;
+  m_Stats.pooledJobs += woken > 0;
 }
 
 bool gfxDevice::Present() {
