@@ -1,5 +1,7 @@
 #include "platform/gfx/Device.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -23,6 +25,22 @@ constexpr int64_t kPendingClearPixels = 1 << 20;
 // A queue this long is drawn before it takes more: memory stays bounded in
 // scenes of very many draws.
 constexpr size_t kMaxQueuedVertices = size_t(1) << 18;
+
+// Whether the rows a frame's clear left untouched are written with streaming
+// stores: only when the target does not fit well in the last cache. A
+// smaller one stays cached for the present that reads it next, and plain
+// stores measured faster there.
+bool StreamUntouchedRows(const gfxSurface* surface) {
+  static const int64_t cacheBytes = [] {
+    long size = -1;
+#if defined(_SC_LEVEL3_CACHE_SIZE)
+    size = sysconf(_SC_LEVEL3_CACHE_SIZE);
+    if (size <= 0) size = sysconf(_SC_LEVEL2_CACHE_SIZE);
+#endif
+    return size > 0 ? int64_t(size) : int64_t(8) << 20;
+  }();
+  return int64_t(surface->Width()) * surface->Height() * 4 > cacheBytes / 2;
+}
 
 }  // namespace
 
@@ -275,7 +293,7 @@ bool gfxDevice::EndScene() {
   FlushDraws();
   // The rows no draw of the scene reached: nothing reads them before the
   // frame is shown.
-  FinishFill(m_RenderTarget, true);
+  if (m_RenderTarget) FinishFill(m_RenderTarget, StreamUntouchedRows(m_RenderTarget));
   return true;
 }
 
@@ -489,7 +507,7 @@ void gfxDevice::CountWoken(int woken) {
 bool gfxDevice::Present() {
   if (m_Level != gfxCooperativeLevel::Ok) return false;
   FlushDraws();
-  FinishFill(m_BackBuffer.get(), true);
+  FinishFill(m_BackBuffer.get(), StreamUntouchedRows(m_BackBuffer.get()));
   ++m_Stats.presents;
   m_Presenter->Present(m_BackBuffer->Pixels(), m_BackBuffer->Width(), m_BackBuffer->Height(),
                        m_Params.presentationInterval == GFX_PRESENT_INTERVAL_ONE);
