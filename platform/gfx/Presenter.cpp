@@ -46,6 +46,10 @@ gfxPresenter::~gfxPresenter() {
 }
 
 void gfxPresenter::Choose(bool vsync) {
+  // The window's own surface, where it is used (here, or by SDL's software
+  // renderer), kept in memory by the window system rather than in a texture
+  // of SDL's OpenGL renderer (its default where OpenGL exists).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   m_Renderer = SDL_CreateRenderer(m_Window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   if (m_Renderer) {
     SDL_RendererInfo info{};
@@ -59,9 +63,6 @@ void gfxPresenter::Choose(bool vsync) {
     SDL_DestroyRenderer(m_Renderer);
     m_Renderer = nullptr;
   }
-  // The window's own surface, kept in memory by the window system rather
-  // than in a texture of SDL's renderers (its default where OpenGL exists).
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_GetWindowSurface(m_Window)) {
     m_Way = Way::WindowSurface;
     return;
