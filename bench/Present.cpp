@@ -1,20 +1,42 @@
 // The ways to show a software-drawn frame in an SDL window, per frame: a
 // streaming texture updated by copy (SDL_UpdateTexture) or in place
 // (SDL_LockTexture), drawn scaled by the renderer (accelerated, which is
-// OpenGL under X11 and Xvfb, or SDL's software renderer), and the window's
-// own surface (SDL_UpdateWindowSurface) with a plain or scaled blit. Needs a
-// display: run under xvfb-run for the headless numbers; without one each
-// benchmark is skipped.
+// OpenGL under X11 and Xvfb, or SDL's software renderer); the window's own
+// surface (SDL_UpdateWindowSurface) with a plain or scaled blit, kept by SDL
+// in an OpenGL texture (its default where OpenGL exists) or by the window
+// system; and the device's presenter, which chooses among them. Besides the
+// time, "cpu_ms" is the process's processor time per frame, all threads (a
+// software OpenGL draws on threads of its own), and "load" the machine's
+// load average. Needs a display: run under xvfb-run for the headless
+// numbers; without one each benchmark is skipped.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include "platform/gfx/Presenter.h"
 
 namespace {
 
-enum class Way { Update, Lock, Surface };
+enum class Way { Update, Lock, Surface, Presenter };
+
+double ProcessCpuMs() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return (double(r.ru_utime.tv_sec) + double(r.ru_stime.tv_sec)) * 1e3 +
+         (double(r.ru_utime.tv_usec) + double(r.ru_stime.tv_usec)) * 1e-3;
+}
+
+double LoadAverage() {
+  double load[1] = {0};
+  return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
 
 struct Frame {
   int width, height;
@@ -40,6 +62,11 @@ SDL_Rect Letterbox(int outW, int outH, int w, int h) {
 
 void Present(benchmark::State& state, Way way, bool software, int width, int height, int windowW,
              int windowH) {
+  // For the window surface, software picks the window system's memory.
+  if (way == Way::Surface && software)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  else
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     state.SkipWithError(SDL_GetError());
     return;
@@ -54,7 +81,10 @@ void Present(benchmark::State& state, Way way, bool software, int width, int hei
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   SDL_Surface* source = nullptr;
-  if (way == Way::Surface) {
+  std::unique_ptr<gfxPresenter> presenter;
+  if (way == Way::Presenter) {
+    presenter = std::make_unique<gfxPresenter>(window);
+  } else if (way == Way::Surface) {
     source = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels.data(), width, height, 32, width * 4,
                                                 SDL_PIXELFORMAT_ARGB8888);
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
@@ -77,8 +107,13 @@ void Present(benchmark::State& state, Way way, bool software, int width, int hei
     }
   }
   int k = 0;
+  const double cpuBefore = ProcessCpuMs();
   for (auto _ : state) {
     frame.Change(++k);
+    if (presenter) {
+      presenter->Present(frame.pixels.data(), width, height, false);
+      continue;
+    }
     if (way == Way::Surface) {
       SDL_Surface* surface = SDL_GetWindowSurface(window);
       if (!surface) {
@@ -113,6 +148,13 @@ void Present(benchmark::State& state, Way way, bool software, int width, int hei
     SDL_RenderCopy(renderer, texture, nullptr, &dst);
     SDL_RenderPresent(renderer);
   }
+  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / double(std::max<int64_t>(1, k));
+  state.counters["load"] = LoadAverage();
+  if (presenter) {
+    state.SetLabel(presenter->Chosen() == gfxPresenter::Way::Renderer ? "renderer"
+                                                                      : "window surface");
+    presenter.reset();
+  }
   if (source) SDL_FreeSurface(source);
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
@@ -135,13 +177,19 @@ void BM_PresentUpdateTexture(benchmark::State& s, bool software, int w, int h, i
 void BM_PresentLockTexture(benchmark::State& s, bool software, int w, int h, int ww, int wh) {
   Present(s, Way::Lock, software, w, h, ww, wh);
 }
-void BM_PresentWindowSurface(benchmark::State& s, bool, int w, int h, int ww, int wh) {
-  Present(s, Way::Surface, false, w, h, ww, wh);
+// software: the window system's surface rather than SDL's OpenGL texture.
+void BM_PresentWindowSurface(benchmark::State& s, bool software, int w, int h, int ww, int wh) {
+  Present(s, Way::Surface, software, w, h, ww, wh);
+}
+void BM_PresentDevicePresenter(benchmark::State& s, bool, int w, int h, int ww, int wh) {
+  Present(s, Way::Presenter, false, w, h, ww, wh);
 }
 PRESENT_SIZES(BM_PresentUpdateTexture, false);
 PRESENT_SIZES(BM_PresentLockTexture, false);
 PRESENT_SIZES(BM_PresentUpdateTexture, true);
 PRESENT_SIZES(BM_PresentLockTexture, true);
 PRESENT_SIZES(BM_PresentWindowSurface, false);
+PRESENT_SIZES(BM_PresentWindowSurface, true);
+PRESENT_SIZES(BM_PresentDevicePresenter, false);
 
 }  // namespace

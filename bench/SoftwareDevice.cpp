@@ -8,6 +8,8 @@
 // 64x64 quads on a 1024x768 back buffer, unscaled, tinted, and rotated and
 // scaled with bilinear filtering, against pixman's OVER of the same placement.
 // The counters give pixman's time per frame and our time divided by it.
+// Each runs with the device on one thread and on one per core (the
+// benchmark's argument); pixman has one thread only.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -17,15 +19,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "ReferenceFrame.h"
 #include "engine/Engine_Impl.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/GfxMatrix.h"
 #include "platform/gfx/Texture.h"
-#include "ReferenceFrame.h"
 
 namespace {
+
+// One thread and one per core.
+void Threads(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(std::max(1, int(std::thread::hardware_concurrency())))->ArgName("threads");
+}
 
 constexpr int kWidth = 1024, kHeight = 768, kQuads = 2000, kSide = 64;
 
@@ -68,7 +76,7 @@ struct Frame {
   gfxIndexBuffer* indices = nullptr;
   bool ready = false;  // the buffers and the texture were made
 
-  Frame() {
+  explicit Frame(int threads) {
     gfxPresentParameters p;
     p.backBufferWidth = kWidth;
     p.backBufferHeight = kHeight;
@@ -76,6 +84,7 @@ struct Frame {
     p.windowed = true;
     device = std::make_unique<gfxDevice>(nullptr, p);
     gfxDevice& d = *device;
+    d.SetRasterThreads(threads);
     const uint32_t fvf = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
     vertices =
         d.CreateVertexBuffer(4000 * sizeof(gfxVertex), GFX_USAGE_WRITEONLY, fvf, gfxPool::Default);
@@ -236,7 +245,7 @@ struct PixmanFrame {
 // Our frame is the measured time; pixman's frame runs alternately with it so
 // both see the same machine load.
 void RunScene(benchmark::State& state, bool transformed, uint32_t colour) {
-  Frame frame;
+  Frame frame(int(state.range(0)));
   if (!frame.ready) {
     state.SkipWithError("the device could not make the frame's resources");
     return;
@@ -265,13 +274,19 @@ void RunScene(benchmark::State& state, bool transformed, uint32_t colour) {
 }
 
 void BM_BusyFrameSprites(benchmark::State& state) { RunScene(state, false, 0xFFFFFFFFu); }
-BENCHMARK(BM_BusyFrameSprites)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrameSprites)->Apply(Threads)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_BusyFrameTintedSprites(benchmark::State& state) { RunScene(state, false, 0xC0FFC080u); }
-BENCHMARK(BM_BusyFrameTintedSprites)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrameTintedSprites)
+    ->Apply(Threads)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BusyFrameRotatedBilinear(benchmark::State& state) { RunScene(state, true, 0xFFFFFFFFu); }
-BENCHMARK(BM_BusyFrameRotatedBilinear)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrameRotatedBilinear)
+    ->Apply(Threads)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Premultiplied copy of ARGB texels, as pixman composites them.
 std::vector<uint32_t> Premultiplied(int width, int height, uint32_t (*texel)(int, int, int),
@@ -359,6 +374,8 @@ struct PixmanReferenceFrame {
 // both see the same machine load.
 void RunReferenceFrame(benchmark::State& state, int width, int height, bool moving = false) {
   EngineFrame frame(width, height, moving);
+  if (gfxDevice* device = frame.engine.Gfx_GetDevice())
+    device->SetRasterThreads(int(state.range(0)));
   PixmanReferenceFrame reference(width, height, moving);
   using Clock = std::chrono::steady_clock;
   double ours = 0, theirs = 0, oursBest = 1e9, theirsBest = 1e9;
@@ -388,15 +405,24 @@ void RunReferenceFrame(benchmark::State& state, int width, int height, bool movi
 }
 
 void BM_ReferenceFrame1024x768(benchmark::State& state) { RunReferenceFrame(state, 1024, 768); }
-BENCHMARK(BM_ReferenceFrame1024x768)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceFrame1024x768)
+    ->Apply(Threads)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReferenceFrame1920x1080(benchmark::State& state) { RunReferenceFrame(state, 1920, 1080); }
-BENCHMARK(BM_ReferenceFrame1920x1080)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceFrame1920x1080)
+    ->Apply(Threads)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same with the particles between pixels, so both sides filter them.
 void BM_ReferenceFrameMovingParticles1024x768(benchmark::State& state) {
   RunReferenceFrame(state, 1024, 768, true);
 }
-BENCHMARK(BM_ReferenceFrameMovingParticles1024x768)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceFrameMovingParticles1024x768)
+    ->Apply(Threads)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -66,6 +66,24 @@ std::string QuoteName(std::u16string_view name) {
   return text + "\"";
 }
 
+// "(a, b)" and "[i]", built by appending: g++ 12 at -O3 warns falsely
+// (-Wrestrict) about a literal put before a temporary string.
+std::string Pair(const std::string& a, const std::string& b) {
+  std::string s = "(";
+  s += a;
+  s += ", ";
+  s += b;
+  s += ')';
+  return s;
+}
+
+std::string Index(size_t i) {
+  std::string s = "[";
+  s += std::to_string(i);
+  s += ']';
+  return s;
+}
+
 std::string Number(float value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
@@ -133,7 +151,7 @@ void PrintLocationState(Printer& out, const TLocationState& state) {
     out.Open("items");
   for (size_t i = 0; i < state.items.size(); ++i) {
     const TInventoryItemState& item = state.items[i];
-    out.Open("[" + std::to_string(i) + "]");
+    out.Open(Index(i));
     out.Text("name", item.name);
     out.Line("count", item.count);
     out.Line("aux_float", Number(item.aux_float));
@@ -170,7 +188,7 @@ void PrintGameProgress(Printer& out, const TGameProgress& r) {
   out.Map("game_values_a", r.game_values_a, IntText, IntText);
   out.Map("game_values_b", r.game_values_b, IntText, IntText);
   out.Map("view_offsets", r.view_offsets, IntText,
-          [](const TViewOffset& o) { return "(" + Number(o.x) + ", " + Number(o.y) + ")"; });
+          [](const TViewOffset& o) { return Pair(Number(o.x), Number(o.y)); });
   out.Map("game_states", r.game_states, IntText, IntText);
   out.Text("sub_game_text", r.sub_game_text);
   out.Text("counter_text", r.counter_text);
@@ -180,7 +198,7 @@ void PrintGameProgress(Printer& out, const TGameProgress& r) {
   out.Map(
       "name_game_pairs", r.name_game_pairs,
       [](const std::pair<std::string, int32_t>& k) {
-        return "(" + Quote(k.first) + ", " + std::to_string(k.second) + ")";
+        return Pair(Quote(k.first), std::to_string(k.second));
       },
       IntText);
   out.Ints("sub_game_ids", r.sub_game_ids);
@@ -233,7 +251,7 @@ void PrintSave(Printer& out, const TSaveImage& image) {
     out.Open("object_name_pairs");
   for (const auto& [game, pairs] : p.object_name_pairs)
     out.Map(std::to_string(game), pairs, Quote, [](const std::pair<int32_t, int32_t>& counts) {
-      return "(" + std::to_string(counts.first) + ", " + std::to_string(counts.second) + ")";
+      return Pair(std::to_string(counts.first), std::to_string(counts.second));
     });
   if (!p.object_name_pairs.empty()) out.Close();
   out.Map("object_name_sets_2", p.object_name_sets_2, IntText, textSet);
@@ -247,9 +265,8 @@ void PrintSave(Printer& out, const TSaveImage& image) {
     out.Open("garden_plants");
   for (size_t i = 0; i < p.garden_plants.size(); ++i) {
     const TGardenPlant& plant = p.garden_plants[i];
-    out.Line("[" + std::to_string(i) + "]", Quote(plant.name) + " at (" + Number(plant.x) + ", " +
-                                                Number(plant.y) + ") bed " +
-                                                std::to_string(plant.bed));
+    out.Line(Index(i), Quote(plant.name) + " at (" + Number(plant.x) + ", " + Number(plant.y) +
+                           ") bed " + std::to_string(plant.bed));
   }
   if (!p.garden_plants.empty()) out.Close();
   out.Texts("story_names", p.story_names);
@@ -276,7 +293,7 @@ void PrintSave(Printer& out, const TSaveImage& image) {
   else
     out.Open("sub_location_progress");
   for (size_t i = 0; i < image.sub_location_records.size(); ++i) {
-    out.Open("[" + std::to_string(i) + "]");
+    out.Open(Index(i));
     PrintGameProgress(out, image.sub_location_records[i]);
     out.Close();
   }

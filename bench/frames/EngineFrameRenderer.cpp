@@ -80,10 +80,13 @@ EngineFrameRenderer::~EngineFrameRenderer() = default;
 
 void EngineFrameRenderer::Draw() {
   BenchEngine& e = *m_Engine;
+  gfxDevice& device = *e.Gfx_GetDevice();
+  const int before = device.Stats().workersWoken;
   if (!e.Gfx_BeginScene(nullptr)) return;
   e.Gfx_Clear(m_Scene.clearColour);
   for (const engQuadPrim& q : e.quads) e.Gfx_DrawQuad(&q);
   e.Gfx_EndScene();
+  m_Woken = device.Stats().workersWoken - before;
 }
 
 std::vector<uint32_t> EngineFrameRenderer::Picture() {

@@ -16,9 +16,13 @@ class EngineFrameRenderer : public FrameRenderer {
   std::string Problem() const override { return m_Problem; }
   void Draw() override;
   std::vector<uint32_t> Picture() override;
+  // Rasterizer workers woken by the last frame drawn (0: it ran on the
+  // calling thread alone).
+  int WorkersWoken() const { return m_Woken; }
 
  private:
   std::unique_ptr<BenchEngine> m_Engine;
   const FrameScene& m_Scene;
   std::string m_Problem;
+  int m_Woken = 0;
 };

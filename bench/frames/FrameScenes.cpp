@@ -93,8 +93,11 @@ SceneTexture Object(int width, int height, int variant) {
   });
 }
 
-// Glyph cells of the bitmap font atlas.
-constexpr int kCellWidth = 16, kCellHeight = 24, kAtlasColumns = 16, kAtlasRows = 5;
+// Glyph cells of the bitmap font atlas: glyphs of the game's size, 6 to 12
+// pixels wide (by glyph) and 16 tall, in cells of a power of two so that
+// every texture coordinate is exact in float.
+constexpr int kCellWidth = 16, kCellHeight = 16, kAtlasColumns = 16, kAtlasRows = 8;
+int GlyphWidth(int glyph) { return 6 + glyph % 7; }
 
 // Distance from (px, py) to the segment (ax, ay)-(bx, by).
 float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
@@ -109,8 +112,9 @@ SceneTexture GlyphAtlas() {
   return MakeTexture(w, h, [](int x, int y) {
     const int glyph = (y / kCellHeight) * kAtlasColumns + x / kCellWidth;
     const float px = float(x % kCellWidth) + 0.5f, py = float(y % kCellHeight) + 0.5f;
-    // Strokes on a 3x3 grid of points inside the cell.
-    const float gx[3] = {3.0f, 8.0f, 12.0f}, gy[3] = {5.0f, 12.0f, 19.0f};
+    // Strokes on a 3x3 grid of points inside the glyph's width.
+    const float w = float(GlyphWidth(glyph));
+    const float gx[3] = {1.5f, w / 2, w - 1.5f}, gy[3] = {3.0f, 8.0f, 13.0f};
     uint32_t bits = uint32_t(glyph) * 2654435761u;
     float d = 100.0f;
     for (int s = 0; s < 3; ++s, bits >>= 7) {
@@ -173,15 +177,17 @@ void AddText(FrameScene& scene, int atlas, int count, float left, float top, flo
       x += 6;
       colour = (colour + 1) % 3;
     }
-    if (x + kCellWidth > right) {
+    if (x + float(kCellWidth) > right) {
       x = left;
       y += kCellHeight + 4;
     }
     const int glyph = p.Below(kAtlasColumns * kAtlasRows);
+    const int width = GlyphWidth(glyph);
     const float u = float(glyph % kAtlasColumns) * du, v = float(glyph / kAtlasColumns) * dv;
-    scene.quads.push_back(Rectangle(x, y, x + kCellWidth, y + kCellHeight, atlas,
-                                    kTextColours[colour], SceneBlend::Alpha, u, v, u + du, v + dv));
-    x += float(9 + glyph % 5);  // glyphs overlap their neighbours' empty columns
+    const float uw = float(width) / float(kCellWidth * kAtlasColumns);
+    scene.quads.push_back(Rectangle(x, y, x + float(width), y + kCellHeight, atlas,
+                                    kTextColours[colour], SceneBlend::Alpha, u, v, u + uw, v + dv));
+    x += float(width);
   }
 }
 
@@ -310,6 +316,15 @@ QuadShape ShapeOf(const SceneQuad& q) {
       q.colour[0] == q.colour[1] && q.colour[1] == q.colour[2] && q.colour[2] == q.colour[3];
   s.verticalGradient = q.colour[0] == q.colour[1] && q.colour[2] == q.colour[3];
   return s;
+}
+
+bool PixelExact(const SceneQuad& q, const SceneTexture& t) {
+  if (!ShapeOf(q).axisAligned) return false;
+  const float w = q.x[1] - q.x[0], h = q.y[3] - q.y[0];
+  auto whole = [](float f) { return f == std::floor(f); };
+  return whole(q.x[0]) && whole(q.y[0]) && whole(w) && whole(h) &&
+         (q.u[1] - q.u[0]) * float(t.width) == w && (q.v[3] - q.v[0]) * float(t.height) == h &&
+         whole(q.u[0] * float(t.width)) && whole(q.v[0] * float(t.height));
 }
 
 const char* FrameKindName(FrameKind kind) {

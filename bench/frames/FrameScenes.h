@@ -32,6 +32,9 @@ struct QuadShape {
   bool verticalGradient = false;  // top corners share one colour, bottom corners another
 };
 QuadShape ShapeOf(const SceneQuad& quad);
+// Whether the quad covers whole pixels with its texture's texels one to one
+// (no texel falls between pixels, so any filter gives the texels themselves).
+bool PixelExact(const SceneQuad& quad, const SceneTexture& texture);
 
 struct FrameScene {
   std::string name;
@@ -46,7 +49,7 @@ enum class FrameKind {
   RotatedSprites,  // (a) 2000 rotated and scaled bilinear alpha sprites
   Layers,          // (b) background and 30 overlapping 400x300 alpha layers, whole pixels
   SubpixelLayers,  // (b) the same on sub-pixel positions
-  Glyphs,          // (c) 2000 glyph quads of bitmap text in three colours
+  Glyphs,          // (c) 2000 glyph quads (6 to 12 by 16 pixels) of bitmap text in three colours
   Gradient,        // (d) a full-screen gradient quad
   Fade,            // (d) a full-screen flat fade
   HiddenObject,    // (e) background, 150 objects, 3000 additive particles, 200 glyphs, a fade

@@ -70,7 +70,9 @@ struct Timing {
 struct Result {
   Config config;
   Timing engine, pixman, sdl, llvmpipe;
+  Timing single;  // the engine on one thread, in the rows of several
   PictureDifference picture;
+  int woken = 0;  // the engine's workers woken by its last frame
   std::string note;
 };
 std::vector<Result> g_Results;
@@ -158,6 +160,10 @@ void RunFrame(benchmark::State& state, Config c) {
   result.config = c;
 
   EngineFrameRenderer engine(scene, c.threads);
+  // The same engine on one thread, timed in the same iterations: the gain of
+  // the threads, measured under the same load.
+  std::unique_ptr<EngineFrameRenderer> single;
+  if (c.threads > 1) single = std::make_unique<EngineFrameRenderer>(scene, 1);
   PixmanFrameRenderer pixman(scene);
   std::unique_ptr<SdlFrameRenderer> sdl;
   if (c.threads == 1 && !g_EngineOnly) sdl = std::make_unique<SdlFrameRenderer>(scene);
@@ -175,6 +181,7 @@ void RunFrame(benchmark::State& state, Config c) {
   std::vector<std::pair<FrameRenderer*, Timing*>> peers;
   if (pixman.Problem().empty() && c.threads == 1 && !g_EngineOnly)
     peers.push_back({&pixman, &result.pixman});
+  if (single && single->Problem().empty()) peers.push_back({single.get(), &result.single});
   if (sdl && sdl->Problem().empty()) peers.push_back({sdl.get(), &result.sdl});
   if (llvmpipe && llvmpipe->Problem().empty()) peers.push_back({llvmpipe.get(), &result.llvmpipe});
   if (sdl && !sdl->Problem().empty()) result.note += "SDL: " + sdl->Problem() + "; ";
@@ -197,7 +204,9 @@ void RunFrame(benchmark::State& state, Config c) {
   } else {
     result.note += "pixman: " + pixman.Problem() + "; ";
   }
+  result.woken = engine.WorkersWoken();
   state.counters["ours_ms"] = result.engine.Best();
+  state.counters["woken"] = result.woken;
   auto ratio = [&](const char* name, const Timing& peer) {
     if (!peer.Drawn()) return;
     state.counters[std::string(name) + "_ms"] = peer.Best();
@@ -206,6 +215,7 @@ void RunFrame(benchmark::State& state, Config c) {
   ratio("pixman", result.pixman);
   ratio("sdl", result.sdl);
   ratio("llvmpipe", result.llvmpipe);
+  ratio("1t", result.single);
   state.counters["diff_mean"] = result.picture.mean;
   if (!result.picture.Close()) state.SkipWithError("the engine's picture is not pixman's");
   g_Results.push_back(result);
@@ -258,23 +268,26 @@ void PrintTable() {
       "time divided by the peer's (below 1: the engine is faster). Every renderer draws each\n"
       "frame in turn in one process, pinned to as many cores as the engine has threads, the\n"
       "least busy when the benchmark starts (llvmpipe gets as many rasterizer threads); pixman\n"
-      "and SDL are single-threaded and run in the one-thread rows. 'picture' is the engine's\n"
+      "and SDL are single-threaded and run in the one-thread rows; there, '1 thread' is the\n"
+      "engine itself on one thread, timed in the same iterations; '(woken)' counts the\n"
+      "rasterizer workers the engine's frame woke. 'picture' is the engine's\n"
       "mean channel difference from pixman's picture and the share of pixels more than %d\n"
       "apart. %d cores; load average at the end %s.\n\n",
       g_Frames, PictureDifference::kFar, int(AllowedCpus().size()), LoadAverage().c_str());
-  std::printf("%-18s %-9s %-4s %3s  %-16s  %-25s  %-25s  %-25s  %s\n", "frame", "size", "simd",
-              "thr", "engine", "pixman", "SDL", "llvmpipe", "picture");
+  std::printf("%-18s %-9s %-4s %3s  %-18s  %-25s  %-25s  %-25s  %s\n", "frame", "size", "simd",
+              "thr", "engine (woken)", "pixman or 1 thread", "SDL", "llvmpipe", "picture");
   for (const Result& r : g_Results) {
     const Config& c = r.config;
     const double own = r.engine.Best();
     char size[16], engine[32], picture[48];
     std::snprintf(size, sizeof size, "%dx%d", c.width, c.height);
-    std::snprintf(engine, sizeof engine, "%7.2f (%6.2f)", own, r.engine.Median());
+    std::snprintf(engine, sizeof engine, "%7.2f (%6.2f) %d", own, r.engine.Median(), r.woken);
     std::snprintf(picture, sizeof picture, "%.2f %.2f%%%s", r.picture.mean,
                   r.picture.shareOver * 100, r.picture.Close() ? "" : " MISMATCH");
-    std::printf("%-18s %-9s %-4s %3d  %-16s  %s  %s  %s  %s %s\n", FrameKindName(c.kind), size,
-                c.avx2 ? "avx2" : "sse2", c.threads, engine, Cell(r.pixman, own).c_str(),
-                Cell(r.sdl, own).c_str(), Cell(r.llvmpipe, own).c_str(), picture, r.note.c_str());
+    std::printf("%-18s %-9s %-4s %3d  %-18s  %s  %s  %s  %s %s\n", FrameKindName(c.kind), size,
+                c.avx2 ? "avx2" : "sse2", c.threads, engine,
+                Cell(r.single.Drawn() ? r.single : r.pixman, own).c_str(), Cell(r.sdl, own).c_str(),
+                Cell(r.llvmpipe, own).c_str(), picture, r.note.c_str());
   }
 }
 

@@ -105,8 +105,10 @@ LlvmpipeFrameRenderer::LlvmpipeFrameRenderer(const FrameScene& scene, int thread
   }
   for (const SceneQuad& q : scene.quads) {
     const bool add = q.blend == SceneBlend::Add;
-    if (m_Runs.empty() || m_Runs.back().texture != q.texture || m_Runs.back().add != add)
-      m_Runs.push_back({q.texture, add, int(m_Vertices.size() / 4), 0});
+    const bool nearest = q.texture >= 0 && PixelExact(q, scene.textures[size_t(q.texture)]);
+    if (m_Runs.empty() || m_Runs.back().texture != q.texture || m_Runs.back().add != add ||
+        m_Runs.back().nearest != nearest)
+      m_Runs.push_back({q.texture, add, nearest, int(m_Vertices.size() / 4), 0});
     ++m_Runs.back().count;
     const unsigned n = unsigned(m_Vertices.size());
     for (int i = 0; i < 4; ++i) m_Vertices.push_back({q.x[i], q.y[i], q.u[i], q.v[i], q.colour[i]});
@@ -156,6 +158,9 @@ void LlvmpipeFrameRenderer::Draw() {
     if (run.texture >= 0) {
       glEnable(GL_TEXTURE_2D);
       glBindTexture(GL_TEXTURE_2D, m_Textures[size_t(run.texture)]);
+      const GLint filter = run.nearest ? GL_NEAREST : GL_LINEAR;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     } else {
       glDisable(GL_TEXTURE_2D);
     }

@@ -23,10 +23,13 @@ class LlvmpipeFrameRenderer : public FrameRenderer {
   std::string Description() const { return m_Description; }
 
  private:
-  // Quads in a row with the same texture and blend, drawn by one call.
+  // Quads in a row with the same texture, blend and filter, drawn by one
+  // call; point sampling where every quad is the texture's pixels one to
+  // one, as the engine itself then copies texels.
   struct Run {
     int texture = -1;
     bool add = false;
+    bool nearest = false;
     int first = 0, count = 0;  // quads
   };
   struct Vertex {

@@ -1,5 +1,7 @@
 #include "platform/gfx/Device.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -15,12 +17,30 @@ constexpr uint32_t kFvf = GFX_FVF_XYZ | GFX_FVF_DIFFUSE | GFX_FVF_TEX1;
 
 constexpr int kMaxThreads = 16;
 constexpr int kClearBandRows = 64;
+// A filled pixel against a blended one, for the threads a fill is worth.
+constexpr int64_t kFillCostDivisor = 4;
 // Clears of fewer pixels are written at once: filling them in one pass
 // measured as fast as filling them ahead of the draws.
 constexpr int64_t kPendingClearPixels = 1 << 20;
 // A queue this long is drawn before it takes more: memory stays bounded in
 // scenes of very many draws.
 constexpr size_t kMaxQueuedVertices = size_t(1) << 18;
+
+// Whether the rows a frame's clear left untouched are written with streaming
+// stores: only when the target does not fit well in the last cache. A
+// smaller one stays cached for the present that reads it next, and plain
+// stores measured faster there.
+bool StreamUntouchedRows(const gfxSurface* surface) {
+  static const int64_t cacheBytes = [] {
+    long size = -1;
+#if defined(_SC_LEVEL3_CACHE_SIZE)
+    size = sysconf(_SC_LEVEL3_CACHE_SIZE);
+    if (size <= 0) size = sysconf(_SC_LEVEL2_CACHE_SIZE);
+#endif
+    return size > 0 ? int64_t(size) : int64_t(8) << 20;
+  }();
+  return int64_t(surface->Width()) * surface->Height() * 4 > cacheBytes / 2;
+}
 
 }  // namespace
 
@@ -273,7 +293,7 @@ bool gfxDevice::EndScene() {
   FlushDraws();
   // The rows no draw of the scene reached: nothing reads them before the
   // frame is shown.
-  FinishFill(m_RenderTarget, true);
+  if (m_RenderTarget) FinishFill(m_RenderTarget, StreamUntouchedRows(m_RenderTarget));
   return true;
 }
 
@@ -283,12 +303,14 @@ void gfxDevice::FinishFill(gfxSurface* surface, bool streaming) {
   // draws read the rows next, streaming ones when nothing does soon.
   const int rows = surface->Height();
   const int bands = (rows + kClearBandRows - 1) / kClearBandRows;
-  if (m_RasterThreads > 1 && int64_t(surface->Width()) * rows >= gfxDrawQueue::kSplitPixels) {
+  const int threads = gfxDrawQueue::ThreadsFor(int64_t(surface->Width()) * rows / kFillCostDivisor,
+                                               m_RasterThreads);
+  if (threads > 1) {
     if (!m_Pool) m_Pool = std::make_unique<gfxRasterPool>(m_RasterThreads);
     auto band = [&](int b) {
       surface->FillPendingRows(b * kClearBandRows, (b + 1) * kClearBandRows, streaming);
     };
-    m_Pool->Run(bands, band);
+    CountWoken(m_Pool->Run(bands, band, threads));
   }
   surface->FinishPendingFill(streaming);
 }
@@ -468,7 +490,7 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
 void gfxDevice::FlushDraws() {
   if (m_Queue.Empty()) return;
   if (m_RasterThreads > 1 && !m_Pool) m_Pool = std::make_unique<gfxRasterPool>(m_RasterThreads);
-  m_Queue.Flush(m_Pool.get(), m_RasterThreads, m_BandRows);
+  CountWoken(m_Queue.Flush(m_Pool.get(), m_RasterThreads, m_BandRows));
   // Resources released while the draws waited go now, outside the lock.
   std::vector<std::unique_ptr<gfxResource>> parked;
   {
@@ -477,10 +499,15 @@ void gfxDevice::FlushDraws() {
   }
 }
 
+void gfxDevice::CountWoken(int woken) {
+  m_Stats.workersWoken += woken;
+  m_Stats.pooledJobs += woken > 0;
+}
+
 bool gfxDevice::Present() {
   if (m_Level != gfxCooperativeLevel::Ok) return false;
   FlushDraws();
-  FinishFill(m_BackBuffer.get(), true);
+  FinishFill(m_BackBuffer.get(), StreamUntouchedRows(m_BackBuffer.get()));
   ++m_Stats.presents;
   m_Presenter->Present(m_BackBuffer->Pixels(), m_BackBuffer->Width(), m_BackBuffer->Height(),
                        m_Params.presentationInterval == GFX_PRESENT_INTERVAL_ONE);

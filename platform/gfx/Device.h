@@ -24,6 +24,9 @@ struct gfxDeviceStats {
   int primitives = 0;
   int lastPrimitiveCount = 0;
   int presents = 0;
+  // Rasterizer threads woken, and the flushes and fills that woke any.
+  int workersWoken = 0;
+  int pooledJobs = 0;
 };
 
 class gfxDevice {
@@ -99,7 +102,8 @@ class gfxDevice {
   // once, each by one thread with the primitives in order, so the picture is
   // the single thread's to the bit; 1 draws on the calling thread alone.
   // Bands are bandRows tall; with 0 their height follows the cache, the rows
-  // and the thread count, and queues of few pixels stay on the calling thread.
+  // and the threads the queued work is worth, and light work stays on the
+  // calling thread with no worker woken.
   void SetRasterThreads(int count, int bandRows = 0);
   int RasterThreads() const { return m_RasterThreads; }
 
@@ -115,6 +119,7 @@ class gfxDevice {
                           uint32_t firstVertex, uint32_t vertexCount, uint32_t primitiveCount);
   // Writes the rows of the surface's pending clear that no draw reached.
   void FinishFill(gfxSurface* surface, bool streaming);
+  void CountWoken(int woken);
 
   [[maybe_unused]] SDL_Window* m_Window;  // the window the device was made for
   gfxPresentParameters m_Params;

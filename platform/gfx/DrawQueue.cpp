@@ -12,6 +12,11 @@ namespace {
 // 3 MB and more a fifth slower).
 constexpr int64_t kBandBytes = 640 * 1024;
 
+// Costs of a pixel against a blended or copied one (about 0.2 ns on one
+// core): texels sampled at steps or filtered, and a pending clear's pixel.
+constexpr int64_t kSampledCost = 4, kFilteredCost = 8;
+constexpr int64_t kClearCostDivisor = 4;
+
 }  // namespace
 
 void gfxDrawQueue::BeginDraw(gfxSurface* target, const gfxRasterState& state) {
@@ -51,7 +56,25 @@ void gfxDrawQueue::AddPrimitive(Kind kind, uint32_t a, uint32_t b, uint32_t c, u
     width = std::min(st.clipRight, int(right) + 2) - std::max(st.clipLeft, int(left) - 2);
   }
   if (rowTop > rowBottom || width <= 0) return;  // nothing of it is inside
-  m_Pixels += int64_t(rowBottom - rowTop + 1) * width;
+  uint32_t plan = kNoPlan;
+  int64_t work;
+  if (kind == Kind::Quad) {
+    // Set up once here, not in every band it reaches.
+    const gfxQuadPlan q = gfxPlanQuad(st, v[a], v[b], v[c], v[d]);
+    if (q.kind == gfxQuadPlan::Kind::Empty) return;
+    if (q.kind != gfxQuadPlan::Kind::Walk) {
+      rowTop = q.y0, rowBottom = q.y1, width = q.n;
+      plan = uint32_t(m_Plans.size());
+      m_Plans.push_back(q);
+    }
+    const bool cheap = q.kind == gfxQuadPlan::Kind::Fill || q.kind == gfxQuadPlan::Kind::Blit;
+    work = cheap || !st.texture ? 1 : st.minLinear || st.magLinear ? kFilteredCost : kSampledCost;
+  } else {
+    work = !st.texture ? 1 : st.minLinear || st.magLinear ? kFilteredCost : kSampledCost;
+  }
+  const int64_t pixels = int64_t(rowBottom - rowTop + 1) * width;
+  m_Pixels += pixels;
+  m_Work += pixels * work;
   draw.top = std::min(draw.top, rowTop);
   draw.bottom = std::max(draw.bottom, rowBottom);
   // Written field by field: a whole record built aside and copied would
@@ -61,6 +84,7 @@ void gfxDrawQueue::AddPrimitive(Kind kind, uint32_t a, uint32_t b, uint32_t c, u
   p.k[0] = base + a, p.k[1] = base + b, p.k[2] = base + c, p.k[3] = base + d;
   p.top = rowTop;
   p.bottom = rowBottom;
+  p.plan = plan;
   draw.end = uint32_t(m_Primitives.size());
 }
 
@@ -85,7 +109,10 @@ void gfxDrawQueue::DrawBand(int top, int bottom, bool fill) const {
       if (!filled) m_Target->FillPendingRows(top, bottom), filled = true;
       switch (p.kind) {
         case Kind::Quad:
-          gfxRasterQuad(bs, v[p.k[0]], v[p.k[1]], v[p.k[2]], v[p.k[3]]);
+          if (p.plan != kNoPlan)
+            gfxRasterPlannedQuad(bs, m_Plans[p.plan], v[p.k[0]], v[p.k[1]], v[p.k[2]], v[p.k[3]]);
+          else
+            gfxRasterQuad(bs, v[p.k[0]], v[p.k[1]], v[p.k[2]], v[p.k[3]]);
           break;
         case Kind::Triangle:
           gfxRasterTriangle(bs, v[p.k[0]], v[p.k[1]], v[p.k[2]]);
@@ -98,28 +125,36 @@ void gfxDrawQueue::DrawBand(int top, int bottom, bool fill) const {
   }
 }
 
-void gfxDrawQueue::Flush(gfxRasterPool* pool, int threads, int bandRows) {
+int gfxDrawQueue::ThreadsFor(int64_t work, int threads) {
+  return int(std::clamp<int64_t>(work / kWorkPerThread, 1, std::max(1, threads)));
+}
+
+int gfxDrawQueue::Flush(gfxRasterPool* pool, int threads, int bandRows) {
+  int woken = 0;
   int top = INT_MAX, bottom = INT_MIN;
   for (const Draw& d : m_Draws) top = std::min(top, d.top), bottom = std::max(bottom, d.bottom);
   if (top <= bottom) {
     const bool fill = m_Target->HasPendingFill();
     const int rows = bottom - top + 1;
+    const int64_t work =
+        m_Work + (fill ? int64_t(rows) * m_Target->Width() / kClearCostDivisor : 0);
+    const int used = bandRows > 0 ? threads : ThreadsFor(work, threads);
     const int cacheRows = int(std::max<int64_t>(1, kBandBytes / (int64_t(m_Target->Width()) * 4)));
     // One thread gains from bands only where a pending clear or the draws
     // pile up on the same rows; elsewhere the primitives cut by the bands
     // cost more.
     const bool piled = fill || m_Pixels > 2 * int64_t(rows) * m_Target->Width();
-    const int perThread = threads > 1 ? (rows + threads * 4 - 1) / (threads * 4) : rows;
-    const int height = bandRows > 0                ? bandRows
-                       : threads == 1 && !piled ? rows
-                                                   : std::max(16, std::min(cacheRows, perThread));
+    const int perThread = used > 1 ? (rows + used * 4 - 1) / (used * 4) : rows;
+    const int height = bandRows > 0          ? bandRows
+                       : used == 1 && !piled ? rows
+                                             : std::max(16, std::min(cacheRows, perThread));
     const int bands = (rows + height - 1) / height;
     auto band = [&](int b) {
       const int from = top + b * height;
       DrawBand(from, std::min(bottom + 1, from + height), fill);
     };
-    if (pool && threads > 1 && bands > 1 && (bandRows > 0 || m_Pixels >= kSplitPixels))
-      pool->Run(bands, band);
+    if (pool && used > 1 && bands > 1)
+      woken = pool->Run(bands, band, used);
     else
       for (int b = 0; b < bands; ++b) band(b);
     // Once every row is written, later draws go the plain way.
@@ -129,7 +164,10 @@ void gfxDrawQueue::Flush(gfxRasterPool* pool, int threads, int bandRows) {
   m_Used.clear();
   m_Draws.clear();
   m_Primitives.clear();
+  m_Plans.clear();
   m_VertexCount = 0;
   m_Pixels = 0;
+  m_Work = 0;
   m_Target = nullptr;
+  return woken;
 }

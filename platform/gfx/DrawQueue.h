@@ -16,8 +16,10 @@ class gfxRasterPool;
 class gfxDrawQueue {
  public:
   enum class Kind : uint8_t { Triangle, Quad, Line };
-  // Work of fewer pixels than this is not worth waking the pool.
-  static constexpr int64_t kSplitPixels = 48 * 1024;
+  // Work of less than this (pixels weighted by their cost, a blended or
+  // copied pixel being 1) is worth a thread: a queue of less stays on the
+  // calling thread, a larger one wakes a worker for every such share.
+  static constexpr int64_t kWorkPerThread = 1024 * 1024;
 
   bool Empty() const { return m_Draws.empty(); }
   gfxSurface* Target() const { return m_Target; }
@@ -34,16 +36,22 @@ class gfxDrawQueue {
   // any access to one they write, draws the queue first (see gfxSurface).
   void Use(gfxSurface* surface, gfxQueuedUse use);
 
-  // Draws everything queued and empties the queue. Bands are bandRows tall,
-  // with 0 as tall as stays in a core's cache (and at least four per thread);
-  // they go to the pool when there are several threads and enough pixels.
-  void Flush(gfxRasterPool* pool, int threads, int bandRows);
+  // Draws everything queued and empties the queue; returns the pool's
+  // workers woken for it. Bands are bandRows tall, with 0 as tall as stays
+  // in a core's cache (and at least four per thread used); up to `threads`
+  // threads draw them when the queued work is worth that many, and all of
+  // them when bandRows is given.
+  int Flush(gfxRasterPool* pool, int threads, int bandRows);
+  // The threads queued work of this weight is worth, at most `threads`.
+  static int ThreadsFor(int64_t work, int threads);
 
  private:
+  static constexpr uint32_t kNoPlan = UINT32_MAX;
   struct Primitive {
     Kind kind;
     uint32_t k[4];
     int top, bottom;  // rows its pixels may lie in (inclusive, a little wider than they can)
+    uint32_t plan;    // a quad's plan in m_Plans, or kNoPlan
   };
   struct Draw {
     gfxRasterState state;
@@ -57,8 +65,10 @@ class gfxDrawQueue {
   gfxSurface* m_Target = nullptr;
   std::vector<Draw> m_Draws;
   std::vector<Primitive> m_Primitives;
+  std::vector<gfxQuadPlan> m_Plans;
   std::vector<gfxRasterVertex> m_Vertices;
   size_t m_VertexCount = 0;
   std::vector<gfxSurface*> m_Used;
   int64_t m_Pixels = 0;  // an upper bound of the pixels the queue touches
+  int64_t m_Work = 0;    // those pixels weighted by their cost
 };

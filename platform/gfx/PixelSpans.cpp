@@ -178,6 +178,21 @@ inline void ForEachQuad(uint32_t* dst, const uint32_t* src, int n, Kernel kernel
   }
 }
 
+// The first 1 to 3 pixels of a run in the low lanes, and back.
+inline __m128i LoadPartial(const uint32_t* p, int n) {
+  if (n == 1) return _mm_cvtsi32_si128(int(p[0]));
+  const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  return n == 2 ? two : _mm_unpacklo_epi64(two, _mm_cvtsi32_si128(int(p[2])));
+}
+inline void StorePartial(uint32_t* p, __m128i v, int n) {
+  if (n == 1) {
+    p[0] = uint32_t(_mm_cvtsi128_si32(v));
+    return;
+  }
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+  if (n == 3) p[2] = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
+}
+
 // Kernels on four pixels.
 inline __m128i ColourLanes(uint32_t colour) {
   return _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), _mm_setzero_si128());
@@ -347,7 +362,7 @@ void gfxColourRampSpan(uint32_t* out, const int32_t start[4], const int32_t step
   for (; i + 4 <= n; i += 4) {
     const __m128i br = _mm_packs_epi32(_mm_srai_epi32(c[3], 16), _mm_srai_epi32(c[1], 16));
     const __m128i ga = _mm_packs_epi32(_mm_srai_epi32(c[2], 16), _mm_srai_epi32(c[0], 16));
-    const __m128i x = _mm_packus_epi16(br, ga);  // b0-3 r0-3 g0-3 a0-3
+    const __m128i x = _mm_packus_epi16(br, ga);                        // b0-3 r0-3 g0-3 a0-3
     const __m128i pairs = _mm_unpacklo_epi8(x, _mm_srli_si128(x, 8));  // b g .. r a ..
     Store(out + i, _mm_unpacklo_epi16(pairs, _mm_srli_si128(pairs, 8)));
     for (int k = 0; k < 4; ++k) c[k] = _mm_add_epi32(c[k], step4[k]);
@@ -437,23 +452,33 @@ void gfxBlendAddModulateSpan(uint32_t* dst, const uint32_t* src, uint32_t colour
 
 void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_t* src,
                   int srcPitch, uint32_t colour, int n, int rows) {
-  if (gfxHasAvx2())
-    return gfxBlendRectAvx2(blend, dst, dstPitch, src, srcPitch, colour, n, rows);
+  if (gfxHasAvx2()) return gfxBlendRectAvx2(blend, dst, dstPitch, src, srcPitch, colour, n, rows);
   auto each = [&](auto kernel, auto blended) {
     if (n > gfxNarrowRectWidth)
       return gfxForEachRow(
           dst, dstPitch, src, srcPitch, n, rows,
           [n, &kernel](uint32_t* d, const uint32_t* s) { ForEachQuad(d, s, n, kernel); });
+    if (n < 4)
+      return gfxForEachRow(dst, dstPitch, src, srcPitch, n, rows,
+                           [n, &blended](uint32_t* d, const uint32_t* s) {
+                             const __m128i sv = LoadPartial(s, n);
+                             if (!AllAlphaZero(sv))
+                               StorePartial(d, blended(sv, LoadPartial(d, n)), n);
+                           });
+    // Groups of four at 0, 4, ... and the last at n - 4, overlapping the one
+    // before: every group is blended from the pixels as they were before any
+    // is stored, so an overlapped pixel gets the same value twice.
+    const int groups = (n + 3) / 4;
     gfxForEachRow(dst, dstPitch, src, srcPitch, n, rows,
-                  [n, &blended](uint32_t* d, const uint32_t* s) {
+                  [n, groups, &blended](uint32_t* d, const uint32_t* s) {
+                    __m128i sv[gfxNarrowRectWidth / 4], out[gfxNarrowRectWidth / 4];
                     __m128i any = _mm_setzero_si128();
-                    int i = 0;
-                    for (; i + 4 <= n; i += 4) any = _mm_or_si128(any, Load(s + i));
-                    for (; i < n; ++i) any = _mm_or_si128(any, _mm_cvtsi32_si128(int(s[i])));
+                    for (int k = 0; k < groups; ++k)
+                      any = _mm_or_si128(any, sv[k] = Load(s + std::min(4 * k, n - 4)));
                     if (AllAlphaZero(any)) return;
-                    ForEachQuad(d, s, n, [&blended](const uint32_t* sp, uint32_t* dp) {
-                      Store(dp, blended(Load(sp), Load(dp)));
-                    });
+                    for (int k = 0; k < groups; ++k)
+                      out[k] = blended(sv[k], Load(d + std::min(4 * k, n - 4)));
+                    for (int k = 0; k < groups; ++k) Store(d + std::min(4 * k, n - 4), out[k]);
                   });
   };
   const bool white = colour == 0xFFFFFFFFu;
@@ -462,9 +487,8 @@ void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_
                 [](__m128i s, __m128i d) { return Over(s, d); });
   if (blend == gfxRectBlend::Alpha) {
     const ModulateColour c(colour);
-    return each(
-        [&c](const uint32_t* sp, uint32_t* dp) { BlendAlphaModulated(Load(sp), dp, c); },
-        [&c](__m128i s, __m128i d) { return OverModulated(s, d, c); });
+    return each([&c](const uint32_t* sp, uint32_t* dp) { BlendAlphaModulated(Load(sp), dp, c); },
+                [&c](__m128i s, __m128i d) { return OverModulated(s, d, c); });
   }
   if (white)
     return each([](const uint32_t* sp, uint32_t* dp) { BlendAdd(Load(sp), dp); },

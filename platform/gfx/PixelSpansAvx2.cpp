@@ -72,10 +72,10 @@ inline __m256i Modulate(__m256i s, __m256i c) {
 
 inline __m256i ModulateBy(__m256i s, __m256i c) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i lo = Div255(
-      _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(c, zero)));
-  const __m256i hi = Div255(
-      _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(c, zero)));
+  const __m256i lo =
+      Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(c, zero)));
+  const __m256i hi =
+      Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(c, zero)));
   return _mm256_packus_epi16(lo, hi);
 }
 
@@ -86,9 +86,9 @@ inline bool AllAlphaFull(__m256i s) { return _mm256_testc_si256(s, AlphaMask());
 
 // The alpha of each pixel in both 16-bit halves of its 32-bit lane.
 inline __m256i AlphaPairs(__m256i s) {
-  return _mm256_shuffle_epi8(s, _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15,
-                                                 -1, 15, -1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1,
-                                                 11, -1, 15, -1, 15, -1));
+  return _mm256_shuffle_epi8(
+      s, _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
+                          7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1));
 }
 
 // Every byte channel times its weight in the 16-bit lane of its even or odd
@@ -176,8 +176,8 @@ inline __m256i KeepAndAdd(__m256i d, __m256i keep, __m256i term) {
 // added): shifted, clamped by the saturating packs, interleaved into
 // B G R A bytes.
 inline __m256i RampPixels(const __m256i c[4]) {
-  const __m256i order = _mm256_setr_epi8(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15, 0,
-                                         8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15);
+  const __m256i order = _mm256_setr_epi8(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15, 0, 8,
+                                         4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15);
   const __m256i br = _mm256_packs_epi32(_mm256_srai_epi32(c[3], 16), _mm256_srai_epi32(c[1], 16));
   const __m256i ga = _mm256_packs_epi32(_mm256_srai_epi32(c[2], 16), _mm256_srai_epi32(c[0], 16));
   return _mm256_shuffle_epi8(_mm256_packus_epi16(br, ga), order);
@@ -253,37 +253,59 @@ void BlendRows(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch, u
 
 // Rows of gfxNarrowRectWidth pixels or fewer, as two groups at most: every
 // group blended, wholly clear rows (a glyph cell's empty top and bottom)
-// skipped.
+// skipped. Of 8 pixels or more the groups are 0..7 and the last eight; of 4
+// to 7, 0..3 and the last four, blended as one; either pair overlaps, but
+// both groups are blended from the pixels as they were before either is
+// stored, so an overlapped pixel gets the same value twice. Masked stores,
+// slow on some processors, are left to rows of fewer than 4 pixels.
 static_assert(gfxNarrowRectWidth <= 16);
 template <Kind kind>
 void BlendNarrowRows(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch,
                      uint32_t colour, int n, int rows) {
   const ModulateColour c(colour);
-  const int first = std::min(n, 8), second = n - first;
-  const __m256i firstMask = TailMask(first), secondMask = TailMask(second);
   for (int y = 0; y < gfxRowsAhead; ++y) gfxFetchRow(dst, dstPitch, n, y, rows);
-  for (int y = 0; y < rows; ++y, dst += dstPitch, src += srcPitch) {
-    gfxFetchRow(dst, dstPitch, n, gfxRowsAhead, rows - y);
-    const __m256i s0 = first == 8 ? Load(src) : MaskedLoad(src, firstMask);
-    const __m256i s1 = second == 8   ? Load(src + 8)
-                       : second > 0 ? MaskedLoad(src + 8, secondMask)
-                                    : _mm256_setzero_si256();
-    if (AllAlphaZero(_mm256_or_si256(s0, s1))) continue;
-    if (first == 8)
-      Store(dst, Blended<kind>(s0, Load(dst), c));
-    else
-      MaskedStore(dst, firstMask, Blended<kind>(s0, MaskedLoad(dst, firstMask), c));
-    if (second == 8)
-      Store(dst + 8, Blended<kind>(s1, Load(dst + 8), c));
-    else if (second > 0)
-      MaskedStore(dst + 8, secondMask, Blended<kind>(s1, MaskedLoad(dst + 8, secondMask), c));
+  auto ahead = [&](int y) { gfxFetchRow(dst, dstPitch, n, gfxRowsAhead, rows - y); };
+  if (n >= 8) {
+    const int last = n - 8;
+    for (int y = 0; y < rows; ++y, dst += dstPitch, src += srcPitch) {
+      ahead(y);
+      const __m256i s0 = Load(src), s1 = Load(src + last);
+      if (AllAlphaZero(_mm256_or_si256(s0, s1))) continue;
+      const __m256i r0 = Blended<kind>(s0, Load(dst), c);
+      const __m256i r1 = Blended<kind>(s1, Load(dst + last), c);
+      Store(dst + last, r1);
+      Store(dst, r0);
+    }
+  } else if (n >= 4) {
+    const int last = n - 4;
+    auto load = [last](const uint32_t* p) {
+      return _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + last)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    };
+    for (int y = 0; y < rows; ++y, dst += dstPitch, src += srcPitch) {
+      ahead(y);
+      const __m256i s = load(src);
+      if (AllAlphaZero(s)) continue;
+      const __m256i r = Blended<kind>(s, load(dst), c);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + last), _mm256_extracti128_si256(r, 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(r));
+    }
+  } else {
+    const __m256i mask = TailMask(n);
+    for (int y = 0; y < rows; ++y, dst += dstPitch, src += srcPitch) {
+      ahead(y);
+      const __m256i s = MaskedLoad(src, mask);
+      if (AllAlphaZero(s)) continue;
+      MaskedStore(dst, mask, Blended<kind>(s, MaskedLoad(dst, mask), c));
+    }
   }
 }
 
 template <Kind kind>
-void BlendRectRows(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch,
-                   uint32_t colour, int n, int rows) {
-  if (n <= gfxNarrowRectWidth) return BlendNarrowRows<kind>(dst, dstPitch, src, srcPitch, colour, n, rows);
+void BlendRectRows(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch, uint32_t colour,
+                   int n, int rows) {
+  if (n <= gfxNarrowRectWidth)
+    return BlendNarrowRows<kind>(dst, dstPitch, src, srcPitch, colour, n, rows);
   BlendRows<kind>(dst, dstPitch, src, srcPitch, colour, n, rows);
 }
 
@@ -330,9 +352,9 @@ void gfxBlendRectAvx2(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uin
                       int srcPitch, uint32_t colour, int n, int rows) {
   const bool white = colour == 0xFFFFFFFFu;
   if (blend == gfxRectBlend::Alpha)
-    return white ? BlendRectRows<Kind::Alpha>(dst, dstPitch, src, srcPitch, colour, n, rows)
-                 : BlendRectRows<Kind::AlphaModulate>(dst, dstPitch, src, srcPitch, colour, n,
-                                                      rows);
+    return white
+               ? BlendRectRows<Kind::Alpha>(dst, dstPitch, src, srcPitch, colour, n, rows)
+               : BlendRectRows<Kind::AlphaModulate>(dst, dstPitch, src, srcPitch, colour, n, rows);
   return white ? BlendRectRows<Kind::Add>(dst, dstPitch, src, srcPitch, colour, n, rows)
                : BlendRectRows<Kind::AddModulate>(dst, dstPitch, src, srcPitch, colour, n, rows);
 }

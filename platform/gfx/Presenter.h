@@ -1,25 +1,42 @@
-// Shows the back buffer in the SDL window through a streaming texture, scaled
-// to the window with its aspect kept; without a window, or when SDL cannot
-// render (told once on stderr with SDL's reason), it does nothing.
+// Shows the back buffer in the SDL window, scaled to the window with its
+// aspect kept. Where the window has a renderer on graphics hardware, through
+// a streaming texture (with the display's refresh when asked); where it
+// would render in software (no GPU: a software OpenGL or SDL's own
+// renderer), straight into the window's surface, which costs a copy instead
+// of a pass through a software renderer. Without a window, or when SDL can
+// show nothing (told once on stderr with SDL's reason), it does nothing.
 #pragma once
 
 #include <cstdint>
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 class gfxPresenter {
  public:
+  enum class Way { None, Renderer, WindowSurface };
+
   explicit gfxPresenter(SDL_Window* window) : m_Window(window) {}
   ~gfxPresenter();
   gfxPresenter(const gfxPresenter&) = delete;
   gfxPresenter& operator=(const gfxPresenter&) = delete;
 
   void Present(const uint32_t* argb, int width, int height, bool vsync);
+  // How frames reach the window: chosen by the first present.
+  Way Chosen() const { return m_Way; }
+  // Whether a renderer's name and its OpenGL renderer string (empty when not
+  // OpenGL) say that it draws in software.
+  static bool RendersInSoftware(const char* rendererName, const char* glRenderer);
 
  private:
+  void Choose(bool vsync);
+  void PresentRenderer(const uint32_t* argb, int width, int height, bool vsync);
+  void PresentSurface(const uint32_t* argb, int width, int height);
+
   SDL_Window* m_Window;
+  Way m_Way = Way::None;
   // The window's only SDL renderer: the window layer makes none of its own.
   SDL_Renderer* m_Renderer = nullptr;
   SDL_Texture* m_Texture = nullptr;

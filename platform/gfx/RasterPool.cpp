@@ -1,5 +1,7 @@
 #include "platform/gfx/RasterPool.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -12,13 +14,9 @@ inline void Pause() {
 #endif
 }
 
-// Waiting workers spin this many pauses (some tens of microseconds) for the
-// next job before they sleep: the draw calls of a frame follow each other
-// closely, and a sleeping worker takes longer to wake.
-constexpr int kSpins = 1000;
-
-// Spins while busy() holds, giving the processor away after a while: the
-// thread being waited for may have lost its processor.
+// The calling thread waits for the last bands this way: they end within
+// microseconds, unless the thread drawing one lost its processor, so it
+// gives its own away after a while.
 template <class Busy>
 void SpinWhile(Busy busy) {
   for (int spins = 0; busy(); ++spins) {
@@ -32,22 +30,22 @@ void SpinWhile(Busy busy) {
 }  // namespace
 
 gfxRasterPool::gfxRasterPool(int threads) {
-  for (int i = 1; i < threads; ++i) m_Workers.emplace_back([this] { Work(); });
+  for (int i = 1; i < threads; ++i) {
+    m_Workers.push_back(std::make_unique<Worker>());
+    Worker& w = *m_Workers.back();
+    w.thread = std::thread([this, &w] { Work(w); });
+  }
 }
 
 gfxRasterPool::~gfxRasterPool() {
-  m_Stop = true;
-  NextGeneration();
-  for (std::thread& t : m_Workers) t.join();
-}
-
-void gfxRasterPool::NextGeneration() {
   {
-    // Under the lock, so a worker going to sleep cannot miss it.
     std::lock_guard lock(m_Mutex);
-    m_Generation.fetch_add(1);
+    m_Stop = true;
   }
-  m_Wake.notify_all();
+  for (auto& w : m_Workers) {
+    w->wake.notify_one();
+    w->thread.join();
+  }
 }
 
 void gfxRasterPool::TakeBands() {
@@ -57,11 +55,12 @@ void gfxRasterPool::TakeBands() {
   }
 }
 
-void gfxRasterPool::Run(int bands, void (*task)(void*, int), void* context) {
-  if (bands <= 0) return;
-  if (m_Workers.empty()) {
+int gfxRasterPool::Run(int bands, void (*task)(void*, int), void* context, int threads) {
+  if (bands <= 0) return 0;
+  const int helpers = std::min({int(m_Workers.size()), bands - 1, threads - 1});
+  if (helpers <= 0) {
     for (int band = 0; band < bands; ++band) task(context, band);
-    return;
+    return 0;
   }
   // No worker is inside a job here: the last Run waited for them.
   m_Bands = bands;
@@ -70,30 +69,28 @@ void gfxRasterPool::Run(int bands, void (*task)(void*, int), void* context) {
   m_Next.store(0);
   m_Done.store(0);
   m_Open.store(true);
-  NextGeneration();
+  {
+    std::lock_guard lock(m_Mutex);
+    for (int i = 0; i < helpers; ++i) m_Workers[size_t(i)]->woken = true;
+  }
+  for (int i = 0; i < helpers; ++i) m_Workers[size_t(i)]->wake.notify_one();
   TakeBands();
   SpinWhile([&] { return m_Done.load(std::memory_order_acquire) < bands; });
   // Close the job, then wait for workers that entered it to leave: a worker
   // counts itself in before it looks whether the job is open.
   m_Open.store(false);
   SpinWhile([&] { return m_Inside.load() != 0; });
+  return helpers;
 }
 
-void gfxRasterPool::Work() {
-  // The generation the pool started with: a job or the stop may come before
-  // this thread first runs.
-  uint32_t seen = 0;
+void gfxRasterPool::Work(Worker& self) {
   for (;;) {
-    for (int spins = 1; m_Generation.load() == seen; ++spins) {
-      if (spins < kSpins) {
-        Pause();
-      } else {
-        std::unique_lock lock(m_Mutex);
-        m_Wake.wait(lock, [&] { return m_Generation.load() != seen; });
-      }
+    {
+      std::unique_lock lock(m_Mutex);
+      self.wake.wait(lock, [&] { return self.woken || m_Stop; });
+      if (m_Stop) return;
+      self.woken = false;
     }
-    seen = m_Generation.load();
-    if (m_Stop) return;
     m_Inside.fetch_add(1);
     if (m_Open.load()) TakeBands();
     m_Inside.fetch_sub(1);

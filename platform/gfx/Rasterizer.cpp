@@ -687,8 +687,8 @@ const uint32_t* OneToOne(const gfxRasterState& s, const TriangleAttributes& t, i
 // pixel across and down means the gradients are exactly 256 texel steps of
 // 1/65536 per 1/256 pixel, so every value is exact and needs no division.
 const uint32_t* OneToOneAtOnce(const gfxRasterState& s, const int64_t X[3], const int64_t Y[3],
-                               const int64_t U[3], const int64_t V[3], int64_t area, int x0,
-                               int y0, int n, int rows) {
+                               const int64_t U[3], const int64_t V[3], int64_t area, int x0, int y0,
+                               int n, int rows) {
   auto gradients = [&](const int64_t A[3], Int128& gx, Int128& gy) {
     const Int128 a1 = A[1] - A[0], a2 = A[2] - A[0];
     gx = a1 * (Y[2] - Y[0]) - a2 * (Y[1] - Y[0]);
@@ -711,8 +711,9 @@ const uint32_t* OneToOneAtOnce(const gfxRasterState& s, const int64_t X[3], cons
 
 }  // namespace
 
-bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxRasterVertex& b,
-                   const gfxRasterVertex& c, const gfxRasterVertex& d) {
+gfxQuadPlan gfxPlanQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxRasterVertex& b,
+                        const gfxRasterVertex& c, const gfxRasterVertex& d) {
+  gfxQuadPlan plan;
   const gfxRasterVertex* v[4] = {&a, &b, &c, &d};
   int64_t X[4], Y[4];
   const float xs[4] = {a.x, b.x, c.x, d.x}, ys[4] = {a.y, b.y, c.y, d.y};
@@ -730,29 +731,15 @@ bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxR
       U[i] = Quantize(v[i]->u, s.texWidth), V[i] = Quantize(v[i]->v, s.texHeight);
     fast = U[0] + U[2] == U[1] + U[3] && V[0] + V[2] == V[1] + V[3];
   }
-  if (!fast) {
-    SnappedTriangle first, second;
-    const bool drawFirst = first.Snap3(s, a, b, c), drawSecond = second.Snap3(s, c, d, a);
-    // Both triangles facing the same way: one walk.
-    const int64_t area0 = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
-    const int64_t area1 = (X[3] - X[2]) * (Y[0] - Y[2]) - (Y[3] - Y[2]) * (X[0] - X[2]);
-    if (area0 != 0 && area1 != 0 && (area0 > 0) == (area1 > 0)) {
-      if (drawFirst && drawSecond) RasterPolygon(s, first, second);
-      return true;
-    }
-    if (drawFirst) gfxRasterTriangle(s, a, b, c);
-    if (drawSecond) gfxRasterTriangle(s, c, d, a);
-    return false;
-  }
+  if (!fast) return plan;
 
   // Both triangles wind the same way.
   int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
-  if (Culled(s, area)) return true;
-  const gfxRasterVertex* t[3] = {v[0], v[1], v[2]};
+  plan.kind = gfxQuadPlan::Kind::Empty;
+  if (Culled(s, area)) return plan;
   int64_t TX[3] = {X[0], X[1], X[2]}, TY[3] = {Y[0], Y[1], Y[2]};
   int64_t TU[3] = {U[0], U[1], U[2]}, TV[3] = {V[0], V[1], V[2]};
   if (area < 0) {
-    std::swap(t[1], t[2]);
     std::swap(TX[1], TX[2]);
     std::swap(TY[1], TY[2]);
     std::swap(TU[1], TU[2]);
@@ -768,28 +755,79 @@ bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxR
   const int x1 = int(std::min<int64_t>(s.clipRight, CeilDiv(maxX, kSub))) - 1;
   const int y0 = int(std::max<int64_t>(s.clipTop, CeilDiv(minY, kSub)));
   const int y1 = int(std::min<int64_t>(s.clipBottom, CeilDiv(maxY, kSub))) - 1;
-  if (x0 > x1 || y0 > y1) return true;
+  if (x0 > x1 || y0 > y1) return plan;
 
   const int n = x1 - x0 + 1;
-  Shader shader(s, n);
-  if (s.texture) {
-    if (const uint32_t* texels = OneToOneAtOnce(s, TX, TY, TU, TV, area, x0, y0, n, y1 - y0 + 1)) {
-      shader.Blit(texels, x0, y0, y1, n, a.colour);
+  plan.x0 = x0, plan.n = n, plan.y0 = y0, plan.y1 = y1;
+  plan.colour = a.colour;
+  if (!s.texture) {
+    plan.kind = gfxQuadPlan::Kind::Fill;
+    return plan;
+  }
+  if (const uint32_t* texels = OneToOneAtOnce(s, TX, TY, TU, TV, area, x0, y0, n, y1 - y0 + 1)) {
+    plan.kind = gfxQuadPlan::Kind::Blit;
+    plan.texels = texels;
+    return plan;
+  }
+  // Sampled: the texture axes are set up in the rows drawn.
+  plan.kind = gfxQuadPlan::Kind::Sampled;
+  plan.left = left;
+  for (int i = 0; i < 3; ++i)
+    plan.X[i] = TX[i], plan.Y[i] = TY[i], plan.U[i] = TU[i], plan.V[i] = TV[i];
+  plan.area = area;
+  return plan;
+}
+
+bool gfxRasterPlannedQuad(const gfxRasterState& s, const gfxQuadPlan& plan,
+                          const gfxRasterVertex& a, const gfxRasterVertex& b,
+                          const gfxRasterVertex& c, const gfxRasterVertex& d) {
+  using Kind = gfxQuadPlan::Kind;
+  if (plan.kind == Kind::Walk) {
+    // Not a rectangle filled row by row: as two triangles, in one walk when
+    // they face the same way.
+    SnappedTriangle first, second;
+    const bool drawFirst = first.Snap3(s, a, b, c), drawSecond = second.Snap3(s, c, d, a);
+    int64_t X[4], Y[4];
+    const float xs[4] = {a.x, b.x, c.x, d.x}, ys[4] = {a.y, b.y, c.y, d.y};
+    SnapCorners(xs, ys, X, Y);
+    const int64_t area0 = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    const int64_t area1 = (X[3] - X[2]) * (Y[0] - Y[2]) - (Y[3] - Y[2]) * (X[0] - X[2]);
+    if (area0 != 0 && area1 != 0 && (area0 > 0) == (area1 > 0)) {
+      if (drawFirst && drawSecond) RasterPolygon(s, first, second);
       return true;
     }
+    if (drawFirst) gfxRasterTriangle(s, a, b, c);
+    if (drawSecond) gfxRasterTriangle(s, c, d, a);
+    return false;
+  }
+  if (plan.kind == Kind::Empty) return true;
+  // The plan's rows within the clip rectangle (a band of them, when drawn in bands).
+  const int y0 = std::max(plan.y0, s.clipTop), y1 = std::min(plan.y1, s.clipBottom - 1);
+  if (y0 > y1) return true;
+  const int x0 = plan.x0, n = plan.n;
+  Shader shader(s, n);
+  if (plan.kind == Kind::Blit) {
+    shader.Blit(plan.texels + size_t(y0 - plan.y0) * size_t(s.texWidth), x0, y0, y1, n,
+                plan.colour);
+    return true;
   }
   TriangleAttributes attributes;
-  attributes.colour = a.colour;
-  attributes.textured = s.texture != nullptr;
+  attributes.colour = plan.colour;
+  attributes.textured = plan.kind == Kind::Sampled;
   if (attributes.textured) {
-    attributes.MapTexture(s, TX, TY, TU, TV, area, left, y0);
+    attributes.MapTexture(s, plan.X, plan.Y, plan.U, plan.V, plan.area, plan.left, y0);
     if (const uint32_t* texels = OneToOne(s, attributes, x0, n, y1 - y0 + 1)) {
-      shader.Blit(texels, x0, y0, y1, n, a.colour);
+      shader.Blit(texels, x0, y0, y1, n, plan.colour);
       return true;
     }
   }
   for (int y = y0; y <= y1; ++y, attributes.NextRow()) shader.Part(attributes, y, x0, n);
   return true;
+}
+
+bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxRasterVertex& b,
+                   const gfxRasterVertex& c, const gfxRasterVertex& d) {
+  return gfxRasterPlannedQuad(s, gfxPlanQuad(s, a, b, c, d), a, b, c, d);
 }
 
 void gfxRasterLine(const gfxRasterState& s, const gfxRasterVertex& a, const gfxRasterVertex& b) {

@@ -46,4 +46,31 @@ void gfxRasterTriangle(const gfxRasterState& state, const gfxRasterVertex& a,
 // as the two triangles (returns false).
 bool gfxRasterQuad(const gfxRasterState& state, const gfxRasterVertex& a, const gfxRasterVertex& b,
                    const gfxRasterVertex& c, const gfxRasterVertex& d);
+
+// What a quad's rows need, worked out once for the whole clip rectangle so
+// that bands of it (the same state clipped to fewer rows) draw without
+// setting the quad up again: an axis-aligned rectangle's pixels and texels.
+struct gfxQuadPlan {
+  enum class Kind : uint8_t {
+    Walk,     // not such a rectangle: set up in every call
+    Empty,    // no pixel, or culled
+    Fill,     // untextured, one colour
+    Blit,     // the texture's texels one to one, from texels down its rows
+    Sampled,  // texels sampled along the texture axes
+  };
+  Kind kind = Kind::Walk;
+  int x0 = 0, n = 0, y0 = 0, y1 = -1;  // pixels x0..x0+n-1 of rows y0..y1
+  uint32_t colour = 0;
+  const uint32_t* texels = nullptr;
+  int left = 0;  // Sampled: the snapped corners of one triangle, of positive area
+  int64_t X[3] = {}, Y[3] = {}, U[3] = {}, V[3] = {}, area = 0;
+};
+gfxQuadPlan gfxPlanQuad(const gfxRasterState& state, const gfxRasterVertex& a,
+                        const gfxRasterVertex& b, const gfxRasterVertex& c,
+                        const gfxRasterVertex& d);
+// gfxRasterQuad with the plan made for the same state (or one clipped to
+// fewer rows) and corners.
+bool gfxRasterPlannedQuad(const gfxRasterState& state, const gfxQuadPlan& plan,
+                          const gfxRasterVertex& a, const gfxRasterVertex& b,
+                          const gfxRasterVertex& c, const gfxRasterVertex& d);
 void gfxRasterLine(const gfxRasterState& state, const gfxRasterVertex& a, const gfxRasterVertex& b);

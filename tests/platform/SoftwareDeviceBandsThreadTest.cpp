@@ -1,7 +1,7 @@
 // Band-parallel rasterization: the device's pictures and depth buffers on
 // two and seven threads against one, byte for byte, over random batches in
-// every blend mode, stage operation, filter, addressing and depth state; and
-// the pool that runs the bands.
+// every blend mode, stage operation, filter, addressing and depth state; the
+// threads a frame's work is worth; and the pool that runs the bands.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "GfxTestDevice.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/GfxMatrix.h"
 #include "platform/gfx/PixelSpansAvx2.h"
@@ -309,7 +310,7 @@ TEST(SoftwareDeviceBandsThread, PoolRunsEveryBandOnceBeforeRunReturns) {
         ++runs[size_t(band)];  // each band once, so no two threads share a slot
         total.fetch_add(1, std::memory_order_relaxed);
       };
-      pool.Run(bands, task);
+      pool.Run(bands, task, threads);
       for (int b = 0; b < 64; ++b) ASSERT_EQ(runs[size_t(b)], b < bands ? 1 : 0) << job;
     }
     EXPECT_EQ(total.load(), 300 / 64 * (63 * 64 / 2) + (300 % 64) * (300 % 64 - 1) / 2);
@@ -320,7 +321,68 @@ TEST(SoftwareDeviceBandsThread, PoolRunsEveryBandOnceBeforeRunReturns) {
     gfxRasterPool quick(4);
     int runs = 0;
     auto task = [&](int) { ++runs; };
-    quick.Run(1, task);
+    std::atomic<int> runs2{0};
+    auto task2 = [&](int) { runs2.fetch_add(1); };
+    EXPECT_EQ(quick.Run(1, task, 4), 0);  // one band: no worker woken
     EXPECT_EQ(runs, 1);
+    EXPECT_EQ(quick.Run(8, task2, 3), 2);  // at most the threads asked for
+    EXPECT_EQ(runs2.load(), 8);
   }
+}
+
+TEST(SoftwareDeviceBandsThread, LightFramesWakeNoWorkerAndHeavyOnesUseThePool) {
+  GfxTestDevice t(1024, 768);
+  gfxDevice& d = t.Device();
+  d.SetRasterThreads(8);
+  std::vector<uint32_t> glyph(8 * 16), sprite(64 * 64);
+  for (size_t i = 0; i < glyph.size(); ++i) glyph[i] = i % 3 ? 0xFFFFFFFFu : 0x40FFFFFFu;
+  for (size_t i = 0; i < sprite.size(); ++i)
+    sprite[i] = 0x80000000u | uint32_t(i * 2654435761u >> 8);
+  gfxTexture* glyphs = t.MakeTexture(8, 16, glyph);
+  gfxTexture* turning = t.MakeTexture(64, 64, sprite);
+  auto frame = [&](auto draw) {
+    d.ResetStats();
+    EXPECT_TRUE(d.BeginScene());
+    EXPECT_TRUE(d.Clear(GFX_CLEAR_TARGET, 0xFF204060u, 1.0f, 0));
+    draw();
+    EXPECT_TRUE(d.EndScene());
+    return d.Stats();
+  };
+
+  // A page of text and a few flat panels: the calling thread alone.
+  const gfxDeviceStats text = frame([&] {
+    d.SetTexture(0, nullptr);
+    for (int i = 0; i < 4; ++i) t.Quad(100.0f + 200 * i, 50, 260.0f + 200 * i, 90, 0x80102030u);
+    d.SetTexture(0, glyphs);
+    for (int i = 0; i < 1200; ++i) {
+      const float x = float(i % 100 * 10), y = float(100 + i / 100 * 20);
+      t.Quad(x, y, x + 8, y + 16, i % 2 ? 0xFFFFFFFFu : 0xFFFFD080u);
+    }
+  });
+  EXPECT_EQ(text.workersWoken, 0);
+  EXPECT_EQ(text.pooledJobs, 0);
+  EXPECT_GT(text.drawCalls, 1200);
+
+  // Turned, scaled and filtered sprites over the whole screen: the pool.
+  const gfxDeviceStats turned = frame([&] {
+    d.SetTexture(0, turning);
+    d.SetSamplerState(0, gfxSamplerState::MagFilter, GFX_FILTER_LINEAR);
+    d.SetSamplerState(0, gfxSamplerState::MinFilter, GFX_FILTER_LINEAR);
+    for (int i = 0; i < 60; ++i) {
+      const float cx = float(i * 97 % 1024), cy = float(i * 61 % 768), r = 200, a = 0.1f * i;
+      gfxVertex v[4];
+      for (int k = 0; k < 4; ++k) {
+        const float angle = a + 1.5708f * k;
+        v[k] = {cx + r * std::cos(angle),
+                cy + r * std::sin(angle),
+                0.5f,
+                0xFFFFFFFFu,
+                float(k == 1 || k == 2),
+                float(k >= 2)};
+      }
+      t.Quad(v);
+    }
+  });
+  EXPECT_GT(turned.pooledJobs, 0);
+  EXPECT_GT(turned.workersWoken, 0);
 }

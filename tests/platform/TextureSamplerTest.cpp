@@ -178,7 +178,7 @@ TEST(PixelSpans, RunsOfAnyLengthMatchSinglePixels) {
         gfxModulateColoursSpan(out.data(), src.data(), colours.data(), n);
         for (int i = 0; i < n; ++i)
           ASSERT_EQ(out[size_t(i)], gfxCombinePixel(src[size_t(i)], colours[size_t(i)],
-                                                   GFX_TOP_MODULATE, GFX_TOP_MODULATE));
+                                                    GFX_TOP_MODULATE, GFX_TOP_MODULATE));
         ASSERT_EQ(out[size_t(n)], guard);
 
         const uint32_t pixel = trial % 4 == 0 ? 0xFF123456u : trial % 4 == 1 ? 0x00FFFFFFu : src[0];
@@ -214,8 +214,8 @@ TEST(PixelSpans, RunsOfAnyLengthMatchSinglePixels) {
 // exactly their run.
 TEST(PixelSpans, FillWritesExactlyItsRun) {
   std::vector<uint32_t> row(2100);
-  for (size_t n : {size_t(0), size_t(1), size_t(7), size_t(511), size_t(512), size_t(513),
-                   size_t(2047)})
+  for (size_t n :
+       {size_t(0), size_t(1), size_t(7), size_t(511), size_t(512), size_t(513), size_t(2047)})
     for (size_t offset : {size_t(0), size_t(1), size_t(3)}) {
       std::fill(row.begin(), row.end(), 0x11223344u);
       gfxFillSpan(row.data() + offset, 0xFF405060u, n);
@@ -263,7 +263,7 @@ TEST(PixelSpans, RectangleBlendsMatchASpanPerRow) {
   const uint32_t colours[] = {0xFFFFFFFFu, 0xFFFFD040u, 0x80C0FF80u, 0xFF80C0FFu};
   for (int pass = 0; pass < 2; ++pass) {
     gfxAllowAvx2(pass == 0);
-    for (int n = 1; n <= 40; n += 3)
+    for (int n = 1; n <= 40; ++n)
       for (uint32_t colour : colours)
         for (gfxRectBlend blend : {gfxRectBlend::Alpha, gfxRectBlend::Add}) {
           const int rows = 5, srcPitch = n + int(random() % 7), dstPitch = n + int(random() % 9);
@@ -271,8 +271,8 @@ TEST(PixelSpans, RectangleBlendsMatchASpanPerRow) {
           for (size_t i = 0; i < src.size(); ++i) {
             // Row 1 wholly clear, as a glyph cell's top and bottom rows are.
             const uint32_t alpha = i / size_t(srcPitch) == 1 || i % 5 == 0 ? 0
-                                   : i % 5 == 1                          ? 255
-                                                                         : random() & 0xFF;
+                                   : i % 5 == 1                            ? 255
+                                                                           : random() & 0xFF;
             src[i] = alpha << 24 | (i % 7 == 0 ? random() & 0xFFFFFF : 0xFFFFFF);
           }
           for (uint32_t& d : dst) d = random();
