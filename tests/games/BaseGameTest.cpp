@@ -339,6 +339,18 @@ TEST_F(BaseGameBench, IteratedObjectsCountOrKeepTheirSpecialValue) {
   EXPECT_EQ(bench.Profile().progress.object_name_sets_2[4], (std::set<std::string>{"key"}));
 }
 
+TEST_F(BaseGameBench, TheTranslateArrowIsMadeOnceAndGoesWithTheGame) {
+  {
+    CBaseGame arrowed;
+    ASSERT_TRUE(arrowed.Init());
+    ASSERT_TRUE(arrowed.Init());
+    EXPECT_NE(arrowed.translate_arrow_anim, -1);
+  }
+  EXPECT_EQ(bench.animations,
+            (std::vector<std::string>{"create translate_arrow", "play translate_arrow",
+                                      "release translate_arrow"}));
+}
+
 TEST_F(BaseGameBench, GamesGiveBackEveryEmitterTheyMake) {
   const int hints = bench.LiveEmitters("Get_Hint");
   const int streams = bench.LiveEmitters("Get_Hint_Move");

@@ -75,6 +75,12 @@ GameBench::GameBench() {
               "</Animation><Animation><name>translate_arrow</name>"
               "<path>Fixtures/anim_test.xml</path></Animation></Animations>");
   g_AnimationLibrary.Init();
+  g_AnimationLibrary.observer = [this](const char* call, int id, const char* name) {
+    if (name) m_Animated.emplace_back(id, name);
+    const auto made = std::find_if(m_Animated.begin(), m_Animated.end(),
+                                   [id](const auto& entry) { return entry.first == id; });
+    animations.push_back(std::string(call) + " " + (made == m_Animated.end() ? "?" : made->second));
+  };
 
   kit.Engine().files["Fixtures/bench.res"] =
       "Sprite spt_64x32 { texture = \"Fixtures/spt_64x32.png\" rect = 0,0,64,32 }\n"
@@ -98,6 +104,7 @@ GameBench::GameBench() {
 GameBench::~GameBench() {
   m_Sprites.reset();
   g_ParticleManager.observer = nullptr;
+  g_AnimationLibrary.observer = nullptr;
   g_GameDialogs = {};
   g_GameHudQueries = {};
   g_ProfileManager.Clear();

@@ -2,7 +2,8 @@
 // the HUD's layer 2 from interface strings, a scene of the registry from a
 // "Scene" text, a current profile in a temporary folder, frames of scripted
 // input that drive a game through the controller's order of its slots, and
-// recorders for emitters, sounds, cursors and the events of both channels.
+// recorders for emitters, animations, sounds, cursors and the events of both
+// channels.
 // The dialog and HUD seams of the games are installed while it lives.
 #pragma once
 
@@ -77,6 +78,9 @@ class GameBench {
   // ---- recorders
   // "create Get_Hint", "start Get_Hint", "stop Get_Hint", "delete Get_Hint".
   std::vector<std::string> emitters;
+  // "create translate_arrow", "play translate_arrow", "stop ...",
+  // "release ...".
+  std::vector<std::string> animations;
   // How many emitters made by the effect are alive in the layer.
   int LiveEmitters(const std::string& effect) const;
   // Events of channel 1 (the game events) with that id, in order.
@@ -90,5 +94,6 @@ class GameBench {
 
  private:
   std::unique_ptr<engResourceSet> m_Sprites;
-  std::vector<std::pair<int, std::string>> m_Made;  // emitter id, effect
+  std::vector<std::pair<int, std::string>> m_Made;      // emitter id, effect
+  std::vector<std::pair<int, std::string>> m_Animated;  // instance id, animation
 };
