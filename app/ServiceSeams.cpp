@@ -4,6 +4,7 @@
 #include "app/SceneShellDriver.h"
 #include "app/ScreenScaling.h"
 #include "dialogs/DialogControls.h"
+#include "dialogs/GameDialogAnswers.h"
 #include "games/CurrentGame.h"
 #include "games/GuiGameAnswers.h"
 #include "gui/hud/HudControls.h"
@@ -14,6 +15,7 @@
 #include "world/SceneWorldObjects.h"
 #include "world/WorldObjectRegistry.h"
 #include "world/controller/ControllerInventory.h"
+#include "world/controller/GameController.h"
 
 void InstallServiceSeams() {
   RegisterHudControls();
@@ -28,6 +30,8 @@ void InstallServiceSeams() {
   InstallLevelClockQuery();
   InstallPlayedGames();
   InstallGuiGameContext();
+  InstallGameDialogs();
+  InstallGameHudQueries();
   InstallScreenScaling();
   InstallSceneShellDriver();
   RegisterGameScenes();

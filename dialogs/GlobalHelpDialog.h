@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "gui/XDialog.h"
@@ -17,6 +19,10 @@ class CGlobalHelpDialog : public CXDialog {
   void RemoveObjectGroup(int group) { std::erase(m_ObjectGroups, group); }
   // In the order they were added.
   const std::vector<int>& GetObjectGroups() const { return m_ObjectGroups; }
+
+  // Marks the notepad's sub-object of that name as found.
+  void MarkObjectFound(const std::string& name) { found_objects.insert(name); }
+  std::set<std::string> found_objects;
 
   // The pages the notepad holds, numbered from 0.
   int GetPageCount() const { return page_count; }

@@ -28,3 +28,17 @@ const TStepHint* g_CurrentHintStep = nullptr;
 std::string g_LastIteratedObjectType;
 bool g_NotebookFirstWrite = false;
 std::size_t g_LevelStartNotepadPageCount = 0;
+
+std::string g_HintFoundObjectType;
+std::string g_HintDraggedCombiObject;
+std::string g_HintCreatedCombiObject;
+
+void PostHintFindObject(const std::string& type) { g_HintFoundObjectType = type; }
+
+void PostHintDragCombiObject(const std::string& name) { g_HintDraggedCombiObject = name; }
+
+void PostHintCreateCombiObject(const std::string& name) { g_HintCreatedCombiObject = name; }
+
+std::string g_LastClickedObjectType;
+std::string g_LastDragDroppedType;
+std::string g_LastDragGrabbedName;

@@ -76,6 +76,20 @@ struct TStepHint;
 // The hint engine keeps it.
 extern const TStepHint* g_CurrentHintStep;
 
+// What the games post: the type of the object found last (FIND_OBJ), the
+// name of the object dragged last (DRAG_COMBI_OBJ) and of the object a
+// combination created (CREATE_COMBI_OBJ and DRAG_COMBI_OBJ), and the texts
+// of the last click, drop and grab.
+extern std::string g_HintFoundObjectType;
+extern std::string g_HintDraggedCombiObject;
+extern std::string g_HintCreatedCombiObject;
+void PostHintFindObject(const std::string& type);
+void PostHintDragCombiObject(const std::string& name);
+void PostHintCreateCombiObject(const std::string& name);
+extern std::string g_LastClickedObjectType;
+extern std::string g_LastDragDroppedType;
+extern std::string g_LastDragGrabbedName;
+
 // What world objects post: the type of the object whose state last advanced
 // and the first notebook write of a level.
 extern std::string g_LastIteratedObjectType;

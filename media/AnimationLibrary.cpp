@@ -147,6 +147,7 @@ int CAnimationLibrary::Create(const char* name) {
   const TAnimStateKey key{this, id, entry};
   m_Instances[id] = {GetOrCreatePlayState(key), key};
   ++m_NextId;
+  if (observer) observer("create", id, name);
   return id;
 }
 
@@ -184,6 +185,7 @@ bool CAnimationLibrary::Release(int& id, bool freeResources) {
     // The use is given back through the key, also by an instance that got
     // no play state.
     const TAnimStateKey key = instance->second.key;
+    if (observer) observer("release", id, nullptr);
     m_PlayStates.erase(key);
     m_Instances.erase(instance);
     if (key.entry) ReleaseUse(key.entry, freeResources);
@@ -342,6 +344,7 @@ bool CAnimationLibrary::Play(int id, bool play, bool restart, bool resetToStart)
   if (id == -1) return false;
   auto instance = m_Instances.find(id);
   if (instance == m_Instances.end()) return false;
+  if (observer) observer(play ? "play" : "stop", id, nullptr);
   ActivatePlayState(instance->second.key, play, restart);
   if (!resetToStart) return true;
   TAnimPlayState* state = FindPlayState(id);

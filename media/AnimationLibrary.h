@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -132,6 +133,10 @@ class CAnimationLibrary {
 
   // Deletes every entry's resource set and empties the entry table.
   void FreeAllResources();
+
+  // Told of each instance made ("create", with the animation's name),
+  // played or stopped through Play, and released; tests record through it.
+  std::function<void(const char* call, int id, const char* name)> observer;
 
   // Whether the last advance ended a run of the animation: its last part
   // ended (whether it starts again or not), or its part no longer plays.

@@ -97,7 +97,9 @@ int CParticleManager::Create(const char* name) {
     if (prototype == FX_NO_EMITTER) return FX_NO_EMITTER;
     m_Prototypes[name] = prototype;
   }
-  return m_Layer.Duplicate(prototype);
+  const int id = m_Layer.Duplicate(prototype);
+  if (observer && id != FX_NO_EMITTER) observer("create", id, name);
+  return id;
 }
 
 void CParticleManager::Preload(const std::string& name) {
@@ -131,10 +133,14 @@ int CParticleManager::LoadEffectFile(const TMagicEffectEntry& entry) {
   return prototype;
 }
 
-void CParticleManager::Start(int id) { m_Layer.SetState(id, FX_PLAYING); }
+void CParticleManager::Start(int id) {
+  if (observer && m_Layer.Exists(id)) observer("start", id, nullptr);
+  m_Layer.SetState(id, FX_PLAYING);
+}
 
 void CParticleManager::Stop(int id, bool immediate) {
   if (m_Layer.GetState(id) == FX_STOPPED) return;
+  if (observer) observer("stop", id, nullptr);
   m_Layer.SetState(id, immediate ? FX_STOPPED : FX_INTERRUPTED);
 }
 
@@ -174,6 +180,7 @@ void CParticleManager::Render(int id, const int* alphaLimit, bool toScreen) {
 }
 
 void CParticleManager::Delete(int& id) {
+  if (observer && m_Layer.Exists(id)) observer("delete", id, nullptr);
   m_Layer.Delete(id);
   id = FX_NO_EMITTER;
 }

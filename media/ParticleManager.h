@@ -4,6 +4,7 @@
 // calls on those emitters, and retired emitters that are left to die out.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,6 +88,10 @@ class CParticleManager {
   // Draws the group's emitters at alpha limit 255, mapped to the screen.
   void RenderGroup(int group);
   const std::map<int, std::vector<int>>& RetiredGroups() const { return m_Retired; }
+
+  // Told of each emitter made ("create", with the effect's name), started,
+  // stopped and deleted; tests record through it.
+  std::function<void(const char* call, int id, const char* effect)> observer;
 
   // The reader of list and effect files; tests put their own here.
   void SetFileReader(const VfsFileReader& reader) { m_Files = reader; }

@@ -397,6 +397,34 @@ void Videos() {
   }
 }
 
+// The parameter lists of the bundled game records, one entry a line.
+void GameParams(const fs::path& source) {
+  int n = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(source / "data" / "Data" / "Maps")) {
+    if (entry.path().filename() != "main.xml") continue;
+    TiXmlDocument document;
+    if (!document.LoadFile(entry.path().string().c_str())) continue;
+    std::vector<const TiXmlElement*> stack = {document.RootElement()};
+    while (!stack.empty()) {
+      const TiXmlElement* element = stack.back();
+      stack.pop_back();
+      if (!element) continue;
+      if (std::strcmp(element->Value(), "game_params") == 0) {
+        std::string lines;
+        for (const TiXmlElement* i = element->FirstChildElement("i"); i;
+             i = i->NextSiblingElement("i"))
+          lines += std::string(lines.empty() ? "" : "\n") + (i->GetText() ? i->GetText() : "");
+        Put("game_params", "record-" + std::to_string(n++) + ".txt",
+            Bytes(lines.begin(), lines.end()));
+        continue;
+      }
+      for (const TiXmlElement* child = element->FirstChildElement(); child;
+           child = child->NextSiblingElement())
+        stack.push_back(child);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -410,6 +438,7 @@ int main(int argc, char** argv) {
   Sounds();
   Packs();
   Particles(argv[2]);
+  GameParams(argv[2]);
   EngineTexts();
   Descriptions();
   SavedTexts();

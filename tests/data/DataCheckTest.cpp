@@ -18,12 +18,14 @@ namespace fs = std::filesystem;
 
 std::string Describe(const std::vector<TDataProblem>& problems) {
   std::string text;
-  for (const TDataProblem& p : problems) text += p.file + ": " + p.element + ": " + p.message + "\n";
+  for (const TDataProblem& p : problems)
+    text += p.file + ": " + p.element + ": " + p.message + "\n";
   return text;
 }
 
 TEST(DataCheck, TheBundledDataSetPasses) {
-  const std::vector<TDataProblem> problems = CheckDataFolder(ENGINE_BUILD_DIR, ENGINE_VFS_MODULE_PATH);
+  const std::vector<TDataProblem> problems =
+      CheckDataFolder(ENGINE_BUILD_DIR, ENGINE_VFS_MODULE_PATH);
   EXPECT_TRUE(problems.empty()) << Describe(problems);
 }
 
@@ -101,9 +103,10 @@ TEST(DataCheck, DialogWithoutItsTypeAndHiddenEnabledDialogAreNamed) {
   ASSERT_TRUE(copy.Replace("Data/Gui/Hiding/main.xml",
                            "<class_name>CGlobalMapHidingDialog</class_name><type>Dialog</type>",
                            "<class_name>CGlobalMapHidingDialog</class_name>"));
-  ASSERT_TRUE(copy.Replace("Data/Gui/Authorize/AuthorizeInterface.xml",
-                           "<name>exit_dialog</name><pos x=\"0\" y=\"0\"/><visible>0</visible><enable>0</enable>",
-                           "<name>exit_dialog</name><pos x=\"0\" y=\"0\"/><visible>0</visible>"));
+  ASSERT_TRUE(copy.Replace(
+      "Data/Gui/Authorize/AuthorizeInterface.xml",
+      "<name>exit_dialog</name><pos x=\"0\" y=\"0\"/><visible>0</visible><enable>0</enable>",
+      "<name>exit_dialog</name><pos x=\"0\" y=\"0\"/><visible>0</visible>"));
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
   ASSERT_EQ(problems.size(), 2u) << Describe(problems);
@@ -143,10 +146,11 @@ TEST(DataCheck, LoadingScreenAnimationAndAchievementFaultsAreNamed) {
 // a rectangle (drawn as nothing) and a state picture gone are named.
 TEST(DataCheck, LocationSpriteWithoutRectangleAndMissingStatePictureAreNamed) {
   const CDataCopy copy;
-  ASSERT_TRUE(copy.Replace("Data/Maps/village/Objects.res",
-                           "Sprite spt_chest { texture = \"Data/Maps/village/Images/chest.png\" "
-                           "rect = 0,0,150,120 }",
-                           "Sprite spt_chest { texture = \"Data/Maps/village/Images/chest.png\" }"));
+  ASSERT_TRUE(
+      copy.Replace("Data/Maps/village/Objects.res",
+                   "Sprite spt_chest { texture = \"Data/Maps/village/Images/chest.png\" "
+                   "rect = 0,0,150,120 }",
+                   "Sprite spt_chest { texture = \"Data/Maps/village/Images/chest.png\" }"));
   fs::remove(copy.Root() / "Data/Maps/village/Images/teapot_found.png");
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
@@ -187,5 +191,45 @@ TEST(DataCheck, AnimatedObjectCircleAndPanelFaultsAreNamed) {
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(problems[i].file, expected[i].first) << Describe(problems);
     EXPECT_EQ(problems[i].element, expected[i].second) << Describe(problems);
+  }
+}
+
+// A game record's parameters as the game reads them, and the effects and
+// animation every game makes.
+TEST(DataCheck, GameRecordParameterFaultsAreNamed) {
+  const CDataCopy copy;
+  const char* main = "Data/Maps/village/main.xml";
+  ASSERT_TRUE(copy.Replace(main, "<i>find_count:8</i>", ""));
+  ASSERT_TRUE(copy.Replace(main, "|teapot#1|", "|teapot|"));
+  ASSERT_TRUE(copy.Replace(main, "time#90%workshop_time", "time#90%workshop_tim"));
+  ASSERT_TRUE(copy.Replace(main, "|count#5%", "|cuont#5%"));
+  ASSERT_TRUE(copy.Replace(main, "attentiveness$5#%sharp_eye", "attentiveness$5%sharp_eye"));
+  ASSERT_TRUE(copy.Replace(main, "%swift_seeker", "%swift"));
+  ASSERT_TRUE(copy.Replace("Data/Scripts/Particles/magic.xml", "<name>Get_Hint_Move<",
+                           "<name>Get_Hint_Mvoe<"));
+  ASSERT_TRUE(copy.Replace("Data/Scripts/Animations/Animations.xml", "<name>translate_arrow<",
+                           "<name>translate_arow<"));
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Data/Scripts/Particles/magic.xml", "Get_Hint_Move"},
+      {"Data/Scripts/Animations/Animations.xml", "translate_arrow"},
+      {"finds", "find_count"},
+      {"finds", "teapot"},
+      {"promts", "cuont#5%workshop_half"},
+      {"promts", "workshop_tim"},
+      {"achievements", "attentiveness$5%sharp_eye"},
+      {"achievements", "swift"},
+  };
+  ASSERT_EQ(problems.size(), expected.size()) << Describe(problems);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const TDataProblem& p = problems[i];
+    if (i >= 2) {
+      EXPECT_EQ(p.file, "data/Maps/village/main.xml") << Describe(problems);
+      EXPECT_EQ(p.element, "sub 0 game 0 \"" + expected[i].first + "\"") << Describe(problems);
+    } else {
+      EXPECT_EQ(p.file, expected[i].first) << Describe(problems);
+    }
+    EXPECT_NE(p.message.find(expected[i].second), std::string::npos) << Describe(problems);
   }
 }

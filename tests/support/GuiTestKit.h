@@ -58,6 +58,12 @@ class GuiTestEngine : public RecordingEngine {
   }
   void Gfx_EndScene() override { ++scenesEnded; }
   void Gfx_Clear(uint32_t) override {}
+  // Texture filtering switched: the value and how many quads were drawn then.
+  void System_SetStateBool(int state, bool value) override {
+    if (state == STATE_TEXTURE_FILTER) filterChanges.push_back({value, quads.size()});
+    RecordingEngine::System_SetStateBool(state, value);
+  }
+  std::vector<std::pair<bool, size_t>> filterChanges;
   void Channel_PauseAll() override { ++pauseAlls; }
   void Channel_ResumeAll() override { ++resumeAlls; }
   uint32_t* Texture_Lock(const engTextureHandle* texture, bool readOnly, int left, int top,

@@ -24,6 +24,7 @@
 #include "engine/TextConvert.h"
 #include "engine/TranslationTable.h"
 #include "engine/XmlText.h"
+#include "games/BaseGame.h"
 #include "gui/GuiManager.h"
 #include "gui/XDialog.h"
 #include "gui/hud/HudControls.h"
@@ -130,6 +131,7 @@ class CDataChecker {
     CheckScenes();
     CheckBranding();
     CheckObjectList("Data/Scripts/Objects/Instruments.xml", "Data/Scripts/Objects/Instruments.res");
+    CheckGameBase();
     CheckLocations();
     CheckCircles();
     CheckGlobalObjectsPanel();
@@ -837,6 +839,7 @@ class CDataChecker {
           if (set)
             for (const std::string& back : game.Backgrounds)
               NeedSprite(*set, location.Resources, main, element + " <Backgrounds>", back);
+          CheckGameRecordParams(main, element, game, location);
           for (const std::string* path : {&game.path, &game.path_inside, &game.path_top}) {
             if (path->empty()) continue;
             THOScene scene;
@@ -858,6 +861,84 @@ class CDataChecker {
               }
           }
         }
+    }
+  }
+
+  // The effects and the animation every game makes, and the achievements the
+  // records may name.
+  void CheckGameBase() {
+    for (const char* effect : {"Get_Hint", "Get_Hint_Move"})
+      NeedEffect(kParticleListFile, "game base", effect);
+    NeedAnimation("Data/Scripts/Animations/Animations.xml", "game base", "translate_arrow");
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (LoadXmlFromPack("Data/Scripts/Game/Achievements/main.xml", document) &&
+        (root = document.FirstChildElement("Achievements")))
+      for (const TiXmlElement* a = root->FirstChildElement("achievement"); a;
+           a = a->NextSiblingElement("achievement"))
+        m_AchievementNames.insert(TextOf(a->FirstChildElement("name")));
+  }
+
+  // A game record's "finds", "promts" and "achievements" as the game reads
+  // them: every piece its parser drops, prompts without a text in the
+  // location and achievements the list lacks.
+  void CheckGameRecordParams(const std::string& main, const std::string& element, const TGame& game,
+                             const TLocation& location) {
+    const auto param = [&](const char* name) { return LookUpGameParam(game.game_params, name); };
+    const auto pieces = [](const std::string& text) {
+      std::set<std::string> out;
+      for (size_t start = 0;;) {
+        const size_t bar = text.find('|', start);
+        out.insert(text.substr(start, bar == std::string::npos ? bar : bar - start));
+        if (bar == std::string::npos) return out;
+        start = bar + 1;
+      }
+    };
+    const std::string finds = param("finds");
+    if (!finds.empty()) {
+      if (param("find_count").empty())
+        Problem(main, element + " \"finds\"",
+                "no \"find_count\": the list would stay empty and the game end at once");
+      for (const std::string& piece : pieces(finds)) {
+        CBaseGame probe;
+        probe.BuildFindCandidates(piece);
+        if (probe.find_names.empty() && probe.starred_find_names.empty())
+          Problem(main, element + " \"finds\"",
+                  "piece \"" + piece + "\" has no '#': it is dropped");
+      }
+    }
+    const auto dropped = [&](const char* name, const std::string& piece, bool kept) {
+      if (kept) return;
+      const bool formed =
+          piece.find('%') != std::string::npos && piece.find('#') != std::string::npos;
+      Problem(main, element + " \"" + name + "\"",
+              "piece \"" + piece + "\" is dropped: " +
+                  (formed ? "its kind is not in the table" : "it lacks '#' or '%'"));
+    };
+    std::set<std::string> tokens;
+    for (const TPlayerBlockDesc& block : location.Players_Desc_Blocks) {
+      std::vector<TPromt> promts = block.promts;
+      if (promts.empty() && !block.Promts.empty())
+        (void)ReadPromtsFile(block.Promts.c_str(), &promts);  // a missing file leaves none
+      for (const TPromt& p : promts) tokens.insert(p.token);
+    }
+    for (const std::string& piece : pieces(param("promts"))) {
+      const TPromptTriggers parsed = ParsePromptTriggerText(piece);
+      dropped("promts", piece, !parsed.empty() || piece.empty());
+      for (const auto& [kind, keys] : parsed)
+        for (const auto& [key, token] : keys)
+          if (!tokens.count(token))
+            Problem(main, element + " \"promts\"",
+                    "prompt \"" + token + "\" has no text in the location's player blocks");
+    }
+    for (const std::string& piece : pieces(param("achievements"))) {
+      const TAchievementTriggers parsed = ParseAchievementTriggerText(piece);
+      dropped("achievements", piece, !parsed.empty() || piece.empty());
+      for (const auto& [kind, keys] : parsed)
+        for (const auto& [key, name] : keys)
+          if (!m_AchievementNames.count(name))
+            Problem(main, element + " \"achievements\"",
+                    "achievement \"" + name + "\" is not in the achievements list");
     }
   }
 
@@ -925,6 +1006,7 @@ class CDataChecker {
   std::set<std::string> m_CornerTold;
   std::set<std::string> m_Sounds, m_Effects, m_Movies, m_Animations;
   std::set<std::string> m_LocationTypes;  // types of the locations' object descriptions
+  std::set<std::string> m_AchievementNames;
   std::map<std::string, std::unique_ptr<engResourceSet>> m_Scripts;
   engResourceSet* m_Main = nullptr;
 };

@@ -357,6 +357,9 @@ void AdvanceGameProgressState(int n);
 // Whether the game shows its own play view while it also has a top or an
 // inner view (or is a mini-game); false while the top or inner view shows.
 bool HasGameInnerView(CBaseGame* game);
+// Gives the game base the toolbar's hit test and HasGameInnerView
+// (games/GameHudQueries.h).
+void InstallGameHudQueries();
 // True while the hint engine runs the window game's hint file.
 extern bool g_WindowHintsLoaded;
 

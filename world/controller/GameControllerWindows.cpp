@@ -14,6 +14,7 @@
 #include "engine/TexturePixels.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
+#include "games/GameHudQueries.h"
 #include "gui/BaseListBox.h"
 #include "gui/GuiManager.h"
 #include "gui/XDialog.h"
@@ -360,6 +361,11 @@ bool HasGameInnerView(CBaseGame* game) {
   if (state == 0 && !rec->path_top.empty()) return false;
   if (state == 2 && !rec->path_inside.empty()) return false;
   return !rec->path_inside.empty() || !rec->path_top.empty() || game->IsMiniGame();
+}
+
+void InstallGameHudQueries() {
+  g_GameHudQueries.isPointOverToolbar = &IsPointOverToolbar;
+  g_GameHudQueries.hasInnerView = &HasGameInnerView;
 }
 
 bool CGameController::IsMouseOverExitMask(CBaseGame* game) const {

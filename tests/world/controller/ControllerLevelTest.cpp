@@ -29,6 +29,7 @@
 #include "world/controller/CirclesFile.h"
 #include "world/controller/ControllerHarness.h"
 #include "xml/CirclesDesc.h"
+#include "xml/GameParams.h"
 #include "xml/WindStruct.h"
 
 namespace {
@@ -553,3 +554,29 @@ TEST_F(ControllerLevel, AGameRegisteredForAFreeCodeIsPlayedToItsEnd) {
 }
 
 }  // namespace
+
+// While the new game fades in over the kept one, both are updated in the
+// same frames and their alphas add up to 255; the old one goes at the end.
+TEST_F(ControllerLevel, CrossFadedGamesShareTheirAlphaEveryFrame) {
+  bench.RecordGames();
+  const TGameParams saved = g_GameParams;
+  g_GameParams.alpha_translate = true;  // a fade of several frames
+  bench.controller.StartLevel(0, 0, true, false, false, false);
+  g_GuiManager.CloseModalDialogs(nullptr);  // an open dialog would drop the parent
+  bench.controller.StartLevel(0, 1, true, false, false, false);
+  g_GameParams = saved;
+  ASSERT_NE(g_ParentGame, nullptr);
+  ASSERT_EQ(g_CrossFade, 0.0f);
+  int frames = 0;
+  for (; g_ParentGame && frames < 100; ++frames) {
+    g_GameParams.alpha_translate = true;
+    bench.controller.UpdateGamesWithAlpha(0.05f);
+    if (g_ParentGame) {
+      EXPECT_FLOAT_EQ(g_CurrentGame->game_alpha + g_ParentGame->game_alpha, 255.0f) << frames;
+    }
+    bench.controller.StepCrossFade(0.05f);
+    g_GameParams = saved;
+  }
+  EXPECT_EQ(g_ParentGame, nullptr);
+  EXPECT_GT(frames, 2);
+}

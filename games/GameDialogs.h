@@ -1,0 +1,37 @@
+// The dialog calls the games make: games may not include the dialogs, so the
+// dialogs install these (InstallGameDialogs, dialogs/GameDialogAnswers.h);
+// until then every call does nothing and ShowObjectDescription answers false.
+#pragma once
+
+#include <string>
+
+class CXDialog;
+struct TPromt;
+
+struct TGameDialogs {
+  // The prompt dialog shows the prompt's caption in "caption_text", its text
+  // in "desc_text", and moves to the prompt's position.
+  void (*setPromt)(CXDialog* dialog, const TPromt& prompt) = nullptr;
+  // The object description dialog reads the description file; false for an
+  // empty path or an unreadable file.
+  bool (*showObjectDescription)(CXDialog* dialog, const std::string& path) = nullptr;
+  // The conversation dialog: the file the next conversation plays, and
+  // playing it (before the game or after it).
+  void (*setDialogFile)(CXDialog* dialog, const std::string& path) = nullptr;
+  void (*loadConversation)(CXDialog* dialog, bool beforeGame) = nullptr;
+  // The notepad's shown object groups and its found sub-objects.
+  void (*addObjectGroup)(CXDialog* dialog, int group) = nullptr;
+  void (*removeObjectGroup)(CXDialog* dialog, int group) = nullptr;
+  void (*markObjectFound)(CXDialog* dialog, const std::string& name) = nullptr;
+};
+
+extern TGameDialogs g_GameDialogs;
+
+// The calls through the seam; each does nothing without its answer or dialog.
+void SetPromtOf(CXDialog* dialog, const TPromt& prompt);
+bool ShowObjectDescriptionOf(CXDialog* dialog, const std::string& path);
+void SetDialogFileOf(CXDialog* dialog, const std::string& path);
+void LoadConversationOf(CXDialog* dialog, bool beforeGame);
+void AddObjectGroupOf(CXDialog* dialog, int group);
+void RemoveObjectGroupOf(CXDialog* dialog, int group);
+void MarkObjectFoundOf(CXDialog* dialog, const std::string& name);
