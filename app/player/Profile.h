@@ -66,10 +66,11 @@ struct TProfile {
   // Reads a .prf: the option defaults first, then name, rank name and the
   // options in the file; the stored rank name is kept. The file is then
   // rewritten complete when it is the stored name's own .prf (GetPrfPath);
-  // any other file is left untouched (logged). False when the file is missing, or when it cannot be
-  // read (too large, unreadable, a damaged length, bytes after the options):
-  // it is then kept aside (KeepDamagedFile, its copy in *keptAside) and the
-  // profile is unchanged but for its option defaults.
+  // any other file is left untouched (logged). False when the file is
+  // missing, or when it cannot be read (too large, unreadable, a damaged
+  // length, bytes after the options): it is then kept aside
+  // (KeepDamagedFile, its copy in *keptAside) and the profile is unchanged
+  // but for its option defaults.
   [[nodiscard]] bool ReadPrf(const std::filesystem::path& path,
                              std::filesystem::path* keptAside = nullptr);
 

@@ -69,7 +69,7 @@ void Walk(const fs::path& path, std::u16string_view parentName, int flags,
       // can never be written over the player's own.
       if (name == path.filename().string() + ".prf") {
         (*collected)[std::u16string(parentName)] = entry;
-      } else if (name.size() > 4 && name.ends_with(".prf")) {
+      } else if (name.ends_with(".prf")) {
         LogProfileError("%s not read: a player's .prf is named after its folder", entry.c_str());
       }
     } else if (remove) {
