@@ -61,7 +61,7 @@ bool TProfile::WritePrf() const {
     ReportCannotWrite(folder, reason, true);
     return false;
   }
-  const fs::path file = folder / (ProfileNameToUtf8(name) + ".prf");
+  const fs::path file = GetPrfPath();
   std::vector<uint8_t> bytes;
   if (!EncodePrf(*this, bytes)) {
     LogProfileError("Can't write %s: name too long", file.c_str());
@@ -94,12 +94,24 @@ bool TProfile::ReadPrf(const fs::path& path, fs::path* keptAside) {
   TProfile read = *this;
   if (error.empty() && DecodePrf(bytes, read, error)) {
     *this = std::move(read);
-    static_cast<void>(WritePrf());  // a failure is logged; what was read stays
+    // Rewritten only in its own place: a copy read elsewhere must not
+    // replace the file of the player it names.
+    if (GetPrfPath() == path)
+      static_cast<void>(WritePrf());  // a failure is logged; what was read stays
+    else
+      LogProfileError("%s read but not rewritten: the stored name \"%s\" is not its own",
+                      path.c_str(), ProfileNameToUtf8(name).c_str());
     return true;
   }
   const fs::path copy = KeepDamagedFile(path, error, PlayerFileKind::Profile);
   if (keptAside) *keptAside = copy;
   return false;
+}
+
+fs::path TProfile::GetPrfPath() const {
+  const fs::path folder = GetProfileFolder(name);
+  if (folder.empty()) return {};
+  return folder / (ProfileNameToUtf8(name) + ".prf");
 }
 
 void TProfile::UpdateRank() {

@@ -65,10 +65,12 @@ struct TProfile {
   [[nodiscard]] bool WritePrf() const;
   // Reads a .prf: the option defaults first, then name, rank name and the
   // options in the file; the stored rank name is kept. The file is then
-  // rewritten complete. False when the file is missing, or when it cannot be
-  // read (too large, unreadable, a damaged length, bytes after the options):
-  // it is then kept aside (KeepDamagedFile, its copy in *keptAside) and the
-  // profile is unchanged but for its option defaults.
+  // rewritten complete when it is the stored name's own .prf (GetPrfPath);
+  // any other file is left untouched (logged). False when the file is
+  // missing, or when it cannot be read (too large, unreadable, a damaged
+  // length, bytes after the options): it is then kept aside
+  // (KeepDamagedFile, its copy in *keptAside) and the profile is unchanged
+  // but for its option defaults.
   [[nodiscard]] bool ReadPrf(const std::filesystem::path& path,
                              std::filesystem::path* keptAside = nullptr);
 
@@ -80,6 +82,10 @@ struct TProfile {
   // Deletes the profile's folder in the Profiles folder.
   void DeleteFolder() const;
 
+  // "<name>/<name>.prf" in the Profiles folder, the only file WritePrf
+  // writes; empty for a name that is no plain folder name or while no
+  // Profiles folder is known.
+  std::filesystem::path GetPrfPath() const;
   // "<name>/<name>.save" in the Profiles folder; empty for a name that is no
   // plain folder name or while no Profiles folder is known.
   std::filesystem::path GetSavePath() const;

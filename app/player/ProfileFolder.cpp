@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/player/GamePath.h"
-#include "app/player/ProfileKeepAside.h"
+#include "app/player/ProfileLog.h"
 #include "engine/TextConvert.h"
 
 namespace fs = std::filesystem;
@@ -63,9 +63,15 @@ void Walk(const fs::path& path, std::u16string_view parentName, int flags,
     }
     if (IsNeverTouched(name)) continue;
     if (collect) {
-      if (!parentName.empty() && collected && name.find(".prf") != std::string::npos &&
-          !IsDamagedCopyName(name))
+      if (parentName.empty() || !collected) continue;
+      // Only the file named after its own folder is the player's: a copy
+      // elsewhere (a backup folder, "<name> copy.prf") is never read, so it
+      // can never be written over the player's own.
+      if (name == path.filename().string() + ".prf") {
         (*collected)[std::u16string(parentName)] = entry;
+      } else if (name.ends_with(".prf")) {
+        LogProfileError("%s not read: a player's .prf is named after its folder", entry.c_str());
+      }
     } else if (remove) {
       fs::remove(entry, statusError);
     }

@@ -44,9 +44,9 @@ bool IsRealFolder(const std::filesystem::path& path);
 // Walks a folder of the Profiles folder in name order. ".", ".." and ".svn"
 // are skipped; "Thumbs.db" and "options.cfg" are never touched.
 // SCAN_COLLECT enters the sub-folders of a walk without parentName, so one
-// level deep, and sets collected[sub-folder name] to the last file in it whose
-// name contains ".prf", leaving out the copies of damaged files
-// ("<name>.prf.damaged-<n>"); links in the walked folders are not entered.
+// level deep, and sets collected[sub-folder name] to the file in it named
+// exactly "<sub-folder name>.prf"; any other file ending in ".prf" is logged
+// and left alone. Links in the walked folders are not entered.
 // SCAN_DELETE (without SCAN_COLLECT) deletes everything below path and then
 // path itself, which stays while a skipped file is inside. It acts only on a
 // path strictly inside the Profiles folder, removes links themselves and

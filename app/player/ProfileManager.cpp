@@ -125,6 +125,13 @@ bool CProfileManager::LoadProfiles() {
                         ProfileNameToUtf8(profile.name).c_str());
         continue;
       }
+      // A player is read only from the file their own name writes, so no
+      // two files can name one player.
+      if (profile.GetPrfPath() != path) {
+        LogProfileError("%s refused: the stored name \"%s\" does not match its folder",
+                        path.c_str(), ProfileNameToUtf8(profile.name).c_str());
+        continue;
+      }
       m_Profiles.insert_or_assign(profile.name, profile);
     }
   }

@@ -30,12 +30,13 @@ class CProfileManager {
   const std::vector<TRankDesc>& GetRanks() const { return m_Ranks; }
 
   // Reads the collected .prf files (none while g_NewProfileRequested is set)
-  // and keeps each profile under the name stored in it, a later file
-  // replacing an earlier one; a stored name that is no plain folder name is
-  // skipped (logged). A .prf that cannot be read is kept aside and its
-  // profile made again under the folder's name with the first rank and the
-  // default options, so its .save stays the player's. True when any profile
-  // exists.
+  // and keeps each profile under the name stored in it. A file whose stored
+  // name is no plain folder name, or is not the name of its folder and file,
+  // is skipped (logged) and left as it is, so each player is read from one
+  // file only, the one WritePrf writes. A .prf that cannot be read is kept
+  // aside and its profile made again under the folder's name with the
+  // first rank and the default options, so its .save stays the player's.
+  // True when any profile exists.
   [[nodiscard]] bool LoadProfiles();
 
   // The current profile; else the first in name order, which becomes

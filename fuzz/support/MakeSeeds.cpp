@@ -5,6 +5,7 @@
 #include <sndfile.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "platform/particles/EffectText.h"
 #include "support/AviFixture.h"
 #include "support/DxtFixture.h"
+#include "support/FuzzArchive.h"
 #include "support/PngFixture.h"
 #include "support/SoundFixtures.h"
 #include "support/ZipFixture.h"
@@ -425,6 +427,82 @@ void GameParams(const fs::path& source) {
   }
 }
 
+std::string Text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Player folders: players with their .prf and .save, options.cfg, copies in
+// a backup folder, names with dots and with bytes that are no UTF-8.
+void PlayerFolders() {
+  auto prf = [](const std::u16string& name, const char* rank, int music) {
+    TProfile profile;
+    profile.name = name;
+    profile.rank_name = rank;
+    profile.options.music_volume = music;
+    Bytes bytes;
+    (void)EncodePrf(profile, bytes);
+    return Text(bytes);
+  };
+  TProgress progress;
+  progress.location_name = "village";
+  progress.money = 75;
+  progress.saved_score = 1200;
+  progress.achievements = {"first_lantern"};
+  Bytes saveBytes;
+  std::string error;
+  (void)EncodeSave(progress, saveBytes, error);
+  const std::string save = Text(saveBytes);
+  const std::string zoe = "Zo\xC3\xAB";
+  Put("player_folder", "two-players.bin",
+      WriteFuzzArchive({{"options.cfg", Text(EncodeOptionsCfg(u"Robin"))},
+                        {"Robin/Robin.prf", prf(u"Robin", "Novice", 40)},
+                        {"Robin/Robin.save", save},
+                        {"Wren/Wren.prf", prf(u"Wren", "Expert", 60)}}));
+  Put("player_folder", "backup.bin",
+      WriteFuzzArchive({{"options.cfg", Text(EncodeOptionsCfg(u"Zo\u00EB"))},
+                        {zoe + "/" + zoe + ".prf", prf(u"Zo\u00EB", "Expert", 70)},
+                        {zoe + "/" + zoe + ".save", save},
+                        {zoe + "/" + zoe + " copy.prf", prf(u"Zo\u00EB", "Novice", 10)},
+                        {"Backup/" + zoe + ".prf", prf(u"Zo\u00EB", "Novice", 10)},
+                        {"Backup/Backup.prf", prf(u"Zo\u00EB", "Novice", 10)}}));
+  Put("player_folder", "dots.bin",
+      WriteFuzzArchive({{"a.prf.b/a.prf.b.prf", prf(u"a.prf.b", "Novice", 30)},
+                        {"a.prf.b/a.prf.b.save", save},
+                        {"x.save/x.save.prf", prf(u"x.save", "Novice", 30)}}));
+  Put("player_folder", "no-utf8.bin",
+      WriteFuzzArchive({{"\xFF\xFE/\xFF\xFE.prf", prf(u"\uFFFD\uFFFD", "Novice", 20)},
+                        {"\xFF\xFE/\xFF\xFE.save", save},
+                        {"options.cfg", "\x02\x00\x00\x00\xFF\xFE"}}));
+  Put("player_folder", "damaged.bin",
+      WriteFuzzArchive({{"Robin/Robin.prf", "no player file"},
+                        {"Robin/Robin.save", save.substr(0, save.size() / 2)},
+                        {"options.cfg", "x"}}));
+}
+
+// Location folders: the bundled village whole (its files below Data/Maps and
+// the level list as "levels"), its description alone, and a scene document.
+void LocationFolders(const fs::path& source) {
+  const fs::path data = source / "data/Data";
+  std::vector<FuzzArchiveEntry> village;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(data / "Maps/village", error), end; !error && it != end;
+       it.increment(error)) {
+    if (!it->is_regular_file()) continue;
+    village.push_back(
+        {it->path().lexically_relative(data / "Maps").string(), Text(ReadFile(it->path()))});
+  }
+  std::sort(village.begin(), village.end(),
+            [](const FuzzArchiveEntry& a, const FuzzArchiveEntry& b) { return a.path < b.path; });
+  village.push_back({"levels", Text(ReadFile(data / "Scripts/Game/Maps.xml"))});
+  Put("location_folder", "village.bin", WriteFuzzArchive(village));
+  for (const FuzzArchiveEntry& entry : village) {
+    if (entry.path == "village/main.xml")
+      Put("location_folder", "main.bin", WriteFuzzArchive({entry}));
+    if (entry.path == "village/Subs/sub0/game0.xml")
+      Put("location_folder", "scene.bin", WriteFuzzArchive({entry}));
+    if (entry.path == "village/Objects.xml")
+      Put("location_folder", "objects.bin", WriteFuzzArchive({entry}));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -445,5 +523,7 @@ int main(int argc, char** argv) {
   PlayerFiles();
   Interfaces();
   Videos();
+  PlayerFolders();
+  LocationFolders(argv[2]);
   return 0;
 }

@@ -17,6 +17,8 @@ void fxSystem::Clear() {
   m_Files.clear();
   m_Effects.clear();
   m_PackedFiles.clear();
+  // Dropping an atlas leaves its texture with the device: it is given back.
+  for (const std::unique_ptr<fxAtlas>& atlas : m_Atlases) atlas->ReleaseTexture();
   m_Atlases.clear();
   m_Spaces.clear();
   m_LastLoaded = FX_NO_EMITTER;

@@ -52,8 +52,9 @@ class fxSystem {
   [[nodiscard]] bool RefreshAtlases();
   // Forgets the file handles; emitters and their effects stay.
   void CloseFiles() { m_Files.clear(); }
-  // Deletes every emitter, file, packed image and atlas, so the device and
-  // its textures can go. Ids go on counting: none is handed out twice.
+  // Deletes every emitter, file, packed image and atlas, each atlas's
+  // texture given back first, so the device can go. Ids go on counting:
+  // none is handed out twice.
   void Clear();
   // The emitter the last successful LoadFile created last, or -1.
   int LastLoadedEmitter() const { return m_LastLoaded; }

@@ -36,7 +36,11 @@ vidVideoStream DescribeVideo(AVStream& stream) {
   // begins there.
   if (avformat_index_get_entries_count(&stream) > 0)
     video.start = std::clamp<int64_t>(avformat_index_get_entry(&stream, 0)->timestamp, 0, kMax32);
-  const int64_t length = stream.nb_frames > 0 ? stream.nb_frames : stream.duration;
+  int64_t length = stream.nb_frames > 0 ? stream.nb_frames : stream.duration;
+  // A damaged header may declare more pictures than the stream holds; the
+  // index lists those it does.
+  if (const int entries = avformat_index_get_entries_count(&stream); entries > 0)
+    length = std::min<int64_t>(length, entries);
   video.length = std::clamp<int64_t>(length, 0, kMax32);
   return video;
 }

@@ -49,7 +49,7 @@ struct vidVideoStream {
   int64_t rate = 0;            // rate / scale pictures per second
   int64_t scale = 0;
   int64_t start = 0;   // first picture, counted in pictures
-  int64_t length = 0;  // pictures
+  int64_t length = 0;  // pictures, at most those the stream's index lists
 
   // Milliseconds from 0 to the end of the stream: (start + length) x scale x
   // 1000 / rate, truncated, at most INT32_MAX; 0 when the rate is unknown.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,12 @@ std::string Narrow(const std::u16string& text) {
 }
 
 // A player's stored files as the game writes them.
-std::string PrfOf(const char16_t* name) {
+std::string PrfOf(const char16_t* name, const char* rank = "Lamplighter's Apprentice",
+                  int32_t music = 40) {
   TProfile profile;
   profile.name = name;
-  profile.rank_name = "Lamplighter's Apprentice";
-  profile.options.music_volume = 40;
+  profile.rank_name = rank;
+  profile.options.music_volume = music;
   profile.options.difficulty = 1;
   std::vector<uint8_t> bytes;
   EXPECT_TRUE(EncodePrf(profile, bytes));
@@ -231,6 +233,74 @@ TEST_F(PlayerFilesScenario, AnUnwritableFolderIsToldOnceWithTheSystemsReason) {
   EXPECT_NE(shown.log.find("Can't write " + data.string()), std::string::npos) << shown.log;
   EXPECT_NE(shown.log.find("Not a directory"), std::string::npos);
   EXPECT_EQ(shown.log.find("is no folder"), std::string::npos);
+}
+
+// Copies of a player's .prf elsewhere in the Profiles folder (a backup
+// folder, a second copy beside the player's own, a folder's own file naming
+// another player) are neither read nor written: the player keeps their own
+// rank and options, and every copy keeps its bytes, start after start.
+TEST_F(PlayerFilesScenario, CopiesOfAPlayersFileAreLeftAlone) {
+  const char16_t* zoe = u"Zo\u00EB";
+  const std::string zoeUtf8 = "Zo\xC3\xAB";
+  const std::string own = PrfOf(zoe, "Keeper of the Flame", 70);
+  const std::string old = PrfOf(zoe, "Lamplighter's Apprentice", 10);
+  const std::map<std::string, std::string> files = {
+      {zoeUtf8 + "/" + zoeUtf8 + ".prf", own},
+      {zoeUtf8 + "/" + zoeUtf8 + ".save", SaveOf(1200)},
+      {zoeUtf8 + "/" + zoeUtf8 + " copy.prf", old},
+      {"Backup/" + zoeUtf8 + ".prf", old},
+      {"Backup/Backup.prf", old},
+      {"options.cfg", Le32(int32_t(zoeUtf8.size())) + zoeUtf8},
+  };
+  for (const auto& [path, bytes] : files) WriteFile(Profiles() / path, bytes);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start + 1));
+    g_ProfileManager.Clear();
+    const TShown shown = Run();
+    ASSERT_TRUE(shown.finished) << "stuck at: " << shown.stuck;
+    EXPECT_TRUE(shown.notices.empty());
+    for (const auto& [path, bytes] : files) EXPECT_EQ(ReadFile(Profiles() / path), bytes) << path;
+    ASSERT_EQ(g_ProfileManager.GetProfiles().size(), 1u);
+    const TProfile* current = g_ProfileManager.GetCurrentProfile();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->name, zoe);
+    EXPECT_EQ(current->rank_name, "Keeper of the Flame");
+    EXPECT_EQ(current->options.music_volume, 70);
+    const std::string backup = (Profiles() / "Backup/Backup.prf").string();
+    EXPECT_NE(shown.log.find(backup + " refused: "), std::string::npos) << shown.log;
+    const std::string stray = (Profiles() / "Backup" / (zoeUtf8 + ".prf")).string();
+    EXPECT_NE(shown.log.find(stray + " not read"), std::string::npos) << shown.log;
+  }
+}
+
+// Names holding the file names' endings and dots are players like any
+// other: their .prf is the whole "<name>.prf", never their .save.
+TEST_F(PlayerFilesScenario, NamesWithDotsAndEndingsKeepTheirPlayer) {
+  const char16_t* names[] = {u"a.prf.b", u"end.prf", u"x.save", u"dots.in.a.name", u"..x"};
+  std::map<std::string, std::string> files;
+  for (const char16_t* name : names) {
+    const std::string utf8 = Narrow(name);
+    files[utf8 + "/" + utf8 + ".prf"] = PrfOf(name, "Keeper of the Flame", 55);
+    files[utf8 + "/" + utf8 + ".save"] = SaveOf(900);
+  }
+  for (const auto& [path, bytes] : files) WriteFile(Profiles() / path, bytes);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start + 1));
+    g_ProfileManager.Clear();
+    const TShown shown = Run();
+    ASSERT_TRUE(shown.finished) << "stuck at: " << shown.stuck;
+    EXPECT_TRUE(shown.notices.empty());
+    for (const auto& [path, bytes] : files) EXPECT_EQ(ReadFile(Profiles() / path), bytes) << path;
+    EXPECT_EQ(g_ProfileManager.GetProfiles().size(), std::size(names));
+    for (const char16_t* name : names) {
+      SCOPED_TRACE(Narrow(name));
+      TProfile* profile = g_ProfileManager.FindProfileNoCase(name);
+      ASSERT_NE(profile, nullptr);
+      EXPECT_EQ(profile->rank_name, "Keeper of the Flame");
+      ASSERT_TRUE(profile->LoadSave());
+      EXPECT_EQ(profile->score, 900);
+    }
+  }
 }
 
 }  // namespace

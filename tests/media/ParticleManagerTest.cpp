@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,18 @@ class QuadRecordingEngine : public GfxTestEngine {
     quads.push_back(*quad);
     GfxTestEngine::Gfx_DrawQuad(quad);
   }
+  // Textures made empty (the atlases) and not yet freed.
+  engTextureHandle Texture_Create(int width, int height, bool dynamic) override {
+    engTextureHandle made = GfxTestEngine::Texture_Create(width, height, dynamic);
+    if (made) created.insert(made.Texture());
+    return made;
+  }
+  void Texture_Free(engTextureHandle texture) override {
+    created.erase(texture.Texture());
+    GfxTestEngine::Texture_Free(std::move(texture));
+  }
   std::vector<engQuadPrim> quads;
+  std::set<gfxTexture*> created;
 };
 
 std::string Bytes(const std::vector<uint8_t>& bytes) {
@@ -208,16 +220,26 @@ TEST_F(ParticleManagerTest, ShutdownGivesEverythingBackAndInitStartsAgain) {
   ASSERT_NE(before, FX_NO_EMITTER);
   manager->Start(before);
   manager->UpdateEmitter(0.5f, before);
+  ASSERT_EQ(manager->Layer().AtlasCount(), 1u);
+  ASSERT_EQ(engine->created.size(), 1u);
   manager->Shutdown();
   EXPECT_FALSE(manager->Layer().Exists(before));
   EXPECT_EQ(manager->Layer().AtlasCount(), 0u);
   EXPECT_TRUE(manager->RetiredGroups().empty());
+  EXPECT_TRUE(engine->created.empty());  // the atlas texture went back to the engine
 
   manager->Init();
   const int after = manager->Create("rise");
   ASSERT_NE(after, FX_NO_EMITTER);
   EXPECT_GT(after, before);             // ids are never handed out twice
   EXPECT_EQ(Reads("fx/rise.ptfx"), 2);  // the prototype was given back too
+  // Cycle after cycle, one atlas texture at most is alive.
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    manager->Shutdown();
+    manager->Init();
+    ASSERT_NE(manager->Create("rise"), FX_NO_EMITTER);
+  }
+  EXPECT_EQ(engine->created.size(), 1u);
 }
 
 TEST_F(ParticleManagerTest, StopsAndIsAlive) {

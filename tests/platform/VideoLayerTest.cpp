@@ -126,6 +126,25 @@ TEST_F(VideoLayer, AStreamThatStartsLaterCountsItsPicturesFromItsStart) {
   EXPECT_EQ(decoder->Frame(601), nullptr);
 }
 
+// A damaged stream header cannot make a movie last longer than its pictures:
+// a length beyond the index counts the pictures listed.
+TEST_F(VideoLayer, ADamagedLengthEndsWithThePicturesHeld) {
+  for (const uint32_t length : {11u, 1000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(length);
+    std::string bytes = MakeUncompressedAvi(AviLayout{});  // 10 pictures, 20 a second
+    const size_t strh = bytes.find("strh");
+    ASSERT_NE(strh, std::string::npos);
+    for (size_t i = 0; i < 4; ++i) bytes[strh + 40 + i] = char((length >> (8 * i)) & 0xFF);
+    root.Write("damaged.avi", bytes);
+    std::unique_ptr<vidFrameDecoder> decoder = Decoder("damaged.avi");
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(decoder->EndTime(), 500);
+    ASSERT_NE(decoder->Frame(500), nullptr);
+    EXPECT_EQ(Rows(decoder->Frame(500)), AviPatternBottomUp(9, 16, 8));
+    EXPECT_EQ(decoder->Frame(501), nullptr);
+  }
+}
+
 TEST_F(VideoLayer, ATimeBeforeThePictureShownGoesBackToTheStart) {
   root.Write("clip.avi", MakeUncompressedAvi(AviLayout{}));
   std::unique_ptr<vidFrameDecoder> decoder = Decoder("clip.avi");

@@ -78,6 +78,9 @@ class CGameController {
   static void OnGlobalMapClosed(void* sender, void* context);
   [[nodiscard]] bool LoadLocation(const std::string& name);
   [[nodiscard]] bool LoadLocation(const std::string& name, std::stop_token stop);
+  // Stops the preloader and lets go of every pointer into g_CurrentLocation's
+  // records before the location is replaced.
+  void ReleaseLocationRecords();
 
   // Story steps and game progress.
   void BuildStorySteps(const TGame* record);

@@ -585,16 +585,6 @@ void CGameController::OnGlobalMapLocationChosen(void* sender, void* context) {
           sender ? static_cast<CBaseGui*>(sender)->GetName().c_str() : "");
     return;
   }
-  // The records of the location being replaced are still pointed at: the
-  // preloader stops and the pointers go before the location is replaced.
-  self->StopPreloader();
-  self->preload_queue.clear();
-  {
-    CLockHold hold(*g_GraphicsLock);
-    g_CurrentGameDesc = nullptr;
-  }
-  g_CurrentLevelDesc = nullptr;
-  g_CurrentSubLocationDesc = nullptr;
   const std::string name = dialog->GetSelectedLocationName();
   // The old location is gone: with nothing loaded in its place the player
   // goes back to the main menu.

@@ -544,19 +544,38 @@ void CGameController::DeleteGames() {
 
 bool CGameController::LoadLocation(const std::string& name) { return LoadLocation(name, {}); }
 
+void CGameController::ReleaseLocationRecords() {
+  StopPreloader();
+  preload_queue.clear();
+  {
+    CLockHold hold(*g_GraphicsLock);
+    g_CurrentGameDesc = nullptr;
+  }
+  g_CurrentLevelDesc = nullptr;
+  g_CurrentSubLocationDesc = nullptr;
+}
+
 bool CGameController::LoadLocation(const std::string& name, std::stop_token stop) {
   const std::stop_callback forward(
       stop, [] { g_SceneLoadCancel.store(true, std::memory_order_release); });
+  // The folder loader frees the old records: nothing may point into them.
+  ReleaseLocationRecords();
   g_LocationResources.reset();
-  if (!LoadLocationFolder(kLocationFolderLoad, name.c_str(), "-1", 0, &g_CurrentLocation))
+  // A failed load leaves no location, so nothing of the previous one can be
+  // played or stored.
+  auto fail = [] {
+    g_CurrentLocation = TLocation{};
     return false;
-  if (Stopped(stop)) return false;
+  };
+  if (!LoadLocationFolder(kLocationFolderLoad, name.c_str(), "-1", 0, &g_CurrentLocation))
+    return fail();
+  if (Stopped(stop)) return fail();
   // The folder loader reads a missing or unreadable description as an
   // empty location; with no sub-location there is nothing to play.
   if (g_CurrentLocation.Location.empty()) {
     if (g_Engine)
       g_Engine->System_Log("Location \"%s\" not loaded: it has no sub-location", name.c_str());
-    return false;
+    return fail();
   }
   g_LocationResources = std::make_unique<engResourceSet>(
       g_CurrentLocation.Resources.empty() ? nullptr : g_CurrentLocation.Resources.c_str());

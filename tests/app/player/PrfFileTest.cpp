@@ -107,12 +107,13 @@ TEST_F(PrfFileTest, LongNamesConvertWhole) {
   EXPECT_EQ(std::string(written.begin(), written.end()), file);
 
   // Through the files: the .prf reads, though such a name is never written as
-  // a folder; options.cfg keeps it.
+  // a folder, and is left as it was; options.cfg keeps it.
   m_Temp.Write("long.prf", file);
   TProfile read;
   ASSERT_TRUE(read.ReadPrf(m_Temp.Path() / "long.prf"));
   EXPECT_EQ(read.name, wide);
-  EXPECT_TRUE(Logged("no plain folder name"));
+  EXPECT_TRUE(Logged("not rewritten"));
+  EXPECT_EQ(ReadFileText(m_Temp.Path() / "long.prf"), file);
   ASSERT_TRUE(WriteOptionsCfg(wide));
   EXPECT_EQ(ReadOptionsCfg(), wide);
 
