@@ -1,6 +1,7 @@
 // The achievement pop-up dialog (the template "achiev_dialog" and its copies):
-// modeless, it asks the pop-up queue to remove it when clicked or when its
-// display time is over.
+// modeless, it asks the pop-up queue to remove it when pressed or when its
+// life time (the game parameter achiev_dlg_life_time when made) is over; a
+// press elsewhere does not hold its timer.
 #pragma once
 
 #include <memory>
@@ -9,17 +10,18 @@
 
 class CAchievementDialog : public CXDialog {
  public:
-  // A CAchievementDialog with the template's fields and copies of its
-  // children, under that name.
+  CAchievementDialog();
+  // A CAchievementDialog with the template's fields, timer and life time and
+  // copies of its children, under that name.
   void Clone(const char* name, std::unique_ptr<CBaseGui>& out) override;
   void Show() override;
-  // The dialog's update; a left press inside it, or the game parameter
-  // achiev_dlg_life_time passed since it was shown, asks for its removal.
   void Update(float dt) override;
   bool IsModeless() const override { return true; }
 
   float GetShownTime() const { return m_ShownTime; }
+  float GetLifeTime() const { return m_LifeTime; }
 
  private:
   float m_ShownTime = 0.0f;  // seconds since shown
+  float m_LifeTime = 0.0f;
 };

@@ -571,6 +571,16 @@ void CBaseListBox::AddEmptyItem() {
   m_State = LS_EDIT_REQUESTED;
 }
 
+void CBaseListBox::EditSelected() {
+  if (GetItem(m_Selected)) m_State = LS_EDIT_REQUESTED;
+}
+
+void CBaseListBox::CancelEdit() {
+  if (m_State != LS_EDITING && m_State != LS_EDIT_REQUESTED) return;
+  m_State = LS_IDLE;
+  if (CEditField* edit = EditChild()) edit->EndEdit();
+}
+
 CListBoxBaseElement* CBaseListBox::GetItem(int index) const {
   if (index < 0 || size_t(index) >= m_Items.size()) return nullptr;
   return m_Items[size_t(index)].get();
@@ -614,8 +624,8 @@ void CBaseListBox::RemoveSelected() {
 }
 
 void CBaseListBox::RemoveAt(int index) {
-  if (const CListBoxBaseElement* item = GetItem(index)) {
-    PostGuiEvent(this, GE_ITEM_REMOVED);
+  if (CListBoxBaseElement* item = GetItem(index)) {
+    Post(GE_ITEM_REMOVED, item);
     // The owner may have changed the list while it was told.
     if (GetItem(index) == item) m_Items.erase(m_Items.begin() + index);
   }

@@ -61,6 +61,11 @@ class CBaseListBox : public CBaseGui {
   // Appends a placeholder row (data 0), selects it and edits it at the next
   // update; the row goes when its editing ends.
   void AddEmptyItem();
+  // Edits the selected row in place from the next update; nothing without
+  // a selection.
+  void EditSelected();
+  // Ends an edit in place without an event; the row keeps its text.
+  void CancelEdit();
   CListBoxBaseElement* GetItem(int index) const;
   CListBoxBaseElement* FindItemByText(std::u16string_view text) const;
   // The column centre and row top of the first item made from an object of
@@ -71,7 +76,8 @@ class CBaseListBox : public CBaseGui {
   void ClearSelectedText();
   // Erases the selected item without an event.
   void RemoveSelected();
-  // Posts GE_ITEM_REMOVED and erases the item; the selection is cleared.
+  // Posts GE_ITEM_REMOVED with the item as event item and erases it; the
+  // selection is cleared.
   void RemoveAt(int index);
   void RemoveSelectedNotify();
   void Clear();

@@ -39,6 +39,24 @@ void DeleteDefaultProfileFiles(std::u16string_view name) {
   fs::remove(folder / (utf8 + ".save"), error);
 }
 
+// Players type names in their own alphabet, so Latin-1, Latin Extended-A,
+// Greek and Cyrillic capitals count as their small letters too.
+std::u16string LowerCaseName(std::u16string_view name) {
+  std::u16string lower(name);
+  for (char16_t& c : lower) {
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
+        (c >= 0x391 && c <= 0x3AB) || (c >= 0x410 && c <= 0x42F))
+      c = char16_t(c + 0x20);
+    else if (c >= 0x400 && c <= 0x40F)
+      c = char16_t(c + 0x50);
+    else if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138 && c != 0x149 && c != 0x17F)
+      // Latin Extended-A pairs a capital with the small letter after it;
+      // from U+0139 to U+0148 and U+0179 on the capitals are odd.
+      c = char16_t(((c >= 0x139 && c <= 0x148) || c >= 0x179) ? c + (c & 1) : c | 1);
+  }
+  return lower;
+}
+
 }  // namespace
 
 void CProfileManager::Startup() {
@@ -147,9 +165,9 @@ TProfile* CProfileManager::GetCurrentProfile() {
 }
 
 TProfile* CProfileManager::FindProfileNoCase(std::u16string_view name) {
-  const std::u16string lower = ToLowerWide(std::u16string(name));
+  const std::u16string lower = LowerCaseName(name);
   for (auto& [key, profile] : m_Profiles)
-    if (ToLowerWide(key) == lower) return &profile;
+    if (LowerCaseName(key) == lower) return &profile;
   auto it = m_Profiles.find(name);
   return it == m_Profiles.end() ? nullptr : &it->second;
 }

@@ -43,8 +43,8 @@ class CProfileManager {
   // current; null when no profile exists. Valid until that profile is
   // removed or renamed.
   TProfile* GetCurrentProfile();
-  // The first profile whose name equals name ignoring A-Z case, else the
-  // exact one; null when none.
+  // The first profile whose name equals name ignoring letter case (Latin,
+  // Greek and Cyrillic), else the exact one; null when none.
   TProfile* FindProfileNoCase(std::u16string_view name);
   // Makes an existing profile current and writes options.cfg; any other name
   // leaves no current name.

@@ -196,7 +196,8 @@ GuiTestKit::GuiTestKit() {
   m_Engine->files[kResources] = script;
   m_Engine->files["Fixtures/main.res"] =
       "Sprite spt_select { texture = \"Fixtures/spt_select.png\" }\n"
-      "Font fnt_test { filename = \"Fixtures/fnt_test.fnt\" }\n";
+      "Font fnt_test { filename = \"Fixtures/fnt_test.fnt\" }\n"
+      "Font fnt_test_2 { filename = \"Fixtures/fnt_test.fnt\" }\n";
 
   m_TextureNames[m_Engine->AddPixelTexture("Fixtures/anims.png", 16, 8,
                                            Filled(16, 8, 0xFFFFFFFFu))] = "anim_test";

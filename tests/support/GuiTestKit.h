@@ -7,8 +7,8 @@
 //   switchable; tests write their interface files into it as XML strings;
 // - the resource script kResources declares sprites of known sizes, the main
 //   resources hold "spt_select" and the fixed-width font "fnt_test" (also
-//   g_MainFont), the animation library knows "anim_test" and the particle
-//   manager "fx_test";
+//   g_MainFont) with a second copy "fnt_test_2", the animation library knows "anim_test" and the
+//   particle manager "fx_test";
 // - sound references play into a recorder (by name), and an event log hears
 //   every id of both event channels.
 // The kit releases every GUI layer, the registry and the globals it set when

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,39 +67,21 @@ const LayerFile kLayerFiles[] = {
     {"Data/Gui/Splash/main.xml", {"ButtonSkip"}},
     {"Data/Gui/IntroScene/main.xml", {"ButtonSkip", "ButtonSkipToContinue"}},
     {"Data/Gui/Authorize/AuthorizeInterface.xml",
-     {"Play",
-      "Exit",
-      "Settings",
-      "ch_profile",
-      "MGames",
-      "Rating",
-      "Help",
-      "FreePlay",
-      "Achievments",
-      "History",
-      "ButtonSkip",
-      "ButtonSkipToContinue",
-      "name_welcome",
-      "rank_text",
-      "back-main",
-      "exit_dialog",
-      "setting_dialog",
-      "profile_dialog",
-      "new_profile_dialog",
-      "edit_profile_dialog",
-      "mini_games_dialog",
-      "records",
-      "offer_dialog",
-      "button_easy",
-      "button_norm",
-      "button_hard",
-      "help_global",
-      "achievements_dialog",
-      "comics_dialog",
-      "screen_resolution"}},
+     {"Play", "Exit", "Settings", "ch_profile", "MGames", "Rating", "Help", "FreePlay",
+      "Achievments", "History", "ButtonSkip", "ButtonSkipToContinue", "name_welcome", "rank_text",
+      "back-main", "exit_dialog", "setting_dialog", "profile_dialog", "new_profile_dialog",
+      "edit_profile_dialog", "mini_games_dialog", "records", "offer_dialog", "button_easy",
+      "button_norm", "button_hard", "help_global", "achievements_dialog", "comics_dialog",
+      "screen_resolution",
+      // What the profile, settings, records and achievements dialogs find.
+      "list_profiles", "button_new", "button_rename", "button_delete", "button_ok", "button_cancel",
+      "edit_profile", "profile_already_exist_dialog", "delete_profile_confirm_dialog",
+      "music_status_check", "sound_status_check", "music_perc", "sound_perc", "ch_fullscreen",
+      "ch_custom_cur", "ch_widescreen", "ch_relax_mode", "ch_play_back", "ch_mode1", "ch_mode2",
+      "ch_mode3", "num", "name", "rank", "score", "left_time", "tool_tip"}},
     {"Data/Gui/Hiding/main.xml",
      {"right_menu", "toolbar_panel", "global_map_dialog", "menu_dialog", "button_menu",
-      "button_resume", "exit_dialog"}},
+      "button_resume", "exit_dialog", "setting_dialog", "achiev_dialog", "rich_text_desc", "icon"}},
     {"Data/Gui/Base/MainIntarface.xml", {"exit_dialog"}},
 };
 
@@ -554,6 +537,9 @@ class CDataChecker {
         (void)Utf8ToWide(TextOf(ctrl->FirstChildElement("default_text")), text);
         NeedFont(file, element + " <font_name>", TextOf(font), text);
       }
+      // A suggested name shows in the second font.
+      if (const TiXmlElement* font = ctrl->FirstChildElement("second_font_name"))
+        NeedFont(file, element + " <second_font_name>", TextOf(font), u"Player");
       for (const char* sound : {"over_sound", "press_sound"})
         if (const TiXmlElement* e = ctrl->FirstChildElement(sound))
           NeedSound(file, element + " <" + sound + ">", TextOf(e));
@@ -655,6 +641,7 @@ class CDataChecker {
             NeedSprite(*m_Main, "Data/main.res", "Data/Scripts/Game/History.xml", "vector",
                        TextOf(item));
     TiXmlDocument achievements;
+    std::vector<TCabinetPlace> places;
     if (LoadXmlFromPack("Data/Scripts/Game/Achievements/main.xml", achievements))
       if (const TiXmlElement* root = achievements.FirstChildElement("Achievements")) {
         const std::string script = TextOf(root->FirstChildElement("Resources"));
@@ -669,8 +656,43 @@ class CDataChecker {
             // The pop-up's "icon" control draws it.
             NeedCornerSprite(*set, script, sprite);
             NeedEffect(file, element + " <particle>", TextOf(a->FirstChildElement("particle")));
+            CheckCabinetPlace(*set, file, element, *a, places);
           }
+        // A press inside one circle must not land on another's centre.
+        for (const TCabinetPlace& place : places)
+          for (const TCabinetPlace& other : places)
+            if (&place != &other &&
+                std::hypot(place.x - other.x, place.y - other.y) <= place.radius)
+              Problem(file, place.element, "its circle covers the centre of " + other.element);
       }
+  }
+
+  // Where the achievements screen draws a medallion and takes the mouse.
+  struct TCabinetPlace {
+    std::string element;
+    float x = 0.0f, y = 0.0f, radius = 0.0f;
+  };
+
+  // The medallion, drawn at its place around its hot spot, lies on the
+  // screen.
+  void CheckCabinetPlace(engResourceSet& set, const std::string& file, const std::string& element,
+                         const TiXmlElement& achievement, std::vector<TCabinetPlace>& places) {
+    const TiXmlElement* position = achievement.FirstChildElement("position");
+    if (!position) {
+      Problem(file, element, "no <position> in the achievements' cabinet");
+      return;
+    }
+    TCabinetPlace place{element, LeadingFloat(TextOf(position->FirstChildElement("x"))),
+                        LeadingFloat(TextOf(position->FirstChildElement("y"))),
+                        LeadingFloat(TextOf(achievement.FirstChildElement("radius")))};
+    places.push_back(place);
+    const auto* sprite = static_cast<const RSprite*>(
+        set.Find(RES_SPRITE, TextOf(achievement.FirstChildElement("sprite"))));
+    if (!sprite) return;
+    const float left = place.x - sprite->hotX, top = place.y - sprite->hotY;
+    if (left < 0.0f || top < 0.0f || left + sprite->rectWidth > 1024.0f ||
+        top + sprite->rectHeight > 768.0f)
+      Problem(file, element + " <position>", "the medallion leaves the 1024x768 screen");
   }
 
   void CheckScenes() {

@@ -210,6 +210,7 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/game_start.wav", Chime({67, 71, 74, 79}, 0.12, 1.4), kWav);
   ok &= Write(root / "Sounds/change_profile.wav", Chime({72, 76}, 0.1, 0.9), kWav);
   ok &= Write(root / "Sounds/dialog_open.wav", Rustle(0.35), kWav);
+  ok &= Write(root / "Sounds/dialog_close.wav", Rustle(0.2), kWav);
   ok &= Write(root / "Sounds/click_nothing.wav", Knock(300, 0.1), kWav);
 
   struct Track {
