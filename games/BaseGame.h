@@ -88,7 +88,6 @@ struct TFindNameExtra {
 class CBaseGame : public CWorldGame {
  public:
   CBaseGame();
-  // Slot 0.
   virtual ~CBaseGame();
   CBaseGame(const CBaseGame&) = delete;
   CBaseGame& operator=(const CBaseGame&) = delete;
@@ -211,7 +210,7 @@ class CBaseGame : public CWorldGame {
 
   // Fills the candidate lists from a "finds" text ("type[,extra]#count[*]"
   // entries between '|'), or in free play from the location's objects, then
-  // builds the find list (slot 62).
+  // builds the find list.
   void BuildFindCandidates(const std::string& finds);
   // Refills list_game from find_list, up to find_count less the finds.
   void RefreshFindListPanel();
@@ -240,7 +239,7 @@ class CBaseGame : public CWorldGame {
   // game type 14 (match-3), 2 for 43 (revert-XO), else 0 (also without one).
   virtual int GetOwnerGameKind() const;
 
-  // The record the game was given (slot 48); null until then.
+  // The record the game was given; null until then.
   TGame* GetGameDesc() const { return game_desc; }
 
   // Parameters of the record (game_params), see LookUpGameParam; empty for
@@ -378,6 +377,6 @@ class CBaseGame : public CWorldGame {
   // for them before it refills.
   std::vector<std::string> objects_flying_to_inventory;
 
-  // The record given through slot 48; null when none was given.
+  // The record given to the game; null when none was given.
   TGame* game_desc = nullptr;
 };

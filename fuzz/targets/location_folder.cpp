@@ -32,6 +32,7 @@
 #include "games/CurrentGame.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
+#include "gui/XDialog.h"
 #include "support/FuzzArchive.h"
 #include "support/FuzzFolder.h"
 #include "support/FuzzTarget.h"
@@ -139,6 +140,10 @@ void EndRound() {
     g_Driver.player = *profile;
     g_Driver.playerFiles = ReadFolderTree(PlayerFolder());
   }
+  // A click posted on the map may land on the menu when a failed load
+  // switches back before it is read; what it opened must not take the next
+  // round's clicks.
+  g_GuiManager.CloseModalDialogs(nullptr);
   g_Driver.phase = EPhase::Idle;
   std::lock_guard<std::mutex> hold(g_Driver.mutex);
   if (first)
@@ -244,7 +249,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SDL_TLSCleanup();
     std::lock_guard<std::mutex> hold(g_Driver.mutex);
     if (code != kExitRun || !g_Driver.quit) {
-      std::fprintf(stderr, "location_folder: the game ended early (%d)\n", code);
+      const CXDialog* top = g_GuiManager.GetTopModalDialog();
+      std::fprintf(stderr, "location_folder: the game ended early (%d) in layer %d, dialog %s\n",
+                   code, g_GuiManager.GetCurrentLayer(), top ? top->GetName().c_str() : "none");
       std::abort();
     }
   });

@@ -105,14 +105,13 @@ int DefaultGameOfBlock(int index, int missing) {
 
 void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry, bool replay,
                                  bool replaceCurrent, bool notifyHint) {
-  // Step 1.
   if (!g_HidingSceneActive) return;
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   TProgress* progress = profile ? &profile->progress : nullptr;
 
   // The sub-location, the game number and the record are settled before any
   // game is moved or deleted, so a start that ends early leaves the current
-  // game as it was (step 9 and 10 checks).
+  // game as it was.
   TSubLocation* sub = FindSub(subLocation);
   TGameProgress* record = progress ? progress->FindGameProgress(subLocation) : nullptr;
   bool resultsPhase = false;
@@ -143,10 +142,8 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   TGame* desc = FindGameIn(sub, game);
   if (game == -1 || !sub || !desc) return;
 
-  // Step 2.
   if (IControllerInventory* strip = FindControllerInventory(); strip && strip->IsDragging())
     strip->CancelDrag();
-  // Step 3.
   toolbar = Layer2("toolbar_panel");
   if (CBaseGui* desc = toolbar ? toolbar->FindChild("desc_panel") : nullptr)
     ClearText(desc->FindChild("place_desc"));
@@ -156,7 +153,6 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   g_LevelMode = LEVEL_MODE_NONE;
   SetLaboratoryButtonsEnabled(false);
   StopPreloader();
-  // Step 4.
   if (replaceCurrent) {
     DeleteGameWithFields(g_CurrentGame);
     if (!g_ParentGame) g_CrossFade = 255.0f;
@@ -166,12 +162,10 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     if (g_ParentGame) g_CrossFade = 0.0f;
   }
   const TGame* parentDesc = g_ParentGame ? g_ParentGame->GetGameDesc() : nullptr;
-  // Step 5.
   if (g_HudDialog) ClearText(g_HudDialog->FindChild("place_desc"));
   const int oldGameNumber = g_CurrentGameNumber;
   g_ViewTransform.offsetX = g_ViewTransform.offsetY = 0.0f;
   for (const char* name : {"clicks_text", "clicks_text2", "template_btn"}) HideAndDisable(name);
-  // Step 6.
   if (profile) {
     static_cast<void>(profile->LoadSave());  // a missing file keeps the progress in memory
     if (!progress->collection_initialized) {
@@ -182,21 +176,18 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     }
     record = progress->FindGameProgress(subLocation);
   }
-  // Step 7.
   TPlayerBlockDesc* block = g_CurrentLocation.FindPlayerBlock(g_CurrentPlayer);
   if (newEntry && block && progress)
     block->game_time = progress->GetLocationState(g_CurrentPlayer).game_time;
-  // Step 8.
   g_BackScreen.backLayer.ClearItems();
   g_HintCharge = 1000.0f;
   g_CurrentSubLocation = subLocation;
   if (progress) progress->current_sub_location = subLocation;
   g_CurrentGameNumber = game;
-  // Step 10.
   g_LevelScore = 0;
   if (progress)
     (g_CurrentPlayer == 1 ? progress->start_game_player1 : progress->start_game_player0) = desc->n;
-  // Step 11: linked games on one scene file hand their fields over.
+  // Linked games on one scene file hand their fields over.
   if (g_ParentGame && parentDesc && parentDesc->full_path == desc->full_path &&
       Linked(parentDesc, *desc)) {
     g_SceneHandoverGame = TGameRef(g_ParentGame);
@@ -204,7 +195,6 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     g_ParentGame = nullptr;
     g_CrossFade = 255.0f;
   }
-  // Step 12.
   if (IControllerInventory* strip = FindControllerInventory(); strip && desc->inventory_state != -1)
     strip->SelectChildState(desc->inventory_state);
   std::string savedText;
@@ -213,7 +203,6 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     static_cast<void>(
         progress->FindGameStringInProgress(subLocation, key, savedText));  // none: fresh
   }
-  // Step 13.
   std::unique_ptr<CBaseGame> created = CreateGame(desc->game_type);
   if (!created) {
     SetCurrentGame(nullptr, nullptr);
@@ -221,16 +210,13 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   }
   CBaseGame* current = created.release();
   SetCurrentGame(current, g_CurrentGameDesc);
-  // Step 14.
   current->SetGameDesc(desc);
   g_InventoryInLayer = current->IsMatch3Game() || g_GameParams.only_match3_dlg;
-  // Step 15.
   const bool mini = current->IsMiniGame();
   ShowHud("ButtonSkip", mini, mini && profile && profile->options.skip_allowed);
   const bool hintShown = !mini && (g_HintAnim == -1 || g_HintAnimIdle);
   ShowHud("ButtonHint", hintShown, hintShown);
   ShowHud("NotepadBtn", true, true);
-  // Step 16.
   if (record) {
     current->sub_game_skip_times = record->game_values_a;
     current->sub_game_line_percents = record->game_values_b;
@@ -239,7 +225,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   desc->window_game = current;
   if (record && (current->IsListScene() || desc->sub_game)) record->game_number = game;
   SetCurrentGame(current, desc);
-  // Step 17 and 18. A pending hand-over of the parent's scene fields goes to
+  // A pending hand-over of the parent's scene fields goes to
   // the new game however it builds its scene (restored or loaded), and ends
   // with that build; otherwise the fields would stay with the deleted parent.
   if (g_SceneHandoverGame.IsSet()) g_SceneHandoverTarget = TGameRef(current);
@@ -286,7 +272,6 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
       static_cast<void>(current->LoadGame(desc));  // a game without its scene starts empty
       fresh = true;
     }
-    // Step 19.
     if (block && progress) block->game_time = progress->GetLocationState(g_CurrentPlayer).game_time;
     if (record) current->elapsed_time = float(record->game_play_time);
     if (replay) {
@@ -299,14 +284,12 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   }
   g_SceneHandoverGame = TGameRef();
   g_SceneHandoverTarget = TGameRef();
-  // Step 20.
   if (oldGameNumber != -1 && record) {
     if (drop_saved_state)
       drop_saved_state = false;
     else
       record->carried_number = oldGameNumber;
   }
-  // Step 21.
   {
     std::vector<engQuadSprite*> backgrounds;
     desc->BuildBackgroundSprites(g_LocationResources.get(), backgrounds);
@@ -315,21 +298,19 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     g_BackScreen.backLayer.Setup(backgrounds.empty() ? nullptr : backgrounds[0],
                                  backgrounds.size() > 1 ? backgrounds[1] : nullptr, 0, nullptr);
   }
-  // Step 22.
   current->game_params = desc->game_params;
   current->sub_games = desc->subgames;
   current->alt_time_limit = float(desc->level_time);
   current->game_desc_local = desc->game_desc_local;
   current->sub_game_flag = desc->sub_game ? 1 : 0;
   if (block) current->time_limit = block->game_time;
-  // Step 23.
   for (const char* name : {"Image", "Picture", "Cells"}) HideAndDisable(name);
   g_CurrentLevelDesc = desc;
   // The circle counters start again with the level: their wait runs anew.
   ReleaseCircleAnimations();
   static_cast<void>(LoadCircles(kCirclesDescPath));  // without the file, no circles
   static_cast<void>(current->Init());                // the base answers true
-  // Step 24: the back layer draws the game's wind (none for an undeclared name).
+  // The back layer draws the game's wind (none for an undeclared name).
   g_BackScreen.backLayer.windEffect = nullptr;
   wind_effect = g_WindManager.Create(desc->wind_name);
   g_BackScreen.backLayer.windEffect = wind_effect.get();
@@ -338,12 +319,10 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   current->prompt_sub_location = g_CurrentSubLocation;
   current->prompt_game = g_CurrentGameNumber;
   if (IControllerInventory* strip = FindControllerInventory()) strip->Rebuild();
-  // Step 25.
   if (phase != 3) phase = 0;
   BuildStorySteps(desc);
   if (!replay && !fresh && (!newEntry || g_SwitchingGame || g_ReturningFromSubGame))
     DropIntroductionSteps();
-  // Step 26.
   g_CurrentSubLocationDesc = sub;
   if (!keep_fade_in) fade_in_at_game = false;
   if (auto* title = dynamic_cast<CTitleGame*>(Layer2("title_game_dialog"));
@@ -356,24 +335,20 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     title->SetBodyText(wide);
     title->Show();
   }
-  // Step 27.
   if (g_ParentGame && HasModalDialogs()) {
     DeleteGameWithFields(g_ParentGame);
     g_CrossFade = 255.0f;
   }
-  // Step 28.
   keep_fade_in = false;
   RunNextStoryStep();
   restarting = false;
   if (resultsPhase) phase = 3;
-  // Step 29.
   bool savedEntry = false;
   if (record) {
     savedEntry = record->game_times.count(desc->n) != 0;
     current->sub_game_values = record->game_times;
     if (savedEntry) current->stored_value = record->game_times[desc->n];
   }
-  // Step 30.
   if (progress) {
     for (const std::string& name : g_GameParams.inventory_per_create)
       AddInventoryItem(progress->GetLocationState(g_CurrentPlayer).items, name, -1, -1, 0);
@@ -383,7 +358,6 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
       if (IControllerInventory* strip = FindControllerInventory()) strip->Rebuild();
     }
   }
-  // Step 31.
   if (!current->IsMatch3Game() && record) {
     const auto it = record->view_offsets.find(desc->n);
     if (it != record->view_offsets.end()) {
@@ -391,19 +365,16 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
       g_ViewTransform.offsetY = it->second.y;
     }
   }
-  // Step 33.
   g_HintManager.Load(desc->hint_path_name, desc->hint_path_res);
   current->hint_file = desc->hint_path_name;
   current->hint_res_file = desc->hint_path_res;
   if (!savedEntry && desc->starting_default_game_n != -1) current->IdleHook();
-  // Step 34.
   if (progress) {
     TLocationState& state = progress->GetLocationState(g_CurrentPlayer);
     state.sub_location = subLocation;
     state.map_room = g_GlobalMapChoice;
     StoreGameProgress(*profile, &g_CurrentLocation, sub, desc, replay);
   }
-  // Step 35.
   bool recursed = false;
   if (savedEntry || desc->starting_default_game_n == -1) {
     const TGame* parent = g_ParentGame ? g_ParentGame->GetGameDesc() : nullptr;
@@ -413,10 +384,8 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     recursed = true;
     StartLevel(subLocation, desc->starting_default_game_n, false, false, true, notifyHint);
   }
-  // Step 36.
   g_SkipLineTimer = g_GameParams.wait_time_skip_line;
   g_SkipCharge = 0.0f;
-  // Step 37.
   if (notifyHint && !g_HintTrigger && progress) {
     if (const TGameProgress* asked = progress->FindGameProgress(requested_sub_location);
         asked && asked->game_flag_a) {
@@ -424,7 +393,6 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
       progress->level_started_flag = 1;
     }
   }
-  // Step 38.
   if (recursed) return;
   StartPreloader();
 }

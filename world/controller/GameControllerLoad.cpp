@@ -142,7 +142,7 @@ void CGameController::Load(std::stop_token stop) {
   g_SceneLoadCancel.store(false, std::memory_order_release);
   const std::stop_callback forward(
       stop, [] { g_SceneLoadCancel.store(true, std::memory_order_release); });
-  // Step 1: the switch picture's target.
+  // The switch picture's target.
   if (!switch_target) {
     CLockHold hold(*g_GraphicsLock);
     if (!g_RenderTargets.Find("ScenesSwitchRT"))
@@ -150,7 +150,6 @@ void CGameController::Load(std::stop_token stop) {
     switch_target = g_RenderTargets.Find("ScenesSwitchRT");
   }
   SetLoadPart(0, 10.0f);
-  // Step 2.
   g_HudDialog = dynamic_cast<CXDialog*>(FindLayer2("right_menu"));
   if (!g_HudDialog) return;
   {
@@ -159,30 +158,27 @@ void CGameController::Load(std::stop_token stop) {
     CLockHold hold(*g_GuiMutex);
     g_HudDialog->SetManualRender(true);
   }
-  // Step 3: the media are made by the first Update (MakeDeferredMedia).
+  // The media are made by the first Update (MakeDeferredMedia).
   g_HintAnimIdle = true;
   deferred_media_pending = true;
-  // Step 4.
   {
     CLockHold hold(*g_GraphicsLock);
     g_CurrentGameDesc = nullptr;
     g_CurrentGame = nullptr;
   }
   if (Stopped(stop)) return;
-  // Step 6 (the sprites of steps 5, 7 and 9 are looked up by the first Update).
+  // The sprites are looked up by the first Update.
   g_WorldObjectRegistry.LoadGlobalObjects();
   SetLoadPart(0, 20.0f);
   if (Stopped(stop)) return;
   // The circle counters make animations, so they are read by the first
   // Update with the other media (MakeDeferredMedia).
-  // Step 8.
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   bool saveRead = false;
   if (g_NextLocationName.empty() && profile) saveRead = profile->LoadSave();
   if (Stopped(stop)) return;
-  // Step 10.
   if (profile) g_CurrentPlayer = profile->progress.active_player;
-  // Step 11. A location name the level list does not know (a save from
+  // A location name the level list does not know (a save from
   // other data) is treated like a location that failed to load.
   std::string name;
   if (!g_NextLocationName.empty())
@@ -199,7 +195,6 @@ void CGameController::Load(std::stop_token stop) {
     return;
   }
   if (Stopped(stop)) return;
-  // Step 12.
   if (!LoadLocation(g_CurrentLevelEntry->name, stop)) {
     DeleteGames();
     if (!Stopped(stop)) RequestSceneSwitch(kSceneMainMenu, false);
@@ -207,11 +202,10 @@ void CGameController::Load(std::stop_token stop) {
   }
   SetLoadPart(1, 60.0f);
   if (Stopped(stop)) return;
-  // Step 13: the names are collected here, the effects preloaded later.
+  // The names are collected here, the effects preloaded later.
   CollectSceneParticles();
   g_NextLocationName.clear();
   if (Stopped(stop)) return;
-  // Step 14.
   if (!saveRead && profile) {
     for (int player = 0; player < 2; ++player) {
       if (TPlayerBlockDesc* block = g_CurrentLocation.FindPlayerBlock(player))
@@ -223,7 +217,7 @@ void CGameController::Load(std::stop_token stop) {
   }
   SetLoadPart(2, 5.0f);
   if (Stopped(stop)) return;
-  // Step 15 onwards touch the story and the interface.
+  // From here on the load touches the story and the interface.
   {
     CLockHold hold(*g_GuiMutex);
     ReturnToGlobalMap();
@@ -231,7 +225,6 @@ void CGameController::Load(std::stop_token stop) {
   StartLocationMusic();
   SetLoadPart(2, 15.0f);
   if (Stopped(stop)) return;
-  // Step 17.
   {
     CLockHold hold(*g_GuiMutex);
     for (const char* top : {"exit_dialog", "menu_dialog", "setting_dialog"}) {
@@ -239,7 +232,7 @@ void CGameController::Load(std::stop_token stop) {
         dialog->SetOnTop(true);
     }
   }
-  // Step 18: the interface callbacks.
+  // The interface callbacks.
   CBaseGui* hud = g_HudDialog;
   SubscribeChild(hud, "ButtonPause", 0, this, &OnButtonPause);
   SubscribeChild(hud, "ButtonMap", 0, this, &OnButtonMap);
@@ -316,19 +309,17 @@ void CGameController::Load(std::stop_token stop) {
   SubscribeChild(offer, "button_easy", 0, this, &OnOfferEasy);
   SubscribeChild(offer, "button_norm", 0, this, &OnOfferNormal);
   SubscribeChild(offer, "button_hard", 0, this, &OnOfferHard);
-  // Step 19 (the sprites are looked up by the first Update).
+  // The sprites are looked up by the first Update.
   ShowPlayerButtons(g_CurrentPlayer);
-  // Step 22.
   {
     CLockHold hold(*g_GuiMutex);
     BindToolbar();
   }
   static_cast<void>(LoadGlobalObjectsPanel("Data/Scripts/Global_Object/GlobalObjectFind.xml"));
-  // Step 23.
   preload_mutex = std::make_unique<std::recursive_mutex>();
 }
 
-// Step 13's scenes: the effects of every state an object of sub-location 0's
+// The preloaded effects' scenes: the effects of every state an object of sub-location 0's
 // games can still reach.
 void CGameController::CollectSceneParticles() {
   deferred_preloads.clear();
@@ -354,7 +345,6 @@ void CGameController::CollectSceneParticles() {
 void CGameController::MakeDeferredMedia() {
   if (!deferred_media_pending) return;
   deferred_media_pending = false;
-  // Step 3.
   g_ScaleParticle = g_ParticleManager.Create(g_GameParams.scale_particle.c_str());
   g_HintArrowAnim = g_AnimationLibrary.Create("hint_arrow_lost_screen");
   g_AnimationLibrary.SetLoop(g_HintArrowAnim, true);
@@ -364,32 +354,26 @@ void CGameController::MakeDeferredMedia() {
   g_HintAnim = mode == 0   ? g_AnimationLibrary.Create("hint_anim")
                : mode == 1 ? g_AnimationLibrary.Create("hint_anim_norm")
                            : -1;
-  // Step 6: the circle counters. Without the file the level shows no
+  // The circle counters. Without the file the level shows no
   // circles; the reader tells why.
   static_cast<void>(LoadCircles(kCirclesDescPath));
-  // Step 5.
   skip_back_sprite = MainSprite("spt_back_skip_btn");
   skip_line_sprite = MainSprite("spt_line_skip_btn");
   if (TRenderTargetEntry* counter = g_RenderTargets.Find("StandartCounter"))
     if (counter->sprite) counter->sprite->quad.blend = 2;
-  // Step 7.
   bubble_sprites.clear();
   for (const std::string& name : g_GameParams.Bubbles)
     if (engQuadSprite* sprite = MainSprite(name.c_str())) bubble_sprites.push_back(sprite);
-  // Step 9.
   time_green_sprite = MainSprite("spt_time_green");
   time_yellow_sprite = MainSprite("spt_time_yellow");
   time_over_sprite = MainSprite("spt_time_over");
   bubble_timer = g_Engine ? g_Engine->Random_FloatInRange(0.0f, 1.0f) : 0.0f;
   if (bubble_timer >= 1.0f) bubble_timer = 0.0f;
-  // Step 13.
   for (const std::string& name : deferred_preloads) g_ParticleManager.Preload(name);
   deferred_preloads.clear();
-  // Step 19.
   hint_gray_sprite = MainSprite("spt_hint_gray");
   hint_green_sprite = MainSprite("spt_hint_green");
   hint_text_sprite = MainSprite("spt_hint_text");
-  // Step 20.
   notepad_particle = g_ParticleManager.Create(g_GameParams.add_to_notebook_particle.c_str());
   menu_particle = g_ParticleManager.Create(g_GameParams.particle_menu.c_str());
   g_ParticleManager.Start(menu_particle);
@@ -399,7 +383,7 @@ void CGameController::MakeDeferredMedia() {
       g_ParticleManager.Create(g_GameParams.particle_get_hint_no_active.c_str());
   cursor_trail = std::make_unique<CParticleTrail>();
   cursor_trail->CreateEmitter();
-  // Step 21: the last one made decides the kind.
+  // The last one made decides the kind.
   const std::pair<const std::string*, std::pair<int*, int>> anims[] = {
       {&g_GameParams.anim_notebook_open, {&notepad_open_anim, 3}},
       {&g_GameParams.anim_notebook_close, {&notepad_close_anim, 4}},
@@ -429,14 +413,11 @@ void CGameController::OnFadeCovered(void* /*sender*/, void* context) {
 }
 
 void CGameController::Leave() {
-  // Step 2.
   StopPreloader();
-  // Step 3.
   g_AnimationLibrary.SetLeavingScene(true);
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
-  // Step 4.
   if (profile) profile->progress.last_player_index = g_CurrentPlayer;
-  // Step 5: a won level is completed first; its follower keeps the time.
+  // A won level is completed first; its follower keeps the time.
   if (g_CurrentGame && g_CurrentGame->IsGoalReached()) {
     if (profile)
       if (TGameProgress* record = profile->progress.FindGameProgress(g_CurrentSubLocation))
@@ -445,20 +426,16 @@ void CGameController::Leave() {
     CompleteLevel();
     if (g_CurrentGame) g_CurrentGame->SetRemainingTime(remaining);
   }
-  // Step 6.
   StoreWindowStates(-1);
   static_cast<void>(StoreGlobalObjectCounts());  // always true
-  // Step 7.
   if (story_step == STEP_GLOBAL_MAP) {
     if (profile) profile->Save();
   } else {
     SaveGameProgress(false);
   }
-  // Step 8.
   g_BackScreen.backLayer.ClearItems();
-  // Step 9.
   DeleteGames();
-  // Step 10. The back layer drew the location's backgrounds, which go with
+  // The back layer drew the location's backgrounds, which go with
   // its resources; it must not draw them in the next scene.
   g_BackScreen.backLayer.background = nullptr;
   g_BackScreen.backLayer.secondSprite = nullptr;
@@ -469,7 +446,6 @@ void CGameController::Leave() {
   g_BackScreen.backLayer.windEffect = nullptr;
   if (wind_effect) wind_effect->Clear();
   wind_effect.reset();
-  // Step 11.
   // A release answers false for an id that was never made: nothing to free.
   static_cast<void>(g_AnimationLibrary.Release(g_HintAnim, false));
   g_ParticleManager.Delete(g_ScaleParticle);
@@ -484,7 +460,6 @@ void CGameController::Leave() {
   cursor_trail.reset();
   deferred_media_pending = false;
   deferred_preloads.clear();
-  // Step 12.
   std::vector<std::pair<std::string, int>> images;
   {
     CLockHold hold(*g_GraphicsLock);
@@ -501,7 +476,6 @@ void CGameController::Leave() {
   preloaded_games.clear();
   preload_held.clear();
   preload_queue.clear();
-  // Step 13.
   g_AnimationLibrary.SetLeavingScene(false);
   // A system dialog open at the leave must not freeze the next scene's cursor.
   g_CursorSet.SetHold(false);

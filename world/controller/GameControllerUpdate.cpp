@@ -140,9 +140,7 @@ void PlayControllerSound(const char* name) {
 
 void CGameController::Update(float dt) {
   MakeDeferredMedia();
-  // 1.
   if (g_GameParams.inventory_always_on_top) UpdateToolbarFade();
-  // 2.
   const bool systemDialog = IsSystemDialogOpen();
   if (systemDialog) {
     g_CursorSet.SetCursor(CUR_DEFAULT);
@@ -152,18 +150,14 @@ void CGameController::Update(float dt) {
     g_CursorSet.SetHold(false);
     if (!g_Engine->Input_IsEnabled() && !LeftButtonHeldAnyway()) g_Engine->Input_SetEnabled(true);
   }
-  // 3.
   if (auto* text = dynamic_cast<CText*>(
           g_GuiManager.GetDialog(g_GuiManager.GetCurrentLayer(), "thread_action"))) {
     const bool running = g_PreloaderThread.joinable();
     text->SetText(running ? u"Multi Thread Active" : u"Multi Thread InActive");
     text->SetColor(running ? 0xFFFF0000u : 0xFFFFFFFFu);
   }
-  // 4.
   if (preload_done && g_PreloaderThread.joinable()) g_PreloaderThread.join();
-  // 5.
   if (g_DevKeyM) OnButtonMenu(Hud("ButtonMenu"), this);
-  // 6.
   bool leftHeld = false;
   if (g_DialogClosedThisFrame) {
     g_Engine->Input_SetEnabled(false);
@@ -172,14 +166,12 @@ void CGameController::Update(float dt) {
     leftHeld = g_Engine->Input_IsKeyHeld(kLeftButton);
   }
   const bool leftWentDown = leftHeld && !left_button_was_held;
-  // 7.
   zoom_effect_time -= dt;
   g_ParticleManager.UpdateEmitter(dt, g_ScaleParticle);
   if (!Shown("dialog_dialogs") && !Shown("dialog_dialogs_obj"))
     g_ParticleManager.UpdateEmitter(dt, notepad_particle);
   for (int id : {menu_particle, hint_ready_particle, hint_not_ready_particle})
     g_ParticleManager.UpdateEmitter(dt, id);
-  // 8.
   if (g_DevKeyJ && !g_ShakeActive) {
     shake_base = engVector(g_ViewTransform.offsetX, g_ViewTransform.offsetY);
     shake_strength = 2.0f;
@@ -187,12 +179,10 @@ void CGameController::Update(float dt) {
     g_ShakeActive = true;
   }
   UpdateShake(dt);
-  // 9.
   g_CameraScrollAllowed = true;
   bubble_timer -= dt;
   g_WorldObjectRegistry.Update(dt);
   fader.Update(dt);
-  // 10.
   g_AnimationLibrary.Update(g_HintAnim, systemDialog ? 0.0f : dt);
   if (g_HintAnim != -1 && g_AnimationLibrary.LastUpdateFinished) {
     g_HintAnimIdle = true;
@@ -208,9 +198,7 @@ void CGameController::Update(float dt) {
       g_ParticleManager.Stop(hint_not_ready_particle, false);
     }
   }
-  // 11.
   g_AnimationLibrary.Update(g_HintArrowAnim, dt);
-  // 12.
   if (leftWentDown) {
     for (const char* name : {"Get_Object", "Get_Object_After_Level"}) {
       auto* dialog = dynamic_cast<CXDialog*>(Layer2(name));
@@ -219,7 +207,6 @@ void CGameController::Update(float dt) {
       if (dialog && dialog->IsVisible() && !dialog->Contains(mx, my)) dialog->Close(false);
     }
   }
-  // 13.
   if (notepad_anim_playing) {
     const int kinds[] = {-1, notepad_add_anim, notepad_add_anim2, notepad_open_anim,
                          notepad_close_anim};
@@ -239,7 +226,6 @@ void CGameController::Update(float dt) {
       }
     }
   }
-  // 14.
   if (TProfile* profile = g_ProfileManager.GetCurrentProfile();
       profile && static_cast<int>(profile->notepad_pages.size()) != notepad_page_count) {
     if (CBaseGui* reading = Hud("NotepadBtnReading")) {
@@ -261,27 +247,22 @@ void CGameController::Update(float dt) {
             profile->notepad_pages.end())
           profile->notepad_pages.push_back(page);
   }
-  // 15.
   g_ParticleManager.UpdateEmitter(dt, g_FalseClickEmitter);
   shade_alpha = MoveTowards(shade_alpha, IsAnyWindowOpen() ? 128.0f : 0.0f, 500.0f * dt);
   if (cursor_trail) cursor_trail->Update(dt);
-  // 16.
   if (Shown("tutorial_hint_splash"))
     if (CInventory* inventory = GetInventoryWidget()) inventory->Update(dt);
   // While the map runs its own fade, the controller's veil takes its level.
   if (const auto* map = dynamic_cast<const CGlobalMapHidingDialog*>(Layer2("global_map_dialog"));
       map && map->fading)
     fader.SetLevel(map->fader_level);
-  // 18.
   if (CBaseGui* map = Hud("ButtonMap")) {
     const bool lab = g_CurrentGameDesc && g_CurrentGameDesc->disable_lab;
     map->SetEnabled(!Shown("hint_splash") && !lab);
   }
-  // 19.
   UpdateTimeBar(dt);
   CBaseGui* hintButton = Hud("ButtonHint");
   if (hintButton) hintButton->Update(dt);
-  // 20.
   if (player_value_fading) {
     TPlayerBlockDesc* block = g_CurrentLocation.FindPlayerBlock(g_CurrentPlayer);
     if (block) block->display_value = MoveTowards(block->display_value, 0.0f, 1000.0f * dt);
@@ -290,14 +271,10 @@ void CGameController::Update(float dt) {
       if (Shown("global_map_dialog")) RememberLevelKey();
     }
   }
-  // 21.
   UpdateCircles(dt);
   if (HasModalDialogs() && hintButton) hintButton->SetEnabled(false);
-  // 22.
   if (sprite_particles) sprite_particles->Update(dt);
-  // 23.
   if (!RunPhase(dt)) return;
-  // 24.
   if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
     const int mood = profile->progress.GetLocationState(g_CurrentPlayer).mood;
     SetText(mood_text, FormatWideText(u"Настроение:%d", mood));
@@ -315,14 +292,12 @@ void CGameController::Update(float dt) {
       }
     }
   }
-  // 25.
   const bool leftWentUp = !leftHeld && left_button_was_held;
   if (leftWentDown && !g_SceneClickEnabled) g_SceneClickReleased = 0;
   if (leftWentUp) {
     g_SceneClickReleased = 1;
     if (g_SceneClickEnabled && cursor_trail) cursor_trail->AddLink();
   }
-  // 26.
   left_button_was_held = leftHeld;
 }
 
@@ -445,19 +420,15 @@ bool CGameController::RunPhase(float dt) {
 }
 
 bool CGameController::UpdatePlaying(float dt) {
-  // 1.
   if (g_CurrentGameDesc && g_CurrentGameDesc->sub_game && HintStepIs(ET_GIVE_INVENTORY_OBJECT))
     if (auto* panel = Layer2("toolbar_panel"))
       if (CBaseGui* search = panel->FindChild("SearchListBtn")) search->SetEnabled(false);
-  // 2.
   if (g_Engine->Input_IsKeyHeld(kKeyF3)) {
     g_HintCharge = g_GameParams.hint_charge_time;
     static_cast<void>(g_AnimationLibrary.Play(g_HintAnim, true, true, true));
   }
   if (g_CheatsOn && g_Engine->Input_KeyWentDown(kKeyF1)) g_SkipCharge = 100.0f;
-  // 3.
   if (!g_ParentGame) g_SwitchZoomOffset = engVector(0.0f, 0.0f);
-  // 4.
   if (g_CurrentGame) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     TGameProgress* record = SubLocationRecord();
@@ -466,16 +437,13 @@ bool CGameController::UpdatePlaying(float dt) {
       g_HintTrigger = true;
     }
   }
-  // 5.
   g_LevelEndShown = false;
   g_Camera.Update();
   if (g_CurrentGame) {
     g_ViewTransform.scale = g_CurrentGame->game_scale;
     g_CurrentGame->UpdateEffects(dt);
   }
-  // 6.
   for (TGame* rec : WindowRecords()) CloseFinishedWindowOnClick(rec->window_game);
-  // 7.
   CBaseGui* hintButton = Hud("ButtonHint");
   const bool charged = g_HintCharge >= g_GameParams.hint_charge_time;
   if (hintButton) {
@@ -484,20 +452,15 @@ bool CGameController::UpdatePlaying(float dt) {
     else if (hintButton->IsEnabled() && !charged)
       hintButton->SetEnabled(false);
   }
-  // 8.
   StepCrossFade(dt);
-  // 9.
   if (g_CurrentGame && (!HasModalDialogs() || IsSystemDialogOpen()) && !g_PlayHeld &&
       !g_EditingModeActive && !IsAnyWindowOpen())
     UpdateGamesWithAlpha(dt);
-  // 10.
   if (!g_FoundGlobalObject.empty()) {
     CountGlobalObject(g_FoundGlobalObject);
     g_FoundGlobalObject.clear();
   }
-  // 11.
   if (!HasModalDialogs()) UpdateWindowGames(dt);
-  // 12.
   if (g_LevelMode == LEVEL_MODE_SWITCH_GAME) return true;
   // 13 and 14.
   const bool developerKey = g_CurrentGame && g_CheatsOn && g_Engine->Input_IsKeyHeld(kKeyF5);
@@ -509,13 +472,11 @@ bool CGameController::UpdatePlaying(float dt) {
   const bool developerFinish = developerKey && !PackInUse() && ToolbarListHasLines();
   if (g_CurrentGame && (developerFinish || g_CurrentGame->IsGoalReached()))
     ApplyActivationLists(g_CurrentGame);
-  // 15.
   if (!g_CurrentGame) {
     phase = 0;
     return true;
   }
   TGame* record = g_CurrentGame->GetGameDesc();
-  // 16.
   if ((developerFinish || g_CurrentGame->IsCompleted()) && g_FlyingObjectCount <= 0) {
     if (developerFinish) developer_finish = true;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
@@ -530,16 +491,13 @@ bool CGameController::UpdatePlaying(float dt) {
     if (profile) profile->score += g_LevelScore;
     static_cast<void>(ShowLevelReward(record, true));
   } else if (g_CurrentGame->IsSpecialStateActive()) {
-    // 17.
     phase = 7;
     PlayControllerSound("game_results");
   } else if (g_CurrentGame->sub_location_request != -1) {
-    // 18.
     phase = 11;
     requested_sub_location = g_CurrentGame->sub_location_request;
     return true;
   } else if (g_CurrentGame->next_game_request != -1) {
-    // 19.
     requested_game = g_CurrentGame->next_game_request;
     g_HintManager.started_game = requested_game;
     g_SwitchViewOffset = engVector(g_ViewTransform.offsetX, g_ViewTransform.offsetY);
@@ -561,17 +519,13 @@ bool CGameController::UpdatePlaying(float dt) {
     g_ZoomToSubGame = false;
     return true;
   }
-  // 20.
   if (!UpdateFinishedWindows(dt)) return false;
-  // 21.
   if (!IsSystemDialogOpen()) g_HintCharge += dt;
-  // 22.
   if (hintButton && g_HintCharge >= g_GameParams.hint_charge_time && !g_CurrentGame->IsMiniGame() &&
       !IsAnyWindowOpen() && (g_HintAnim == -1 || g_HintAnimIdle)) {
     hintButton->SetEnabled(HintAllowed());
     hintButton->SetVisible(true);
   }
-  // 23.
   if (g_HintCharge >= g_GameParams.hint_charge_time || g_FastHint)
     g_HintCharge = g_GameParams.hint_charge_time;
   return true;
@@ -597,7 +551,6 @@ bool CGameController::UpdateFinishedWindows(float dt) {
   for (TGame* rec : WindowRecords()) {
     CBaseGame* game = rec->window_game;
     if (!game) continue;  // closed by an earlier window of this walk
-    // 1.
     if (window_game_done || window_inner_skipped) {
       if (window_inner_skipped) {
         AdvanceWindowGameToInnerView(game);
@@ -612,17 +565,14 @@ bool CGameController::UpdateFinishedWindows(float dt) {
         game->SetCompleted(true);
       }
     }
-    // 2.
     const int state = GetGameProgressState(rec->n);
     const bool noInnerView = rec->path_inside.empty() && rec->path_top.empty();
     const bool finished = state > 2 || (state == 2 && window_game_done) ||
                           (!game->IsMiniWindowOpen() && game->IsCompleted()) ||
                           (window_game_done && noInnerView);
     if (finished && g_FlyingObjectCount > 0) continue;
-    // 3.
     if (HasGameInnerView(game) && g_DevKeyF4) OnSkipMiniWindowButton(nullptr, this);
     if (!finished) continue;
-    // 4.
     if (state == 1 && !rec->path_inside.empty()) {
       AdvanceWindowGameToInnerView(game);
       continue;
@@ -660,14 +610,12 @@ bool CGameController::UpdateFinishedWindows(float dt) {
 }
 
 bool CGameController::UpdateWindowClosing(float dt) {
-  // 1.
   if (Shown("dialog_dialogs") || Shown("dialog_dialogs_obj")) g_WindowCloseTime = 0.0f;
   if (CBaseGui* skip = Layer2("SkipMiniWindowBtn")) skip->SetEnabled(false);
   window_game_done = true;
   g_Camera.Update();
   g_WindowCloseTime -= dt;
   if (!window_skip_done && !window_close_requested) window_closing = true;
-  // 2.
   if (g_CurrentGame) g_CurrentGame->Update(dt);
   // 3. A window without its own wait takes the delay once.
   if (window_close_delay > 0.0f && g_WindowCloseTime < 0.0f) {
@@ -675,7 +623,6 @@ bool CGameController::UpdateWindowClosing(float dt) {
     window_close_delay = 0.0f;
   }
   window_close_delay = -1.0f - dt;
-  // 4.
   const bool press = g_Engine->Input_IsKeyHeld(kLeftButton) && !left_button_was_held;
   for (TGame* rec : WindowRecords()) {
     CBaseGame* game = rec->window_game;
@@ -686,11 +633,8 @@ bool CGameController::UpdateWindowClosing(float dt) {
     game->UpdateEffects(dt);
     if (press) CloseFinishedWindowOnClick(game);
   }
-  // 5.
   if (g_WindowCloseTime > 0.0f) return false;
-  // 6.
   if (g_WindowOpenness != 0 && finishing_window_game) return true;
-  // 7.
   if (finishing_window_game) {
     g_WindowFinishing = false;
     for (TGame* rec : WindowRecords()) {
@@ -717,7 +661,6 @@ bool CGameController::UpdateWindowClosing(float dt) {
       OpenMiniGameWindow(pending_window_game, pending_window_data, pending_window_flag);
     return true;
   }
-  // 8.
   phase = 2;
   HideControl(Layer2("template_btn"));
   return true;
@@ -725,7 +668,6 @@ bool CGameController::UpdateWindowClosing(float dt) {
 
 void CGameController::UpdateLevelWon(float dt) {
   TGame* record = g_CurrentGame ? g_CurrentGame->GetGameDesc() : nullptr;
-  // 1.
   if (auto* splash = dynamic_cast<CXDialog*>(Layer2("exit_splash"))) {
     if (CBaseGui* ok = splash->FindChild("button_ok")) {
       ok->SetVisible(true);
@@ -737,17 +679,13 @@ void CGameController::UpdateLevelWon(float dt) {
         button->SetEnabled(false);
       }
   }
-  // 2.
   StepCrossFade(dt);
-  // 3.
   g_LevelEndShown = true;
   if (!HasModalDialogs() && !g_EditingModeActive) UpdateGamesWithAlpha(dt);
-  // 4.
   for (TGame* rec : WindowRecords()) {
     rec->window_game->Update(dt);
     rec->window_game->UpdateEffects(dt);
   }
-  // 5.
   end_wait_time -= dt;
   if (end_wait_time <= 0.0f || (record && record->return_to_game_n != -1)) {
     phase = 0;
@@ -762,20 +700,15 @@ void CGameController::UpdateLevelWon(float dt) {
 
 void CGameController::UpdateAfterStory() {
   TGame* record = g_CurrentGame ? g_CurrentGame->GetGameDesc() : nullptr;
-  // 1.
   if (record)
     if (TGameProgress* progress = SubLocationRecord()) progress->sub_game_ids.insert(record->n);
-  // 2.
   if (CBaseGui* dialogs = Layer2("dialog_dialogs");
       dialogs && !dialogs->IsVisible() && !after_level_notified) {
     PlayAfterLevelConversation(record);
     after_level_notified = true;
   }
-  // 3.
   if (g_FlyingObjectCount > 0 && g_CurrentGame) g_CurrentGame->UpdateEffects(0.0f);
-  // 4.
   if (HasModalDialogs() || (Shown("Get_Object_After_Level") && !after_level_notified)) return;
-  // 5.
   if (g_FlyingObjectCount <= 0) {
     ShowLevelEndSplash();
     after_level_notified = false;
@@ -783,7 +716,6 @@ void CGameController::UpdateAfterStory() {
 }
 
 void CGameController::UpdateLeavingLocation() {
-  // 1.
   if (fader.GetLevel() < 255.0f) {
     if (fader.GetState() != CBlackBlender::DARKENING) {
       const float speed = 500.0f;
@@ -792,18 +724,15 @@ void CGameController::UpdateLeavingLocation() {
     return;
   }
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
-  // 2.
   g_NextLocationName =
       profile ? g_LevelList.GetNextName(profile->progress.location_name) : std::string();
   g_BackScreen.backLayer.ClearItems();
-  // 3.
   if (!g_NextLocationName.empty()) {
     g_LevelMode = LEVEL_MODE_NONE;
     RequestSceneSwitch(kSceneNextLocation, false);
     phase = 0;
     return;
   }
-  // 4.
   const TPlayerBlockDesc* block = g_CurrentLocation.FindPlayerBlock(g_CurrentPlayer);
   if (block && !block->comics_end.empty()) {
     phase = 16;
@@ -814,7 +743,6 @@ void CGameController::UpdateLeavingLocation() {
     }
     return;
   }
-  // 5.
   if (profile) {
     profile->progress.story_completed = 1;
     profile->Save();
