@@ -28,22 +28,6 @@ namespace {
 constexpr int kHudLayer = 2;
 constexpr int kGameChannel = 1;
 
-// One looping emitter that emits nothing: alive while it plays.
-std::string QuietEffect(const char* name) {
-  fxEffectDesc effect;
-  fxEmitterDesc emitter;
-  emitter.name = name;
-  emitter.loop = true;
-  emitter.types = {fxTypeDesc()};
-  fxImageDesc image;
-  image.fileName = "quiet.png";
-  image.width = image.height = 1;
-  effect.images = {image};
-  effect.emitters = {emitter};
-  const std::vector<uint8_t> bytes = fxWriteEffect(effect);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 std::string Controls(const std::string& body) {
   return GuiTestKit::GuiFile("<ctrls>" + body + "</ctrls>");
 }
@@ -60,7 +44,7 @@ GameBench::GameBench() {
   for (const char* name : {"fx_test", "Get_Hint", "Get_Hint_Move"}) {
     list += std::string("<particle><name>") + name + "</name><dir>Fixtures/" + name +
             ".fx</dir></particle>";
-    kit.AddFile(std::string("Fixtures/") + name + ".fx", QuietEffect(name));
+    kit.AddFile(std::string("Fixtures/") + name + ".fx", GuiTestKit::QuietEffect(name));
   }
   kit.AddFile(kParticleListFile, list + "</array></magic_particles>");
   EXPECT_TRUE(g_ParticleManager.LoadList(kParticleListFile));

@@ -77,22 +77,6 @@ std::string FontFile() {
   return text;
 }
 
-// An effect of one emitter that emits nothing: alive while it plays.
-std::string QuietEffect() {
-  fxEffectDesc effect;
-  fxEmitterDesc emitter;
-  emitter.name = "quiet";
-  emitter.loop = true;
-  emitter.types = {fxTypeDesc()};
-  fxImageDesc image;
-  image.fileName = "quiet.png";
-  image.width = image.height = 1;
-  effect.images = {image};
-  effect.emitters = {emitter};
-  const std::vector<uint8_t> bytes = fxWriteEffect(effect);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 }  // namespace
 
 // ---- engine
@@ -215,7 +199,7 @@ GuiTestKit::GuiTestKit() {
   AddFile(kParticleListFile,
           "<magic_particles><array><particle><name>fx_test</name><dir>Fixtures/fx_test.fx</dir>"
           "</particle></array></magic_particles>");
-  AddFile("Fixtures/fx_test.fx", QuietEffect());
+  AddFile("Fixtures/fx_test.fx", QuietEffect("quiet"));
   g_ParticleManager.Init();
   // The effect's one image is never found: its prototype loads here, once
   // per run, and what that logs is not the test's.
@@ -359,4 +343,19 @@ void GuiTestKit::ListenToAllEvents() {
 void GuiTestKit::Hear(void* sender, void* context) {
   const auto* listener = static_cast<const TListener*>(context);
   listener->kit->events.push_back({listener->channel, listener->event, sender});
+}
+
+std::string GuiTestKit::QuietEffect(const char* emitterName) {
+  fxEffectDesc effect;
+  fxEmitterDesc emitter;
+  emitter.name = emitterName;
+  emitter.loop = true;
+  emitter.types = {fxTypeDesc()};
+  fxImageDesc image;
+  image.fileName = "quiet.png";
+  image.width = image.height = 1;
+  effect.images = {image};
+  effect.emitters = {emitter};
+  const std::vector<uint8_t> bytes = fxWriteEffect(effect);
+  return std::string(bytes.begin(), bytes.end());
 }

@@ -159,6 +159,9 @@ class GuiTestKit {
   [[nodiscard]] bool LoadLayer(int layer, const std::string& xml);
   // A layer or control file: the root with "Resources" (kResources unless
   // given), "pos" and the body.
+  // An effect file of one looping emitter that emits nothing: alive while it
+  // plays.
+  static std::string QuietEffect(const char* emitterName);
   static std::string GuiFile(const std::string& body, float x = 0.0f, float y = 0.0f,
                              const char* resources = kResources);
 
