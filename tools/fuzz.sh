@@ -120,6 +120,11 @@ run_one() {
     [ -n "$artifact" ] && cp "$log" "$artifact.log"
     printf '%-18s FAILED %4ss  %s  %s (log: %s)\n' "$name" "$seconds" "$stats" \
       "${artifact:-no input saved}" "$log"
+    # The reason and the input as text, so a run on a clean machine tells it.
+    grep -m1 -A25 -E '^==[0-9]+== ?(ERROR|WARNING)|^[a-z_]+: |runtime error|deadly signal' "$log" |
+      sed 's/^/    | /' >&2 || true
+    [ -n "$artifact" ] && [ -f "$artifact" ] &&
+      echo "    | input (base64): $(head -c 4096 "$artifact" | base64 -w0)" >&2
     return 1
   fi
 }
