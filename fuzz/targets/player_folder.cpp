@@ -135,14 +135,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& path : Changed(before, started)) {
     if (!StartupMayChange(path, before, started))
       Fail("start-up changed a file it does not own", path);
-    // A player's own .prf that reads is rewritten saying what it said.
+    // A player's own .prf that reads whole is rewritten saying what it said
+    // (a short one is completed from the options a new player would get).
     const fs::path file(path);
     if (file.filename().string() != file.parent_path().string() + ".prf") continue;
     const auto was = before.find(path);
     const auto now = started.find(path);
     if (was == before.end() || now == started.end()) continue;
     const std::vector<uint8_t> read = ReadAsPrf(was->second);
-    if (!read.empty() && ReadAsPrf(now->second) != read) Fail("start-up changed a player", path);
+    if (!read.empty() && read.size() == was->second.size() && ReadAsPrf(now->second) != read)
+      Fail("start-up changed a player", path);
   }
 
   // The game reads the current player's progress and saves it.
