@@ -35,8 +35,9 @@ bool CHintDialog::Init() {
 
 void CHintDialog::Show() {
   CXDialog::Show();
-  // Without the grow effect nothing would ever raise the scale again.
-  if (IsEffectActive()) SetScalePercent(0.0f);
+  // Grows from nothing with the appear effect; without it nothing would ever
+  // raise the scale, so it shows at full size.
+  SetScalePercent(IsEffectActive() ? 0.0f : 100.0f);
   m_RenderCountdown = 0;
 }
 
