@@ -12,6 +12,7 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/LeadingNumber.h"
+#include "engine/Mutex.h"
 #include "engine/ResourceSet.h"
 #include "engine/ScreenSize.h"
 #include "engine/TranslationTable.h"
@@ -23,6 +24,7 @@
 #include "gui/HintPosts.h"
 #include "gui/InterfaceSound.h"
 #include "media/GuiEventRegistry.h"
+#include "media/MutexGuard.h"
 #include "world/ControllerState.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
@@ -183,11 +185,17 @@ bool Paused() {
 CHintManager::CHintManager() = default;
 CHintManager::~CHintManager() = default;
 
-bool CHintManager::Load(const std::string& hintPath, const std::string& resourcePath) {
-  m_Resources.reset();
+void CHintManager::Release() {
+  // The sprites of the steps go with their resource set.
   m_Blocks.clear();
   m_Running.clear();
   m_AdvancePending = false;
+  CMutexGuard guard(*g_GraphicsLock);
+  m_Resources.reset();
+}
+
+bool CHintManager::Load(const std::string& hintPath, const std::string& resourcePath) {
+  Release();
 
   CHintDialog* splash = Splash();
   if (!splash) return false;
@@ -222,6 +230,8 @@ bool CHintManager::Load(const std::string& hintPath, const std::string& resource
     return false;
   }
   m_Blocks = std::move(behavior.Blocks);
+  // The level start loads on the scene loader's thread too.
+  CMutexGuard guard(*g_GraphicsLock);
   m_Resources = std::make_unique<engResourceSet>(resourcePath.c_str());
 
   if (!m_Blocks.empty() && g_ProfileManager.GetCurrentProfile()) {

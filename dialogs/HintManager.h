@@ -26,6 +26,8 @@ class CHintManager {
   // unreadable file or a wrong root, and with a profile but no current game.
   // With one, the first block starts at the game's hint_position.
   [[nodiscard]] bool Load(const std::string& hintPath, const std::string& resourcePath);
+  // Drops the blocks and frees their pictures; before the engine goes.
+  void Release();
   // One step of every block; waits (posts kept) while the player cannot
   // follow a hint. The frame time comes from the engine.
   void Update(float dt = 0.0f);
