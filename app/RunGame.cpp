@@ -21,6 +21,7 @@
 #include "app/player/FrameFlags.h"
 #include "app/player/MainResources.h"
 #include "app/player/ProfileManager.h"
+#include "dialogs/HintManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/RenderTargetList.h"
@@ -363,6 +364,7 @@ void CStartup::ShutdownPartB() {
   g_ParticleManager.Shutdown();
   g_DimOverlay = nullptr;
   g_MainResources.reset();
+  g_HintManager.Release();
   g_LayeredMovieLibrary.Clear();
   g_StartupAnimations.clear();
   g_StartupEmitters.clear();

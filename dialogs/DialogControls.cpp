@@ -14,6 +14,7 @@
 #include "dialogs/GlobalObjectFindDialog.h"
 #include "dialogs/HelpDialog.h"
 #include "dialogs/HintDialog.h"
+#include "dialogs/HintManager.h"
 #include "dialogs/HintObjectDialog.h"
 #include "dialogs/LaboratoryDialog.h"
 #include "dialogs/LevelEndDialog.h"
@@ -41,6 +42,7 @@ CGlobalHelpDialog* Notepad() {
 }  // namespace
 
 void RegisterDialogControls() {
+  InstallHintStepQuery();
   g_WorldDialogHooks.addObjectGroup = [](int group) {
     if (CGlobalHelpDialog* notepad = Notepad()) notepad->AddObjectGroup(group);
   };

@@ -9,6 +9,7 @@
 #include "engine/SceneState.h"
 #include "engine/ScreenSize.h"
 #include "games/GameType.h"
+#include "gui/HintPosts.h"
 #include "world/ObjectAction.h"
 #include "world/WorldObject.h"
 #include "xml/Game.h"
@@ -49,4 +50,6 @@ void CPlaceholderGame::Update(float /*dt*/) {
   CWorldObject* object = GetObjectAt(x, y, this, false);
   if (!object || object->GetStateAction() != static_cast<int>(EObjectAction::Click)) return;
   object->NextState();
+  // Used through its state action: a find for the hint steps.
+  PostHintFindObject(object->GetTypeName());
 }

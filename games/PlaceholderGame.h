@@ -1,9 +1,9 @@
 // The game of a type code whose class is not in the program: it keeps its
 // code, shows its scene file's objects over the background it fades in, and
 // lets a click carry an object with
-// the click action to its next state; otherwise it answers the game interface
-// neutrally (goal not reached, not completed, no special state; saving
-// succeeds, restoring fails, so the level start loads it from its record).
+// the click action to its next state (a find for the hint steps); otherwise it answers the game
+// interface neutrally (goal not reached, not completed, no special state; saving succeeds,
+// restoring fails, so the level start loads it from its record).
 #pragma once
 
 #include "games/BaseGame.h"

@@ -74,6 +74,9 @@ class CXDialog : public CBaseGui {
   std::vector<int> GetEmitterIds() const;
 
  protected:
+  // Dialogs that grow from another size than the effect's own start.
+  void SetScalePercent(float percent) { m_ScalePercent = percent; }
+
   EDialogState m_DialogState = DS_IDLE;
 
  private:

@@ -39,6 +39,7 @@ bool g_MapComicsShown = false;
 float g_SkipCharge = 0.0f;
 float g_SkipLineTimer = 0.0f;
 bool g_HintTrigger = false;
+bool g_GameUpdateRunning = false;
 std::string g_FoundGlobalObject;
 std::unique_ptr<engResourceSet> g_EditorResources;
 std::atomic<bool> g_SceneLoadCancel{false};

@@ -63,6 +63,9 @@ extern bool g_MapComicsShown;
 extern float g_SkipCharge;
 extern float g_SkipLineTimer;
 extern bool g_HintTrigger;
+// Set while the controller runs the current game's update; the hint engine
+// waits then unless the exit splash shows.
+extern bool g_GameUpdateRunning;
 extern std::string g_FoundGlobalObject;
 // The scene editor's resource manager; a single-game editor load replaces it.
 extern std::unique_ptr<engResourceSet> g_EditorResources;

@@ -113,7 +113,8 @@ void CSpriteWorldObject::PutIntoNotebook() {
   primary_look = !primary_look;
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   if (state->iterate_notebook == 0 || !profile) return;
-  if (profile->notepad_pages.size() <= g_LevelStartNotepadPageCount) g_NotebookFirstWrite = true;
+  if (profile->notepad_pages.size() <= g_LevelStartNotepadPageCount)
+    g_HintEvents.notebook_first_write = true;
   profile->notepad_pages.push_back(state->iterate_notebook - 1);
   ShowNotepadEntryAdded();
   state->iterate_notebook = 0;

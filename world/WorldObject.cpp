@@ -207,7 +207,7 @@ void CWorldObject::NextState() {
   if (loop_sound_channel != -1) g_SoundManager.StopChannel(loop_sound_channel);
   loop_sound_channel = -1;
   THidingObjectDesc* desc = GetDescription();
-  if (desc) g_LastIteratedObjectType = desc->type;
+  if (desc) g_HintEvents.iterated_object = desc->type;
   if (TStateHidingObjDesc* old = StateAt(current_state)) {
     if (transition_avi) {
       if (transition_avi->IsPlaying()) transition_avi->Stop();

@@ -24,7 +24,7 @@ struct TTutorial {
 
   // Not part of the file.
   engQuadSprite* sprite_handle = nullptr;
-  int animation_id = 0;
+  int animation_id = -1;
 
   bool operator==(const TTutorial&) const = default;
 

@@ -264,6 +264,15 @@ void Descriptions() {
   put(12, "<Objects><Object>Data/Shop/cup.xml</Object></Objects>");
 }
 
+// The village's hint script and the tutorial pages, for the readers 13 and 14.
+void HintSeeds(const fs::path& source) {
+  const fs::path data = source / "data/Data";
+  Put("description", "hint-workshop.xml", Text(ReadFile(data / "Scripts/Hints/workshop.xml")),
+      uint8_t(13 * 2));
+  Put("description", "tutorial.xml", Text(ReadFile(data / "Scripts/Game/tutorial.xml")),
+      uint8_t(14 * 2));
+}
+
 template <class T>
 void State(int selector, const T& state) {
   Put("minigame_state", "state-" + std::to_string(selector) + ".xml", WriteStateText(state),
@@ -519,6 +528,7 @@ int main(int argc, char** argv) {
   GameParams(argv[2]);
   EngineTexts();
   Descriptions();
+  HintSeeds(argv[2]);
   SavedTexts();
   PlayerFiles();
   Interfaces();

@@ -19,11 +19,13 @@
 #include "xml/GlobalObject.h"
 #include "xml/HOScene.h"
 #include "xml/HidingObjectDesc.h"
+#include "xml/HintBehavior.h"
 #include "xml/LaboratoryDesc.h"
 #include "xml/Location.h"
 #include "xml/MapLevelSprites.h"
 #include "xml/ObjectList.h"
 #include "xml/ShopingObjectDesc.h"
+#include "xml/TutorialDesc.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::remove(FuzzFolder() / kPath);
   if (onDisk) WriteFuzzFile(kPath, std::span<const uint8_t>(input.rest, input.restSize));
   const VfsFileReader& vfs = onDisk ? kNone : kServe;
-  switch ((input.selector >> 1) % 13) {
+  switch ((input.selector >> 1) % 15) {
     case 0:
       (void)LoadGameParams(kPath, vfs);
       break;
@@ -120,6 +122,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 11: {
       std::vector<std::string> names;
       (void)ReadObjectList(kPath, &names, kServe);
+      break;
+    }
+    case 13: {
+      // The hint steps as the step engine reads them.
+      THintBehavior behavior;
+      (void)ReadDescriptionFile(kPath, kHintBehaviorRoot, &behavior, DescriptionSource::DiskThenVfs,
+                                vfs);
+      break;
+    }
+    case 14: {
+      TTutorialDesc tutorial;
+      (void)ReadDescriptionFile(kPath, kTutorialDescRoot, &tutorial, DescriptionSource::DiskThenVfs,
+                                vfs);
       break;
     }
     default: {

@@ -347,7 +347,7 @@ void CMultiElement::PickUp(int index, const engVector& mouse) {
   m_HoldState = HS_HOLDING;
   m_HeldIndex = index;
   m_GrabOffset = mouse - p;
-  g_TakenInventoryObject = slot.name;
+  g_HintEvents.given_inventory_object = slot.name;
   PlayInterfaceSound(m_TakeSound);
   g_SceneClickEnabled = false;
 }

@@ -262,7 +262,7 @@ void CToolbarPanel::AutoShowInventory() {
   CInventory* inventory = GetInventoryWidget();
   if (!inventory || inventory->GetSlideState() != 0) return;
   const bool over = IsMouseOverInventoryArea();
-  if (over && AtHome(*inventory)) PostHintEventFlag(ET_INVENTORY_OPEN);
+  if (over && AtHome(*inventory)) g_HintEvents.inventory_opened = true;
   if (!g_GameParams.inventory_always_on_top) {
     if (m_InventoryButton2) m_InventoryButton2->SetEnabled(false);
     if (!over && !ControllerGameType43()) {
@@ -366,7 +366,7 @@ void CToolbarPanel::OnObjectToInventory(void*, void* context) {
   const CInventory* inventory = GetInventoryWidget();
   const bool holding = inventory && inventory->GetHoldState() == HS_HOLDING;
   const bool giveStep =
-      g_CurrentHintStep && g_CurrentHintStep->show_event == ET_GIVE_INVENTORY_OBJECT;
+      CurrentHintStep() && CurrentHintStep()->show_event == ET_GIVE_INVENTORY_OBJECT;
   if (!holding && !panel->IsMouseOverInventoryArea() && !giveStep) panel->SwitchToList();
 }
 
@@ -417,7 +417,7 @@ bool CToolbarPanel::ListIsEmpty() const {
 }
 
 bool CToolbarPanel::InventoryFirst() const {
-  const TStepHint* step = g_CurrentHintStep;
+  const TStepHint* step = CurrentHintStep();
   if (!step) return false;
   if (step->show_event == ET_GIVE_INVENTORY_OBJECT) return true;
   if (step->show_event != FIND_OBJ) return false;
@@ -434,7 +434,7 @@ bool CToolbarPanel::InventoryFirst() const {
 void CToolbarPanel::OnGameStarted(CBaseGame* game) {
   m_DescriptionTabs = false;
   const TProfile* profile = g_ProfileManager.GetCurrentProfile();
-  if (g_CurrentHintStep && profile && profile->progress.hints_enabled) {
+  if (CurrentHintStep() && profile && profile->progress.hints_enabled) {
     bool disabled = false;
     for (CButton* tab : {m_InventoryTab, m_ListTab}) {
       if (!tab || !tab->IsEnabled()) continue;

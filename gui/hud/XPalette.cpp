@@ -243,7 +243,7 @@ void CXPalette::Update(float dt) {
         if (const TPaletteElementXML* paint = PaintAt(mouse)) {
           m_SelectedPaint = paint;
           m_State = PS_BRUSH_PAINTED;
-          PostHintEventFlag(ET_ON_PALETTE_BRUSH_PAINTED);
+          g_HintEvents.palette_brush_painted = true;
         } else {
           ClearSelection();
           m_State = PS_IDLE;
@@ -316,7 +316,7 @@ void CXPalette::Render() {
   const bool paintFlash = ownedPaints != m_ShownPaints;
   const bool paintFlashDone = paintFlash && m_PaintFlash.Advance(dt);
   const int paintFlashAlpha = int(m_PaintFlash.alpha);
-  if (paintFlash && m_PaintFlash.Rising()) PostHintEventFlag(ET_ON_PALETTE_FIRST_PAINT);
+  if (paintFlash && m_PaintFlash.Rising()) g_HintEvents.palette_first_paint = true;
   for (int type : lists->palette_extra_entries) {
     const TPaletteElementXML* paint = FindPaint(type);
     if (!paint) continue;

@@ -14,7 +14,6 @@
 #include "app/HidingObjectsScene.h"
 #include "app/LoaderThread.h"
 #include "app/SceneLayerFixture.h"
-#include "dialogs/HintManager.h"
 #include "engine/Mutex.h"
 #include "engine/SceneState.h"
 #include "gui/BaseGui.h"
@@ -180,9 +179,7 @@ TEST_F(HidingObjectsSceneTest, ThreadStartBindsTheHintPopUpsButtons) {
   CBaseGui* splash = g_GuiManager.GetDialog(GL_HIDING, "hint_splash");
   ASSERT_NE(splash, nullptr);
   ASSERT_TRUE(splash->IsVisible());
-  const int advances = g_HintManager.advances;
   PostGuiEvent(splash->FindChild("button_ok"), GE_ACTIVATE);
-  EXPECT_EQ(g_HintManager.advances, advances + 1);
   EXPECT_FALSE(splash->IsVisible());
 }
 

@@ -233,3 +233,32 @@ TEST(DataCheck, GameRecordParameterFaultsAreNamed) {
     EXPECT_NE(p.message.find(expected[i].second), std::string::npos) << Describe(problems);
   }
 }
+
+// The workshop's hint script and the tutorial pages as the step engine and
+// the tutorial dialog read them.
+TEST(DataCheck, HintAndTutorialFaultsAreNamed) {
+  const CDataCopy copy;
+  const char* hints = "Data/Scripts/Hints/workshop.xml";
+  ASSERT_TRUE(copy.Replace(hints, "<close_type>FIND_OBJ<", "<close_type>ET_FIND_OBJ<"));
+  ASSERT_TRUE(copy.Replace(hints, "<image_spt>spt_hint_key<", "<image_spt>spt_hint_kye<"));
+  ASSERT_TRUE(copy.Replace(hints, "<text>hint_chest<", "<text>hint_chset<"));
+  ASSERT_TRUE(copy.Replace("Data/Scripts/Game/tutorial.xml", "<game_type>3<", "<game_type>2<"));
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  const struct {
+    const char* file;
+    const char* element;
+    const char* words;
+  } expected[] = {
+      {hints, "Block 0 step 1", "\"ET_FIND_OBJ\" is no hint event"},
+      {hints, "Block 0 step 2", "no sprite \"spt_hint_kye\""},
+      {hints, "Block 0 step 2", "\"hint_chset\" is no title"},
+      {"data/scripts/Game/tutorial.xml", "tutorial 3", "game type 2 has a page already"},
+  };
+  ASSERT_EQ(problems.size(), std::size(expected)) << Describe(problems);
+  for (size_t i = 0; i < problems.size(); ++i) {
+    EXPECT_EQ(problems[i].file, expected[i].file) << Describe(problems);
+    EXPECT_EQ(problems[i].element, expected[i].element) << Describe(problems);
+    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos) << Describe(problems);
+  }
+}

@@ -1,5 +1,5 @@
 // The buttons of the hint pop-up "hint_splash" on a loaded layer 2: what each
-// does to the profile's hints flag, the hint-closed event, the notepad button
+// does to the player's hints flag, the hint-closed event, the notepad button
 // and the pop-up, and binding with buttons or the pop-up missing.
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ class HintSplashButtonsTest : public testing::Test {
     const TPostedEvent wanted{channel, event, sender};
     return std::count(kit.events.begin(), kit.events.end(), wanted) == 1;
   }
-  static TProfileOptions& Options() { return g_ProfileManager.GetCurrentProfile()->options; }
+  static TProgress& Progress() { return g_ProfileManager.GetCurrentProfile()->progress; }
 
   GuiTestKit kit;
 };
@@ -90,12 +90,10 @@ TEST_F(HintSplashButtonsTest, EachButtonSetsTheHintsFlagAdvancesAndClosesThePopU
         Case{"button_no", 1, 0, true, true}, Case{"button_skip", 1, 0, true, false}}) {
     SCOPED_TRACE(c.button);
     LoadLayer(AllButtons());
-    Options().hint_allowed = c.hintsBefore;
+    Progress().hints_enabled = c.hintsBefore;
     g_HintManager.BindSplashButtons();
-    const int advances = g_HintManager.advances;
     Click(c.button);
-    EXPECT_EQ(Options().hint_allowed, c.hintsAfter);
-    EXPECT_EQ(g_HintManager.advances, advances + 1);
+    EXPECT_EQ(Progress().hints_enabled, c.hintsAfter);
     EXPECT_FALSE(Splash()->IsVisible());
     EXPECT_TRUE(Heard(GUI_CHANNEL_INTERFACE, GE_DIALOG_OK, Splash()));
     EXPECT_EQ(Heard(GUI_CHANNEL_GAME, GME_HINT_CLOSED, &g_HintManager), c.hintClosed);
@@ -108,17 +106,14 @@ TEST_F(HintSplashButtonsTest, BindingTakesThePresentButtonsOnceAndNeedsThePopUp)
   LoadLayer(Control("Button", "button_skip", true) + Control("Button", "text_desc", true));
   g_HintManager.BindSplashButtons();
   g_HintManager.BindSplashButtons();
-  int advances = g_HintManager.advances;
   Click("button_skip");
-  EXPECT_EQ(g_HintManager.advances, advances + 1);
-  EXPECT_EQ(Options().hint_allowed, 0);
+  EXPECT_FALSE(Splash()->IsVisible());
+  EXPECT_EQ(Progress().hints_enabled, 0);
 
   // Another child is not a hint button.
   LoadLayer(Control("Button", "button_skip", true) + Control("Button", "text_desc", true));
   g_HintManager.BindSplashButtons();
-  advances = g_HintManager.advances;
   Click("text_desc");
-  EXPECT_EQ(g_HintManager.advances, advances);
   EXPECT_TRUE(Splash()->IsVisible());
 
   // Without the pop-up there is nothing to bind.

@@ -46,7 +46,7 @@ class ButtonTest : public testing::Test {
   void TearDown() override {
     g_ProfileManager.Clear();
     ResetFlags();
-    g_HintClickedButtons.clear();
+    g_HintEvents.clicked_buttons.clear();
     g_CursorSet.SetCursor(0);
   }
   static void ResetFlags() {
@@ -118,7 +118,7 @@ TEST_F(ButtonTest, DragOutAndBackInClicksOnce) {
   EXPECT_FALSE(g_SceneClickEnabled);
   EXPECT_TRUE(g_MouseOverButton);
   EXPECT_EQ(g_ClickedButtons, std::set<std::string>{"btn_u"});
-  EXPECT_EQ(g_HintClickedButtons, std::set<std::string>{"btn_u"});
+  EXPECT_EQ(g_HintEvents.clicked_buttons, std::set<std::string>{"btn_u"});
 }
 
 // The mouse that comes over the button with the press presses it; a press
@@ -418,10 +418,10 @@ TEST_F(ButtonTest, CursorPropertyChoosesTheCursorWhileOver) {
 }
 
 TEST(HintPosts, NotepadReadingCountsAsTheNotepadButton) {
-  g_HintClickedButtons.clear();
+  g_HintEvents.clicked_buttons.clear();
   PostHintButtonClick("NotepadBtnReading");
-  EXPECT_EQ(g_HintClickedButtons, std::set<std::string>{"NotepadBtn"});
-  g_HintClickedButtons.clear();
+  EXPECT_EQ(g_HintEvents.clicked_buttons, std::set<std::string>{"NotepadBtn"});
+  g_HintEvents.clicked_buttons.clear();
 }
 
 }  // namespace

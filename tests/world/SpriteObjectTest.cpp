@@ -307,7 +307,7 @@ class SpriteTaskTest : public SpriteObjectTest {
   void TearDown() override {
     g_TaskDisplayHooks = {};
     g_ProfileManager.Clear();
-    g_NotebookFirstWrite = false;
+    g_HintEvents.notebook_first_write = false;
     g_LevelStartNotepadPageCount = 0;
   }
   // Layer 2 with the notepad and the toolbar panel with its game list.
@@ -370,17 +370,17 @@ TEST_F(SpriteTaskTest, LookSwitchWritesTheNotebookOnce) {
   ASSERT_TRUE(object.LoadFromDescription(&desc));
   object.PutIntoNotebook();
   EXPECT_EQ(g_ProfileManager.GetCurrentProfile()->notepad_pages, (std::vector<int32_t>{0, 2}));
-  EXPECT_TRUE(g_NotebookFirstWrite);
+  EXPECT_TRUE(g_HintEvents.notebook_first_write);
   EXPECT_EQ(s_TaskCalls, (std::vector<std::string>{"particle", "animation"}));
   EXPECT_EQ(desc.states[0].iterate_notebook, 0);
   EXPECT_TRUE(desc.states[0].particle.empty());
 
-  g_NotebookFirstWrite = false;
+  g_HintEvents.notebook_first_write = false;
   object.ClearEffects();
   object.PutIntoNotebook();  // switches back, writes nothing
   EXPECT_TRUE(object.primary_look);
   EXPECT_EQ(g_ProfileManager.GetCurrentProfile()->notepad_pages.size(), 2u);
-  EXPECT_FALSE(g_NotebookFirstWrite);
+  EXPECT_FALSE(g_HintEvents.notebook_first_write);
   EXPECT_EQ(s_TaskCalls.size(), 2u);
 }
 
@@ -392,7 +392,7 @@ TEST_F(SpriteTaskTest, ALaterNotebookWriteOfTheLevelIsNotTheFirst) {
   CSpriteWorldObject object;
   ASSERT_TRUE(object.LoadFromDescription(&desc));
   object.PutIntoNotebook();
-  EXPECT_FALSE(g_NotebookFirstWrite);
+  EXPECT_FALSE(g_HintEvents.notebook_first_write);
   EXPECT_EQ(g_ProfileManager.GetCurrentProfile()->notepad_pages.back(), 0);
 }
 

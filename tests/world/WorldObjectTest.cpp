@@ -112,7 +112,7 @@ TEST_F(WorldObjectTest, StepsThroughStatesAndStaysOnTheLast) {
     EXPECT_EQ(object.GetCurrentState(), &desc.states[2]);
     EXPECT_EQ(player->plays, 3);
     EXPECT_EQ(PlaysOf("Sounds/leave.wav"), 3);
-    EXPECT_EQ(g_LastIteratedObjectType, "box_type");
+    EXPECT_EQ(g_HintEvents.iterated_object, "box_type");
 
     object.NextState();  // past the end: only the index moves
     EXPECT_EQ(object.current_state, 4);

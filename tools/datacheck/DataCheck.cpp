@@ -27,6 +27,7 @@
 #include "engine/XmlText.h"
 #include "games/BaseGame.h"
 #include "gui/GuiManager.h"
+#include "gui/HintPosts.h"
 #include "gui/XDialog.h"
 #include "gui/hud/HudControls.h"
 #include "media/ParticleManager.h"
@@ -42,8 +43,10 @@
 #include "xml/GameParams.h"
 #include "xml/HOScene.h"
 #include "xml/HidingObjectDesc.h"
+#include "xml/HintBehavior.h"
 #include "xml/Location.h"
 #include "xml/TamselMovie.h"
+#include "xml/TutorialDesc.h"
 #include "xml/WindStruct.h"
 
 namespace {
@@ -118,6 +121,7 @@ class CDataChecker {
     CheckLocations();
     CheckCircles();
     CheckGlobalObjectsPanel();
+    CheckTutorials();
     return std::move(m_Problems);
   }
 
@@ -862,6 +866,8 @@ class CDataChecker {
             for (const std::string& back : game.Backgrounds)
               NeedSprite(*set, location.Resources, main, element + " <Backgrounds>", back);
           CheckGameRecordParams(main, element, game, location);
+          if (!game.hint_path_name.empty() || !game.hint_path_res.empty())
+            CheckHintScript(main, element, game);
           for (const std::string* path : {&game.path, &game.path_inside, &game.path_top}) {
             if (path->empty()) continue;
             THOScene scene;
@@ -883,6 +889,59 @@ class CDataChecker {
               }
           }
         }
+    }
+  }
+
+  // A game record's hint script as the step engine reads it: whole, with its
+  // resource script; every kind a name of the table (a misspelt one would
+  // stop its block), the pictures in the resource script, the texts titles
+  // of the translation table and the fonts in the main resources.
+  void CheckHintScript(const std::string& main, const std::string& element, const TGame& game) {
+    const std::string& file = game.hint_path_name;
+    THintBehavior behavior;
+    if (file.empty() || !IsFile(file) ||
+        !ReadDescriptionFile(file.c_str(), kHintBehaviorRoot, &behavior)) {
+      Problem(main, element + " <hint_path_name>",
+              "hint script \"" + file + "\" missing or not read whole with its root");
+      return;
+    }
+    engResourceSet* set = Script(main, element + " <hint_path_res>", game.hint_path_res);
+    CTranslationTable table;
+    const bool translations = table.Load();
+    for (size_t b = 0; b < behavior.Blocks.size(); ++b)
+      for (size_t s = 0; s < behavior.Blocks[b].steps.size(); ++s) {
+        const TStepHint& step = behavior.Blocks[b].steps[s];
+        const std::string at = "Block " + std::to_string(b) + " step " + std::to_string(s);
+        for (const std::string* kind : {&step.type_action, &step.close_type})
+          if (HintEventKind(*kind) == -1)
+            Problem(file, at, "\"" + *kind + "\" is no hint event: the step never opens or closes");
+        const THintDesc& d = step.hint_desc;
+        for (const std::string* sprite : {&d.back_spt, &d.image_spt, &d.array_spt})
+          if (set && !sprite->empty()) NeedSprite(*set, game.hint_path_res, file, at, *sprite);
+        if (!d.text.empty() && translations && table.Translate(d.text).empty())
+          Problem(file, at, "text \"" + d.text + "\" is no title of the translation table");
+        if (!d.font.empty()) NeedFont(file, at, d.font, table.Translate(d.text));
+      }
+  }
+
+  // The tutorial pages: their pictures and animations, and no game type
+  // twice (the second page would never show).
+  void CheckTutorials() {
+    const std::string file = kTutorialDescFile;
+    TTutorialDesc desc;
+    if (!IsFile(file) || !ReadDescriptionFile(file.c_str(), kTutorialDescRoot, &desc)) {
+      Problem(file, "Tutorial_Desc", "missing or not read whole");
+      return;
+    }
+    std::set<int> types;
+    for (size_t i = 0; i < desc.Array.size(); ++i) {
+      const TTutorial& page = desc.Array[i];
+      const std::string at = "tutorial " + std::to_string(i);
+      if (m_Main) NeedSprite(*m_Main, "Data/main.res", file, at, page.sprite_back);
+      NeedAnimation(file, at, page.anim_name);
+      if (page.inventory_obj.empty() && !types.insert(page.game_type).second)
+        Problem(file, at,
+                "game type " + std::to_string(page.game_type) + " has a page already: never shown");
     }
   }
 

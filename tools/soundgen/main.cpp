@@ -232,6 +232,8 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/obj_pick.wav", Chime({84, 88}, 0.06, 0.5), kWav);
   ok &= Write(root / "Sounds/obj_open.wav", Rustle(0.45), kWav);
   ok &= Write(root / "Sounds/obj_bell.wav", Chime({79, 86, 91}, 0.04, 1.6), kWav);
+  // A soft two-note chime as a hint pops up.
+  ok &= Write(root / "Sounds/hint_activate.wav", Chime({76, 83}, 0.09, 1.1), kWav);
   const Track village[] = {{"workshop_theme", {60, 57, 65, 67}, 0.46, 6},
                            {"garden_theme", {67, 64, 60, 62}, 0.4, 6}};
   for (const Track& track : village) {

@@ -16,6 +16,7 @@
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "gui/GuiManager.h"
+#include "gui/HintPosts.h"
 #include "gui/ModalDialogs.h"
 #include "gui/Text.h"
 #include "gui/XDialog.h"
@@ -365,7 +366,8 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
       g_ViewTransform.offsetY = it->second.y;
     }
   }
-  g_HintManager.Load(desc->hint_path_name, desc->hint_path_res);
+  // A game without a hint script plays without steps.
+  static_cast<void>(g_HintManager.Load(desc->hint_path_name, desc->hint_path_res));
   current->hint_file = desc->hint_path_name;
   current->hint_res_file = desc->hint_path_res;
   if (!savedEntry && desc->starting_default_game_n != -1) current->IdleHook();
@@ -390,6 +392,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     if (const TGameProgress* asked = progress->FindGameProgress(requested_sub_location);
         asked && asked->game_flag_a) {
       g_HintTrigger = true;
+      g_HintEvents.first_hidden_accept = true;
       progress->level_started_flag = 1;
     }
   }
@@ -499,7 +502,7 @@ void CGameController::SwitchToRequestedGame() {
   }
   if (requested_game == g_CurrentGameNumber) return;
   if (!FindGameIn(FindSub(g_CurrentSubLocation), requested_game)) return;
-  g_HintManager.opened_game = requested_game;
+  g_HintEvents.played_game = requested_game;
   g_HintManager.Update();
   SaveGameProgress(false);
   g_SwitchingGame = true;

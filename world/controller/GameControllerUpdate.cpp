@@ -122,7 +122,8 @@ bool ToolbarListHasLines() {
   return list && list->GetCount() > 0;
 }
 
-bool HintStepIs(int kind) { return g_CurrentHintStep && g_CurrentHintStep->show_event == kind; }
+// The kind of the hint step the engine tested last this frame.
+bool HintStepIs(int kind) { return g_HintEvents.current_kind == kind; }
 
 void HideControl(CBaseGui* control) {
   if (!control) return;
@@ -357,7 +358,9 @@ void CGameController::StepCrossFade(float dt) {
 
 void CGameController::UpdateGamesWithAlpha(float dt) {
   if (g_CurrentGame) {
+    g_GameUpdateRunning = true;
     g_CurrentGame->Update(dt);
+    g_GameUpdateRunning = false;
     g_CurrentGame->SetAlpha(g_CrossFade);
   }
   if (g_ParentGame) {
@@ -435,6 +438,7 @@ bool CGameController::UpdatePlaying(float dt) {
     if (profile && record && record->game_flag_a && !profile->progress.level_started_flag) {
       profile->progress.level_started_flag = 1;
       g_HintTrigger = true;
+      g_HintEvents.first_hidden_accept = true;
     }
   }
   g_LevelEndShown = false;
@@ -499,7 +503,7 @@ bool CGameController::UpdatePlaying(float dt) {
     return true;
   } else if (g_CurrentGame->next_game_request != -1) {
     requested_game = g_CurrentGame->next_game_request;
-    g_HintManager.started_game = requested_game;
+    g_HintEvents.started_game = requested_game;
     g_SwitchViewOffset = engVector(g_ViewTransform.offsetX, g_ViewTransform.offsetY);
     if (g_ZoomToSubGame) {
       phase = 15;
@@ -639,7 +643,7 @@ bool CGameController::UpdateWindowClosing(float dt) {
     g_WindowFinishing = false;
     for (TGame* rec : WindowRecords()) {
       if (rec->window_game != finishing_window_game) continue;
-      g_HintManager.closed_game = rec->n;
+      g_HintEvents.closed_mini_game = rec->n;
       if (g_CurrentGame) {
         g_CurrentGame->sub_game_skip_times[rec->n] = static_cast<int>(g_SkipLineTimer);
         g_CurrentGame->sub_game_line_percents[rec->n] = static_cast<int>(g_SkipCharge);
@@ -689,7 +693,7 @@ void CGameController::UpdateLevelWon(float dt) {
   end_wait_time -= dt;
   if (end_wait_time <= 0.0f || (record && record->return_to_game_n != -1)) {
     phase = 0;
-    g_HintManager.level_ended = true;
+    g_HintEvents.level_accepted = true;
     fade_in_at_game = false;
     keep_fade_in = true;
     PlayControllerSound("game_end");

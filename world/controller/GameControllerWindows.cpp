@@ -17,6 +17,7 @@
 #include "games/GameHudQueries.h"
 #include "gui/BaseListBox.h"
 #include "gui/GuiManager.h"
+#include "gui/HintPosts.h"
 #include "gui/XDialog.h"
 #include "gui/hud/ToolbarPanel.h"
 #include "media/SoundManager.h"
@@ -225,10 +226,11 @@ void CGameController::OpenMiniGameWindow(int gameNumber, TSubGameDesc* hotspot, 
     const auto kept = g_CurrentGame->sub_game_hint_positions.find(gameNumber);
     if (kept != g_CurrentGame->sub_game_hint_positions.end()) game->hint_position = kept->second;
     g_CurrentGame->hint_position = game->hint_position;
-    g_HintManager.Load(rec->hint_path_name, rec->hint_path_res);
+    // A game without a hint script plays without steps.
+    static_cast<void>(g_HintManager.Load(rec->hint_path_name, rec->hint_path_res));
     g_WindowHintsLoaded = true;
   }
-  g_HintManager.opened_game = rec->n;
+  g_HintEvents.started_game = rec->n;
   if (CToolbarPanel* panel = Toolbar()) panel->SetupForGame(game);
   has_pending_window = false;
 }
@@ -262,7 +264,7 @@ void CGameController::CloseMiniGameWindows() {
       if (g_CurrentGame) g_CurrentGame->OnSubGameFinished(number);
       ApplyActivationLists(game);
     }
-    g_HintManager.closed_game = rec->n;
+    g_HintEvents.closed_mini_game = rec->n;
     if (g_WindowHintsLoaded && g_CurrentGame)
       g_CurrentGame->sub_game_hint_positions[number] = g_CurrentGame->hint_position;
     if (g_CurrentGame) {
@@ -280,7 +282,8 @@ void CGameController::CloseMiniGameWindows() {
       g_WindowHintsLoaded = false;
       g_CurrentGame->hint_position = g_CurrentGame->saved_hint_position;
       g_CurrentGame->saved_hint_position = -1;
-      g_HintManager.Load(g_CurrentGame->hint_file, g_CurrentGame->hint_res_file);
+      // A game without a hint script plays without steps.
+      static_cast<void>(g_HintManager.Load(g_CurrentGame->hint_file, g_CurrentGame->hint_res_file));
     }
     g_CurrentGame->RefreshObjects();
     g_CurrentGame->RefreshFindListPanel();

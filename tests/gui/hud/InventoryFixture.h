@@ -79,8 +79,7 @@ class InventoryFixture : public testing::Test {
     g_ProfileManager.Clear();
     g_WorldObjectRegistry.Clear();
     g_GameParams = TGameParams();
-    g_TakenInventoryObject.clear();
-    g_HintCombinedInventoryObjects.clear();
+    g_HintEvents = THintEvents{};
     g_SceneClickEnabled = true;
   }
 

@@ -216,7 +216,7 @@ TEST_F(MultiElementTest, AClickEndingOnASlotPicksTheItemUp) {
   Frame(130, 615, false, true);
   EXPECT_EQ(widget->GetHoldState(), HS_HOLDING);
   EXPECT_EQ(widget->GetHeldIndex(), 0);
-  EXPECT_EQ(g_TakenInventoryObject, "B");
+  EXPECT_EQ(g_HintEvents.given_inventory_object, "B");
   EXPECT_FALSE(g_SceneClickEnabled);
   EXPECT_EQ(widget->GetCombinePartner(), "C");
   ASSERT_FALSE(kit.ManagerPlays().empty());
@@ -307,7 +307,7 @@ TEST_F(MultiElementTest, AFinishedCombinationPutsTheResultInTheTargetsPlace) {
   EXPECT_TRUE(strip->FadeAlphas().empty());
   EXPECT_EQ(ItemNames(), (std::vector<std::string>{"R", "D"}));
   EXPECT_EQ(strip->rebuilds, 1);
-  EXPECT_EQ(g_HintCombinedInventoryObjects, std::set<std::string>{"R"});
+  EXPECT_EQ(g_HintEvents.combined_inventory_object, "R");
   ASSERT_EQ(strip->Slots().size(), 2u);
   EXPECT_EQ(strip->Slots()[0].name, "R");
 }

@@ -88,14 +88,14 @@ class PaletteTest : public testing::Test {
     g_ProfileManager.AddProfile(profile);
     record.palette_on = true;
     g_CurrentGameDesc = &record;
-    g_HintEventFlags.clear();
+    g_HintEvents = THintEvents{};
   }
   void TearDown() override {
     g_ProfileManager.Clear();
     g_CurrentGameDesc = nullptr;
     g_CurrentGame = nullptr;
     g_CursorSet.SetCursor(0);
-    g_HintEventFlags.clear();
+    g_HintEvents = THintEvents{};
   }
 
   TProgressLists& Lists() { return g_ProfileManager.GetCurrentProfile()->progress.palette; }
@@ -171,7 +171,7 @@ TEST_F(PaletteTest, TakesDipsUsesAndTakesTheBrushAgain) {
   Frame(130, 65, true, true);
   ASSERT_EQ(palette->GetState(), PS_BRUSH_PAINTED);
   EXPECT_EQ(palette->GetSelectedPaint(), palette->FindPaint(2));
-  EXPECT_TRUE(g_HintEventFlags.count(ET_ON_PALETTE_BRUSH_PAINTED));
+  EXPECT_TRUE(g_HintEvents.palette_brush_painted);
   int selection[2] = {0, 0};
   EXPECT_EQ(palette->GetSelection(selection), palette->FindBrush(1));
   EXPECT_EQ(selection[0], 1);
@@ -270,7 +270,7 @@ TEST_F(PaletteTest, NewBrushesAndPaintsFlashInFrameTimeEachOnItsOwn) {
       ASSERT_TRUE(paints.empty()) << frame;
     }
     if (frame == 350) {
-      EXPECT_TRUE(g_HintEventFlags.count(ET_ON_PALETTE_FIRST_PAINT));
+      EXPECT_TRUE(g_HintEvents.palette_first_paint);
     }
   }
   // Nothing for 2 s, then 240 per second up to 250: about 1.05 s more.

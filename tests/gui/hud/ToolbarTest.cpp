@@ -24,6 +24,13 @@
 
 namespace {
 
+// The step the toolbar sees as the hint engine's current one.
+const TStepHint* g_TestHintStep = nullptr;
+void SetHintStep(const TStepHint* step) {
+  g_TestHintStep = step;
+  g_HintStepQuery = [] { return g_TestHintStep; };
+}
+
 // Panels at home: the inventory at (100, 600) and the list at (100, 680),
 // both 300 x 60; the description picture (200 x 100) at (500, 600). Each
 // has a 64 x 32 "back_inv" 20 above its corner. All three wait 200 lower.
@@ -127,15 +134,15 @@ class ToolbarTest : public InventoryFixture {
     kit.AddFile("Gui/right_menu.xml",
                 GuiTestKit::GuiFile("<ctrls><ctrl><type>Text</type><name>remaining_obj</name>"
                                     "<font_name>fnt_test</font_name></ctrl></ctrls>"));
-    g_HintEventFlags.clear();
+    g_HintEvents = THintEvents{};
     record.n = 7;
     game.SetGameDesc(&record);
   }
   void TearDown() override {
-    g_CurrentHintStep = nullptr;
+    SetHintStep(nullptr);
     g_GameFlowQueries = {};
     g_ObjectsFlyingToInventory = 0;
-    g_HintEventFlags.clear();
+    g_HintEvents = THintEvents{};
     InventoryFixture::TearDown();
   }
 
@@ -405,7 +412,7 @@ TEST_F(ToolbarTest, GameStartLaysThePanelsAndButtonsOut) {
     TStepHint step;
     step.show_event = row.step;
     step.param2 = "X";
-    g_CurrentHintStep = row.step >= 0 ? &step : nullptr;
+    SetHintStep(row.step >= 0 ? &step : nullptr);
     g_GameFlowQueries.findGameObjectByType = [](const std::string& type,
                                                 CWorldGame*) -> CWorldObject* {
       return type == "X" ? g_FoundObject : nullptr;
@@ -450,7 +457,7 @@ TEST_F(ToolbarTest, GameStartLaysThePanelsAndButtonsOut) {
       ASSERT_NE(place, nullptr);
       EXPECT_EQ(place->GetText(), u"desc_token");
     }
-    g_CurrentHintStep = nullptr;
+    SetHintStep(nullptr);
     g_GameFlowQueries = {};
     g_GameParams = TGameParams();
   }
@@ -464,7 +471,7 @@ TEST_F(ToolbarTest, TheEndOfHintStepsEnablesTheTabsAndUnsubscribesItself) {
   for (int i = 0; i < 2; ++i) list->AddText(u"item", i + 1, nullptr);
   TStepHint step;
   step.show_event = ET_CLICK_ACTIVE_OBJ;
-  g_CurrentHintStep = &step;
+  SetHintStep(&step);
   panel->OnGameStarted(&game);
   panel->OnGameStarted(&game);  // subscribes once however often a game starts
   ASSERT_FALSE(inventoryTab->IsEnabled());
@@ -502,7 +509,7 @@ TEST_F(ToolbarTest, TheAutomaticInventoryFollowsTheMouse) {
   Settle(30, 610);
   EXPECT_EQ(PlaceOf(*inventory), kHome);
   EXPECT_EQ(Plays("press_inventory"), 1);
-  EXPECT_TRUE(g_HintEventFlags.count(ET_INVENTORY_OPEN)) << "over the inventory at home";
+  EXPECT_TRUE(g_HintEvents.inventory_opened) << "over the inventory at home";
   // Off the area: it goes.
   Settle(kAwayX, kAwayY);
   EXPECT_EQ(PlaceOf(*inventory), kSecond);
@@ -721,7 +728,7 @@ TEST_F(ToolbarTest, ReleaseLeavesNoSubscription) {
   ASSERT_TRUE(panel->IsShowButton2Pending());
   TStepHint step;
   step.show_event = ET_CLICK_ACTIVE_OBJ;
-  g_CurrentHintStep = &step;
+  SetHintStep(&step);
   panel->OnGameStarted(&game);  // subscribes the end of hint steps too
   ASSERT_TRUE(g_GuiEventRegistry.HasSubscribers(GUI_CHANNEL_INTERFACE, GE_ACTIVATE, button2));
 

@@ -106,7 +106,7 @@ class ControllerPhaseTest : public ::testing::Test {
     g_WindowFinishing = false;
     g_WindowCloseTime = 0.0f;
     g_FlyingObjectCount = 0;
-    g_CurrentHintStep = nullptr;
+    g_HintEvents = THintEvents{};
     g_CurrentSubLocation = -1;
     g_CurrentLevelDesc = nullptr;
     g_CurrentLocation = TLocation();
@@ -495,13 +495,11 @@ TEST_F(ControllerPhaseTest, AClickBesideTheWindowClosesIt) {
     bool overGame, findStep;
     bool closes;
   };
-  TStepHint findStep;
-  findStep.show_event = FIND_OBJ;
   for (const Case c :
        {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
     SCOPED_TRACE(testing::Message() << c.overGame << c.findStep);
     OpenWindow(1)->mouse_over = c.overGame;
-    g_CurrentHintStep = c.findStep ? &findStep : nullptr;
+    g_HintEvents.current_kind = c.findStep ? FIND_OBJ : -1;
     controller.window_close_requested = false;
     controller.left_button_was_held = false;
     g_SceneClickEnabled = true;
