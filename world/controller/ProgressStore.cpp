@@ -55,6 +55,9 @@ void StoreGameProgress(TProfile& profile, TLocation* location, TSubLocation* sub
   t.game_state_flag = game.state_flag;
 
   const TGameProgress* e = p.FindGameProgress(sub_location->n);
+  // A sub-location with a guide asks for the hint trigger until its end
+  // clears the request.
+  t.game_flag_a = e ? e->game_flag_a : !game_desc->hint_path_name.empty();
   if (e) {
     t.game_texts = e->game_texts;
     t.view_offsets = e->view_offsets;

@@ -181,6 +181,20 @@ TEST_F(ProgressStore, CarriedContainersSurviveTwoStores) {
   EXPECT_EQ(Stored().game_texts, (std::map<int32_t, std::string>{{2, "old two"}, {7, "scene"}}));
 }
 
+// The first record of a guided sub-location asks for the hint trigger; a
+// request the sub-location's end cleared stays cleared.
+TEST_F(ProgressStore, AGuidedSubLocationAsksForTheHintTriggerOnce) {
+  StoreGameProgress(*kim, &location, &sub, &game, false);
+  EXPECT_EQ(Stored().game_flag_a, 0);
+  kim->progress.sub_location_progress.clear();
+  game.hint_path_name = "Scripts/Hints/guide.xml";
+  StoreGameProgress(*kim, &location, &sub, &game, false);
+  EXPECT_EQ(Stored().game_flag_a, 1);
+  kim->progress.sub_location_progress.at(3).game_flag_a = 0;
+  StoreGameProgress(*kim, &location, &sub, &game, false);
+  EXPECT_EQ(Stored().game_flag_a, 0);
+}
+
 TEST_F(ProgressStore, TextsAreFiledUnderTheGameToReturnTo) {
   const struct {
     const char* name;
