@@ -100,6 +100,16 @@ void RenderParticle(TImage& image) {
 
 }  // namespace
 
+bool ReadConversationFile(const char* path, TPersDialogs* record, const VfsFileReader& vfs) {
+  std::unique_ptr<TiXmlDocument> document =
+      LoadDescriptionDocument(path, DescriptionSource::DiskThenVfs, vfs);
+  const TiXmlElement* root = document ? DescriptionRoot(*document, nullptr) : nullptr;
+  if (!root) return false;
+  if (!ReadFromElement(*root, record))
+    g_Engine->System_Log("Conversation '%s': a member failed, the rest kept", path);
+  return true;
+}
+
 CDialogsDialog::CDialogsDialog() = default;
 
 CDialogsDialog::~CDialogsDialog() {
@@ -152,16 +162,11 @@ void CDialogsDialog::LoadConversation(bool immediate) {
   SetButton(m_ButtonSkip, false);
 
   m_Record = TPersDialogs{};
-  std::unique_ptr<TiXmlDocument> document =
-      LoadDescriptionDocument(m_FilePath.c_str(), DescriptionSource::DiskThenVfs);
-  const TiXmlElement* root = document ? DescriptionRoot(*document, nullptr) : nullptr;
-  if (!root) {
+  if (!ReadConversationFile(m_FilePath.c_str(), &m_Record)) {
     g_Engine->System_Log("Conversation '%s' refused: no readable file", m_FilePath.c_str());
     OnFaderCovered();
     return;
   }
-  if (!ReadFromElement(*root, &m_Record))
-    g_Engine->System_Log("Conversation '%s': a member failed, the rest kept", m_FilePath.c_str());
   if (m_Record.Dialogs.empty() || m_Record.Dialogs.front().Conversations.empty()) {
     g_Engine->System_Log("Conversation '%s' refused: no speech", m_FilePath.c_str());
     m_Record = TPersDialogs{};

@@ -14,6 +14,7 @@
 
 #include "gui/XDialog.h"
 #include "media/BlackBlender.h"
+#include "xml/DescriptionFile.h"
 #include "xml/PersDialogs.h"
 
 class CText;
@@ -27,6 +28,12 @@ enum EConversationState {
   CS_CLOSING = 5,
   CS_BLENDING = 6
 };
+
+// Reads a conversation file (any root; disk first, then the file system
+// module) into record. False for a refused name or a file from neither
+// place; a member that fails keeps what was read before it.
+[[nodiscard]] bool ReadConversationFile(const char* path, TPersDialogs* record,
+                                        const VfsFileReader& vfs = kModuleVfs);
 
 class CDialogsDialog : public CXDialog, public CBlackBlender {
  public:

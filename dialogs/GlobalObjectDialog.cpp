@@ -23,15 +23,22 @@ bool CGlobalObjectDialog::Init() {
   return true;
 }
 
+bool ReadGlobalObjectCard(const char* path, TGlobalObjectStr* card, const VfsFileReader& vfs) {
+  std::unique_ptr<TiXmlDocument> document =
+      LoadDescriptionDocument(path, DescriptionSource::DiskThenVfs, vfs);
+  const TiXmlElement* root = document ? DescriptionRoot(*document, kGlobalObjectCardRoot) : nullptr;
+  if (!root) return false;
+  if (!ReadFromElement(*root, card))
+    g_Engine->System_Log("Global object card '%s': a member failed, the rest kept", path);
+  return true;
+}
+
 bool CGlobalObjectDialog::LoadCard(const char* path) {
   TGlobalObjectStr card;
   m_DrawSet.clear();
-  if (!ReadDescriptionFile(path, kGlobalObjectCardRoot, &card) && card.Images.empty()) {
-    m_Images.clear();
-    return false;
-  }
+  const bool read = ReadGlobalObjectCard(path, &card);
   m_Images = std::move(card.Images);
-  return true;
+  return read;
 }
 
 void CGlobalObjectDialog::OnMenu(void* /*sender*/, void* /*context*/) {

@@ -8,6 +8,12 @@
 #include "gui/XDialog.h"
 #include "xml/GlobalObject.h"
 
+// Reads the card file (root "Global_Object"; disk first, then the file
+// system module). False for a missing file or another root; a member that
+// fails keeps the pictures read before it.
+[[nodiscard]] bool ReadGlobalObjectCard(const char* path, TGlobalObjectStr* card,
+                                        const VfsFileReader& vfs = kModuleVfs);
+
 class CGlobalObjectDialog : public CXDialog {
  public:
   // Reads the card file; "button_Menu" switches to the main menu.
