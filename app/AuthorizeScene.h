@@ -20,7 +20,13 @@ class CXDialog;
 class CAuthorizeScene : public CBaseScene {
  public:
   // What to do once the menu fader has covered the screen.
-  enum EPendingAction { PA_NONE = -1, PA_PLAY = 0, PA_HELP = 1, PA_ACHIEVEMENTS = 2, PA_HISTORY = 3 };
+  enum EPendingAction {
+    PA_NONE = -1,
+    PA_PLAY = 0,
+    PA_HELP = 1,
+    PA_ACHIEVEMENTS = 2,
+    PA_HISTORY = 3
+  };
 
   CAuthorizeScene();
   ~CAuthorizeScene() override;
@@ -50,6 +56,7 @@ class CAuthorizeScene : public CBaseScene {
   void SkipMovie();
 
   const CBlackBlender& GetFader() const { return m_Fader; }
+  CBlackBlender* SceneFader() override { return &m_Fader; }
   int GetPendingAction() const { return m_PendingAction; }
   const std::vector<std::string>& GetHistory() const { return m_History; }
   CLayeredMovie* GetMovie() const { return m_Movie; }

@@ -10,6 +10,7 @@
 #include "xml/HOScene.h"
 #include "xml/MagicParticleDescStruct.h"
 
+class CBlackBlender;
 class CLayeredMovie;
 class engResourceSet;
 
@@ -62,6 +63,8 @@ class CBaseScene {
   virtual void OnDeviceRestored() {}
   virtual bool HasActiveSubGame() { return false; }
   virtual bool WantsDimming() { return false; }
+  // The scene's own fader; null when it has none.
+  virtual CBlackBlender* SceneFader() { return nullptr; }
 
   // The three scene files (disk first, then the file system module); each
   // answers whether its root element matched. A file with another root, or

@@ -9,6 +9,7 @@
 #include "app/NextLocationScene.h"
 #include "app/SceneManager.h"
 #include "app/SplashScene.h"
+#include "media/BlackBlender.h"
 #include "world/SceneRequest.h"
 
 static_assert(kSceneMainMenu == SCENE_MAIN_MENU && kSceneNextLocation == SCENE_NEXT_LOCATION);
@@ -32,5 +33,9 @@ void RegisterGameScenes() {
   // The in-game controller asks for the menu or the next location here.
   g_SceneSwitchRequest = [](int id, bool immediate) {
     g_SceneManager.SwitchScene(static_cast<ESceneId>(id), immediate);
+  };
+  g_SceneFaderLevel = [](float level) {
+    if (CBaseScene* scene = g_SceneManager.GetScene())
+      if (CBlackBlender* fader = scene->SceneFader()) fader->SetLevel(level);
   };
 }

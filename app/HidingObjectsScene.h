@@ -83,6 +83,7 @@ class CHidingObjectsScene : public CBaseGameInitializatorScene {
   static float LoadingProgress();
 
   const CBlackBlender& GetFader() const { return m_Fader; }
+  CBlackBlender* SceneFader() override { return &m_Fader; }
   IHidingSceneGame& GetGame() const { return *m_Game; }
 
  private:

@@ -13,6 +13,7 @@ class CNextLocationScene : public CBaseScene {
   void RenderMiddle() override;
 
   const CBlackBlender& GetFader() const { return m_Fader; }
+  CBlackBlender* SceneFader() override { return &m_Fader; }
 
  private:
   CBlackBlender m_Fader;

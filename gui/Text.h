@@ -68,6 +68,7 @@ class CText : public CBaseGui {
   void SetUseFirstFont(bool first) { m_UseFirstFont = first; }
   void SetDrawOffset(float x, float y) { m_DrawOffset = {x, y}; }
   int GetAlign() const { return m_Align; }
+  void SetAlign(int align) { m_Align = align; }
   int GetLineSpacing() const { return m_LineSpacing; }
   bool IsEffectRunning() const { return m_EffectRunning; }
   int GetEffectEmitter() const { return m_Emitter.Get(); }

@@ -14,6 +14,10 @@ extern std::function<void(int, bool)> g_SceneSwitchRequest;
 
 void RequestSceneSwitch(int sceneId, bool immediate);
 
+// Puts the current scene's own fader at a level (0..255); the scene manager
+// installs it. Nothing without a scene or a fader.
+extern std::function<void(float)> g_SceneFaderLevel;
+
 // Alpha (0..255) of the dimming overlay the render function draws behind
 // modal dialogs and eases each frame toward its target; the controller sets
 // it while it leaves a level, so the next scene starts from black.

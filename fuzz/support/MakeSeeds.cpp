@@ -438,6 +438,22 @@ void GameParams(const fs::path& source) {
 
 std::string Text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
+// The story dialogs' bundled files: every location's conversations, the
+// title card's layout and the global object card, each under its reader's
+// selector.
+void DialogFiles(const fs::path& source) {
+  const fs::path data = source / "data/Data";
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(data / "Maps", error), end; !error && it != end;
+       it.increment(error))
+    if (it->path().parent_path().filename() == "Dialogs" && it->path().extension() == ".xml")
+      Put("dialog_files", "talk-" + it->path().filename().string(), Text(ReadFile(it->path())),
+          uint8_t(0));
+  Put("dialog_files", "title.xml", Text(ReadFile(data / "Scripts/Game/title.xml")), uint8_t(2));
+  Put("dialog_files", "card.xml", Text(ReadFile(data / "Scripts/Global_Object/Global_Object.xml")),
+      uint8_t(4));
+}
+
 // Player folders: players with their .prf and .save, options.cfg, copies in
 // a backup folder, names with dots and with bytes that are no UTF-8.
 void PlayerFolders() {
@@ -535,5 +551,6 @@ int main(int argc, char** argv) {
   Videos();
   PlayerFolders();
   LocationFolders(argv[2]);
+  DialogFiles(argv[2]);
   return 0;
 }

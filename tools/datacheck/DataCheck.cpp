@@ -16,6 +16,9 @@
 #include <utility>
 
 #include "dialogs/DialogControls.h"
+#include "dialogs/DialogsDialog.h"
+#include "dialogs/GlobalObjectDialog.h"
+#include "dialogs/TitleLayout.h"
 #include "engine/BitmapFont.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -41,6 +44,7 @@
 #include "xml/CirclesDesc.h"
 #include "xml/DescriptionFile.h"
 #include "xml/GameParams.h"
+#include "xml/GlobalObject.h"
 #include "xml/HOScene.h"
 #include "xml/HidingObjectDesc.h"
 #include "xml/HintBehavior.h"
@@ -122,6 +126,8 @@ class CDataChecker {
     CheckCircles();
     CheckGlobalObjectsPanel();
     CheckTutorials();
+    CheckTitleLayout();
+    CheckGlobalObjectCard();
     return std::move(m_Problems);
   }
 
@@ -856,6 +862,13 @@ class CDataChecker {
       std::set<std::string> objects, animated;
       CheckObjectList(folder + "/Objects.xml", folder + "/Objects.res", &objects, &animated);
       if (!IsFile(folder + "/Localization.xml")) Problem(main, "folder", "no \"Localization.xml\"");
+      // The conversations the location brings, named by a record or not yet.
+      if (const std::optional<fs::path> dialogs = m_Files.Resolve(folder + "/Dialogs");
+          dialogs && fs::is_directory(*dialogs))
+        for (const auto& entry : fs::directory_iterator(*dialogs))
+          if (entry.path().extension() == ".xml")
+            CheckConversation(main, "Dialogs",
+                              folder + "/Dialogs/" + entry.path().filename().string(), folder);
       for (const std::string& track : location.MusicArray) NeedSound(main, "MusicArray", track);
       engResourceSet* set = Script(main, "Resources", location.Resources);
       for (const TSubLocation& sub : location.Location)
@@ -868,6 +881,7 @@ class CDataChecker {
           CheckGameRecordParams(main, element, game, location);
           if (!game.hint_path_name.empty() || !game.hint_path_res.empty())
             CheckHintScript(main, element, game);
+          CheckStoryOfGame(main, element, game, set, location.Resources, folder);
           for (const std::string* path : {&game.path, &game.path_inside, &game.path_top}) {
             if (path->empty()) continue;
             THOScene scene;
@@ -1082,12 +1096,142 @@ class CDataChecker {
     }
   }
 
+  // The texts of a location's localization file by token.
+  const std::set<std::string>& LocationTokens(const std::string& folder) {
+    auto [it, fresh] = m_Tokens.try_emplace(Lower(folder));
+    if (!fresh) return it->second;
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (LoadXmlFromPack((folder + "/Localization.xml").c_str(), document) &&
+        (root = document.FirstChildElement("Localization")))
+      for (const TiXmlElement* e = root->FirstChildElement("Element"); e;
+           e = e->NextSiblingElement("Element"))
+        it->second.insert(TextOf(e->FirstChildElement("Token")));
+    return it->second;
+  }
+
+  // A conversation as the dialog plays it: read whole, its pictures in its
+  // resource script, its effects, animations, movies and sounds declared,
+  // its speeches in the location's texts.
+  void CheckConversation(const std::string& from, const std::string& element,
+                         const std::string& path, const std::string& folder) {
+    TPersDialogs record;
+    if (!IsFile(path) || !ReadConversationFile(path.c_str(), &record)) {
+      Problem(from, element, "conversation \"" + path + "\" missing or not read");
+      return;
+    }
+    TPersDialogs whole;
+    std::unique_ptr<TiXmlDocument> document =
+        LoadDescriptionDocument(path.c_str(), DescriptionSource::DiskThenVfs);
+    const TiXmlElement* root = document ? DescriptionRoot(*document, nullptr) : nullptr;
+    if (!root || !ReadFromElement(*root, &whole)) Problem(path, "file", "not read whole");
+    if (record.Dialogs.empty() || record.Dialogs.front().Conversations.empty())
+      Problem(path, "Dialogs", "no speech: the conversation closes at once");
+    engResourceSet* set = Script(path, "Resources", record.Resources);
+    const auto pictures = [&](const std::vector<TImage>& list, const std::string& where) {
+      for (const TImage& image : list) {
+        if (set && !image.sprite.empty())
+          NeedSprite(*set, record.Resources, path, where, image.sprite);
+        NeedSound(path, where, image.sound.name);
+      }
+    };
+    const auto media = [&](const std::string& where, const std::vector<TImage>& particles,
+                           const std::vector<TImage>& animations,
+                           const std::vector<TImage>& movies) {
+      for (const TImage& image : particles) NeedEffect(path, where, image.sprite);
+      for (const TImage& image : animations) NeedAnimation(path, where, image.sprite);
+      for (const TImage& image : movies)
+        if (!m_Movies.count(image.sprite))
+          Problem(path, where, "movie \"" + image.sprite + "\" is not declared");
+    };
+    pictures(record.Static_Images, "Static_Images");
+    media("Static", record.Static_Particles, record.Static_Animations, record.Static_Movies);
+    NeedSound(path, "Static_Sound", record.Static_Sound);
+    const std::set<std::string>& tokens = LocationTokens(folder);
+    for (size_t d = 0; d < record.Dialogs.size(); ++d) {
+      const TPersDialog& dialog = record.Dialogs[d];
+      NeedSound(path, "Dialog " + std::to_string(d + 1), dialog.sound);
+      for (size_t c = 0; c < dialog.Conversations.size(); ++c) {
+        const TConversation& speech = dialog.Conversations[c];
+        const std::string where =
+            "Dialog " + std::to_string(d + 1) + " Conversation " + std::to_string(c + 1);
+        if (!speech.image.sprite.empty()) pictures({speech.image}, where + " <image>");
+        pictures(speech.Images, where + " <Images>");
+        media(where, speech.Particles, speech.Animations, speech.Movies);
+        if ((speech.type == 0 || speech.type == 1) && !tokens.count(speech.speech))
+          Problem(path, where,
+                  "speech \"" + speech.speech + "\" is not in " + folder + "/Localization.xml");
+      }
+    }
+  }
+
+  // A game record's story: its conversations, comic pages, final picture.
+  void CheckStoryOfGame(const std::string& main, const std::string& element, const TGame& game,
+                        engResourceSet* set, const std::string& script, const std::string& folder) {
+    for (const std::string* path : {&game.dialog_before, &game.dialog_after})
+      if (!path->empty()) CheckConversation(main, element, *path, folder);
+    if (!set) return;
+    for (const std::string& page : game.comics)
+      NeedSprite(*set, script, main, element + " <comics>", page);
+    if (!game.final_image.empty())
+      NeedSprite(*set, script, main, element + " <final_image>", game.final_image);
+    if (!game.dialog_before.empty() || !game.dialog_after.empty())
+      NeedSound(main, element, "pers_dialog_active");
+  }
+
+  // The title card's layout and both its fonts.
+  void CheckTitleLayout() {
+    const std::string file = kTitleLayoutFile;
+    const std::vector<uint8_t> bytes = Read(file);
+    const std::string text(bytes.begin(), bytes.end());
+    TTitleLayout layout;
+    if (!ReadTitleLayout(text.c_str(), layout)) {
+      Problem(file, "title", "missing, or without \"font_title\" or \"font_text\"");
+      return;
+    }
+    for (const std::string* font : {&layout.font_title, &layout.font_text}) {
+      engBitmapFont loaded(font->c_str());
+      if (!IsFile(*font) || loaded.height <= 0.0f || !loaded.GetTexture())
+        Problem(file, "font \"" + *font + "\"", "does not load");
+    }
+    if (layout.simbol_title <= 0 || layout.simbol_text <= 0)
+      Problem(file, "title", "a line must hold at least one character");
+  }
+
+  // The relic card: its pictures in the main resources, its parts those of
+  // a global object.
+  void CheckGlobalObjectCard() {
+    const std::string file = kGlobalObjectCardFile;
+    TGlobalObjectStr card;
+    if (!ReadGlobalObjectCard(file.c_str(), &card)) {
+      Problem(file, kGlobalObjectCardRoot, "missing or without its root");
+      return;
+    }
+    std::set<std::string> parts;
+    TiXmlDocument list;
+    const TiXmlElement* root = nullptr;
+    if (LoadXmlFromPack(kGlobalObjectsListFile, list) && (root = list.FirstChildElement("Objects")))
+      for (const TiXmlElement* o = root->FirstChildElement("Object"); o;
+           o = o->NextSiblingElement("Object")) {
+        TGlobalObject object;
+        if (ReadGlobalObjectFile(TextOf(o), &object))
+          parts.insert(object.parts.begin(), object.parts.end());
+      }
+    for (const TImage& image : card.Images) {
+      const std::string element = "image \"" + image.part_name + "\"";
+      if (m_Main) NeedSprite(*m_Main, "Data/main.res", file, element, image.sprite);
+      if (!parts.count(image.part_name))
+        Problem(file, element, "is not a part of any global object");
+    }
+  }
+
   PathResolver m_Files;
   std::vector<TDataProblem> m_Problems;
   std::set<std::string> m_CornerTold;
   std::set<std::string> m_Sounds, m_Effects, m_Movies, m_Animations;
   std::set<std::string> m_LocationTypes;  // types of the locations' object descriptions
   std::set<std::string> m_AchievementNames;
+  std::map<std::string, std::set<std::string>> m_Tokens;  // by location folder
   std::map<std::string, std::unique_ptr<engResourceSet>> m_Scripts;
   engResourceSet* m_Main = nullptr;
 };

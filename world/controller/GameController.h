@@ -202,6 +202,8 @@ class CGameController {
   static void OnRewardImageClick(void* sender, void* context);
   static void OnRewardDialogOk(void* sender, void* context);
   static void OnGlobalObjectsButton(void* sender, void* context);
+  // The HUD's card button: the card of the collected global object parts.
+  static void OnGlobalCardButton(void* sender, void* context);
   static void OnShopButton(void* sender, void* context);
   static void OnShopDialogOk(void* sender, void* context);
   static void OnShopDialogCancel(void* sender, void* context);

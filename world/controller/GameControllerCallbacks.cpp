@@ -313,6 +313,10 @@ void CGameController::OnGlobalObjectsButton(void*, void*) {
     dialog->LoadConversation(false);
 }
 
+void CGameController::OnGlobalCardButton(void*, void*) {
+  if (auto* card = dynamic_cast<CXDialog*>(Layer2("global_object_dialog"))) card->Show();
+}
+
 void CGameController::OnShopButton(void*, void*) {
   if (auto* dialog = dynamic_cast<CDialogsDialog*>(Layer2("shop_dialog")))
     dialog->LoadConversation(false);

@@ -11,7 +11,6 @@
 #include "engine/Engine_Impl.h"
 #include "engine/Mutex.h"
 #include "engine/ResourceSet.h"
-#include "engine/TextConvert.h"
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
@@ -328,12 +327,8 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   if (!keep_fade_in) fade_in_at_game = false;
   if (auto* title = dynamic_cast<CTitleGame*>(Layer2("title_game_dialog"));
       title && !desc->title_game.empty()) {
-    std::u16string wide;
-    static_cast<void>(Utf8ToWide(desc->title_game, wide));  // a bad byte shows as is
-    title->SetTitleText(wide);
-    wide.clear();
-    static_cast<void>(Utf8ToWide(desc->declaration_game, wide));
-    title->SetBodyText(wide);
+    title->SetTitleText(desc->title_game);
+    title->SetBodyText(desc->declaration_game);
     title->Show();
   }
   if (g_ParentGame && HasModalDialogs()) {

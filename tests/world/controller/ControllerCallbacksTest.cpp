@@ -10,6 +10,7 @@
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "dialogs/GlobalHelpDialog.h"
+#include "dialogs/GlobalObjectDialog.h"
 #include "dialogs/HintObjectDialog.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
@@ -131,6 +132,16 @@ TEST_F(CallbackHarness, DifficultyChangesKeepTheLiveAnimationCount) {
   }
   ASSERT_NE(g_HintAnim, -1);
   EXPECT_EQ(LiveAnimationInstances(), live);
+}
+
+TEST_F(CallbackHarness, TheHudsCardButtonShowsTheCollectedParts) {
+  Load(
+      "<ctrls><ctrl><type>Dialog</type><class_name>CGlobalObjectDialog</class_name><name>"
+      "global_object_dialog</name><visible>0</visible><enable>0</enable></ctrl></ctrls>");
+  auto* card = dynamic_cast<CGlobalObjectDialog*>(Find("global_object_dialog"));
+  ASSERT_NE(card, nullptr);
+  CGameController::OnGlobalCardButton(nullptr, &controller);
+  EXPECT_TRUE(card->IsVisible());
 }
 
 TEST_F(CallbackHarness, NotepadOpeningFollowsTheRaisedButton) {

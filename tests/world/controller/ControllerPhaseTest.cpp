@@ -15,6 +15,7 @@
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "dialogs/ComicsDialog.h"
+#include "engine/ResourceSet.h"
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
@@ -595,7 +596,8 @@ TEST_F(ControllerPhaseTest, LeavingForTheNextLocationOrTheEndComics) {
   ASSERT_NE(comics, nullptr);
   TPlayerBlockDesc block;
   block.player_index = g_CurrentPlayer;
-  block.comics_end = {"end1", "end2"};
+  block.comics_end = {"spt_64x32", "missing", "spt_100x50"};
+  g_LocationResources = std::make_unique<engResourceSet>(GuiTestKit::kResources);
   g_CurrentLocation.Players_Desc_Blocks.push_back(block);
   g_CurrentLevelDesc = &record;
   Profile().progress.location_name = "lake";
@@ -606,7 +608,10 @@ TEST_F(ControllerPhaseTest, LeavingForTheNextLocationOrTheEndComics) {
   g_SceneSwitchRequest = saved;
   EXPECT_EQ(controller.phase, 16);
   EXPECT_TRUE(comics->IsVisible());
-  EXPECT_EQ(comics->pages, (std::vector<std::string>{"end1", "end2"}));
+  // The pages the location's resources have, in order.
+  EXPECT_EQ(comics->GetPages().size(), 2u);
+  EXPECT_EQ(comics->GetComicsState(), 1);
+  g_LocationResources.reset();
   EXPECT_TRUE(requests.empty());
   EXPECT_EQ(Profile().progress.story_completed, 0);
 }
