@@ -277,6 +277,9 @@ int CStartup::Run() {
   g_Direct3DDevice = g_Engine->Gfx_GetDevice();
   g_Engine->System_SetStateWString(STATE_TITLE, title.c_str());
   if (g_SceneShell) g_SceneShell->UpdateScreenScaling();
+  // The cursors, the edge arrows, the dimming and the menu's background
+  // are all drawn from the start: their pictures are decoded at once.
+  g_MainResources->PrecacheTextures();
 
   StartServices();
 

@@ -3,13 +3,16 @@
 // start movie; then the village loads and its first sub-location starts from
 // the location's map. Printed: the load (the hidden-object scene's start to
 // its first frame after the load), the level start (the map's play button to
-// the first frame of the scene with its objects), the whole way from the
-// menu's play button, and the memory of the running location. The load and
-// the level start are to be held under 0.5 s, the memory under 256 MB.
+// the first frame of the scene with its objects) and the longest interval
+// between frames while it runs, the whole way from the menu's play button,
+// and the memory of the running location. The load is to be held under
+// 0.5 s, the level start under 0.25 s without an interval over 50 ms, the
+// memory under 256 MB.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +62,8 @@ struct TFigures {
   bool reached = false;
   double loadSeconds = 0.0, levelSeconds = 0.0, wholeSeconds = 0.0;
   double rssMb = 0.0, peakMb = 0.0;
+  // The longest interval between two frames shown while the level started.
+  double longestLevelFrameSeconds = 0.0;
   size_t objects = 0;
 };
 
@@ -72,7 +77,7 @@ TFigures RunIntoVillage(const fs::path& home) {
     float x, y;
   };
   std::vector<TTimed> pending;
-  Clock::time_point play, sceneStart, enter;
+  Clock::time_point play, sceneStart, enter, lastFrame;
   // The mouse comes over the control, presses and releases, a frame apart.
   const auto click = [&](CBaseGui* control) {
     const engVector at = control->GetCenter();
@@ -87,6 +92,11 @@ TFigures RunIntoVillage(const fs::path& home) {
   options.unpaced = true;  // the load's own time, not the display's pace
   options.frameObserver = [&](int shown) {
     frame = shown;
+    const Clock::time_point now = Clock::now();
+    if (step == 5)
+      figures.longestLevelFrameSeconds = std::max(
+          figures.longestLevelFrameSeconds, std::chrono::duration<double>(now - lastFrame).count());
+    lastFrame = now;
     if (!pending.empty()) {
       if (shown >= pending.front().frame) {
         PostWindowEvent(pending.front().type, PLAT_BUTTON_LEFT, pending.front().x,
@@ -213,12 +223,14 @@ void FirstLocationLoad(benchmark::State& state) {
       return;
     }
     std::printf(
-        "village: load %.3f s, level start %.3f s, menu play to scene %.3f s (with fades and "
+        "village: load %.3f s, level start %.3f s (longest frame interval %.1f ms), menu play to "
+        "scene %.3f s (with fades and "
         "the skipped movie), %zu objects, memory %.1f MB (peak %.1f MB)\n",
-        figures.loadSeconds, figures.levelSeconds, figures.wholeSeconds, figures.objects,
-        figures.rssMb, figures.peakMb);
+        figures.loadSeconds, figures.levelSeconds, figures.longestLevelFrameSeconds * 1000.0,
+        figures.wholeSeconds, figures.objects, figures.rssMb, figures.peakMb);
     state.counters["load_s"] = figures.loadSeconds;
     state.counters["level_start_s"] = figures.levelSeconds;
+    state.counters["level_longest_frame_ms"] = figures.longestLevelFrameSeconds * 1000.0;
     state.counters["rss_MB"] = figures.rssMb;
     state.counters["peak_MB"] = figures.peakMb;
   }

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/EngineGraphics.h"
 #include "engine/EngineInput.h"
@@ -160,6 +162,16 @@ class Engine_Impl {
                                                         bool dynamic = false);
   [[nodiscard]] virtual engTextureHandle Texture_Load(const char* nameOrData, uint32_t size = 0,
                                                       bool mipmaps = false);
+  // Several named files as Texture_Load(name, 0, mipmaps) loads each, one
+  // handle a request in the order asked; the files are read and decoded on
+  // worker threads at once, the textures made on the calling thread.
+  // Without a graphics device nothing is loaded.
+  struct TextureRequest {
+    std::string name;
+    bool mipmaps = false;
+  };
+  [[nodiscard]] std::vector<engTextureHandle> Texture_LoadAll(
+      const std::vector<TextureRequest>& requests);
   virtual void Texture_Free(engTextureHandle texture);
   virtual int Texture_GetWidth(const engTextureHandle* texture, bool imageSize = false);
   virtual int Texture_GetHeight(const engTextureHandle* texture, bool imageSize = false);

@@ -4,7 +4,11 @@
 #include <squish.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine_Impl.h"
 #include "platform/gfx/TextureLoader.h"
@@ -79,60 +83,55 @@ engTextureHandle Engine_Impl::Texture_Create(int width, int height, bool dynamic
   return engTextureHandle(texture);
 }
 
-engTextureHandle Engine_Impl::Texture_Load(const char* nameOrData, uint32_t size, bool mipmaps) {
-  engGraphicsArea& g = m_Graphics;
-  if (!nameOrData) return engTextureHandle();
-  // The cached entry of the name with one more use, or null. Called with the
-  // texture lock held.
-  const auto takeCached = [&g](const char* name) -> engTextureEntry* {
-    for (engTextureEntry& entry : g.textures)
-      if (entry.name == name) {
-        ++entry.uses;
-        return &entry;
-      }
-    return nullptr;
-  };
-  const void* data = nameOrData;
-  uint32_t bytes = size;
-  void* loaded = nullptr;
-  std::string name;
-  if (size == 0) {
-    {
-      std::lock_guard lock(g.textureLock);
-      if (const engTextureEntry* hit = takeCached(nameOrData)) return hit->handle;
-    }
-    // The file is read and decoded without the lock, so other threads are
-    // not held up by it.
-    loaded = Resource_Load(nameOrData, &bytes);
-    if (!loaded) return engTextureHandle();
-    data = loaded;
-    name = nameOrData;
-  }
+namespace {
 
-  const bool dds = bytes >= 4 && std::memcmp(data, "DDS ", 4) == 0;
+bool IsDds(const void* data, uint32_t bytes) {
+  return bytes >= 4 && std::memcmp(data, "DDS ", 4) == 0;
+}
+
+// Decodes file bytes for a texture of the name cache; any thread may. DDS
+// files are left to MakeTexture, whose loader may keep their blocks.
+bool DecodeForCache(const void* data, uint32_t bytes, bool mipmaps, gfxDecodedTexture& out) {
+  if (IsDds(data, bytes)) return false;
+  return gfxDecodeTexture({static_cast<const uint8_t*>(data), bytes}, mipmaps ? 0 : 1,
+                          gfxFormat::A8R8G8B8, out);
+}
+
+// The texture of file bytes: DDS keeps its own format where it can,
+// anything else becomes A8R8G8B8.
+gfxTexture* MakeTexture(gfxDevice* device, const void* data, uint32_t bytes, bool mipmaps,
+                        gfxImageInfo& info) {
+  const bool dds = IsDds(data, bytes);
   const gfxFormat first = dds ? gfxFormat::Unknown : gfxFormat::A8R8G8B8;
   const gfxFormat second = dds ? gfxFormat::A8R8G8B8 : gfxFormat::Unknown;
   const int levels = mipmaps ? 0 : 1;
-  gfxImageInfo info;
   gfxTexture* texture =
-      gfxCreateTextureFromMemory(g.device, data, bytes, levels, first, gfxPool::Managed, &info);
+      gfxCreateTextureFromMemory(device, data, bytes, levels, first, gfxPool::Managed, &info);
   if (!texture)
     texture =
-        gfxCreateTextureFromMemory(g.device, data, bytes, levels, second, gfxPool::Managed, &info);
-  if (loaded) Resource_Free(loaded);
-  if (!texture) {
-    const char* reason = !g.device ? "no graphics device"
-                                   : "not a PNG, JPEG, BMP, TGA or DDS picture that decodes";
-    if (size == 0)
-      PostError("Can't create texture from %s: %s", name.c_str(), reason);
-    else
-      PostError("Can't create texture: %s", reason);
-    return engTextureHandle();
-  }
+        gfxCreateTextureFromMemory(device, data, bytes, levels, second, gfxPool::Managed, &info);
+  return texture;
+}
+
+// The cached entry of the name with one more use, or null. Called with the
+// texture lock held.
+engTextureEntry* TakeCached(engGraphicsArea& g, const std::string& name) {
+  for (engTextureEntry& entry : g.textures)
+    if (entry.name == name) {
+      ++entry.uses;
+      return &entry;
+    }
+  return nullptr;
+}
+
+// Files the cache as the name's texture (an unnamed one under no name);
+// another thread may have loaded the same name meanwhile: then one entry
+// is kept and the new texture released.
+engTextureHandle KeepLoaded(engGraphicsArea& g, std::string name, gfxTexture* texture,
+                            const gfxImageInfo& info) {
   std::lock_guard lock(g.textureLock);
-  // Another thread may have loaded the same name meanwhile: keep one entry.
-  if (size == 0)
-    if (const engTextureEntry* hit = takeCached(name.c_str())) {
+  if (!name.empty())
+    if (const engTextureEntry* hit = TakeCached(g, name)) {
       texture->Release();
       return hit->handle;
     }
@@ -144,6 +143,109 @@ engTextureHandle Engine_Impl::Texture_Load(const char* nameOrData, uint32_t size
   entry.imageHeight = info.height;
   g.textures.push_front(std::move(entry));
   return g.textures.front().handle;
+}
+
+}  // namespace
+
+engTextureHandle Engine_Impl::Texture_Load(const char* nameOrData, uint32_t size, bool mipmaps) {
+  engGraphicsArea& g = m_Graphics;
+  if (!nameOrData) return engTextureHandle();
+  const void* data = nameOrData;
+  uint32_t bytes = size;
+  void* loaded = nullptr;
+  std::string name;
+  if (size == 0) {
+    name = nameOrData;
+    {
+      std::lock_guard lock(g.textureLock);
+      if (const engTextureEntry* hit = TakeCached(g, name)) return hit->handle;
+    }
+    // The file is read and decoded without the lock, so other threads are
+    // not held up by it.
+    loaded = Resource_Load(nameOrData, &bytes);
+    if (!loaded) return engTextureHandle();
+    data = loaded;
+  }
+  gfxImageInfo info;
+  gfxTexture* texture = g.device ? MakeTexture(g.device, data, bytes, mipmaps, info) : nullptr;
+  if (loaded) Resource_Free(loaded);
+  if (!texture) {
+    const char* reason =
+        !g.device ? "no graphics device" : "not a PNG, JPEG, BMP, TGA or DDS picture that decodes";
+    if (size == 0)
+      PostError("Can't create texture from %s: %s", name.c_str(), reason);
+    else
+      PostError("Can't create texture: %s", reason);
+    return engTextureHandle();
+  }
+  return KeepLoaded(g, std::move(name), texture, info);
+}
+
+std::vector<engTextureHandle> Engine_Impl::Texture_LoadAll(
+    const std::vector<TextureRequest>& requests) {
+  engGraphicsArea& g = m_Graphics;
+  std::vector<engTextureHandle> handles(requests.size());
+  // Without a device each file is left to its own load, which tells why.
+  if (!g.device) return handles;
+  // What a worker made of one file: its decoded levels, or its bytes where
+  // they are left to the calling thread (DDS, or pictures that do not
+  // decode, which Texture_Load's own way then refuses with its message).
+  struct TWork {
+    size_t request = 0;
+    void* bytes = nullptr;
+    uint32_t size = 0;
+    bool read = false;
+    gfxDecodedTexture decoded;
+  };
+  std::vector<TWork> work;
+  {
+    std::lock_guard lock(g.textureLock);
+    for (size_t i = 0; i < requests.size(); ++i) {
+      if (const engTextureEntry* hit = TakeCached(g, requests[i].name))
+        handles[i] = hit->handle;
+      else
+        work.emplace_back().request = i;
+    }
+  }
+  std::atomic<size_t> next{0};
+  const auto decode = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < work.size();) {
+      TWork& w = work[k];
+      const TextureRequest& request = requests[w.request];
+      w.bytes = Resource_Load(request.name.c_str(), &w.size);
+      w.read = w.bytes != nullptr;
+      if (w.read && DecodeForCache(w.bytes, w.size, request.mipmaps, w.decoded)) {
+        Resource_Free(w.bytes);
+        w.bytes = nullptr;
+      }
+    }
+  };
+  {
+    // The calling thread decodes too; the helpers are joined at the end of
+    // the block.
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min({work.size() > 0 ? work.size() - 1 : 0, cores - 1, size_t(7)});
+    std::vector<std::jthread> threads;
+    threads.reserve(helpers);
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(decode);
+    decode();
+  }
+  for (TWork& w : work) {
+    if (!w.read) continue;
+    const TextureRequest& request = requests[w.request];
+    gfxImageInfo info = w.decoded.info;
+    gfxTexture* texture =
+        w.bytes ? MakeTexture(g.device, w.bytes, w.size, request.mipmaps, info)
+                : gfxCreateTextureFromDecoded(g.device, std::move(w.decoded), gfxPool::Managed);
+    if (w.bytes) Resource_Free(w.bytes);
+    if (!texture) {
+      PostError("Can't create texture from %s: %s", request.name.c_str(),
+                "not a PNG, JPEG, BMP, TGA or DDS picture that decodes");
+      continue;
+    }
+    handles[w.request] = KeepLoaded(g, request.name, texture, info);
+  }
+  return handles;
 }
 
 void Engine_Impl::Texture_Free(engTextureHandle texture) {

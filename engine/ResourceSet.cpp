@@ -1,7 +1,9 @@
 #include "engine/ResourceSet.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Engine_Impl.h"
 #include "engine/ResourceScriptParser.h"
@@ -45,6 +47,36 @@ bool engResourceSet::Precache(int group) {
     for (std::unique_ptr<ResDesc>& desc : list)
       if ((group == 0 || desc->resgroup == group) && desc->Get(*this) == 0) return false;
   return true;
+}
+
+void engResourceSet::PrecacheTextures() {
+  std::vector<RTexture*> textures;
+  for (std::unique_ptr<ResDesc>& desc : m_Lists[RES_TEXTURE])
+    textures.push_back(static_cast<RTexture*>(desc.get()));
+  PrecacheTextures(textures);
+}
+
+void engResourceSet::PrecacheTextures(const std::vector<std::string>& spriteNames) {
+  std::vector<RTexture*> textures;
+  for (const std::string& name : spriteNames)
+    if (const RSprite* sprite = FindAs<RSprite>(RES_SPRITE, name))
+      if (RTexture* texture = FindAs<RTexture>(RES_TEXTURE, sprite->texture))
+        if (std::find(textures.begin(), textures.end(), texture) == textures.end())
+          textures.push_back(texture);
+  PrecacheTextures(textures);
+}
+
+void engResourceSet::PrecacheTextures(const std::vector<RTexture*>& textures) {
+  std::vector<RTexture*> descs;
+  std::vector<Engine_Impl::TextureRequest> requests;
+  for (RTexture* texture : textures) {
+    if (texture->texture || !ResourceNameKey(texture->fileName)) continue;
+    descs.push_back(texture);
+    requests.push_back({texture->fileName, texture->mipmap});
+  }
+  if (requests.empty()) return;
+  std::vector<engTextureHandle> loaded = m_Engine->Texture_LoadAll(requests);
+  for (size_t i = 0; i < descs.size(); ++i) descs[i]->texture = std::move(loaded[i]);
 }
 
 void engResourceSet::Purge(int group) {

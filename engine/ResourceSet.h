@@ -6,7 +6,9 @@
 #include <array>
 #include <forward_list>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/EngineTypes.h"
 #include "engine/ResourceDescriptors.h"
@@ -26,6 +28,12 @@ class engResourceSet {
   void ChangeScript(const char* scriptName);
   // Creates the group's resources (0: all) in list order until one fails.
   [[nodiscard]] bool Precache(int group = 0);
+  // Loads every declared texture not loaded yet, their files read and
+  // decoded on worker threads at once; names a load would refuse are left
+  // to it.
+  void PrecacheTextures();
+  // The same for the textures of the named sprites only.
+  void PrecacheTextures(const std::vector<std::string>& spriteNames);
   // Frees the group's resources (0: all); the declarations stay.
   void Purge(int group = 0);
 
@@ -63,6 +71,7 @@ class engResourceSet {
   using DescList = std::forward_list<std::unique_ptr<ResDesc>>;
 
   void LoadScript(const char* scriptName);
+  void PrecacheTextures(const std::vector<RTexture*>& textures);
   void FreeAll();
   template <class T>
   T* FindAs(int list, std::string_view name) const {

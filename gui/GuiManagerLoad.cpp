@@ -153,6 +153,9 @@ bool CGuiManager::LoadLayerFile(int layer, const char* path) {
   {
     CLoadScope scope(m_Loading, &pending, m_LoadingNames, path);
     if (!ReadContainerHead(root, *fresh, path)) return false;
+    // The layer's controls take their sprites from these textures: decoded
+    // all at once rather than one by one as each control is made.
+    fresh->GetResources()->PrecacheTextures();
     const TiXmlElement* ctrls = root->FirstChildElement("ctrls");
     if (!ctrls) {
       Refuse(path, "no \"ctrls\"");

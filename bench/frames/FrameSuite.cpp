@@ -1,13 +1,12 @@
 // The renderer's frame suite: every kind of frame a casual game draws
 // (FrameScenes.h), drawn through the engine and, in the same run and on the
-// same cores, by its peers: pixman, SDL2's software renderer and Mesa's
-// llvmpipe. Each benchmark is one frame kind at one size, SIMD level and
-// thread count. Every iteration draws the frame once with each renderer in
-// turn, so all of them see the same load on the machine; the times reported
-// are the best frame of each (the least disturbed by other work; medians are
-// printed beside them), with the process pinned to as many cores as it uses
-// threads, the least busy ones when the benchmark starts. After the timing the engine's picture is
-// compared with pixman's, and a picture out of tolerance fails the run.
+// same cores, by its peers: pixman (in bands on as many threads),
+// SDL2's software renderer and Mesa's llvmpipe. Each benchmark is one frame kind at one size, SIMD
+// level and thread count. Every iteration draws the frame once with each renderer in turn, so all
+// of them see the same load on the machine; the times reported are the best frame of each (the
+// least disturbed by other work; medians are printed beside them), with the process pinned to as
+// many cores as it uses threads, the least busy ones when the benchmark starts. After the timing
+// the engine's picture is compared with pixman's, and a picture out of tolerance fails the run.
 //
 // Options besides Google Benchmark's: --suite_frames=N frames per benchmark
 // (default 15), --suite_quick (the two main thread counts only),
@@ -164,7 +163,8 @@ void RunFrame(benchmark::State& state, Config c) {
   // the threads, measured under the same load.
   std::unique_ptr<EngineFrameRenderer> single;
   if (c.threads > 1) single = std::make_unique<EngineFrameRenderer>(scene, 1);
-  PixmanFrameRenderer pixman(scene);
+  // pixman in as many bands on as many threads as the engine has.
+  PixmanFrameRenderer pixman(scene, c.threads);
   std::unique_ptr<SdlFrameRenderer> sdl;
   if (c.threads == 1 && !g_EngineOnly) sdl = std::make_unique<SdlFrameRenderer>(scene);
   std::unique_ptr<FrameRenderer> llvmpipe;
@@ -176,11 +176,9 @@ void RunFrame(benchmark::State& state, Config c) {
     PinTo(0);
     return;
   }
-  // Peers time what they can draw; pixman is timed on one thread only, as
-  // it has no other.
+  // Peers time what they can draw.
   std::vector<std::pair<FrameRenderer*, Timing*>> peers;
-  if (pixman.Problem().empty() && c.threads == 1 && !g_EngineOnly)
-    peers.push_back({&pixman, &result.pixman});
+  if (pixman.Problem().empty() && !g_EngineOnly) peers.push_back({&pixman, &result.pixman});
   if (single && single->Problem().empty()) peers.push_back({single.get(), &result.single});
   if (sdl && sdl->Problem().empty()) peers.push_back({sdl.get(), &result.sdl});
   if (llvmpipe && llvmpipe->Problem().empty()) peers.push_back({llvmpipe.get(), &result.llvmpipe});
@@ -199,7 +197,7 @@ void RunFrame(benchmark::State& state, Config c) {
   }
 
   if (pixman.Problem().empty()) {
-    if (c.threads != 1 || g_EngineOnly) pixman.Draw();
+    if (g_EngineOnly) pixman.Draw();
     result.picture = ComparePictures(engine.Picture(), pixman.Picture());
   } else {
     result.note += "pixman: " + pixman.Problem() + "; ";
@@ -267,15 +265,16 @@ void PrintTable() {
       "\nFrame suite: best frame of %d (median in brackets), milliseconds; 'x' is the engine's\n"
       "time divided by the peer's (below 1: the engine is faster). Every renderer draws each\n"
       "frame in turn in one process, pinned to as many cores as the engine has threads, the\n"
-      "least busy when the benchmark starts (llvmpipe gets as many rasterizer threads); pixman\n"
-      "and SDL are single-threaded and run in the one-thread rows; there, '1 thread' is the\n"
-      "engine itself on one thread, timed in the same iterations; '(woken)' counts the\n"
+      "least busy when the benchmark starts (llvmpipe gets as many rasterizer threads, pixman\n"
+      "as many bands of rows each on a thread); SDL is single-threaded and runs in the\n"
+      "one-thread rows; '1 thread' is the engine itself on one thread, timed in the same\n"
+      "iterations of the rows with several; '(woken)' counts the\n"
       "rasterizer workers the engine's frame woke. 'picture' is the engine's\n"
       "mean channel difference from pixman's picture and the share of pixels more than %d\n"
       "apart. %d cores; load average at the end %s.\n\n",
       g_Frames, PictureDifference::kFar, int(AllowedCpus().size()), LoadAverage().c_str());
-  std::printf("%-18s %-9s %-4s %3s  %-18s  %-25s  %-25s  %-25s  %s\n", "frame", "size", "simd",
-              "thr", "engine (woken)", "pixman or 1 thread", "SDL", "llvmpipe", "picture");
+  std::printf("%-18s %-9s %-4s %3s  %-18s  %-25s  %-25s  %-25s  %-25s  %s\n", "frame", "size",
+              "simd", "thr", "engine (woken)", "pixman", "1 thread", "SDL", "llvmpipe", "picture");
   for (const Result& r : g_Results) {
     const Config& c = r.config;
     const double own = r.engine.Best();
@@ -284,9 +283,9 @@ void PrintTable() {
     std::snprintf(engine, sizeof engine, "%7.2f (%6.2f) %d", own, r.engine.Median(), r.woken);
     std::snprintf(picture, sizeof picture, "%.2f %.2f%%%s", r.picture.mean,
                   r.picture.shareOver * 100, r.picture.Close() ? "" : " MISMATCH");
-    std::printf("%-18s %-9s %-4s %3d  %-18s  %s  %s  %s  %s %s\n", FrameKindName(c.kind), size,
-                c.avx2 ? "avx2" : "sse2", c.threads, engine,
-                Cell(r.single.Drawn() ? r.single : r.pixman, own).c_str(), Cell(r.sdl, own).c_str(),
+    std::printf("%-18s %-9s %-4s %3d  %-18s  %s  %s  %s  %s  %s %s\n", FrameKindName(c.kind), size,
+                c.avx2 ? "avx2" : "sse2", c.threads, engine, Cell(r.pixman, own).c_str(),
+                Cell(r.single, own).c_str(), Cell(r.sdl, own).c_str(),
                 Cell(r.llvmpipe, own).c_str(), picture, r.note.c_str());
   }
 }

@@ -17,10 +17,43 @@ pixman_color_t Wide(uint32_t argb) {
 
 }  // namespace
 
-PixmanFrameRenderer::PixmanFrameRenderer(const FrameScene& scene)
-    : m_Scene(scene), m_Target(size_t(scene.width) * scene.height) {
-  m_TargetImage = pixman_image_create_bits(PIXMAN_x8r8g8b8, scene.width, scene.height,
-                                           m_Target.data(), scene.width * 4);
+PixmanFrameRenderer::PixmanFrameRenderer(const FrameScene& scene, int threads)
+    : m_Scene(scene), m_Target(size_t(scene.width) * scene.height), m_Bottom(scene.height) {
+  if (threads <= 1) {
+    m_TargetImage = pixman_image_create_bits(PIXMAN_x8r8g8b8, scene.width, scene.height,
+                                             m_Target.data(), scene.width * 4);
+    Prepare();
+    return;
+  }
+  for (int i = 0; i < threads; ++i) {
+    const int top = scene.height * i / threads, bottom = scene.height * (i + 1) / threads;
+    m_Bands.push_back(std::unique_ptr<PixmanFrameRenderer>(
+        new PixmanFrameRenderer(scene, m_Target.data(), top, bottom)));
+    if (m_Problem.empty()) m_Problem = m_Bands.back()->Problem();
+  }
+  m_Start = std::make_unique<std::barrier<>>(threads);
+  m_Done = std::make_unique<std::barrier<>>(threads);
+  for (int i = 1; i < threads; ++i)
+    m_Workers.emplace_back([this, i] {
+      for (;;) {
+        m_Start->arrive_and_wait();
+        if (m_Stop) return;
+        m_Bands[size_t(i)]->DrawBand();
+        m_Done->arrive_and_wait();
+      }
+    });
+}
+
+PixmanFrameRenderer::PixmanFrameRenderer(const FrameScene& scene, uint32_t* target, int top,
+                                         int bottom)
+    : m_Scene(scene), m_Top(top), m_Bottom(bottom) {
+  m_TargetImage = pixman_image_create_bits(PIXMAN_x8r8g8b8, scene.width, bottom - top,
+                                           target + size_t(top) * scene.width, scene.width * 4);
+  Prepare();
+}
+
+void PixmanFrameRenderer::Prepare() {
+  const FrameScene& scene = m_Scene;
   for (const SceneTexture& t : scene.textures) {
     std::vector<uint32_t> pixels;
     pixman_image_t* image = nullptr;
@@ -58,8 +91,13 @@ PixmanFrameRenderer::PixmanFrameRenderer(const FrameScene& scene)
 }
 
 PixmanFrameRenderer::~PixmanFrameRenderer() {
+  if (!m_Workers.empty()) {
+    m_Stop = true;
+    m_Start->arrive_and_wait();
+    m_Workers.clear();
+  }
   for (pixman_image_t* image : m_Owned) pixman_image_unref(image);
-  pixman_image_unref(m_TargetImage);
+  if (m_TargetImage) pixman_image_unref(m_TargetImage);
 }
 
 pixman_image_t* PixmanFrameRenderer::Own(pixman_image_t* image) {
@@ -154,17 +192,31 @@ bool PixmanFrameRenderer::Prepare(const SceneQuad& q, Step& s) {
 }
 
 void PixmanFrameRenderer::Draw() {
-  const pixman_box32_t all = {0, 0, m_Scene.width, m_Scene.height};
+  if (m_Bands.empty()) {
+    DrawBand();
+    return;
+  }
+  m_Start->arrive_and_wait();
+  m_Bands[0]->DrawBand();
+  m_Done->arrive_and_wait();
+}
+
+void PixmanFrameRenderer::DrawBand() {
+  // Frame rows top..bottom-1 are the band's image's rows from 0.
+  const pixman_box32_t all = {0, 0, m_Scene.width, m_Bottom - m_Top};
   const pixman_color_t clear = Wide(m_Scene.clearColour);
   pixman_image_fill_boxes(PIXMAN_OP_SRC, m_TargetImage, &clear, 1, &all);
   for (const Step& s : m_Steps) {
+    if (s.y >= m_Bottom || s.y + s.height <= m_Top) continue;
     if (s.fill) {
-      const pixman_box32_t box = {s.x, s.y, s.x + s.width, s.y + s.height};
+      const pixman_box32_t box = {s.x, std::max(s.y, m_Top) - m_Top, s.x + s.width,
+                                  std::min(s.y + s.height, m_Bottom) - m_Top};
       pixman_image_fill_boxes(s.op, m_TargetImage, &s.fillColour, 1, &box);
       continue;
     }
+    // pixman clips the composite to the band, moving the source with it.
     pixman_image_set_transform(s.source, s.transformed ? &s.transform : nullptr);
     pixman_image_composite32(s.op, s.source, s.mask, m_TargetImage, s.sourceX, s.sourceY, s.maskX,
-                             s.maskY, s.x, s.y, s.width, s.height);
+                             s.maskY, s.x, s.y - m_Top, s.width, s.height);
   }
 }

@@ -1,18 +1,24 @@
 // The frame suite's pixman peer: the same picture composed with pixman as
 // Debian ships it, each quad by pixman's own best means (plain or
 // transformed composites, solid masks for tints, an A8 mask for glyphs,
-// linear gradients, box fills), single-threaded.
+// linear gradients, box fills); on several threads, each composes a band of
+// the frame's rows with images of its own.
 #pragma once
 
 #include <pixman.h>
 
+#include <atomic>
+#include <barrier>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "FrameRenderer.h"
 
 class PixmanFrameRenderer : public FrameRenderer {
  public:
-  explicit PixmanFrameRenderer(const FrameScene& scene);
+  // threads: the bands composed at once (1: the whole frame on the caller).
+  explicit PixmanFrameRenderer(const FrameScene& scene, int threads = 1);
   ~PixmanFrameRenderer() override;
   PixmanFrameRenderer(const PixmanFrameRenderer&) = delete;
   PixmanFrameRenderer& operator=(const PixmanFrameRenderer&) = delete;
@@ -21,6 +27,11 @@ class PixmanFrameRenderer : public FrameRenderer {
   std::vector<uint32_t> Picture() override { return m_Target; }
 
  private:
+  // A band's renderer: rows top..bottom-1 of the frame at target.
+  PixmanFrameRenderer(const FrameScene& scene, uint32_t* target, int top, int bottom);
+  void Prepare();
+  void DrawBand();
+
   // One prepared composite.
   struct Step {
     pixman_op_t op = PIXMAN_OP_OVER;
@@ -40,6 +51,13 @@ class PixmanFrameRenderer : public FrameRenderer {
   const FrameScene& m_Scene;
   std::string m_Problem;
   std::vector<uint32_t> m_Target;
+  int m_Top = 0, m_Bottom = 0;
+  // Several threads: the bands (the first drawn by the caller) and the
+  // threads of the others, which wait at the barrier for each frame.
+  std::vector<std::unique_ptr<PixmanFrameRenderer>> m_Bands;
+  std::unique_ptr<std::barrier<>> m_Start, m_Done;
+  std::atomic<bool> m_Stop{false};
+  std::vector<std::jthread> m_Workers;
   pixman_image_t* m_TargetImage = nullptr;
   std::vector<std::vector<uint32_t>> m_Pixels;  // premultiplied textures, A8 atlases
   std::vector<pixman_image_t*> m_Textures;      // per scene texture

@@ -139,6 +139,20 @@ gfxTexture* gfxDevice::CreateTexture(int width, int height, int levels, uint32_t
   return raw;
 }
 
+gfxTexture* gfxDevice::CreateTextureFromLevels(int width, int height,
+                                               std::vector<std::vector<uint32_t>>&& levels,
+                                               gfxFormat format, gfxPool pool) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || levels.empty())
+    return nullptr;
+  if (format != gfxFormat::A8R8G8B8 && format != gfxFormat::X8R8G8B8) return nullptr;
+  auto texture = std::make_unique<gfxTexture>(this, width, height, std::move(levels),
+                                              GFX_USAGE_NONE, format, pool);
+  gfxTexture* raw = texture.get();
+  std::lock_guard lock(m_ResourceLock);
+  m_Resources.emplace(raw, std::move(texture));
+  return raw;
+}
+
 gfxSurface* gfxDevice::CreateDepthStencilSurface(int width, int height, gfxFormat format, int, int,
                                                  bool) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || !gfxIsDepth(format))

@@ -49,6 +49,12 @@ class gfxDevice {
   // Resources belong to the device; each is destroyed by its Release().
   [[nodiscard]] gfxTexture* CreateTexture(int width, int height, int levels, uint32_t usage,
                                           gfxFormat format, gfxPool pool);
+  // A colour texture (A8R8G8B8 or X8R8G8B8) that takes decoded
+  // levels' pixels as its storage (see gfxTexture); null for other formats
+  // or sizes CreateTexture refuses.
+  [[nodiscard]] gfxTexture* CreateTextureFromLevels(int width, int height,
+                                                    std::vector<std::vector<uint32_t>>&& levels,
+                                                    gfxFormat format, gfxPool pool);
   [[nodiscard]] gfxSurface* CreateDepthStencilSurface(int width, int height, gfxFormat format,
                                                       int multiSample, int quality, bool discard);
   [[nodiscard]] gfxVertexBuffer* CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,

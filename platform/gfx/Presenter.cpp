@@ -55,7 +55,7 @@ void gfxPresenter::Choose(bool vsync) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m_Renderer, &info);
     const bool gl = info.name && std::strncmp(info.name, "opengl", 6) == 0;
-    if (!RendersInSoftware(info.name, gl ? GlRendererString() : "")) {
+    if (!m_SoftwareTest(info.name, gl ? GlRendererString() : "")) {
       m_Way = Way::Renderer;
       m_VSync = vsync;
       return;

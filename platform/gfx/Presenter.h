@@ -17,8 +17,14 @@ struct SDL_Texture;
 class gfxPresenter {
  public:
   enum class Way { None, Renderer, WindowSurface };
+  // Tells from a renderer's name and its OpenGL renderer string (empty when
+  // not OpenGL) whether it draws in software.
+  using SoftwareTest = bool (*)(const char* rendererName, const char* glRenderer);
 
-  explicit gfxPresenter(SDL_Window* window) : m_Window(window) {}
+  // softwareTest: RendersInSoftware, or a stand-in that lets a headless
+  // run take SDL's software renderer for one on graphics hardware.
+  explicit gfxPresenter(SDL_Window* window, SoftwareTest softwareTest = &RendersInSoftware)
+      : m_Window(window), m_SoftwareTest(softwareTest) {}
   ~gfxPresenter();
   gfxPresenter(const gfxPresenter&) = delete;
   gfxPresenter& operator=(const gfxPresenter&) = delete;
@@ -26,8 +32,7 @@ class gfxPresenter {
   void Present(const uint32_t* argb, int width, int height, bool vsync);
   // How frames reach the window: chosen by the first present.
   Way Chosen() const { return m_Way; }
-  // Whether a renderer's name and its OpenGL renderer string (empty when not
-  // OpenGL) say that it draws in software.
+  // The names of software renderers: SDL's own and software OpenGLs.
   static bool RendersInSoftware(const char* rendererName, const char* glRenderer);
 
  private:
@@ -36,6 +41,7 @@ class gfxPresenter {
   void PresentSurface(const uint32_t* argb, int width, int height);
 
   SDL_Window* m_Window;
+  SoftwareTest m_SoftwareTest;
   Way m_Way = Way::None;
   // The window's only SDL renderer: the window layer makes none of its own.
   SDL_Renderer* m_Renderer = nullptr;

@@ -1,6 +1,8 @@
 #include "platform/gfx/Surface.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -35,7 +37,30 @@ gfxSurface::gfxSurface(gfxDevice* device, gfxPool pool, gfxFormat format, int wi
   else if (gfxIsDepth(format))
     m_Depth.resize(size_t(width) * height, 0xFFFF);
   else
-    m_Pixels.resize(size_t(width) * height);
+    AllocateZeroedPixels();
+}
+
+gfxSurface::gfxSurface(gfxDevice* device, gfxPool pool, gfxFormat format, int width, int height,
+                       uint32_t usage, gfxTexture* container, std::vector<uint32_t>&& pixels)
+    : gfxResource(device, pool),
+      m_Format(format),
+      m_Width(width),
+      m_Height(height),
+      m_Usage(usage),
+      m_Container(container),
+      m_TakenPixels(std::move(pixels)) {
+  if (m_TakenPixels.size() == size_t(width) * size_t(height))
+    m_PixelData = m_TakenPixels.data();
+  else
+    AllocateZeroedPixels();
+}
+
+void gfxSurface::AllocateZeroedPixels() {
+  m_TakenPixels.clear();
+  const size_t count = size_t(m_Width) * size_t(m_Height);
+  m_ZeroedPixels.reset(static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))));
+  if (!m_ZeroedPixels && count > 0) throw std::bad_alloc();
+  m_PixelData = m_ZeroedPixels.get();
 }
 
 void gfxSurface::GetDesc(gfxSurfaceDesc* desc) const {
@@ -76,7 +101,7 @@ bool gfxSurface::LockRect(gfxLockedRect* locked, const gfxRect* rect, uint32_t f
     base = reinterpret_cast<uint8_t*>(m_Depth.data());
     offset = size_t(r.top) * Pitch() + size_t(r.left) * 2;
   } else {
-    base = reinterpret_cast<uint8_t*>(m_Pixels.data());
+    base = reinterpret_cast<uint8_t*>(m_PixelData);
     offset = size_t(r.top) * Pitch() + size_t(r.left) * 4;
   }
   locked->pitch = Pitch();
@@ -100,7 +125,7 @@ bool gfxSurface::UnlockRect() {
 void gfxSurface::SetPendingFill(uint32_t colour, int left, int top, int right, int bottom) {
   left = std::clamp(left, 0, m_Width), right = std::clamp(right, left, m_Width);
   top = std::clamp(top, 0, m_Height), bottom = std::clamp(bottom, top, m_Height);
-  if (m_Pixels.empty() || left == right || top == bottom) return;
+  if (!m_PixelData || left == right || top == bottom) return;
   if (m_FillPending &&
       (left > m_FillLeft || right < m_FillRight || top > m_FillTop || bottom < m_FillBottom))
     FinishPendingFill();
@@ -135,7 +160,7 @@ void gfxSurface::FillPendingRows(int top, int bottom, bool streaming) {
   const int width = m_FillRight - m_FillLeft;
   for (int y = from; y < to; ++y) {
     if (!m_RowPending[size_t(y)]) continue;
-    uint32_t* row = m_Pixels.data() + size_t(y) * size_t(m_Width) + size_t(m_FillLeft);
+    uint32_t* row = m_PixelData + size_t(y) * size_t(m_Width) + size_t(m_FillLeft);
     if (streaming)
       StreamFill(row, width, m_FillColour);
     else

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/Resource.h"
@@ -17,6 +19,10 @@ class gfxSurface : public gfxResource {
  public:
   gfxSurface(gfxDevice* device, gfxPool pool, gfxFormat format, int width, int height,
              uint32_t usage, gfxTexture* container = nullptr);
+  // A colour surface that takes pixels already written (width x height of
+  // them) as its storage, so they are neither cleared nor copied.
+  gfxSurface(gfxDevice* device, gfxPool pool, gfxFormat format, int width, int height,
+             uint32_t usage, gfxTexture* container, std::vector<uint32_t>&& pixels);
 
   void GetDesc(gfxSurfaceDesc* desc) const;
   gfxFormat Format() const { return m_Format; }
@@ -34,7 +40,7 @@ class gfxSurface : public gfxResource {
   uint32_t* Pixels() {
     if (QueuedUse() == gfxQueuedUse::Written) DrawQueued();
     if (m_FillPending) FinishPendingFill();
-    return m_Pixels.data();
+    return m_PixelData;
   }
   const uint32_t* Pixels() const { return const_cast<gfxSurface*>(this)->Pixels(); }
 
@@ -53,7 +59,7 @@ class gfxSurface : public gfxResource {
   bool RowsPending(int top, int bottom) const;
   // The pixels as they are, pending rows not yet filled: for the device's
   // draws, which fill the rows they reach themselves.
-  uint32_t* DrawPixels() { return m_Pixels.data(); }
+  uint32_t* DrawPixels() { return m_PixelData; }
   // Depth values with the queued draws written; the raw form for the draws.
   uint16_t* DepthValues() {
     if (QueuedUse() != gfxQueuedUse::None) DrawQueued();
@@ -71,12 +77,18 @@ class gfxSurface : public gfxResource {
 
  private:
   void DrawQueued();
+  void AllocateZeroedPixels();
 
   gfxFormat m_Format;
   int m_Width, m_Height;
   uint32_t m_Usage;
   gfxTexture* m_Container;
-  std::vector<uint32_t> m_Pixels;
+  // Colour pixels: those taken from a decoder, or a block from calloc, whose
+  // large blocks are fresh zero pages that cost nothing until drawn on (a
+  // blank texture or render target is mostly written before it is read).
+  std::vector<uint32_t> m_TakenPixels;
+  std::unique_ptr<uint32_t, void (*)(void*)> m_ZeroedPixels{nullptr, &std::free};
+  uint32_t* m_PixelData = nullptr;
   std::vector<uint16_t> m_Depth;
   std::vector<uint8_t> m_Blocks;
   bool m_Locked = false;

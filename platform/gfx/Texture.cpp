@@ -1,6 +1,7 @@
 #include "platform/gfx/Texture.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/image/DdsFile.h"
 
@@ -11,6 +12,19 @@ gfxTexture::gfxTexture(gfxDevice* device, int width, int height, int levels, uin
   for (int i = 0; levels == 0 || i < levels; ++i) {
     m_Levels.push_back(std::make_unique<gfxSurface>(device, pool, format, w, h, usage, this));
     if (w == 1 && h == 1) break;
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+  }
+}
+
+gfxTexture::gfxTexture(gfxDevice* device, int width, int height,
+                       std::vector<std::vector<uint32_t>>&& levels, uint32_t usage,
+                       gfxFormat format, gfxPool pool)
+    : gfxResource(device, pool), m_Format(format), m_Usage(usage) {
+  int w = width, h = height;
+  for (std::vector<uint32_t>& pixels : levels) {
+    m_Levels.push_back(
+        std::make_unique<gfxSurface>(device, pool, format, w, h, usage, this, std::move(pixels)));
     w = std::max(1, w / 2);
     h = std::max(1, h / 2);
   }

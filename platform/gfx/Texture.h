@@ -12,6 +12,10 @@ class gfxTexture : public gfxResource {
   // levels 0 makes the full chain down to 1x1.
   gfxTexture(gfxDevice* device, int width, int height, int levels, uint32_t usage, gfxFormat format,
              gfxPool pool);
+  // A colour texture that takes its levels' pixels, level 0 width x height
+  // and each next one half the last (at least 1).
+  gfxTexture(gfxDevice* device, int width, int height, std::vector<std::vector<uint32_t>>&& levels,
+             uint32_t usage, gfxFormat format, gfxPool pool);
 
   int GetLevelCount() const { return int(m_Levels.size()); }
   [[nodiscard]] bool GetLevelDesc(int level, gfxSurfaceDesc* desc) const;

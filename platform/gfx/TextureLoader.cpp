@@ -1,7 +1,9 @@
 #include "platform/gfx/TextureLoader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "platform/image/DdsFile.h"
 #include "platform/image/Image.h"
@@ -41,16 +43,15 @@ void Downsample(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int 
     }
 }
 
-void FillLevels(gfxTexture* texture, const uint32_t* pixels) {
-  gfxSurface* top = texture->GetSurfaceLevel(0);
-  std::memcpy(top->Pixels(), pixels, size_t(top->Width()) * top->Height() * 4);
-  for (int level = 1; level < texture->GetLevelCount(); ++level) {
-    const gfxSurface* up = texture->GetSurfaceLevel(level - 1);
-    gfxSurface* down = texture->GetSurfaceLevel(level);
-    Downsample(up->Pixels(), up->Width(), up->Height(), down->Pixels(), down->Width(),
-               down->Height());
+// The sides of each level of the chain: levels 0 goes down to 1x1.
+int LevelCount(int width, int height, int levels) {
+  int count = 1;
+  while ((levels == 0 || count < levels) && (width > 1 || height > 1)) {
+    width = std::max(1, width / 2);
+    height = std::max(1, height / 2);
+    ++count;
   }
-  texture->Invalidate();
+  return count;
 }
 
 }  // namespace
@@ -92,17 +93,43 @@ gfxTexture* gfxCreateTextureFromMemory(gfxDevice* device, const void* data, uint
     }
   }
 
+  gfxDecodedTexture decoded;
+  if (!gfxDecodeTexture(bytes, levels, format, decoded)) return nullptr;
+  if (info && imgDetect(bytes) != imgKind::Dds) *info = decoded.info;
+  return gfxCreateTextureFromDecoded(device, std::move(decoded), pool);
+}
+
+bool gfxDecodeTexture(std::span<const uint8_t> bytes, int levels, gfxFormat format,
+                      gfxDecodedTexture& out) {
+  if (format != gfxFormat::Unknown && format != gfxFormat::A8R8G8B8 &&
+      format != gfxFormat::X8R8G8B8)
+    return false;
   imgImage image;
-  if (!imgDecode(bytes, image)) return nullptr;
+  if (levels < 0 || !imgDecode(bytes, image)) return false;
   const gfxFormat own = image.hasAlpha ? gfxFormat::A8R8G8B8 : gfxFormat::X8R8G8B8;
-  if (info && imgDetect(bytes) != imgKind::Dds)
-    *info = gfxImageInfo{image.width, image.height, 1, own};
-  const gfxFormat made = format == gfxFormat::Unknown ? own : format;
-  gfxTexture* t =
-      device->CreateTexture(image.width, image.height, levels, GFX_USAGE_NONE, made, pool);
-  if (!t) return nullptr;
-  FillLevels(t, image.pixels.data());
-  return t;
+  out.info = gfxImageInfo{image.width, image.height, 1, own};
+  out.format = format == gfxFormat::Unknown ? own : format;
+  const int count = LevelCount(image.width, image.height, levels);
+  out.levels.clear();
+  out.levels.reserve(size_t(count));
+  out.levels.push_back(std::move(image.pixels));
+  int w = image.width, h = image.height;
+  for (int level = 1; level < count; ++level) {
+    const int dw = std::max(1, w / 2), dh = std::max(1, h / 2);
+    std::vector<uint32_t> down(size_t(dw) * size_t(dh));
+    Downsample(out.levels.back().data(), w, h, down.data(), dw, dh);
+    out.levels.push_back(std::move(down));
+    w = dw;
+    h = dh;
+  }
+  return true;
+}
+
+gfxTexture* gfxCreateTextureFromDecoded(gfxDevice* device, gfxDecodedTexture&& decoded,
+                                        gfxPool pool) {
+  if (!device) return nullptr;
+  return device->CreateTextureFromLevels(decoded.info.width, decoded.info.height,
+                                         std::move(decoded.levels), decoded.format, pool);
 }
 
 bool gfxSaveSurfaceToJpeg(const char* path, const gfxSurface* surface) {

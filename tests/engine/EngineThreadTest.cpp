@@ -1,6 +1,6 @@
 // The engine's side of the thread contract: a worker loads and frees
 // textures (holding g_GraphicsLock) while the main thread draws, and random
-// numbers are drawn on several threads.
+// numbers are drawn on several threads; several files are decoded at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,6 +124,49 @@ TEST_F(EngineThreads, WorkerFreeOfThePendingBatchTextureWaitsForTheMainThread) {
   engine->Gfx_EndScene();
   EXPECT_EQ(engine->Device().GetTexture(0), again.Texture());
   engine->Texture_Free(again);
+}
+
+// Several files at once, decoded on workers: each handle is what
+// Texture_Load gives, cached names keep one entry with a use per request,
+// and files that cannot be read or decoded give none.
+TEST_F(EngineThreads, LoadAllDecodesOnWorkersAndKeepsTheCacheAsSingleLoadsDo) {
+  engine->files["broken.png"] = {0x89, 'P', 'N', 'G', 1, 2, 3};
+  const engTextureHandle shared = engine->Texture_Load("shared.png");
+  const std::vector<Engine_Impl::TextureRequest> requests = {
+      {"worker.png", false},  {"shared.png", true}, {"broken.png", false},
+      {"missing.png", false}, {"worker.png", true}, {"mipmapped.png", true}};
+  engine->files["mipmapped.png"] = MakeTestPng(16, 8, kRed);
+  const std::vector<engTextureHandle> loaded = engine->Texture_LoadAll(requests);
+  ASSERT_EQ(loaded.size(), requests.size());
+  EXPECT_EQ(loaded[0].Texture(), loaded[4].Texture());
+  EXPECT_EQ(loaded[1].Texture(), shared.Texture());
+  EXPECT_FALSE(loaded[2]);
+  EXPECT_FALSE(loaded[3]);
+  ASSERT_TRUE(loaded[0]);
+  ASSERT_TRUE(loaded[5]);
+  EXPECT_EQ(engine->Texture_GetWidth(&loaded[0], true), 16);
+  EXPECT_EQ(loaded[0].Texture()->GetLevelCount(), 1);
+  EXPECT_EQ(loaded[5].Texture()->GetLevelCount(), 5);
+  for (const auto& [handle, colour] : {std::pair{loaded[0], kGreen}, {loaded[5], kRed}}) {
+    const uint32_t* texels = engine->Texture_Lock(&handle, true);
+    ASSERT_NE(texels, nullptr);
+    EXPECT_EQ(texels[0], colour);
+    EXPECT_EQ(texels[8 * 16 - 1], colour);
+    engine->Texture_Unlock(&handle);
+  }
+  const auto uses = [&](const char* name) {
+    for (const engTextureEntry& entry : engine->m_Graphics.textures)
+      if (entry.name == name) return entry.uses;
+    return 0;
+  };
+  EXPECT_EQ(uses("worker.png"), 2);
+  EXPECT_EQ(uses("shared.png"), 2);
+  EXPECT_EQ(uses("mipmapped.png"), 1);
+  EXPECT_EQ(uses("broken.png"), 0);
+  for (const engTextureHandle& handle : loaded) engine->Texture_Free(handle);
+  engine->Texture_Free(shared);
+  EXPECT_TRUE(engine->m_Graphics.textures.empty());
+  EXPECT_EQ(LiveTextures(), 0);
 }
 
 TEST(EngineRandomThreads, TwoThreadsShareOneSequenceStepByStep) {

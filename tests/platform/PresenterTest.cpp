@@ -1,5 +1,6 @@
 // The presenter: which renderers count as drawing in software, and frames
-// shown through the window's own surface, one to one between black bars.
+// shown through the window's own surface and through a renderer's texture,
+// one to one between black bars.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -30,18 +31,22 @@ TEST(Presenter, SoftwareRenderersAreToldFromHardwareOnes) {
         << (c.renderer ? c.renderer : "(none)") << " / " << c.gl;
 }
 
-TEST(Presenter, AWindowWithoutHardwareShowsFramesInItsSurfaceBetweenBlackBars) {
+// Presents a 16 x 12 frame, whose alpha varies, into a hidden 40 x 12 window
+// and checks that the window shows its colours one to one between black bars
+// left and right.
+void ExpectFrameBetweenBars(gfxPresenter::SoftwareTest softwareTest, gfxPresenter::Way way) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  // Wider than the frame's aspect: the frame one to one, bars left and right.
   SDL_Window* window = SDL_CreateWindow("presenter", 0, 0, 40, 12, SDL_WINDOW_HIDDEN);
   ASSERT_NE(window, nullptr) << SDL_GetError();
   {
-    gfxPresenter presenter(window);
+    gfxPresenter presenter(window, softwareTest);
     const int w = 16, h = 12;
     std::vector<uint32_t> frame(size_t(w) * h);
-    for (size_t i = 0; i < frame.size(); ++i) frame[i] = 0xFF000000u | uint32_t(i * 0x010203u);
+    // A back buffer's alpha is whatever the draws left there: never shown.
+    for (size_t i = 0; i < frame.size(); ++i)
+      frame[i] = uint32_t(i * 37 % 256) << 24 | uint32_t(i * 0x010203u & 0xFFFFFFu);
     presenter.Present(frame.data(), w, h, false);
-    ASSERT_EQ(presenter.Chosen(), gfxPresenter::Way::WindowSurface);
+    ASSERT_EQ(presenter.Chosen(), way);
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     ASSERT_NE(surface, nullptr);
     ASSERT_EQ(surface->format->BytesPerPixel, 4);
@@ -57,6 +62,17 @@ TEST(Presenter, AWindowWithoutHardwareShowsFramesInItsSurfaceBetweenBlackBars) {
   }
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(Presenter, AWindowWithoutHardwareShowsFramesInItsSurfaceBetweenBlackBars) {
+  ExpectFrameBetweenBars(&gfxPresenter::RendersInSoftware, gfxPresenter::Way::WindowSurface);
+}
+
+// The renderer's streaming texture, as on graphics hardware: headless, SDL's
+// software renderer stands in for a hardware one.
+TEST(Presenter, AHardwareRendererShowsFramesThroughItsTextureBetweenBlackBars) {
+  ExpectFrameBetweenBars([](const char*, const char*) { return false; },
+                         gfxPresenter::Way::Renderer);
 }
 
 }  // namespace

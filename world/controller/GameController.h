@@ -122,7 +122,9 @@ class CGameController {
 
   // Preloader.
   void QueuePreload(TGame* record);
-  void PreloadQueued();
+  // Takes the queued games' images and hit masks; threads: how many
+  // threads (the caller among them) read and decode them.
+  void PreloadQueued(int threads = 1);
   void ReleasePreloadedGame(TGame* record);
   void AddPreloadRef(const std::string& name, engQuadSprite* sprite);
   void ReleaseAbortedPreloadRefs();

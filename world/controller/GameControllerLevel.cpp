@@ -1,4 +1,6 @@
 // Starting a level and the operations that decide which game comes next.
+#include <thread>
+
 #include "app/player/ControllerFlags.h"
 #include "app/player/LevelScore.h"
 #include "app/player/Profile.h"
@@ -249,7 +251,13 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     copy.extra_text = desc->full_path;
     if (preload_at_next_start) {
       QueuePreload(desc);
-      PreloadQueued();
+      // The level waits for these images: every core reads them, and the
+      // backgrounds' pictures beside them (the preload only looks names up
+      // in the location's resources).
+      std::jthread backgrounds([desc] {
+        if (g_LocationResources) g_LocationResources->PrecacheTextures(desc->Backgrounds);
+      });
+      PreloadQueued(int(std::thread::hardware_concurrency()));
       preload_at_next_start = false;
     }
     // In free play nothing is restored: the game loads from its record.

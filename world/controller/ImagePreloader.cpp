@@ -4,7 +4,13 @@
 // Thread contract: docs/ARCHITECTURE.md, "Threads".
 #include "world/controller/ImagePreloader.h"
 
+#include <algorithm>
+#include <atomic>
+#include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/Mutex.h"
 #include "games/BaseGame.h"
@@ -77,7 +83,48 @@ void CGameController::QueuePreload(TGame* record) {
   }
 }
 
-void CGameController::PreloadQueued() {
+namespace {
+
+// One object description of a game to preload and how many of the game's
+// objects show it; what it took: the image names with their sprites.
+struct TPreloadDesc {
+  THidingObjectDesc* desc = nullptr;
+  int objects = 0;
+  std::vector<std::pair<std::string, engQuadSprite*>> taken;
+};
+
+// Takes one use of each image of the description per object that shows it
+// and reads its states' hit masks; false when the preload was aborted.
+bool PreloadDescription(TPreloadDesc& entry) {
+  THidingObjectDesc* desc = entry.desc;
+  const auto take = [&](const std::string& name, std::string* file) {
+    if (name.empty()) return;
+    engQuadSprite* image = nullptr;
+    static_cast<void>(LoadCachedImage(name, &image, desc->clip_textures, file));
+    if (image) entry.taken.emplace_back(name, image);
+  };
+  for (int i = 0; i < entry.objects; ++i) {
+    if (g_PreloadAbort) return false;
+    take(desc->sprite, nullptr);
+    for (TStateHidingObjDesc& state : desc->states) {
+      std::string file;
+      take(state.sprite, &file);
+      take(state.over_sprite, nullptr);
+      take(state.sprite_effect, nullptr);
+      bool needsMask = false;
+      {
+        CMutexGuard guard(*g_GraphicsLock);
+        needsMask = !state.no_sprite_mask && state.mask_bits.empty();
+      }
+      if (needsMask && !file.empty()) CWorldObject::LoadHitMask(state, file);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void CGameController::PreloadQueued(int threads) {
   if (!preload_mutex) return;
   std::lock_guard<std::recursive_mutex> hold(*preload_mutex);
   for (TGame* game : preload_queue) {
@@ -88,36 +135,39 @@ void CGameController::PreloadQueued() {
       scene = preloaded_scenes.emplace(game->n, std::move(read)).first;
     }
     if (preloaded_games.count(game->n)) continue;
-    for (const TWorldField& field : scene->second.fields) {
-      for (const THOObject& entry : field.objects) {
-        if (g_PreloadAbort) {
-          // The references of this game stay in preload_refs until the
-          // stopper gives them back.
-          g_PreloadAbort = false;
-          return;
-        }
-        THidingObjectDesc* desc = g_WorldObjectRegistry.FindDescription(entry.name.c_str());
-        if (!desc) continue;
-        const auto take = [&](const std::string& name, std::string* file) {
-          if (name.empty()) return;
-          engQuadSprite* image = nullptr;
-          static_cast<void>(LoadCachedImage(name, &image, desc->clip_textures, file));
-          AddPreloadRef(name, image);
-        };
-        take(desc->sprite, nullptr);
-        for (TStateHidingObjDesc& state : desc->states) {
-          std::string file;
-          take(state.sprite, &file);
-          take(state.over_sprite, nullptr);
-          take(state.sprite_effect, nullptr);
-          bool needsMask = false;
-          {
-            CMutexGuard guard(*g_GraphicsLock);
-            needsMask = !state.no_sprite_mask && state.mask_bits.empty();
+    // Each description once, so that no two threads read one state's mask.
+    std::vector<TPreloadDesc> descs;
+    for (const TWorldField& field : scene->second.fields)
+      for (const THOObject& entry : field.objects)
+        if (THidingObjectDesc* desc = g_WorldObjectRegistry.FindDescription(entry.name.c_str())) {
+          auto same = std::find_if(descs.begin(), descs.end(),
+                                   [desc](const TPreloadDesc& d) { return d.desc == desc; });
+          if (same == descs.end()) {
+            descs.emplace_back().desc = desc;
+            same = descs.end() - 1;
           }
-          if (needsMask && !file.empty()) CWorldObject::LoadHitMask(state, file);
+          ++same->objects;
         }
-      }
+    std::atomic<size_t> next{0};
+    std::atomic<bool> aborted{false};
+    const auto work = [&] {
+      for (size_t k; !aborted && (k = next.fetch_add(1)) < descs.size();)
+        if (!PreloadDescription(descs[k])) aborted = true;
+    };
+    {
+      const size_t helpers = std::min(descs.size(), size_t(std::max(threads, 1))) - 1;
+      std::vector<std::jthread> pool;
+      pool.reserve(helpers);
+      for (size_t i = 0; i < helpers; ++i) pool.emplace_back(work);
+      work();
+    }
+    for (const TPreloadDesc& entry : descs)
+      for (const auto& [name, image] : entry.taken) AddPreloadRef(name, image);
+    if (aborted) {
+      // The references of this game stay in preload_refs until the stopper
+      // gives them back.
+      g_PreloadAbort = false;
+      return;
     }
     // The game's uses move from the running list to the game's own.
     std::vector<std::string>& held = preload_held[game->n];
