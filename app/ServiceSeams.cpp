@@ -6,6 +6,7 @@
 #include "dialogs/DialogControls.h"
 #include "dialogs/GameDialogAnswers.h"
 #include "games/CurrentGame.h"
+#include "games/FindObject.h"
 #include "games/GuiGameAnswers.h"
 #include "gui/hud/HudControls.h"
 #include "gui/hud/InventoryWidget.h"
@@ -22,6 +23,7 @@ void InstallServiceSeams() {
   RegisterDialogControls();
   RegisterMatch3();
   RegisterMiniGames();
+  RegisterFindObjectGames();
   InstallSoundDescPlayer();
   InstallSceneWorld();
   InstallInventoryWidgetFinder();

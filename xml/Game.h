@@ -219,6 +219,8 @@ struct TGame {
   std::string full_path;
   // The sprite of sprite_win, set by BuildBackgroundSprites.
   engQuadSprite* win_sprite = nullptr;
+  // The emitter of particle_win the hidden-object game made; -1 for none.
+  int win_emitter = -1;
   // Filled by the in-game flow before each store of the game's progress:
   // the running game (null when none), the level's saved float and a set of
   // game numbers.

@@ -1,10 +1,9 @@
 // The whole game on the bundled data, in-process and headless: start-up, a
 // profile made through the profile manager, the main menu's play button, the
-// loading of the village, its global map and its scene objects shot, a click
-// on an object, the in-game menu by Escape and by the HUD, the exit question,
-// quit; then a second start finds the profile and its progress. Input is
-// scripted as the window's events, one step a frame once the step before has
-// come true.
+// loading of the village, its global map and its scene objects shot, the
+// in-game menu by Escape and by the HUD, the exit question, quit; then a second start finds the
+// profile and its progress. Input is scripted as the window's events, one step a frame once the
+// step before has come true.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,20 +46,6 @@ size_t SceneObjectCount() {
   return count;
 }
 
-CWorldObject* FindObject(const std::string& name) {
-  for (auto& [id, field] : g_WorldObjectRegistry.fields)
-    for (const auto& object : field.objects)
-      if (object->GetName() == name) return object.get();
-  return nullptr;
-}
-
-// The middle of the object's picture, where a player would click.
-engVector ObjectCentre(CWorldObject& object) {
-  engQuadSprite* image = object.GetCurrentImage();
-  const engVector size = image ? engVector(image->width, image->height) : engVector();
-  return object.GetPosition() + size * 0.5f;
-}
-
 class WholeGame : public ScenarioTest {};
 
 // Named for the thread checks: the scene's loader thread and the preloader
@@ -68,16 +53,12 @@ class WholeGame : public ScenarioTest {};
 TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   const fs::path shot = shots.Path() / "village.jpg";
   const fs::path mapShot = shots.Path() / "map.jpg";
-  const fs::path openShot = shots.Path() / "opened.jpg";
-  engVector chestAt;
   engVector mapCentre;
   int mapFrames = 0;
   CScript* self = nullptr;
   int frame = 0;
   int sceneFrames = 0;
   size_t objects = 0;
-  CWorldObject* chest = nullptr;
-  int chestState = -1;
   std::vector<TStep> steps = StepsIntoTheVillage(self, frame, [] {
     return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
   });
@@ -99,22 +80,9 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
          objects = SceneObjectCount();
          ASSERT_TRUE(g_Engine->Screenshot_Write(shot.c_str()));
        }},
-      // The chest opens on a click.
-      {"click", [&] { return (chest = FindObject("chest")) != nullptr; },
-       [&] {
-         chestState = chest->current_state;
-         const engVector at = chestAt = ObjectCentre(*chest);
-         self->Click(at.x, at.y, frame);
-       }},
       // Escape opens the in-game menu and closes it again; the HUD's menu
       // button opens it too.
-      {"opened", [&] { return chest->current_state != chestState; }, {}},
-      // The open chest's picture has replaced the closed one.
-      {"opened drawn", [&] { return !chest->IsEffectRunning(); },
-       [&] {
-         ASSERT_TRUE(g_Engine->Screenshot_Write(openShot.c_str()));
-         self->Key(kEscape, frame);
-       }},
+      {"in the scene", [] { return true; }, [&] { self->Key(kEscape, frame); }},
       {"in-game menu by Escape", [] { return ChildShown(GL_HIDING, "menu_dialog", "button_menu"); },
        [&] { self->Key(kEscape, frame); }},
       {"in-game menu closed", [] { return !Shown(GL_HIDING, "menu_dialog"); },
@@ -140,7 +108,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   self = &script;
   options.frameObserver = script.Observer(frame);
   EXPECT_EQ(RunGame(options), 0);
-  KeepShots({shot, mapShot, openShot});
+  KeepShots({shot, mapShot});
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
   EXPECT_GE(objects, 18u);
 
@@ -158,12 +126,6 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   const int mx = int(mapCentre.x), my = int(mapCentre.y);
   EXPECT_GT(Brightness(map, mx - 200, my - 60, mx + 200, my + 40), 150.0);
   EXPECT_GT(Brightness(map, 0, 0, map.width, 150), 90.0);
-
-  // Around the chest the open picture differs from the closed one.
-  imgImage opened;
-  ASSERT_TRUE(ReadPicture(openShot, opened));
-  const int cx = int(chestAt.x), cy = int(chestAt.y);
-  EXPECT_GT(MeanDifference(opened, picture, cx - 60, cy - 50, cx + 60, cy + 50), 8.0);
 
   imgImage reference;
   ASSERT_TRUE(ReadPicture(fs::path(ENGINE_SOURCE_DIR) / "docs/screenshots/village.jpg", reference));

@@ -19,6 +19,7 @@
 #include "platform/files/DataRoot.h"
 #include "platform/particles/EffectFile.h"
 #include "world/ControllerState.h"
+#include "world/SceneWorldObjects.h"
 #include "world/WorldObjectRegistry.h"
 #include "world/controller/GameController.h"
 #include "xml/HOScene.h"
@@ -74,6 +75,7 @@ GameBench::GameBench() {
 
   InstallGameDialogs();
   InstallGameHudQueries();
+  InstallSceneWorld();
 
   g_GamePath = profiles.Path().u16string();
   TProfile profile;
@@ -90,6 +92,7 @@ GameBench::~GameBench() {
   g_ParticleManager.observer = nullptr;
   g_AnimationLibrary.observer = nullptr;
   g_GameDialogs = {};
+  SetSceneWorld(nullptr);
   g_GameHudQueries = {};
   g_ProfileManager.Clear();
   g_GamePath.clear();

@@ -1,0 +1,160 @@
+// The hidden-object scene game (type code 0) and the base of its variants:
+// the player finds the listed objects of the scene with clicks that score
+// with a combo, wrong clicks in a row are punished, a found list ends in a
+// win pause, and the scene is saved and restored with the player's progress.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Vector.h"
+#include "games/BaseGame.h"
+#include "world/WorldObjectRegistry.h"
+
+struct THOScene;
+struct TWorldField;
+
+// Orders object identities by creation number (never reads the object).
+struct WorldObjectRefOrder {
+  bool operator()(const TWorldObjectRef& a, const TWorldObjectRef& b) const {
+    return a.number < b.number;
+  }
+};
+
+// One hint arrow shown over the scene.
+struct THintArrow {
+  engVector pos;
+  float rotation = 0.0f;
+  float alpha = 0.0f;
+  bool rising = true;
+  float life = 0.0f;
+};
+
+class CFindObject : public CBaseGame {
+ public:
+  CFindObject();
+  ~CFindObject() override;
+
+  // Builds the find list, reads the scoring parameters, subscribes the
+  // pick-up dialog and the hint effect, marks the find-then-open objects.
+  // False only without "right_menu".
+  bool Init() override;                                   // 1
+  void Update(float dt) override;                         // 4
+  void Render() override;                                 // 8
+  bool IsGoalReached() override;                          // 14
+  bool IsCompleted() override;                            // 16
+  bool IsSpecialStateActive() override { return false; }  // 17
+  // The record's scene file, read through the data resolver.
+  [[nodiscard]] bool LoadGame(TGame* desc) override;                                        // 18
+  void SetRemainingTime(int32_t seconds) override;                                          // 33
+  [[nodiscard]] bool SaveStateToRecord(TGameProgress& record) override;                     // 34
+  [[nodiscard]] bool SaveAltStateToRecord(TGameProgress& record) override;                  // 36
+  [[nodiscard]] bool RestoreFromRecord(const TGameProgress* record, bool replay) override;  // 37
+  bool IsListScene() const override { return true; }                                        // 39
+  bool IsInNameList(THidingObjectDesc* desc) override;                                      // 43
+  bool IsMouseOverGame() override;                                                          // 45
+  std::string GetCounterText() const override;                                              // 47
+
+  virtual void ResetToolbarState();                    // 69
+  virtual void OnSceneLoaded() {}                      // 70
+  virtual bool AlwaysBuildFindList() { return true; }  // 71
+  virtual void OnObjectFound(CWorldObject* object);    // 72
+  virtual int GetHintAlpha() { return 255; }           // 74
+
+  // Shows "Get_Object" for pickup_description (the object, when given, is
+  // hidden while it shows); false when it is not shown. The open dialog
+  // holds one unit of g_FlyingObjectCount until it closes.
+  bool ShowObjectPickupDialog(CWorldObject* object);
+  // No open line of list_game is left (with check_present, lines whose type
+  // has no object left in the game do not count); false without the list.
+  bool IsFindListDone(bool check_present);
+  bool HasObjectsOfType(const std::string& type);
+  bool IsTypeListed(const std::string& type);
+  void CountFoundType(const std::string& type);
+  // The find-then-open text a click on the object shows; locked when the
+  // click opens nothing yet.
+  std::string GetFindOpenClickText(CWorldObject* object, bool& show, bool& locked,
+                                   engVector& position);
+
+  // Fields, in the order and with the values the constructor gives them.
+  bool find_list_requested = false;
+  int debug_list_scroll = 0;
+  std::vector<THidingObjectDesc*> debug_list_entries;
+  TWorldObjectRef pickup_object;
+  THidingObjectDesc* pickup_description = nullptr;
+  engVector pickup_pos;
+  int camera_glide_active = 0;
+  engVector camera_glide_target;
+  float camera_glide_speed = 0.0f;
+  int back_sound_index = -1;
+  float back_sound_timer = 0.0f;
+  bool back_sound_playing = false;
+  int toolbar_restore_pending = -1;
+  bool debug_overlay_on = false, debug_list_flag = false, debug_overlay_flag = false;
+  bool hint_search_active = false;
+  std::string hint_inventory_item;
+  std::vector<std::pair<std::vector<TWorldField>, int>> hint_other_scenes;
+  std::set<int> hint_visited_games;
+  std::vector<THintArrow> hint_arrows;
+  int hint_arrow_anim = -1;
+  bool hint_arrow_shown = false;
+  float hint_arrow_time = 0.0f;
+  bool translate_arrow_at_cursor = false;
+  bool drag_returning = false;
+  engVector drag_pos;
+  bool sprite_drag_done = false;
+  engVector drop_sprite_pos;
+  float win_wait_time = 0.0f;
+  bool completed = false;
+  TWorldObjectRef conversation_object;
+  bool goal_reached = false;
+  engVector drag_grab_offset;
+  bool button_down_last_frame = false;
+  bool click_blocked = false;
+  float time_per_click = 0.0f;
+  float combo_timer = 0.0f;
+  int click_score = 1;
+  int combo_multiplier = 1;
+  int finds_made = 0;
+  TWorldObjectRef hint_target;
+  TWorldObjectRef hint_second_target;
+  TWorldObjectRef combine_drag_object;
+  std::vector<TWorldObjectRef> vanishing_objects;
+  float game_time = 0.0f;
+  std::map<TWorldObjectRef, int, WorldObjectRefOrder> object_emitters;
+  float false_click_block_time = 0.0f;
+  int win_wait_state = 0;
+
+  // The "finds" parameter as Init read it.
+  std::string finds_text;
+
+ protected:
+  // Emitters on the objects the find-then-open entries open, unless their
+  // key is already found.
+  void MarkFindOpenObjects();
+  // The false-click set of the profile's difficulty, counted once more.
+  void CountFalseClick();
+  // The pending pick-up of the confirmed dialog.
+  void FinishPickup();
+
+ private:
+  static void OnPickupDialogOk(void* sender, void* context);
+  static void OnPickupDialogClosed(void* sender, void* context);
+  static void OnPickupImagePressed(void* sender, void* context);
+  static void OnHintEffectDone(void* sender, void* context);
+  static void OnInventoryDragCancelled(void* sender, void* context);
+
+  // The find of the object under the mouse, with its score.
+  void FindObject(CWorldObject* object);
+  // The open pick-up dialog's unit of g_FlyingObjectCount is given back.
+  void ReleasePickupUnit();
+  bool m_PickupUnitHeld = false;
+  bool m_PickupSeenOpen = false;
+};
+
+// Makes CFindObject the game of type code 0.
+void RegisterFindObjectGames();
