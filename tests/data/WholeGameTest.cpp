@@ -71,6 +71,13 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
          mapCentre = Child(GL_HIDING, "global_map_dialog", "panel")->GetCenter();
          self->Click(at.x, at.y, frame);
        }},
+      // A new player is offered the guide; this one declines it.
+      {"the guide's welcome", [] { return ChildShown(GL_HIDING, "hint_splash", "button_no"); },
+       [&] {
+         const engVector at = Child(GL_HIDING, "hint_splash", "button_no")->GetCenter();
+         self->Click(at.x, at.y, frame);
+       }},
+      {"the welcome closed", [] { return !Shown(GL_HIDING, "hint_splash"); }, {}},
       {"scene",
        [&] {
          if (!g_CurrentGame || SceneObjectCount() == 0) return false;

@@ -373,7 +373,11 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   static_cast<void>(g_HintManager.Load(desc->hint_path_name, desc->hint_path_res));
   current->hint_file = desc->hint_path_name;
   current->hint_res_file = desc->hint_path_res;
-  if (!savedEntry && desc->starting_default_game_n != -1) current->IdleHook();
+  // A record naming itself as its default game is no hub: starting it again
+  // would run the level start twice (its title card over its conversation).
+  const bool startsDefaultGame =
+      desc->starting_default_game_n != -1 && desc->starting_default_game_n != desc->n;
+  if (!savedEntry && startsDefaultGame) current->IdleHook();
   if (progress) {
     TLocationState& state = progress->GetLocationState(g_CurrentPlayer);
     state.sub_location = subLocation;
@@ -381,7 +385,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
     StoreGameProgress(*profile, &g_CurrentLocation, sub, desc, replay);
   }
   bool recursed = false;
-  if (savedEntry || desc->starting_default_game_n == -1) {
+  if (savedEntry || !startsDefaultGame) {
     const TGame* parent = g_ParentGame ? g_ParentGame->GetGameDesc() : nullptr;
     if (parent && (parent->return_to_game_n == desc->n || desc->return_to_game_n == parent->n))
       g_CrossFade = 255.0f;
