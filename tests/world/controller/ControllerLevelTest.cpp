@@ -141,6 +141,8 @@ TEST_F(ControllerLevel, RecordFlagsDecideCurrentParentAndCrossFade) {
        false, false, false, 1, -1, 255.0f, true, "Load 1", 1},
       {"starts its default game in place", 3, -1, false, false, false, false, false, false, false,
        false, 3, 0, 0.0f, false, "Restore 1", 2},
+      {"names itself as its default game: started once", 1, -1, false, false, false, false,
+       false, false, false, false, 1, 0, 0.0f, false, "Restore 1", 2},
       {"a saved entry keeps its own game", 3, -1, false, false, false, true, false, false, false,
        false, 1, 0, 0.0f, false, "Restore 1", 2},
   };
