@@ -13,6 +13,7 @@
 #include "DataCopy.h"
 #include "ScenarioScript.h"
 #include "app/QuitRequest.h"
+#include "app/SceneManager.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "games/CurrentGame.h"
@@ -109,7 +110,11 @@ TEST_F(LocationFailure, ADamagedLocationAfterAPlayedOneGoesBackToTheMenu) {
                      }});
     steps.push_back({std::string("back in the menu: ") + damage.title,
                      [&] {
-                       if (g_GuiManager.GetCurrentLayer() != GL_MAIN_MENU) leftMenu = true;
+                       // A load that fails early may go back before the scene's
+                       // layer ever shows: the switch asked for tells it left.
+                       if (g_GuiManager.GetCurrentLayer() != GL_MAIN_MENU ||
+                           g_SceneManager.GetRequestedId() != SCENE_MAIN_MENU)
+                         leftMenu = true;
                        if (!leftMenu) return playing();
                        return leftMenu && InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
                      },
