@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/player/FrameFlags.h"
 #include "app/player/ControllerFlags.h"
+#include "app/player/FrameFlags.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
@@ -321,10 +321,9 @@ bool CFindObject::UpdateObjectActions(float dt, CWorldObject* object, bool held,
   TStateHidingObjDesc* state = actor ? actor->GetCurrentState() : nullptr;
   const int action = ActionOf(state);
   THidingObjectDesc* desc = actor ? actor->GetDescription() : nullptr;
-  const bool runSwitch =
-      g_DraggedInventoryItem.empty() && ((strip && !carrying) || automatic) &&
-      (!g_FreePlayMode || automatic || IsAction(action, EObjectAction::Click)) &&
-      (press || automatic) && desc && !waitAdvanced && state;
+  const bool runSwitch = g_DraggedInventoryItem.empty() && ((strip && !carrying) || automatic) &&
+                         (!g_FreePlayMode || automatic || IsAction(action, EObjectAction::Click)) &&
+                         (press || automatic) && desc && !waitAdvanced && state;
   if (runSwitch) {
     const TStateHidingObjDesc read = *state;
     const std::string type = desc->type;
@@ -442,8 +441,7 @@ bool CFindObject::UpdateObjectActions(float dt, CWorldObject* object, bool held,
         if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
           std::vector<int32_t>& brushes = profile->progress.palette.palette_entries;
           const int n = std::atoi(read.mode_param2.c_str());
-          if (std::find(brushes.begin(), brushes.end(), n) == brushes.end())
-            brushes.push_back(n);
+          if (std::find(brushes.begin(), brushes.end(), n) == brushes.end()) brushes.push_back(n);
         }
         CompleteObjectStep(actor);
         actor->NextState();
@@ -480,7 +478,8 @@ bool CFindObject::UpdateObjectActions(float dt, CWorldObject* object, bool held,
     return false;
   }
   g_SceneClickEnabled = false;
-  g_ZoomToSubGame = enabled && actor->GetCurrentState() && actor->GetCurrentState()->scale_translate;
+  g_ZoomToSubGame =
+      enabled && actor->GetCurrentState() && actor->GetCurrentState()->scale_translate;
   cursor_index = kZoomCursor;
   if (IsMouseOverInterface() && !autoItem) {
     if (kind == kKindAutoPlayGame && enabled && actor->GetCurrentState() &&
@@ -498,8 +497,8 @@ bool CFindObject::UpdateObjectActions(float dt, CWorldObject* object, bool held,
 
 bool CFindObject::IsObjectActionAvailable(THidingObjectDesc* description,
                                           TObjectPlacement& placement,
-                                          const std::vector<TSubGameDesc>& subGames,
-                                          int gameNumber, bool* passage, int /*extra*/) {
+                                          const std::vector<TSubGameDesc>& subGames, int gameNumber,
+                                          bool* passage, int /*extra*/) {
   if (!description) return false;
   placement.disable = false;
   TSubLocation* sub = g_CurrentLocation.FindSubLocation(g_CurrentSubLocation);
@@ -541,9 +540,8 @@ bool CFindObject::IsObjectActionAvailable(THidingObjectDesc* description,
     const bool visited = progress && progress->done_games.contains(entry.game);
     if (passage)
       *passage = !entry.mini_window && r->Location && (visited || r->starting_default_game_n == -1);
-    if (r->game_type != 29 &&
-        ((!visited && r->starting_default_game_n != -1) || entry.mini_window || r->sub_game ||
-         r->return_to_game_n != -1))
+    if (r->game_type != 29 && ((!visited && r->starting_default_game_n != -1) ||
+                               entry.mini_window || r->sub_game || r->return_to_game_n != -1))
       return true;
   }
   if (!valid) return false;
@@ -565,7 +563,7 @@ bool CFindObject::IsOpenPassage(CWorldObject* object) {
   static const std::vector<TSubGameDesc> none;
   const std::vector<TSubGameDesc>& subGames = game_desc ? game_desc->subgames : none;
   const int number = game_desc ? game_desc->n : -1;
-  return !IsObjectActionAvailable(object->GetDescription(), placement, subGames, number,
-                                  &passage, 0) &&
+  return !IsObjectActionAvailable(object->GetDescription(), placement, subGames, number, &passage,
+                                  0) &&
          passage;
 }

@@ -233,8 +233,7 @@ void CFindObject::Update(float dt) {
         }
         if (!desc->general_object_name.empty()) {
           SendObjectToInventory(desc->name, this, &object->position, object->current_state, true,
-                                nullptr,
-                                false, true);
+                                nullptr, false, true);
           g_WorldObjectRegistry.DeleteObject(object);
           // The press is spent: the object beneath does not take it next frame.
           click_blocked = held;

@@ -110,8 +110,7 @@ void SendObjectToInventory(const std::string& type, CBaseGame* game, const engVe
                            int stateIndex, bool useStateSprite, engQuadSprite* picture,
                            bool pendingCount, bool count) {
   TSendStart send;
-  if (!StartSend(type, game, stateIndex, useStateSprite, picture, pendingCount, count, false,
-                 send))
+  if (!StartSend(type, game, stateIndex, useStateSprite, picture, pendingCount, count, false, send))
     return;
   const THidingObjectDesc& desc = *send.desc;
   IInventoryStrip* strip = FindInventoryStrip();
@@ -138,22 +137,22 @@ void SendObjectToInventory(const std::string& type, CBaseGame* game, const engVe
     }
     const IInventoryCells* cells = strip->Cells();
     if (cells)
-      target = target + engVector(cells->GetSegmentWidth() * 0.5f,
-                                  cells->GetSegmentHeight() * 0.5f);
+      target =
+          target + engVector(cells->GetSegmentWidth() * 0.5f, cells->GetSegmentHeight() * 0.5f);
     if (strip->InLayer()) target = strip->SlotPosByName(desc.type, true) - strip->Position();
     if (g_WorldObjectRegistry.GetLocationSprite(desc.sprite_icon))
-      target = target - engVector(sprite->width * 0.5f - sprite->hotX,
-                                  sprite->height * 0.5f - sprite->hotY);
-    auto fly = std::make_unique<CSpriteEffectCurveFly>(sprite, start ? *start : engVector(),
-                                                       target, kArcRadius, TrailOf(desc));
+      target = target -
+               engVector(sprite->width * 0.5f - sprite->hotX, sprite->height * 0.5f - sprite->hotY);
+    auto fly = std::make_unique<CSpriteEffectCurveFly>(sprite, start ? *start : engVector(), target,
+                                                       kArcRadius, TrailOf(desc));
     fly->SetInventoryCell(cell, beyond);
     const TProfile* profile = g_ProfileManager.GetCurrentProfile();
     const CBaseGui* panel = g_GuiManager.GetDialog(kHudLayer, "toolbar_panel");
     const CBaseGui* button = panel ? panel->FindChild("InventoryBtn2") : nullptr;
     if (profile && !profile->options.inventory_opened && !profile->progress.inventory_hint_seen &&
         g_GameParams.first_inventory_kill && button)
-      fly->SetTarget(g_ViewTransform.ToWorld(button->GetCenter() -
-                                             engVector(sprite->width * 0.5f, 0.0f)));
+      fly->SetTarget(
+          g_ViewTransform.ToWorld(button->GetCenter() - engVector(sprite->width * 0.5f, 0.0f)));
     // A window game's flights go on after its window closes.
     CBaseGame* owner = game == g_CurrentMiniGame && g_CurrentGame ? g_CurrentGame : game;
     owner->flying_objects.push_back(MakeRecord(std::move(fly), send, start, count));
@@ -208,7 +207,8 @@ namespace {
 
 void CountPendingUnit(const std::string& type) {
   if (TInventoryEntryList* items = CurrentItems())
-    if (TInventoryItemState* entry = FindInventoryEntry(*items, type); entry && entry->arriving > 0) {
+    if (TInventoryItemState* entry = FindInventoryEntry(*items, type);
+        entry && entry->arriving > 0) {
       --entry->arriving;
       ++entry->count;
     }

@@ -15,7 +15,6 @@
 #include "app/player/FrameFlags.h"
 #include "engine/ResourceSet.h"
 #include "games/FindObject.h"
-#include "support/PngFixture.h"
 #include "world/ControllerState.h"
 #include "world/DraggedObject.h"
 #include "world/WorldObject.h"
@@ -54,14 +53,15 @@ class ActionBench : public testing::Test {
     g_FlyingObjectCount = 0;
     g_DraggedInventoryItem.clear();
     g_DraggedSpriteObject = nullptr;
-    ASSERT_TRUE(bench.LoadHud(bench.RightMenu(GameBench::Text("remaining_obj")) +
-                              bench.ToolbarPanel()));
+    ASSERT_TRUE(
+        bench.LoadHud(bench.RightMenu(GameBench::Text("remaining_obj")) + bench.ToolbarPanel()));
     for (const char* sound : {"to_inventory_obj", "active_obj_click_dialog", "combine_inv_objs",
                               "WrongCombineInvObjs", "find_object"})
       bench.kit.AddManagerSound(sound);
     // Pictures of 8 x 8: nearly clear (alpha 0x30) and solid.
     for (const auto& [name, alpha] : {std::pair{"soft", 0x30u}, {"solid", 0xFFu}})
-      bench.kit.Engine().files[std::string("Fixtures/") + name + ".png"] = Png(alpha);
+      bench.kit.Engine().AddPixelTexture(std::string("Fixtures/") + name + ".png", 8, 8,
+                                         std::vector<uint32_t>(64, (alpha << 24) | 0xFFFFFFu));
     bench.kit.Engine().files["Fixtures/alpha.res"] =
         "Sprite soft { texture = \"Fixtures/soft.png\" rect = 0,0,8,8 }\n"
         "Sprite solid { texture = \"Fixtures/solid.png\" rect = 0,0,8,8 }\n";
@@ -83,11 +83,6 @@ class ActionBench : public testing::Test {
     g_DraggedSpriteObject = nullptr;
     g_DraggedInventoryItem.clear();
     g_FlyingObjectCount = 0;
-  }
-  static std::string Png(unsigned alpha) {
-    const std::vector<uint32_t> pixels(64, (alpha << 24) | 0xFFFFFFu);
-    const std::vector<uint8_t> bytes = EncodePng(8, 8, pixels);
-    return std::string(bytes.begin(), bytes.end());
   }
   engQuadSprite* Picture(const char* name) { return pictures->GetSprite(name); }
   // An object of the description at (x, y) with those states.

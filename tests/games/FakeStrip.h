@@ -81,8 +81,7 @@ class FakeStrip final : public IInventoryStrip, public IInventoryCells {
   }
   void CancelDrag(bool silent) override { calls.push_back(silent ? "cancel silent" : "cancel"); }
   void StartHint(float seconds, int a, int b) override {
-    calls.push_back("hint " + std::to_string(int(seconds)) + " " + SlotName(a) + " " +
-                    SlotName(b));
+    calls.push_back("hint " + std::to_string(int(seconds)) + " " + SlotName(a) + " " + SlotName(b));
   }
   void SetUsedUp() override { used_up = true; }
 

@@ -18,10 +18,10 @@
 #include "gui/BaseListBox.h"
 #include "media/ParticleManager.h"
 #include "world/ControllerState.h"
-#include "xml/InventoryEntryList.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
+#include "xml/InventoryEntryList.h"
 #include "xml/Location.h"
 
 namespace {

@@ -54,8 +54,8 @@ class InventoryFlight : public testing::Test {
   void Send(const char* type, CBaseGame* owner, bool picture = false, bool pending = false,
             bool count = true) {
     const engVector start(10.0f, 20.0f);
-    SendObjectToInventory(type, owner, &start, 0, false, picture ? bench.Sprite("spt_64x32") : nullptr,
-                          pending, count);
+    SendObjectToInventory(type, owner, &start, 0, false,
+                          picture ? bench.Sprite("spt_64x32") : nullptr, pending, count);
   }
   // Frames of the owner's flights until none is left.
   void FlyAll(CBaseGame& owner) {
@@ -198,7 +198,8 @@ TEST_F(InventoryFlight, TheCounterAlwaysEqualsTheFlightsInTheAir) {
   auto other = std::make_unique<FlightGame>();
   g_CurrentGame = &game;
   auto inAir = [&] {
-    return static_cast<int>(game.flying_objects.size() + (other ? other->flying_objects.size() : 0));
+    return static_cast<int>(game.flying_objects.size() +
+                            (other ? other->flying_objects.size() : 0));
   };
   // Finds, pick-ups and rewards, with and without a strip, a game or a
   // picture, frames in between, a game that goes with its flights.

@@ -49,13 +49,14 @@ TEST_F(ItemCombine, EitherOrderGivesTheSameResult) {
     const char* keyCombi;
     const char* lightResult;
     const char* keyResult;
-    const char* expected;  // null: no match
+    const char* lightOnKey;  // null: no match
+    const char* keyOnLight;
   };
   const Row rows[] = {
-      {"the dragged names the target", "key", "", "lantern", "", "lantern"},
-      {"the target names the dragged", "", "light", "", "lantern", "lantern"},
-      {"the target's result wins", "key", "", "wrong", "lantern", "lantern"},
-      {"no names, no match", "", "", "lantern", "lantern", nullptr},
+      {"the dragged names the target", "key", "", "lantern", "", "lantern", "lantern"},
+      {"the target names the dragged", "", "light", "", "lantern", "lantern", "lantern"},
+      {"the target's result first", "key", "", "frame", "glass", "glass", "frame"},
+      {"no names, no match", "", "", "lantern", "lantern", nullptr, nullptr},
   };
   for (const Row& row : rows) {
     light->inventory_combi = row.lightCombi;
@@ -69,11 +70,12 @@ TEST_F(ItemCombine, EitherOrderGivesTheSameResult) {
       strip->held = dragged;
       strip->under_mouse = target;
       MarkSounds();
-      EXPECT_EQ(game->CombineInventoryItems(strip.get(), i, j, result), row.expected != nullptr);
-      EXPECT_EQ(result, row.expected ? row.expected : "");
+      const char* expected = dragged == 0 ? row.lightOnKey : row.keyOnLight;
+      EXPECT_EQ(game->CombineInventoryItems(strip.get(), i, j, result), expected != nullptr);
+      EXPECT_EQ(result, expected ? expected : "");
       EXPECT_EQ(i, dragged);
       EXPECT_EQ(j, target);
-      EXPECT_EQ(Played("WrongCombineInvObjs"), row.expected == nullptr);
+      EXPECT_EQ(Played("WrongCombineInvObjs"), expected == nullptr);
     }
   }
 }
@@ -83,8 +85,8 @@ TEST_F(ItemCombine, TheStripsEndOfADragCombinesOrRecordsTheItem) {
   light->combi_result = "lantern";
   // A matching pair: both fade, the target takes the result, the sound.
   Drop(0, 1);
-  EXPECT_EQ(strip->calls, (std::vector<std::string>{"fade light", "fade key",
-                                                     "result lantern key", "cancel silent"}));
+  EXPECT_EQ(strip->calls, (std::vector<std::string>{"fade light", "fade key", "result lantern key",
+                                                    "cancel silent"}));
   EXPECT_TRUE(Played("combine_inv_objs"));
   EXPECT_EQ(g_DraggedInventoryItem, "");
   // A wrong pair: its sound, and the item is tried on the scene.
@@ -155,8 +157,7 @@ TEST_F(ItemCombine, AUsedItemStaysWhileALaterStateNeedsIt) {
   const Row rows[] = {
       {"nothing later", {waits(false), State("")}, {State("")}, true},
       {"the own next state", {waits(false), waits(false)}, {State("")}, false},
-      {"the own state two ahead", {waits(false), State("Click"), waits(false)}, {State("")},
-       false},
+      {"the own state two ahead", {waits(false), State("Click"), waits(false)}, {State("")}, false},
       {"a later state of another object", {waits(false)}, {State(""), waits(false)}, false},
       {"auto-play states only", {waits(false), waits(true)}, {State(""), waits(true)}, true},
       {"another object's current state", {waits(false)}, {waits(false)}, true},

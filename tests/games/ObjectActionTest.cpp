@@ -27,7 +27,8 @@ TEST_F(ObjectAction, EachActionOnAPress) {
        [](ObjectAction& t, ActionObject*) {
          EXPECT_EQ(t.ItemCount("light"), 1);
          EXPECT_TRUE(t.Played("to_inventory_obj"));
-         EXPECT_EQ(g_FlyingObjectCount, 0) << "a lamp state without a picture flies nothing";
+         EXPECT_EQ(t.game->flying_objects.size(), 1u) << "the lamp's picture flies";
+         EXPECT_EQ(g_FlyingObjectCount, 1);
        }},
       {"Click", 1,
        [](ObjectAction& t, ActionObject*) {
@@ -69,8 +70,7 @@ TEST_F(ObjectAction, EachActionOnAPress) {
        }},
       {"ToBrush", 1,
        [](ObjectAction& t, ActionObject*) {
-         EXPECT_EQ(t.bench.Profile().progress.palette.palette_entries,
-                   std::vector<int32_t>{12});
+         EXPECT_EQ(t.bench.Profile().progress.palette.palette_entries, std::vector<int32_t>{12});
        }},
       {"ToPaint", -1,
        [](ObjectAction& t, ActionObject*) {
@@ -97,6 +97,7 @@ TEST_F(ObjectAction, EachActionOnAPress) {
       EXPECT_EQ(object->current_state, row.stateAfter);
     }
     if (row.check) row.check(*this, object);
+    game->ClearFlyingObjects();
     Items().clear();
     x += 40.0f;
   }
