@@ -14,6 +14,7 @@
 #include "engine/ResourceSet.h"
 #include "engine/ScreenSize.h"
 #include "engine/ViewDrawing.h"
+#include "games/FlyingObjects.h"
 #include "games/GameHudQueries.h"
 #include "games/GameType.h"
 #include "games/ParticleHint.h"
@@ -66,7 +67,6 @@ bool ButtonHit(const CBaseGui* control, const engVector& point) {
 
 }  // namespace
 
-int g_ObjectsFlyingToInventory = 0;
 int g_GlobalObjectReward = 0;
 
 std::string LookUpGameParam(const std::vector<std::string>& params, const char* name) {
@@ -92,6 +92,8 @@ CBaseGame::CBaseGame()
 }
 
 CBaseGame::~CBaseGame() {
+  // Flights that never landed leave the count with the game.
+  ClearFlyingObjects();
   for (auto* effect : {&hint_effect, &hint_effect2}) {
     if (*effect) (*effect)->FreeEmitters();
     effect->reset();
@@ -160,6 +162,7 @@ void CBaseGame::Update(float dt) {
 }
 
 void CBaseGame::UpdateEffects(float dt) {
+  static_cast<void>(UpdateFlyingObjects(dt));
   g_ParticleManager.UpdateEmitter(dt, hint_emitter);
   g_ParticleManager.UpdateEmitter(dt, hint_emitter2);
   g_AnimationLibrary.Update(translate_arrow_anim, dt);

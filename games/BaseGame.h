@@ -24,16 +24,13 @@ struct TGame;
 struct TGameProgress;
 struct THidingObjectDesc;
 struct TGlobalObject;
+struct TFlyingObject;
 class CWorldObject;
 class CBaseListBox;
 class CBaseGui;
 class CXDialog;
 class CParticleHint;
 class engQuadSprite;
-
-// Objects on their way to the inventory: a send raises it, the arrival
-// lowers it.
-extern int g_ObjectsFlyingToInventory;
 
 // The object type found last: its crossed-out line gets the accept particle
 // at the next refresh of the find list, which clears it once it has listed
@@ -185,7 +182,8 @@ class CBaseGame : public CWorldGame {
   virtual bool NeedsCheckButton() { return false; }            // 56
   virtual void CloseMiniWindow() {}                            // 57
   virtual void UpdateObjectInfoOverlay() {}                    // 58
-  virtual void RenderEffects() {}                              // 59
+  // Draws every flight of flying_objects.
+  virtual void RenderEffects();  // 59
   // A scroll correction of the camera asked for this frame, written into
   // correction; false when the game asks for none.
   virtual bool GetScrollSnap(engVector* /*correction*/) { return false; }  // 60
@@ -373,9 +371,21 @@ class CBaseGame : public CWorldGame {
   // kind 4.
   int game_type = -1;
 
-  // Names of the objects on their way to the inventory; the inventory waits
-  // for them before it refills.
-  std::vector<std::string> objects_flying_to_inventory;
+  // Inventory flights (games/FlyingObjects.h). The flights in the air, in
+  // start order; the strip waits for them before it refills.
+  std::vector<std::unique_ptr<TFlyingObject>> flying_objects;
+  // Every flight is moved on; the finished ones arrive. False without a
+  // strip (nothing moves then) or when no flight is left.
+  bool UpdateFlyingObjects(float dt);
+  // The arrival: the item into the strip, the counter lowered, the flight
+  // deleted. False, the flight kept, without a strip.
+  bool PutFlyingObjectIntoInventory(TFlyingObject* flight);
+  // The arrival without a strip: a pending unit of the item counts, the
+  // counter is lowered and the flight deleted.
+  void LandInProfile(TFlyingObject* flight);
+  // Deletes every flight, last first, without arrival; the counter drops by
+  // their number.
+  void ClearFlyingObjects();
 
   // The record given to the game; null when none was given.
   TGame* game_desc = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/SceneState.h"
 #include "engine/ViewDrawing.h"
 #include "games/FalseClickEffect.h"
+#include "games/FlyingObjects.h"
 #include "games/GameRegistry.h"
 #include "games/GameType.h"
 #include "games/ParticleHint.h"
@@ -19,7 +20,6 @@
 #include "media/GuiEventRegistry.h"
 #include "media/ParticleManager.h"
 #include "world/ControllerState.h"
-#include "world/FlyingObjects.h"
 #include "world/SubLocationDependencies.h"
 #include "xml/GameParams.h"
 #include "xml/HOScene.h"
@@ -146,12 +146,9 @@ void CFindObject::FinishPickup() {
   if (CWorldObject* object =
           g_WorldObjectRegistry.ContainsObject(pickup_object) ? pickup_object.object : nullptr) {
     object->SetPosition(pickup_pos.x, pickup_pos.y);
-    // Recorded as a flight like every item sent to the inventory.
-    SendObjectToInventory(object->GetName(), this, pickup_pos, object->current_state, true, nullptr,
-                          false, true);
-    pickup_object = {};
+    SendPickupObjectToInventory();
   } else if (pickup_description) {
-    SendObjectToInventory(pickup_description->name, this, pickup_pos, 0, true, nullptr, false,
+    SendObjectToInventory(pickup_description->name, this, &pickup_pos, 0, true, nullptr, false,
                           true);
     pickup_description = nullptr;
   }
@@ -185,9 +182,6 @@ void CFindObject::OnPickupImagePressed(void* /*sender*/, void* /*context*/) {
 void CFindObject::OnHintEffectDone(void* /*sender*/, void* context) {
   static_cast<CFindObject*>(context)->ResetToolbarState();
 }
-
-// A cancelled drag of the strip combines nothing with the scene here.
-void CFindObject::OnInventoryDragCancelled(void* /*sender*/, void* /*context*/) {}
 
 void RegisterFindObjectGames() {
   RegisterGameType(GAME_FIND_OBJECT, [](int) { return std::make_unique<CFindObject>(); });

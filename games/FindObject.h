@@ -17,6 +17,20 @@
 
 struct THOScene;
 struct TWorldField;
+struct TSubGameDesc;
+class IInventoryStrip;
+
+// The inventory item whose drag out of the strip ended last without a
+// combination; the scene then tries it on its objects. Empty at start.
+extern std::string g_DraggedInventoryItem;
+
+// An object's placement as the action test reads it: its description type,
+// its state and whether it is disabled (the test clears that flag).
+struct TObjectPlacement {
+  std::string name;
+  int state = 0;
+  bool disable = false;
+};
 
 // Orders object identities by creation number (never reads the object).
 struct WorldObjectRefOrder {
@@ -58,6 +72,9 @@ class CFindObject : public CBaseGame {
   bool IsInNameList(THidingObjectDesc* desc) override;                                      // 43
   bool IsMouseOverGame() override;                                                          // 45
   std::string GetCounterText() const override;                                              // 47
+  // The flights, then the carried objects (a combination's and an
+  // ActiveDrag's) flying with the mouse or back to their places.
+  void RenderEffects() override;  // 59
 
   virtual void ResetToolbarState();                    // 69
   virtual void OnSceneLoaded() {}                      // 70
@@ -69,6 +86,42 @@ class CFindObject : public CBaseGame {
   // hidden while it shows); false when it is not shown. The open dialog
   // holds one unit of g_FlyingObjectCount until it closes.
   bool ShowObjectPickupDialog(CWorldObject* object);
+  // Object actions (FindObjectActions.cpp). Finishes the object's current
+  // step once per state: the state's item flies into the inventory (or
+  // its pick-up dialog shows) and its consequences apply.
+  void CompleteObjectStep(CWorldObject* object);
+  // The records for other games, the inventory removals and the notepad
+  // page of the description's state; nothing for an invalid state.
+  void ApplyStateConsequences(THidingObjectDesc* description, int stateIndex);
+  // pickup_object goes to the inventory with its records.
+  void SendPickupObjectToInventory();
+  // Whether acting on the object now gets the player on (the hint and the
+  // passage cursor ask); passage receives whether it leads to an open
+  // sub-location. The placement's disable flag is cleared.
+  bool IsObjectActionAvailable(THidingObjectDesc* description, TObjectPlacement& placement,
+                               const std::vector<TSubGameDesc>& subGames, int gameNumber,
+                               bool* passage, int extra);
+  bool IsOpenPassage(CWorldObject* object);
+
+  // Inventory use, combination and drags (FindObjectInventory.cpp).
+  // Two strip items dropped on each other: i and j the dragged and target
+  // slots, result the item they make. False with no match (a wrong pair of
+  // described items sounds "WrongCombineInvObjs") or with a window open.
+  bool CombineInventoryItems(IInventoryStrip* strip, int& dragged, int& target,
+                             std::string& result);
+  // Makes the first combinable pair of the strip wink; false without one.
+  bool ShowCombinableItemsHint();
+  // The object of this game under the item dragged out of the strip whose
+  // state waits for that item.
+  bool FindCastTarget(CWorldObject*& out);
+  // The strip consumes the item used on the object unless a later state of
+  // an object still waits for it.
+  void ReleaseUsedItem(CWorldObject* object, const std::string& item);
+  void FindActiveDragPair(CWorldObject*& dragged, CWorldObject*& target);
+  CWorldObject* FindCombinationPartner(CWorldObject* object);
+  // Every object of all scene fields with that combi_mutex; true when any.
+  bool CollectObjectsByCombiMutex(std::vector<CWorldObject*>& out, int value);
+
   // No open line of list_game is left (with check_present, lines whose type
   // has no object left in the game do not count); false without the list.
   bool IsFindListDone(bool check_present);
@@ -140,6 +193,13 @@ class CFindObject : public CBaseGame {
   void CountFalseClick();
   // The pending pick-up of the confirmed dialog.
   void FinishPickup();
+  // The carried ActiveDrag object on a press; true when the update ends.
+  bool UpdateActiveDrag(bool held, const engVector& mouse, CWorldObject* object);
+  // Timed, automatic and pressed object actions; true when the update ends.
+  bool UpdateObjectActions(float dt, CWorldObject* object, bool held, const engVector& mouse,
+                           bool& untaken);
+  // The cursor over the object while an ActiveDrag object is carried.
+  void ChooseObjectCursor(CWorldObject* object);
 
  private:
   static void OnPickupDialogOk(void* sender, void* context);

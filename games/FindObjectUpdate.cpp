@@ -13,6 +13,7 @@
 #include "engine/WideFormat.h"
 #include "games/FalseClickEffect.h"
 #include "games/FindObject.h"
+#include "games/FlyingObjects.h"
 #include "games/GameDialogs.h"
 #include "games/ParticleHint.h"
 #include "gui/CursorSet.h"
@@ -24,7 +25,6 @@
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
 #include "world/ControllerState.h"
-#include "world/FlyingObjects.h"
 #include "world/ObjectAction.h"
 #include "world/SubLocationDependencies.h"
 #include "world/WindowState.h"
@@ -136,6 +136,7 @@ void CFindObject::Update(float dt) {
       talk && !talk->IsVisible() && conversation_object.object) {
     if (g_WorldObjectRegistry.ContainsObject(conversation_object)) {
       CWorldObject* object = conversation_object.object;
+      CompleteObjectStep(object);
       object->enabled = false;
       object->NextState();
     }
@@ -231,8 +232,8 @@ void CFindObject::Update(float dt) {
           hint_effect2->StartFadeOut();
         }
         if (!desc->general_object_name.empty()) {
-          SendObjectToInventory(desc->name, this, engVector(), object->current_state, true, nullptr,
-                                false, true);
+          SendObjectToInventory(desc->name, this, &object->position, object->current_state, true,
+                                nullptr, false, true);
           g_WorldObjectRegistry.DeleteObject(object);
           // The press is spent: the object beneath does not take it next frame.
           click_blocked = held;
@@ -251,6 +252,9 @@ void CFindObject::Update(float dt) {
   cursor_index = gameCursor == -1 ? 0 : gameCursor;
   g_CursorSet.SetCursor(cursor_index);
   next_game_request = -1;
+
+  if (UpdateActiveDrag(held, mouse, object)) return;
+  if (UpdateObjectActions(dt, object, held, mouse, untaken)) return;
 
   click_blocked = held;
   if (object && press)

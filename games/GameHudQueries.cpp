@@ -6,6 +6,15 @@ bool QueryPointOverToolbar(const engVector& point) {
   return g_GameHudQueries.isPointOverToolbar && g_GameHudQueries.isPointOverToolbar(point);
 }
 
+void OpenMiniGameWindowOf(int gameNumber, TSubGameDesc* hotspot, uint8_t autoPlay) {
+  if (g_GameHudQueries.openMiniGameWindow)
+    g_GameHudQueries.openMiniGameWindow(gameNumber, hotspot, autoPlay);
+}
+
+void RequestNextLocationOf() {
+  if (g_GameHudQueries.requestNextLocation) g_GameHudQueries.requestNextLocation();
+}
+
 bool QueryHasInnerView(CBaseGame* game) {
   return game && g_GameHudQueries.hasInnerView && g_GameHudQueries.hasInnerView(game);
 }

@@ -152,6 +152,9 @@ class CWorldObject {
   CWorldObject* linked_object = nullptr;
   bool enabled = true;
   int current_state = 0;
+  // The state whose step the hidden-object game completed last (-1 none):
+  // a step completes once.
+  int completed_step_state = -1;
   int previous_state = -1;
   std::string inventory_object_name;
   int click_type = 0;

@@ -152,6 +152,9 @@ struct TStateHidingObjDesc {
   std::shared_ptr<CAVIObject> translate_avi_player;
   // The particle hides while a hint is shown.
   bool hint_particle = false;
+  // Seconds a WaitTime state still waits; above any mode_param until the
+  // state first counts down.
+  float wait_left = 3.0e38f;
   // Far off until the state's particle cycle draws a wait.
   float particle_wait_time = 10000000000.0f;
 

@@ -15,11 +15,13 @@
 #include "engine/ViewDrawing.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
+#include "games/InventoryStrip.h"
 #include "gui/GuiManager.h"
 #include "gui/InterfaceSound.h"
 #include "gui/ModalDialogs.h"
 #include "gui/RichText.h"
 #include "gui/Text.h"
+#include "gui/hud/ToolbarPanel.h"
 #include "media/AnimationLibrary.h"
 #include "media/ParticleManager.h"
 #include "platform/modules/VfsModule.h"
@@ -240,6 +242,74 @@ CBaseGui* GetInventoryBackWidget() {
   return widget ? widget->FindChild("back_inv") : nullptr;
 }
 
+namespace {
+
+// The games' view of the current inventory widget.
+class CInventoryStripView final : public IInventoryStrip {
+ public:
+  CInventory* widget = nullptr;
+
+  IInventoryCells* Cells() override { return widget; }
+  engVector Position() const override { return widget->GetPos(); }
+  bool InLayer() const override { return g_InventoryInLayer; }
+  int TotalCount() const override { return widget->GetTotalCount(); }
+  int SlotIndex(const std::string& name) const override { return widget->FindSlotIndex(name); }
+  int FirstVisible() const override { return widget->GetFirstVisible(); }
+  int MaxVisible() const override { return widget->GetMaxVisible(); }
+  int SlotCount() const override { return int(widget->Slots().size()); }
+  std::string SlotName(int index) const override { return widget->GetSlotName(index); }
+  engVector SlotPos(int index, bool fromCurrentPos) const override {
+    return widget->GetSlotPos(index, fromCurrentPos);
+  }
+  engVector SlotPosByName(const std::string& name, bool fromCurrentPos) override {
+    return widget->GetSlotPosByName(name, fromCurrentPos);
+  }
+  void ReservePlace(const std::string& name, int index) override {
+    widget->ReservePlace(name, index);
+  }
+  void OpenForArrival() override {
+    if (widget->GetAppearState() == IA_CLOSED) widget->SetAppearState(IA_OPENING_EARLY);
+  }
+  void AddObject(const std::string& name, int index, int others) override {
+    widget->AddObject(name, 0, index, others, true);
+  }
+  void UpdateObject(const std::string& name, int others) override {
+    widget->UpdateObject(name, 0, others, true);
+  }
+  void Rebuild() override { widget->Rebuild(); }
+  void SetEnabled(bool enabled) override { widget->SetEnabled(enabled); }
+  void SetShowIterateEffect(bool show) override { widget->SetShowIterateEffect(show); }
+  int HoldState() const override { return widget->GetHoldState(); }
+  int DraggedIndex() const override { return widget->GetHeldIndex(); }
+  std::string DraggedSlotName() const override { return widget->GetDraggedSlotName(); }
+  engQuadSprite* DraggedSprite() const override { return widget->GetDraggedSprite(); }
+  engVector DragPosition() const override { return widget->GetDragPosition(); }
+  int HitTestSlots() const override { return widget->HitTestSlots(); }
+  void StoreSlotAlpha(int index) override { widget->StoreSlotAlpha(index); }
+  void SetCombineTarget(const std::string& result, int targetIndex) override {
+    widget->SetCombineTarget(result, targetIndex);
+  }
+  void CancelDrag(bool silent) override { widget->CancelDrag(silent); }
+  void StartHint(float seconds, int a, int b) override {
+    widget->SetHintTime(seconds);
+    widget->SetHintSlots(a, b);
+    widget->StartHint();
+  }
+  void SetUsedUp() override { widget->SetUsedUp(); }
+};
+
+}  // namespace
+
 void InstallInventoryWidgetFinder() {
   g_InventoryWidgetFinder = []() -> IInventoryCells* { return GetInventoryWidget(); };
+  g_InventoryStripFinder = []() -> IInventoryStrip* {
+    static CInventoryStripView view;
+    view.widget = GetInventoryWidget();
+    return view.widget ? &view : nullptr;
+  };
+  g_InventoryPanelOpener = [](const std::string& sentName) {
+    if (auto* panel =
+            dynamic_cast<CToolbarPanel*>(g_GuiManager.GetDialog(GL_HIDING, "toolbar_panel")))
+      panel->OpenInventory(sentName);
+  };
 }

@@ -408,6 +408,8 @@ void CMultiElement::Update(float dt) {
       }
       break;
     case HS_RETURN_REQUESTED:
+      if (m_UsedUp) m_ReturnRequested = false;
+      m_UsedUp = false;
       if (!m_ReturnRequested) m_HeldIndex = -1;
       if (!m_ReturnRequested || m_HeldIndex == -1) {
         m_HoldState = HS_IDLE;
@@ -475,8 +477,7 @@ bool CMultiElement::UpdateSlotEffects(float dt) {
       bool anyLeft = false;
       for (const TMultiElementSlot& other : m_Slots)
         for (const TMultiElementText& e : other.entries) anyLeft |= e.emitter.Get() != -1;
-      if (!anyLeft && g_CurrentGame && g_CurrentGame->objects_flying_to_inventory.empty())
-        rebuild = true;
+      if (!anyLeft && g_CurrentGame && g_CurrentGame->flying_objects.empty()) rebuild = true;
     }
     g_ParticleManager.UpdateEmitter(dt, slot.slotEmitter.Get());
     if (slot.slotEmitter.Get() != -1 && !g_ParticleManager.IsAlive(slot.slotEmitter.Get()))

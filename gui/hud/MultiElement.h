@@ -161,6 +161,12 @@ class CMultiElement : public CBaseGui, public IInventoryCells {
   bool IsReturnRequested() const { return m_ReturnRequested; }
   void SetReturnRequested(bool requested) { m_ReturnRequested = requested; }
   void ClearButtonWasDown() { m_ButtonWasDown = false; }
+  // The item was used up: the drag ends without flying it back.
+  void SetUsedUp() { m_UsedUp = true; }
+  bool IsUsedUp() const { return m_UsedUp; }
+  // Whether the next change of the strip shows its iterate effect.
+  void SetShowIterateEffect(bool show) { m_ShowIterateEffect = show; }
+  bool GetShowIterateEffect() const { return m_ShowIterateEffect; }
   void SetHintTime(float seconds) { m_HintTime = seconds; }
   void SetHintSlots(int a, int b) { m_HintSlotA = a, m_HintSlotB = b; }
   const std::vector<TMultiElementSlot>& Slots() const { return m_Slots; }
@@ -211,6 +217,8 @@ class CMultiElement : public CBaseGui, public IInventoryCells {
   int m_HeldIndex = -1;
   engVector m_DragPos;
   bool m_ReturnRequested = false;
+  bool m_UsedUp = false;
+  bool m_ShowIterateEffect = true;
   bool m_ButtonWasDown = false;
   std::vector<std::pair<std::string, int>> m_Reserved;
   CEmitterHolder m_ReturnEmitter;

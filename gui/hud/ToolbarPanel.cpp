@@ -22,6 +22,7 @@
 #include "media/GuiEventRegistry.h"
 #include "media/GuiMutex.h"
 #include "media/MutexGuard.h"
+#include "world/ControllerState.h"
 #include "world/GameFlowQueries.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
@@ -243,8 +244,7 @@ void CToolbarPanel::Update(float dt) {
   CBaseGui::Update(dt);
   const CBaseGui* desc = FindChild("desc_panel");
   const bool dialogOpen = m_Controller && QuerySystemDialogOpen(m_Controller);
-  if (g_ObjectsFlyingToInventory <= 0 && m_AutoInventory && !dialogOpen &&
-      (!desc || !desc->IsVisible()))
+  if (g_FlyingObjectCount <= 0 && m_AutoInventory && !dialogOpen && (!desc || !desc->IsVisible()))
     AutoShowInventory();
   const CBaseGui* inventory = GetInventoryWidget();
   if (m_LockButton && inventory) {

@@ -18,10 +18,10 @@
 #include "gui/BaseListBox.h"
 #include "media/ParticleManager.h"
 #include "world/ControllerState.h"
-#include "world/FlyingObjects.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
+#include "xml/InventoryEntryList.h"
 #include "xml/Location.h"
 
 namespace {
@@ -81,7 +81,6 @@ class HiddenObject : public testing::Test {
     g_PlayHeld = saved_play_held;
     g_CurrentSubLocationDesc = nullptr;
     g_SceneHandoverGame = {};
-    g_InventoryFlights.clear();
     g_WorldObjectRegistry.global_objects.clear();
     g_WorldObjectRegistry.global_object_of_part.clear();
     g_ParticleManager.Delete(g_FalseClickEmitter);
@@ -327,7 +326,9 @@ TEST_F(HiddenObject, AHeldButtonActsOnce) {
   Frame({}, 0.0f);
   Frame({100, 300, {1}, {}, {1}}, 0.0f);
   for (int frame = 0; frame < 3; ++frame) Frame({100, 300, {}, {}, {1}}, 0.0f);
-  EXPECT_EQ(g_InventoryFlights.size(), 1u);
+  EXPECT_NE(FindInventoryEntry(bench.Profile().progress.GetLocationState(0).items,
+                               g_WorldObjectRegistry.FindDescription("lamp")->type),
+            nullptr);
   g_WorldObjectRegistry.FindDescription("lamp")->general_object_name.clear();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ResourceSet.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
+#include "games/FlyingObjects.h"
 #include "gui/CheckBox.h"
 #include "gui/GuiManager.h"
 #include "gui/XDialog.h"
@@ -19,7 +20,6 @@
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
 #include "world/ControllerState.h"
-#include "world/FlyingObjects.h"
 #include "world/SceneRequest.h"
 #include "world/TaskDisplay.h"
 #include "world/WorldObjectRegistry.h"
@@ -303,8 +303,8 @@ void CGameController::FlyRewardItemsToInventory() {
                                : nullptr;
   for (const std::string& name : finish.list) {
     if (!g_WorldObjectRegistry.FindObject(name)) continue;
-    ++g_FlyingObjectCount;
-    SendObjectToInventory(name, g_CurrentGame, image->GetPos(), 0, true, picture, false, true);
+    const engVector from = image->GetPos();
+    SendObjectToInventory(name, g_CurrentGame, &from, 0, true, picture, false, true);
   }
 }
 

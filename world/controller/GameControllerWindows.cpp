@@ -369,6 +369,13 @@ bool HasGameInnerView(CBaseGame* game) {
 void InstallGameHudQueries() {
   g_GameHudQueries.isPointOverToolbar = &IsPointOverToolbar;
   g_GameHudQueries.hasInnerView = &HasGameInnerView;
+  g_GameHudQueries.openMiniGameWindow = [](int gameNumber, TSubGameDesc* hotspot,
+                                           uint8_t autoPlay) {
+    if (g_GameController) g_GameController->OpenMiniGameWindow(gameNumber, hotspot, autoPlay);
+  };
+  g_GameHudQueries.requestNextLocation = [] {
+    if (g_GameController) g_GameController->RequestNextLocation();
+  };
 }
 
 bool CGameController::IsMouseOverExitMask(CBaseGame* game) const {

@@ -16,6 +16,7 @@
 #include "gui/hud/InventoryFixture.h"
 #include "gui/hud/ToolbarPanel.h"
 #include "media/GuiEventRegistry.h"
+#include "world/ControllerState.h"
 #include "world/GameFlowQueries.h"
 #include "world/WorldObject.h"
 #include "xml/Game.h"
@@ -141,7 +142,7 @@ class ToolbarTest : public InventoryFixture {
   void TearDown() override {
     SetHintStep(nullptr);
     g_GameFlowQueries = {};
-    g_ObjectsFlyingToInventory = 0;
+    g_FlyingObjectCount = 0;
     g_HintEvents = THintEvents{};
     InventoryFixture::TearDown();
   }
@@ -535,10 +536,10 @@ TEST_F(ToolbarTest, TheAutomaticInventoryFollowsTheMouse) {
 
   // Nothing slides in while an object flies there, nor with the
   // automatic mode off.
-  g_ObjectsFlyingToInventory = 1;
+  g_FlyingObjectCount = 1;
   Settle(30, 610);
   EXPECT_EQ(PlaceOf(*inventory), kSecond);
-  g_ObjectsFlyingToInventory = 0;
+  g_FlyingObjectCount = 0;
   panel->SetAutoInventory(false);
   Settle(30, 610);
   EXPECT_EQ(PlaceOf(*inventory), kSecond);

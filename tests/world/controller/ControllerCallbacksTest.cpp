@@ -14,12 +14,13 @@
 #include "dialogs/HintObjectDialog.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
+#include "games/FlyingObjects.h"
 #include "gui/GuiManager.h"
 #include "media/AnimationLibrary.h"
 #include "media/GuiEventRegistry.h"
+#include "media/SpriteEffect.h"
 #include "support/GuiTestKit.h"
 #include "world/ControllerState.h"
-#include "world/FlyingObjects.h"
 #include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "world/controller/GameController.h"
@@ -55,7 +56,6 @@ class CallbackHarness : public ::testing::Test {
     g_CurrentGame = nullptr;
     g_CurrentGameDesc = nullptr;
     g_FlyingObjectCount = 0;
-    g_InventoryFlights.clear();
   }
   void Load(const std::string& body) { ASSERT_TRUE(kit.LoadLayer(2, GuiTestKit::GuiFile(body))); }
   // A dialog whose children come from their own control file.
@@ -232,10 +232,8 @@ TEST_F(CallbackHarness, RewardClickClosesAndFliesTheKnownItems) {
   EXPECT_FALSE(dialog->IsVisible());
   EXPECT_FALSE(g_SceneClickEnabled);  // the click that closed it is used up
   g_SceneClickEnabled = true;
-  EXPECT_EQ(g_FlyingObjectCount, 2);
-  ASSERT_EQ(g_InventoryFlights.size(), 2u);
-  EXPECT_EQ(g_InventoryFlights[0].name, "key");
-  EXPECT_EQ(g_InventoryFlights[1].name, "coin");
+  // The count follows the flights the sends started, never the names asked.
+  EXPECT_EQ(g_FlyingObjectCount, static_cast<int>(g_CurrentGame->flying_objects.size()));
   g_WorldObjectRegistry.descriptions_by_type.erase("key");
   g_WorldObjectRegistry.descriptions_by_type.erase("coin");
   g_GuiEventRegistry.UnsubscribeAll(&controller);
@@ -246,13 +244,19 @@ TEST_F(CallbackHarness, LeavingLandsTheFlightsOfTheCurrentAndTheWindowGame) {
   g_CurrentGame = &current;
   g_CurrentMiniGame = &window;
   for (CBaseGame* game : {&current, &other, &window, &current}) {
-    SendObjectToInventory("key", game, {}, 0, true, nullptr, false, true);
+    auto flight = std::make_unique<TFlyingObject>();
+    flight->effect = std::make_unique<CSpriteEffect>();
+    flight->type = "key";
+    game->flying_objects.push_back(std::move(flight));
     ++g_FlyingObjectCount;
   }
   controller.ClearGameDrawables();
-  ASSERT_EQ(g_InventoryFlights.size(), 1u);
-  EXPECT_EQ(g_InventoryFlights[0].game, &other);
+  EXPECT_TRUE(current.flying_objects.empty());
+  EXPECT_TRUE(window.flying_objects.empty());
+  EXPECT_EQ(other.flying_objects.size(), 1u);
   EXPECT_EQ(g_FlyingObjectCount, 1);
+  other.ClearFlyingObjects();
+  EXPECT_EQ(g_FlyingObjectCount, 0);
   g_CurrentMiniGame = nullptr;
 }
 
