@@ -174,7 +174,8 @@ TEST(DataCheck, AnimatedObjectCircleAndPanelFaultsAreNamed) {
   ASSERT_TRUE(copy.Replace("Data/Scripts/Game/Circles.xml", "<Circle_Open>circle_counter<",
                            "<Circle_Open>circle_countr<"));
   ASSERT_TRUE(copy.Replace("Data/Scripts/Global_Object/GlobalObjectFind.xml",
-                           "<font>Data/Fonts/main.fnt</font>", "<font>Data/Fonts/mian.fnt</font>"));
+                           "<font>Data/Fonts/small.fnt</font>",
+                           "<font>Data/Fonts/smal.fnt</font>"));
   ASSERT_TRUE(copy.Replace("Data/Scripts/Global_Object/GlobalObjectFind.xml", "<name>ring</name>",
                            "<name>rings</name>"));
 

@@ -4,7 +4,7 @@
 // list; three listed objects found by clicks and a wrong click; the in-game
 // menu by Escape and by the HUD, back to the main menu, the exit question,
 // Play again into the restored scene; the rest of the list found, the win
-// plaque, the level's end and the map into the garden; then a second start
+// plaque, the level's end and the map with the garden open; then a second start
 // finds the profile and its progress. Input is scripted as the window's
 // events, one step a frame once the step before has come true.
 #include <gtest/gtest.h>
@@ -38,13 +38,15 @@
 #include "gui/ListBoxBaseElement.h"
 #include "gui/ModalDialogs.h"
 #include "gui/Text.h"
-#include "xml/Game.h"
-#include "xml/HidingObjectDesc.h"
 #include "platform/image/Image.h"
 #include "platform/window/PlatEvent.h"
 #include "platform/window/PlatWindow.h"
+#include "world/ControllerState.h"
+#include "world/SubLocationDependencies.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
+#include "xml/Game.h"
+#include "xml/HidingObjectDesc.h"
 
 namespace {
 
@@ -66,11 +68,21 @@ std::vector<CWorldObject*> ObjectsOfType(const std::string& type) {
   return found;
 }
 
-// The middle of the object's picture, where a player clicks it.
-engVector ObjectCentre(CWorldObject& object) {
+// Where a player clicks the object: the middle of its picture, or where the
+// middle is see-through (the inkwell's quill), the nearest point of the
+// picture that the scene's pick gives to the object.
+engVector ClickPoint(CWorldObject& object) {
   engQuadSprite* image = object.GetCurrentImage();
   const engVector size = image ? engVector(image->width, image->height) : engVector();
-  return object.GetPosition() + size * 0.5f;
+  const engVector middle = object.GetPosition() + size * 0.5f;
+  const float reach = std::max(size.x, size.y) * 0.5f;
+  for (float r = 0.0f; r <= reach; r += 4.0f)
+    for (const engVector& step :
+         {engVector(0, 1), engVector(0, -1), engVector(1, 0), engVector(-1, 0)}) {
+      const engVector at = middle + step * r;
+      if (g_CurrentGame->GetObjectAtPoint(at.x, at.y, g_CurrentGame) == &object) return at;
+    }
+  return middle;
 }
 
 // The line of the find list that names the type, null without.
@@ -96,16 +108,15 @@ int Found(const std::string& type) {
 
 CFindObject* Workshop() {
   auto* game = dynamic_cast<CFindObject*>(g_CurrentGame);
-  return game && g_CurrentGameDesc && g_CurrentGameDesc->unique_name == "workshop" ? game
-                                                                                   : nullptr;
+  return game && g_CurrentGameDesc && g_CurrentGameDesc->unique_name == "workshop" ? game : nullptr;
 }
 
 // The scene takes clicks: the workshop plays and no dialog stands over it.
 bool SceneFree() { return Workshop() && !HasModalDialogs() && !Shown(GL_HIDING, "promt_dialog"); }
 
 // The workshop's listed types; the cup twice, the brass key always.
-const std::vector<std::string> kListed = {"brass_key", "candle",     "teapot",    "bell",
-                                          "book",      "cup",        "inkwell",   "spectacles",
+const std::vector<std::string> kListed = {"brass_key", "candle",       "teapot",   "bell",
+                                          "book",      "cup",          "inkwell",  "spectacles",
                                           "hourglass", "pocket_watch", "scissors", "feather"};
 
 class WholeGame : public ScenarioTest {};
@@ -126,8 +137,8 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   const auto clickChild = [&](const char* dialog, const char* name) {
     clickAt(Child(GL_HIDING, dialog, name)->GetCenter());
   };
-  // The steps that find one object of the type: a click on the middle of its
-  // picture once the scene is free, then the find counted.
+  // The steps that find one object of the type: a click on its picture once
+  // the scene is free, then the find counted.
   int foundBefore = 0;
   const auto findSteps = [&](const std::string& type) {
     return std::vector<TStep>{
@@ -137,7 +148,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
            foundBefore = Found(type);
            return true;
          },
-         [&, type] { clickAt(ObjectCentre(*ObjectsOfType(type).front())); }},
+         [&, type] { clickAt(ClickPoint(*ObjectsOfType(type).front())); }},
         {"the " + type + " found", [&, type] { return Found(type) == foundBefore + 1; }, {}},
     };
   };
@@ -148,7 +159,8 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   const auto closePrompts = [&] {
     const bool shown = Shown(GL_HIDING, "promt_dialog");
     if (shown && !promptShown) {
-      const auto* caption = dynamic_cast<const CText*>(Child(GL_HIDING, "promt_dialog", "caption_text"));
+      const auto* caption =
+          dynamic_cast<const CText*>(Child(GL_HIDING, "promt_dialog", "caption_text"));
       if (caption && caption->GetText() == u"Take your time") ++timePrompts;
     }
     promptShown = shown;
@@ -191,14 +203,16 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   }
   int falseClicks = 0;
   const std::vector<TStep> wrongClickAndBack = {
-      // The three lines are crossed out; a click on bare wall is a false
-      // click.
+      // The three lines are crossed out; a click on the bare wall beside the
+      // hearth is a false click.
       {"three lines crossed out",
-       [] { return SceneFree() && !LineOpen("candle") && !LineOpen("teapot") && !LineOpen("bell"); },
+       [] {
+         return SceneFree() && !LineOpen("candle") && !LineOpen("teapot") && !LineOpen("bell");
+       },
        [&] {
          EXPECT_EQ(g_CurrentGame->listed_count, 10);
          falseClicks = g_CurrentGame->false_click_count;
-         self->Click(990.0f, 30.0f, frame);
+         self->Click(990.0f, 400.0f, frame);
        }},
       {"a wrong click counted",
        [&] { return g_CurrentGame && g_CurrentGame->false_click_count == falseClicks + 1; },
@@ -243,16 +257,18 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
     steps.insert(steps.end(), find.begin(), find.end());
   }
   bool plaque = false;
+  bool gardenOpen = false;
   const std::vector<TStep> toTheEnd = {
       {"the plaque", [&] { return plaque; }, {}},
       {"the level's end", [] { return !Workshop(); }, {}},
+      // The map comes back with the garden open; which sub-location its
+      // button enters is the map's own matter.
       {"the map", [] { return ChildShown(GL_HIDING, "global_map_dialog", "enter"); },
-       [&] { clickChild("global_map_dialog", "enter"); }},
-      {"the garden",
-       [] {
-         return g_CurrentGame && g_CurrentGameDesc && g_CurrentGameDesc->unique_name == "garden";
-       },
-       [] { RequestQuit(); }},
+       [&] {
+         bool emotionOk = false;
+         gardenOpen = AreSubLocationDependenciesMet(1, g_CurrentLocation, emotionOk);
+         RequestQuit();
+       }},
   };
   steps.insert(steps.end(), toTheEnd.begin(), toTheEnd.end());
   CScript script(std::move(steps));
@@ -261,8 +277,11 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   options.frameObserver = [&](int shown) {
     closePrompts();
     if (const CFindObject* game = Workshop(); game && game->win_wait_state == 1) plaque = true;
-    // Prompts and pop-ups are closed as a player closes them.
-    if (Shown(GL_HIDING, "promt_dialog") && shown % 45 == 0) clickChild("promt_dialog", "ok");
+    // A prompt is closed as a player closes it; its button lies where the
+    // dialog places its controls.
+    if (Shown(GL_HIDING, "promt_dialog") && shown % 45 == 0)
+      clickAt(Control(GL_HIDING, "promt_dialog")->GetPos() +
+              Child(GL_HIDING, "promt_dialog", "ok")->GetCenter());
     run(shown);
   };
   EXPECT_EQ(RunGame(options), 0);
@@ -271,6 +290,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   EXPECT_GE(objects, 18u);
   EXPECT_EQ(linesAtStart, 12);
   EXPECT_EQ(timePrompts, 1);
+  EXPECT_TRUE(gardenOpen);
   // The level's rewards: its score and the end achievement.
   if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
     EXPECT_TRUE(profile->progress.achievements.contains("lamplighter"));

@@ -15,8 +15,8 @@
 #include <span>
 #include <string>
 #include <tuple>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/DialogsDialog.h"
@@ -495,7 +495,8 @@ class CDataChecker {
     // clicks shows its effect.
     for (const auto& [element, clicks, effect] :
          {std::tuple{"false_clicks_fx", p.max_false_clicks, &p.false_clicks_fx},
-          std::tuple{"level_normal_clicks_fx", p.level_normal_max_clicks, &p.level_normal_clicks_fx},
+          std::tuple{"level_normal_clicks_fx", p.level_normal_max_clicks,
+                     &p.level_normal_clicks_fx},
           std::tuple{"level_hard_clicks_fx", p.level_hard_max_clicks, &p.level_hard_clicks_fx}}) {
       if (clicks > 0 && effect->empty())
         Problem(file, element, "a false-click set that counts clicks has no effect");
@@ -968,8 +969,9 @@ class CDataChecker {
     std::string file;
     const TiXmlElement* list = FindControl(layer, "list_game", file, m_FindListDocs, 0);
     if (!list) {
-      Problem(layer, "toolbar_panel", "no control \"list_game\": the hidden-object games list "
-                                      "nothing, and no click finds");
+      Problem(layer, "toolbar_panel",
+              "no control \"list_game\": the hidden-object games list "
+              "nothing, and no click finds");
       NeedAnimation(layer, "list_game", "list_line");
       return;
     }
@@ -986,11 +988,13 @@ class CDataChecker {
         for (const TiXmlElement* c = ctrls->FirstChildElement("ctrl"); c;
              c = c->NextSiblingElement("ctrl")) {
           const std::string type = TextOf(c->FirstChildElement("type"));
-          if (TextOf(c->FirstChildElement("id")) == textId && (type == "Text" || type == "RichText"))
+          if (TextOf(c->FirstChildElement("id")) == textId &&
+              (type == "Text" || type == "RichText"))
             templated = true;
         }
     if (!templated)
-      Problem(file, "list_game", "no row template: a text control of its ext_path with its text_id");
+      Problem(file, "list_game",
+              "no row template: a text control of its ext_path with its text_id");
     NeedAnimation(file, "list_game", "list_line");
   }
 
@@ -1342,7 +1346,7 @@ class CDataChecker {
   std::vector<TDataProblem> m_Problems;
   std::set<std::string> m_CornerTold;
   std::set<std::string> m_Sounds, m_Effects, m_Movies, m_Animations;
-  std::set<std::string> m_LocationTypes;  // types of the locations' object descriptions
+  std::set<std::string> m_LocationTypes;            // types of the locations' object descriptions
   std::map<std::string, std::string> m_TypeOfName;  // the current location's descriptions
   std::set<std::string> m_AchievementNames;
   std::vector<std::unique_ptr<TiXmlDocument>> m_FindListDocs;
