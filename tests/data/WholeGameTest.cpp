@@ -152,11 +152,10 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
         {"the " + type + " found", [&, type] { return Found(type) == foundBefore + 1; }, {}},
     };
   };
-  // Prompts and achievement pop-ups are closed as they come; the time
-  // prompt is counted.
+  // Each showing of the time prompt is counted.
   int timePrompts = 0;
   bool promptShown = false;
-  const auto closePrompts = [&] {
+  const auto countTimePrompts = [&] {
     const bool shown = Shown(GL_HIDING, "promt_dialog");
     if (shown && !promptShown) {
       const auto* caption =
@@ -275,7 +274,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   self = &script;
   const auto run = script.Observer(frame);
   options.frameObserver = [&](int shown) {
-    closePrompts();
+    countTimePrompts();
     if (const CFindObject* game = Workshop(); game && game->win_wait_state == 1) plaque = true;
     // A prompt is closed as a player closes it; its button lies where the
     // dialog places its controls.
