@@ -155,13 +155,14 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   // Each showing of the time prompt is counted.
   int timePrompts = 0;
   bool promptShown = false;
+  const auto timePromptShown = [] {
+    const auto* caption =
+        dynamic_cast<const CText*>(Child(GL_HIDING, "promt_dialog", "caption_text"));
+    return Shown(GL_HIDING, "promt_dialog") && caption && caption->GetText() == u"Take your time";
+  };
   const auto countTimePrompts = [&] {
-    const bool shown = Shown(GL_HIDING, "promt_dialog");
-    if (shown && !promptShown) {
-      const auto* caption =
-          dynamic_cast<const CText*>(Child(GL_HIDING, "promt_dialog", "caption_text"));
-      if (caption && caption->GetText() == u"Take your time") ++timePrompts;
-    }
+    const bool shown = timePromptShown();
+    if (shown && !promptShown) ++timePrompts;
     promptShown = shown;
   };
 
@@ -250,6 +251,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
        }},
   };
   steps.insert(steps.end(), wrongClickAndBack.begin(), wrongClickAndBack.end());
+  steps.push_back({"the time prompt", timePromptShown, {}});
   for (const char* type : {"book", "cup", "cup", "inkwell", "spectacles", "hourglass",
                            "pocket_watch", "scissors", "feather", "brass_key"}) {
     const std::vector<TStep> find = findSteps(type);
