@@ -174,7 +174,8 @@ TEST(DataCheck, AnimatedObjectCircleAndPanelFaultsAreNamed) {
   ASSERT_TRUE(copy.Replace("Data/Scripts/Game/Circles.xml", "<Circle_Open>circle_counter<",
                            "<Circle_Open>circle_countr<"));
   ASSERT_TRUE(copy.Replace("Data/Scripts/Global_Object/GlobalObjectFind.xml",
-                           "<font>Data/Fonts/main.fnt</font>", "<font>Data/Fonts/mian.fnt</font>"));
+                           "<font>Data/Fonts/small.fnt</font>",
+                           "<font>Data/Fonts/smal.fnt</font>"));
   ASSERT_TRUE(copy.Replace("Data/Scripts/Global_Object/GlobalObjectFind.xml", "<name>ring</name>",
                            "<name>rings</name>"));
 
@@ -199,7 +200,7 @@ TEST(DataCheck, AnimatedObjectCircleAndPanelFaultsAreNamed) {
 TEST(DataCheck, GameRecordParameterFaultsAreNamed) {
   const CDataCopy copy;
   const char* main = "Data/Maps/village/main.xml";
-  ASSERT_TRUE(copy.Replace(main, "<i>find_count:8</i>", ""));
+  ASSERT_TRUE(copy.Replace(main, "<i>find_count:13</i>", ""));
   ASSERT_TRUE(copy.Replace(main, "|teapot#1|", "|teapot|"));
   ASSERT_TRUE(copy.Replace(main, "time#90%workshop_time", "time#90%workshop_tim"));
   ASSERT_TRUE(copy.Replace(main, "|count#5%", "|cuont#5%"));
@@ -254,6 +255,45 @@ TEST(DataCheck, HintAndTutorialFaultsAreNamed) {
       {hints, "Block 0 step 2", "no sprite \"spt_hint_kye\""},
       {hints, "Block 0 step 2", "\"hint_chset\" is no title"},
       {"data/scripts/Game/tutorial.xml", "tutorial 3", "game type 2 has a page already"},
+  };
+  ASSERT_EQ(problems.size(), std::size(expected)) << Describe(problems);
+  for (size_t i = 0; i < problems.size(); ++i) {
+    EXPECT_EQ(problems[i].file, expected[i].file) << Describe(problems);
+    EXPECT_EQ(problems[i].element, expected[i].element) << Describe(problems);
+    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos) << Describe(problems);
+  }
+}
+
+// The hidden-object game's data: a listed count the scene cannot give, a
+// listed type the location does not describe, the win plaque and effect, the
+// false-click sets and the find list with its row.
+TEST(DataCheck, HiddenObjectGameFaultsAreNamed) {
+  const CDataCopy copy;
+  const char* main = "Data/Maps/village/main.xml";
+  ASSERT_TRUE(copy.Replace(main, "|cup#2|", "|cup#3|"));
+  ASSERT_TRUE(copy.Replace(main, "|feather#1|", "|feathers#1|"));
+  ASSERT_TRUE(copy.Replace(main, "<sprite_win>spt_win_plaque<", "<sprite_win>spt_win_plauqe<"));
+  ASSERT_TRUE(copy.Replace(main, "<particle_win>win_sparks<", "<particle_win>win_sprks<"));
+  ASSERT_TRUE(copy.Replace("Data/Game_Param.xml",
+                           "<level_normal_clicks_fx>false_click</level_normal_clicks_fx>", ""));
+  ASSERT_TRUE(copy.Replace("Data/Game_Param.xml", "<level_hard_clicks_fx>false_click<",
+                           "<level_hard_clicks_fx>false_clik<"));
+  ASSERT_TRUE(copy.Replace("Data/Gui/Hiding/list_game.xml", "<id>1</id>", "<id>3</id>"));
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  const struct {
+    const char* file;
+    const char* element;
+    const char* words;
+  } expected[] = {
+      {"Data/Game_Param.xml", "level_normal_clicks_fx", "has no effect"},
+      {"Data/Game_Param.xml", "level_hard_clicks_fx", "\"false_clik\" is not in the effect list"},
+      {"data/Maps/village/main.xml", "sub 0 game 0 <sprite_win>", "spt_win_plauqe"},
+      {"data/Maps/village/main.xml", "sub 0 game 0 <particle_win>", "\"win_sprks\""},
+      {"data/Maps/village/Subs/sub0/game0.xml", "finds of sub 0 game 0",
+       "\"cup\" is listed 3 times, the scene places 2"},
+      {"data/Maps/village/main.xml", "sub 0 game 0 \"finds\"", "\"feathers\" has no description"},
+      {"Data/Gui/Hiding/toolbar.xml", "list_game", "no row template"},
   };
   ASSERT_EQ(problems.size(), std::size(expected)) << Describe(problems);
   for (size_t i = 0; i < problems.size(); ++i) {

@@ -68,7 +68,7 @@ TEST_F(TutorialScenario, TheGuideWelcomesNamesAFindAndTheChest) {
          const engVector at = Child(GL_HIDING, "hint_splash", "button_yes")->GetCenter();
          self->Click(at.x, at.y, frame);
        }},
-      // The placeholder game takes a click on the candle as its find.
+      // The candle is on the find list: a click on it finds it.
       {"the list names the candle", [] { return ShownStep() == 1; },
        [&] { clickObject("candle"); }},
       {"the chest", [] { return ShownStep() == 2; }, [&] { clickObject("chest"); }},

@@ -1,9 +1,12 @@
 // The whole game on the bundled data, in-process and headless: start-up, a
 // profile made through the profile manager, the main menu's play button, the
-// loading of the village, its global map and its scene objects shot, the
-// in-game menu by Escape and by the HUD, the exit question, quit; then a second start finds the
-// profile and its progress. Input is scripted as the window's events, one step a frame once the
-// step before has come true.
+// loading of the village, its global map and its scene shot with the find
+// list; three listed objects found by clicks and a wrong click; the in-game
+// menu by Escape and by the HUD, back to the main menu, the exit question,
+// Play again into the restored scene; the rest of the list found, the win
+// plaque, the level's end and the map with the garden open; then a second start
+// finds the profile and its progress. Input is scripted as the window's
+// events, one step a frame once the step before has come true.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,14 +30,23 @@
 #include "engine/SceneState.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
+#include "games/FindObject.h"
 #include "gui/BaseGui.h"
+#include "gui/BaseListBox.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
+#include "gui/ListBoxBaseElement.h"
+#include "gui/ModalDialogs.h"
+#include "gui/Text.h"
 #include "platform/image/Image.h"
 #include "platform/window/PlatEvent.h"
 #include "platform/window/PlatWindow.h"
+#include "world/ControllerState.h"
+#include "world/SubLocationDependencies.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
+#include "xml/Game.h"
+#include "xml/HidingObjectDesc.h"
 
 namespace {
 
@@ -45,6 +57,67 @@ size_t SceneObjectCount() {
   for (const auto& [id, field] : g_WorldObjectRegistry.fields) count += field.objects.size();
   return count;
 }
+
+// The scene's objects whose description is of the type, in field order.
+std::vector<CWorldObject*> ObjectsOfType(const std::string& type) {
+  std::vector<CWorldObject*> found;
+  for (const auto& [id, field] : g_WorldObjectRegistry.fields)
+    for (const auto& object : field.objects)
+      if (const THidingObjectDesc* desc = object->GetDescription(); desc && desc->type == type)
+        found.push_back(object.get());
+  return found;
+}
+
+// Where a player clicks the object: the middle of its picture, or where the
+// middle is see-through (the inkwell's quill), the nearest point of the
+// picture that the scene's pick gives to the object.
+engVector ClickPoint(CWorldObject& object) {
+  engQuadSprite* image = object.GetCurrentImage();
+  const engVector size = image ? engVector(image->width, image->height) : engVector();
+  const engVector middle = object.GetPosition() + size * 0.5f;
+  const float reach = std::max(size.x, size.y) * 0.5f;
+  for (float r = 0.0f; r <= reach; r += 4.0f)
+    for (const engVector& step :
+         {engVector(0, 1), engVector(0, -1), engVector(1, 0), engVector(-1, 0)}) {
+      const engVector at = middle + step * r;
+      if (g_CurrentGame->GetObjectAtPoint(at.x, at.y, g_CurrentGame) == &object) return at;
+    }
+  return middle;
+}
+
+// The line of the find list that names the type, null without.
+const CListBoxBaseElement* ListLine(const std::string& type) {
+  const CBaseListBox* list = g_CurrentGame ? g_CurrentGame->list_game : nullptr;
+  for (int i = 0; list && i < list->GetCount(); ++i)
+    if (const CListBoxBaseElement* line = list->GetItem(i);
+        line && line->description && line->description->type == type)
+      return line;
+  return nullptr;
+}
+
+bool LineOpen(const std::string& type) {
+  const CListBoxBaseElement* line = ListLine(type);
+  return line && line->available;
+}
+
+int Found(const std::string& type) {
+  if (!g_CurrentGame) return 0;
+  const auto it = g_CurrentGame->found_counts.find(type);
+  return it == g_CurrentGame->found_counts.end() ? 0 : it->second;
+}
+
+CFindObject* Workshop() {
+  auto* game = dynamic_cast<CFindObject*>(g_CurrentGame);
+  return game && g_CurrentGameDesc && g_CurrentGameDesc->unique_name == "workshop" ? game : nullptr;
+}
+
+// The scene takes clicks: the workshop plays and no dialog stands over it.
+bool SceneFree() { return Workshop() && !HasModalDialogs() && !Shown(GL_HIDING, "promt_dialog"); }
+
+// The workshop's listed types; the cup twice, the brass key always.
+const std::vector<std::string> kListed = {"brass_key", "candle",       "teapot",   "bell",
+                                          "book",      "cup",          "inkwell",  "spectacles",
+                                          "hourglass", "pocket_watch", "scissors", "feather"};
 
 class WholeGame : public ScenarioTest {};
 
@@ -59,6 +132,40 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   int frame = 0;
   int sceneFrames = 0;
   size_t objects = 0;
+  int linesAtStart = 0;
+  const auto clickAt = [&](const engVector& at) { self->Click(at.x, at.y, frame); };
+  const auto clickChild = [&](const char* dialog, const char* name) {
+    clickAt(Child(GL_HIDING, dialog, name)->GetCenter());
+  };
+  // The steps that find one object of the type: a click on its picture once
+  // the scene is free, then the find counted.
+  int foundBefore = 0;
+  const auto findSteps = [&](const std::string& type) {
+    return std::vector<TStep>{
+        {"find the " + type,
+         [&, type] {
+           if (!SceneFree() || !LineOpen(type) || ObjectsOfType(type).empty()) return false;
+           foundBefore = Found(type);
+           return true;
+         },
+         [&, type] { clickAt(ClickPoint(*ObjectsOfType(type).front())); }},
+        {"the " + type + " found", [&, type] { return Found(type) == foundBefore + 1; }, {}},
+    };
+  };
+  // Each showing of the time prompt is counted.
+  int timePrompts = 0;
+  bool promptShown = false;
+  const auto timePromptShown = [] {
+    const auto* caption =
+        dynamic_cast<const CText*>(Child(GL_HIDING, "promt_dialog", "caption_text"));
+    return Shown(GL_HIDING, "promt_dialog") && caption && caption->GetText() == u"Take your time";
+  };
+  const auto countTimePrompts = [&] {
+    const bool shown = timePromptShown();
+    if (shown && !promptShown) ++timePrompts;
+    promptShown = shown;
+  };
+
   std::vector<TStep> steps = StepsIntoTheVillage(self, frame, [] {
     return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
   });
@@ -73,51 +180,125 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
        }},
       // A new player is offered the guide; this one declines it.
       {"the guide's welcome", [] { return ChildShown(GL_HIDING, "hint_splash", "button_no"); },
-       [&] {
-         const engVector at = Child(GL_HIDING, "hint_splash", "button_no")->GetCenter();
-         self->Click(at.x, at.y, frame);
-       }},
+       [&] { clickChild("hint_splash", "button_no"); }},
       {"the welcome closed", [] { return !Shown(GL_HIDING, "hint_splash"); }, {}},
+      // The list shows every listed type, the scene shot with it.
       {"scene",
        [&] {
-         if (!g_CurrentGame || SceneObjectCount() == 0) return false;
+         if (!Workshop() || SceneObjectCount() == 0) return false;
          return ++sceneFrames > 90;  // the fade-in is over
        },
        [&] {
          objects = SceneObjectCount();
+         linesAtStart = g_CurrentGame->list_game ? g_CurrentGame->list_game->GetCount() : 0;
+         for (const std::string& type : kListed) EXPECT_TRUE(LineOpen(type)) << type;
+         EXPECT_EQ(g_CurrentGame->listed_count, 13);
          ASSERT_TRUE(g_Engine->Screenshot_Write(shot.c_str()));
        }},
+  };
+  steps.insert(steps.end(), inTheVillage.begin(), inTheVillage.end());
+  for (const char* type : {"candle", "teapot", "bell"}) {
+    const std::vector<TStep> find = findSteps(type);
+    steps.insert(steps.end(), find.begin(), find.end());
+  }
+  int falseClicks = 0;
+  const std::vector<TStep> wrongClickAndBack = {
+      // The three lines are crossed out; a click on the bare wall beside the
+      // hearth is a false click.
+      {"three lines crossed out",
+       [] {
+         return SceneFree() && !LineOpen("candle") && !LineOpen("teapot") && !LineOpen("bell");
+       },
+       [&] {
+         EXPECT_EQ(g_CurrentGame->listed_count, 10);
+         falseClicks = g_CurrentGame->false_click_count;
+         self->Click(990.0f, 400.0f, frame);
+       }},
+      {"a wrong click counted",
+       [&] { return g_CurrentGame && g_CurrentGame->false_click_count == falseClicks + 1; },
+       [&] { self->Key(kEscape, frame); }},
       // Escape opens the in-game menu and closes it again; the HUD's menu
       // button opens it too.
-      {"in the scene", [] { return true; }, [&] { self->Key(kEscape, frame); }},
       {"in-game menu by Escape", [] { return ChildShown(GL_HIDING, "menu_dialog", "button_menu"); },
        [&] { self->Key(kEscape, frame); }},
       {"in-game menu closed", [] { return !Shown(GL_HIDING, "menu_dialog"); },
-       [&] {
-         const engVector at = Child(GL_HIDING, "right_menu", "ButtonMenu")->GetCenter();
-         self->Click(at.x, at.y, frame);
-       }},
+       [&] { clickAt(Child(GL_HIDING, "right_menu", "ButtonMenu")->GetCenter()); }},
       {"in-game menu", [] { return ChildShown(GL_HIDING, "menu_dialog", "button_menu"); },
-       [&] {
-         const engVector at = Child(GL_HIDING, "menu_dialog", "button_menu")->GetCenter();
-         self->Click(at.x, at.y, frame);
-       }},
+       [&] { clickChild("menu_dialog", "button_menu"); }},
       // Escape in the menu asks whether to quit; Escape again takes it back.
       {"back in the main menu", [] { return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play"); },
        [&] { self->Key(kEscape, frame); }},
       {"exit question", [] { return Shown(GL_MAIN_MENU, "exit_dialog"); },
        [&] { self->Key(kEscape, frame); }},
       {"exit question gone", [] { return !Shown(GL_MAIN_MENU, "exit_dialog"); },
-       [] { RequestQuit(); }},
+       [&] { clickAt(Control(GL_MAIN_MENU, "Play")->GetCenter()); }},
+      // Play returns to the workshop as it was left.
+      {"the workshop again",
+       [&] {
+         if (ChildShown(GL_HIDING, "global_map_dialog", "enter") && frame % 60 == 0)
+           clickChild("global_map_dialog", "enter");
+         return SceneFree() && g_CurrentGame->list_game && g_CurrentGame->list_game->GetCount() > 0;
+       },
+       [&] {
+         for (const char* type : {"candle", "teapot", "bell"}) {
+           EXPECT_TRUE(ObjectsOfType(type).empty()) << type;
+           EXPECT_FALSE(LineOpen(type)) << type;
+         }
+         EXPECT_EQ(g_CurrentGame->listed_count, 10);
+         EXPECT_EQ(Workshop()->GetCounterText(), "(3/13)");
+         // The clock moved on to just before the time prompt.
+         g_CurrentGame->elapsed_time = std::max(g_CurrentGame->elapsed_time, 89.0f);
+       }},
   };
-  steps.insert(steps.end(), inTheVillage.begin(), inTheVillage.end());
+  steps.insert(steps.end(), wrongClickAndBack.begin(), wrongClickAndBack.end());
+  steps.push_back({"the time prompt", timePromptShown, {}});
+  for (const char* type : {"book", "cup", "cup", "inkwell", "spectacles", "hourglass",
+                           "pocket_watch", "scissors", "feather", "brass_key"}) {
+    const std::vector<TStep> find = findSteps(type);
+    steps.insert(steps.end(), find.begin(), find.end());
+  }
+  bool plaque = false;
+  bool gardenOpen = false;
+  const std::vector<TStep> toTheEnd = {
+      {"the plaque", [&] { return plaque; }, {}},
+      {"the level's end", [] { return !Workshop(); }, {}},
+      // The map comes back with the garden open; which sub-location its
+      // button enters is the map's own matter.
+      {"the map", [] { return ChildShown(GL_HIDING, "global_map_dialog", "enter"); },
+       [&] {
+         bool emotionOk = false;
+         gardenOpen = AreSubLocationDependenciesMet(1, g_CurrentLocation, emotionOk);
+         RequestQuit();
+       }},
+  };
+  steps.insert(steps.end(), toTheEnd.begin(), toTheEnd.end());
   CScript script(std::move(steps));
   self = &script;
-  options.frameObserver = script.Observer(frame);
+  const auto run = script.Observer(frame);
+  options.frameObserver = [&](int shown) {
+    countTimePrompts();
+    if (const CFindObject* game = Workshop(); game && game->win_wait_state == 1) plaque = true;
+    // A prompt is closed as a player closes it; its button lies where the
+    // dialog places its controls.
+    if (Shown(GL_HIDING, "promt_dialog") && shown % 45 == 0)
+      clickAt(Control(GL_HIDING, "promt_dialog")->GetPos() +
+              Child(GL_HIDING, "promt_dialog", "ok")->GetCenter());
+    run(shown);
+  };
   EXPECT_EQ(RunGame(options), 0);
   KeepShots({shot, mapShot});
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
   EXPECT_GE(objects, 18u);
+  EXPECT_EQ(linesAtStart, 12);
+  EXPECT_EQ(timePrompts, 1);
+  EXPECT_TRUE(gardenOpen);
+  // The level's rewards: its score and the end achievement.
+  if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+    EXPECT_TRUE(profile->progress.achievements.contains("lamplighter"));
+    EXPECT_GT(profile->progress.saved_score, 0);
+  } else {
+    ADD_FAILURE() << "no profile";
+  }
 
   imgImage picture;
   ASSERT_TRUE(ReadPicture(shot, picture));
@@ -149,6 +330,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   g_ProfileManager.Clear();
   std::string location;
   std::u16string current;
+  int workshopDone = -1;
   int frame2 = 0;
   CScript again({{"main menu",
                   [&] {
@@ -159,6 +341,8 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
                     if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
                       current = profile->name;
                       if (profile->LoadSave()) location = profile->progress.location_name;
+                      if (const TGameProgress* workshop = profile->progress.FindGameProgress(0))
+                        workshopDone = workshop->sub_location_done;
                     }
                     RequestQuit();
                   }}});
@@ -167,6 +351,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   ASSERT_TRUE(again.Finished()) << "stuck at: " << again.Stuck();
   EXPECT_EQ(current, u"Tester");
   EXPECT_EQ(location, "village");
+  EXPECT_EQ(workshopDone, 1);
 }
 
 }  // namespace

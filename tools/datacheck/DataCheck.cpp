@@ -13,7 +13,10 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/DialogsDialog.h"
@@ -123,6 +126,7 @@ class CDataChecker {
     CheckObjectList("Data/Scripts/Objects/Instruments.xml", "Data/Scripts/Objects/Instruments.res");
     CheckGameBase();
     CheckLocations();
+    CheckFindList();
     CheckCircles();
     CheckGlobalObjectsPanel();
     CheckTutorials();
@@ -486,6 +490,18 @@ class CDataChecker {
     NeedSound(file, "music_movie_first_name", p.music_movie_first_name);
     NeedSound(file, "music_movie_name", p.music_movie_name);
     NeedEffect(file, "void_click_fx", p.void_click_fx);
+    NeedEffect(file, "list_particle_accept", p.list_particle_accept);
+    // The false-click sets of the three difficulty modes: a set that counts
+    // clicks shows its effect.
+    for (const auto& [element, clicks, effect] :
+         {std::tuple{"false_clicks_fx", p.max_false_clicks, &p.false_clicks_fx},
+          std::tuple{"level_normal_clicks_fx", p.level_normal_max_clicks,
+                     &p.level_normal_clicks_fx},
+          std::tuple{"level_hard_clicks_fx", p.level_hard_max_clicks, &p.level_hard_clicks_fx}}) {
+      if (clicks > 0 && effect->empty())
+        Problem(file, element, "a false-click set that counts clicks has no effect");
+      NeedEffect(file, element, *effect);
+    }
     for (const std::string& name : p.Cursors_Particles) NeedEffect(file, "Cursors_Particles", name);
     for (const std::string& name : p.Cursors_Anims) NeedAnimation(file, "Cursors_Anims", name);
     NeedAnimation(file, "add_to_loading_anim", p.add_to_loading_anim);
@@ -798,6 +814,7 @@ class CDataChecker {
       }
       if (animated && drawn) animated->insert(desc.name);
       if (names && !desc.type.empty()) m_LocationTypes.insert(desc.type);
+      if (names) m_TypeOfName[desc.name] = desc.type;
       if (!set) continue;
       NeedObjectImage(*set, script, path, "sprite", desc.sprite);
       for (size_t i = 0; i < desc.states.size(); ++i) {
@@ -860,6 +877,7 @@ class CDataChecker {
         continue;
       }
       std::set<std::string> objects, animated;
+      m_TypeOfName.clear();
       CheckObjectList(folder + "/Objects.xml", folder + "/Objects.res", &objects, &animated);
       if (!IsFile(folder + "/Localization.xml")) Problem(main, "folder", "no \"Localization.xml\"");
       // The conversations the location brings, named by a record or not yet.
@@ -882,6 +900,9 @@ class CDataChecker {
           if (!game.hint_path_name.empty() || !game.hint_path_res.empty())
             CheckHintScript(main, element, game);
           CheckStoryOfGame(main, element, game, set, location.Resources, folder);
+          if (set && !game.sprite_win.empty())
+            NeedSprite(*set, location.Resources, main, element + " <sprite_win>", game.sprite_win);
+          NeedEffect(main, element + " <particle_win>", game.particle_win);
           for (const std::string* path : {&game.path, &game.path_inside, &game.path_top}) {
             if (path->empty()) continue;
             THOScene scene;
@@ -889,6 +910,7 @@ class CDataChecker {
               Problem(main, element, "scene file \"" + *path + "\" missing or not read whole");
               continue;
             }
+            if (path == &game.path) CheckFindsInScene(main, element, game, scene);
             for (const TWorldField& field : scene.fields)
               for (const THOObject& object : field.objects) {
                 if (object.type == 3 ? !m_Movies.count(object.name) : !objects.count(object.name))
@@ -904,6 +926,101 @@ class CDataChecker {
           }
         }
     }
+  }
+
+  // A game record's "finds" against its location and scene file: every
+  // listed type has a description in the location, and the scene places at
+  // least the listed count of objects of that type (fewer could never all be
+  // found, and the level would not end).
+  void CheckFindsInScene(const std::string& main, const std::string& element, const TGame& game,
+                         const THOScene& scene) {
+    const std::string finds = LookUpGameParam(game.game_params, "finds");
+    if (finds.empty()) return;
+    CBaseGame probe;
+    probe.BuildFindCandidates(finds);
+    std::map<std::string, int> placed;
+    for (const TWorldField& field : scene.fields)
+      for (const THOObject& object : field.objects)
+        if (const auto type = m_TypeOfName.find(object.name); type != m_TypeOfName.end())
+          ++placed[type->second];
+    std::vector<TFindEntry> listed = probe.starred_find_names;
+    listed.insert(listed.end(), probe.find_names.begin(), probe.find_names.end());
+    for (const TFindEntry& entry : listed) {
+      const bool described =
+          std::any_of(m_TypeOfName.begin(), m_TypeOfName.end(),
+                      [&](const auto& named) { return named.second == entry.type; });
+      if (!described) {
+        Problem(main, element + " \"finds\"",
+                "type \"" + entry.type + "\" has no description in the location");
+        continue;
+      }
+      if (placed[entry.type] < entry.count)
+        Problem(game.path, "finds of " + element,
+                "type \"" + entry.type + "\" is listed " + std::to_string(entry.count) +
+                    " times, the scene places " + std::to_string(placed[entry.type]));
+    }
+  }
+
+  // The find list of the hidden-object games: "list_game" of "toolbar_panel"
+  // is a list box whose row template (its text_id) is a text control of the
+  // list's own file, and the lines play "list_line".
+  void CheckFindList() {
+    const std::string layer = "Data/Gui/Hiding/main.xml";
+    std::string file;
+    const TiXmlElement* list = FindControl(layer, "list_game", file, m_FindListDocs, 0);
+    if (!list) {
+      Problem(layer, "toolbar_panel",
+              "no control \"list_game\": the hidden-object games list "
+              "nothing, and no click finds");
+      NeedAnimation(layer, "list_game", "list_line");
+      return;
+    }
+    if (std::string(TextOf(list->FirstChildElement("type"))) != "ListBox")
+      Problem(file, "list_game", "not a ListBox");
+    const std::string textId = TextOf(list->FirstChildElement("text_id"));
+    const std::string rows = TextOf(list->FirstChildElement("ext_path"));
+    bool templated = false;
+    TiXmlDocument rowDocument;
+    const TiXmlElement* root = nullptr;
+    if (!textId.empty() && !rows.empty() && LoadXmlFromPack(rows.c_str(), rowDocument) &&
+        (root = rowDocument.FirstChildElement("gui")))
+      if (const TiXmlElement* ctrls = root->FirstChildElement("ctrls"))
+        for (const TiXmlElement* c = ctrls->FirstChildElement("ctrl"); c;
+             c = c->NextSiblingElement("ctrl")) {
+          const std::string type = TextOf(c->FirstChildElement("type"));
+          if (TextOf(c->FirstChildElement("id")) == textId &&
+              (type == "Text" || type == "RichText"))
+            templated = true;
+        }
+    if (!templated)
+      Problem(file, "list_game",
+              "no row template: a text control of its ext_path with its text_id");
+    NeedAnimation(file, "list_game", "list_line");
+  }
+
+  // The control of that name in the interface file or the files its
+  // controls extend into; file names the file it is in. The documents read
+  // are kept in docs.
+  const TiXmlElement* FindControl(const std::string& path, const std::string& name,
+                                  std::string& file,
+                                  std::vector<std::unique_ptr<TiXmlDocument>>& docs, int depth) {
+    auto& document = docs.emplace_back(std::make_unique<TiXmlDocument>());
+    const TiXmlElement* root = nullptr;
+    if (depth > 8 || !LoadXmlFromPack(path.c_str(), *document) ||
+        !(root = document->FirstChildElement("gui")))
+      return nullptr;
+    const TiXmlElement* ctrls = root->FirstChildElement("ctrls");
+    for (const TiXmlElement* c = ctrls ? ctrls->FirstChildElement("ctrl") : nullptr; c;
+         c = c->NextSiblingElement("ctrl")) {
+      if (TextOf(c->FirstChildElement("name")) == name) {
+        file = path;
+        return c;
+      }
+      if (const TiXmlElement* ext = c->FirstChildElement("ext_path"))
+        if (const TiXmlElement* found = FindControl(TextOf(ext), name, file, docs, depth + 1))
+          return found;
+    }
+    return nullptr;
   }
 
   // A game record's hint script as the step engine reads it: whole, with its
@@ -1229,8 +1346,10 @@ class CDataChecker {
   std::vector<TDataProblem> m_Problems;
   std::set<std::string> m_CornerTold;
   std::set<std::string> m_Sounds, m_Effects, m_Movies, m_Animations;
-  std::set<std::string> m_LocationTypes;  // types of the locations' object descriptions
+  std::set<std::string> m_LocationTypes;            // types of the locations' object descriptions
+  std::map<std::string, std::string> m_TypeOfName;  // the current location's descriptions
   std::set<std::string> m_AchievementNames;
+  std::vector<std::unique_ptr<TiXmlDocument>> m_FindListDocs;
   std::map<std::string, std::set<std::string>> m_Tokens;  // by location folder
   std::map<std::string, std::unique_ptr<engResourceSet>> m_Scripts;
   engResourceSet* m_Main = nullptr;

@@ -234,6 +234,11 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/obj_bell.wav", Chime({79, 86, 91}, 0.04, 1.6), kWav);
   // A soft two-note chime as a hint pops up.
   ok &= Write(root / "Sounds/hint_activate.wav", Chime({76, 83}, 0.09, 1.1), kWav);
+  // A listed object found: a quick rising arpeggio; one made by a combination
+  // rings a fuller chord above it.
+  ok &= Write(root / "Sounds/find_object.wav", Chime({79, 84, 88}, 0.05, 0.7), kWav);
+  ok &= Write(root / "Sounds/find_composite_object.wav", Chime({72, 79, 84, 88, 91}, 0.05, 1.0),
+              kWav);
   const Track village[] = {{"workshop_theme", {60, 57, 65, 67}, 0.46, 6},
                            {"garden_theme", {67, 64, 60, 62}, 0.4, 6}};
   for (const Track& track : village) {
