@@ -22,6 +22,7 @@ namespace {
 
 constexpr float kTurnLock = 255.0f;
 constexpr float kTurnLockSpeed = 500.0f;  // per second
+constexpr uint32_t kInk = 0x3B2412u;
 
 TProfile* Profile() { return g_ProfileManager.GetCurrentProfile(); }
 
@@ -299,6 +300,8 @@ void CGlobalHelpDialog::RenderChild(const char* name) {
 
 void CGlobalHelpDialog::RenderTasks() {
   if (!m_Font || m_ShownTasks.empty()) return;
+  // Ink on the page; the font's glyphs are white.
+  m_Font->SetColor(uint32_t(GetAlpha() & 0xFF) << 24 | kInk);
   const engVector origin = GetPos();
   const int end = TaskPageEnd();
   m_NextFirstTask = end;
