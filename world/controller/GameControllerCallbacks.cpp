@@ -255,6 +255,8 @@ void CGameController::OpenNotepad() {
     }
   }
   CloseOk("hint_obj_dialog");
+  // Opened from the HUD: its clasp closes it again.
+  notepad->notepad_button = true;
   notepad->Show();
 }
 
