@@ -78,6 +78,8 @@ Bytes ReadFile(const fs::path& path) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string Text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
 // The record written by its binding under the root, as a description file.
 template <class T>
 std::string RecordText(const char* root, const T& record) {
@@ -436,7 +438,6 @@ void GameParams(const fs::path& source) {
   }
 }
 
-std::string Text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
 // The story dialogs' bundled files: every location's conversations, the
 // title card's layout, the global object card, the notepad's three files,
