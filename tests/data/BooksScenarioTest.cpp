@@ -30,7 +30,7 @@ CStrategyGuide* Guide() {
   return dynamic_cast<CStrategyGuide*>(g_GuiManager.GetDialog(GL_HIDING, "strategy_guide"));
 }
 
-// Into the workshop, the guide's welcome declined, the scene faded in.
+// Into the workshop, a guide's welcome declined, the scene faded in.
 std::vector<TStep> IntoTheWorkshop(CScript* const& self, int& frame, int& sceneFrames) {
   std::vector<TStep> steps = StepsIntoTheVillage(self, frame, [] {
     return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
@@ -41,14 +41,17 @@ std::vector<TStep> IntoTheWorkshop(CScript* const& self, int& frame, int& sceneF
                          Child(GL_HIDING, "global_map_dialog", "enter")->GetCenter();
                      self->Click(at.x, at.y, frame);
                    }});
-  steps.push_back({"the guide's welcome",
-                   [] { return ChildShown(GL_HIDING, "hint_splash", "button_no"); },
-                   [&self, &frame] {
-                     const engVector at = Child(GL_HIDING, "hint_splash", "button_no")->GetCenter();
-                     self->Click(at.x, at.y, frame);
-                   }});
+  // A new player may be offered the guide first; this one declines it.
   steps.push_back({"the scene",
-                   [&sceneFrames] {
+                   [&self, &frame, &sceneFrames] {
+                     if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
+                       if (frame % 30 == 0) {
+                         const engVector at =
+                             Child(GL_HIDING, "hint_splash", "button_no")->GetCenter();
+                         self->Click(at.x, at.y, frame);
+                       }
+                       return false;
+                     }
                      if (Shown(GL_HIDING, "hint_splash") || !g_CurrentGame) return false;
                      return ++sceneFrames > 90;
                    },
