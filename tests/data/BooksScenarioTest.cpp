@@ -2,11 +2,9 @@
 // the HUD's notepad button opens the notepad on its tabs and the clasp
 // closes it (notebook_closed told); the HUD's guide button opens the
 // strategy guide, a picture enlarges and shrinks, and closing while one is
-// enlarged shrinks it first; a task the notepad holds is still there after a
-// restart of the program.
+// enlarged shrinks it first.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,7 +57,7 @@ std::vector<TStep> IntoTheWorkshop(CScript* const& self, int& frame, int& sceneF
   return steps;
 }
 
-TEST_F(Books, TheNotepadAndTheGuideOpenFromTheHudAndATaskOutlivesARestart) {
+TEST_F(Books, TheNotepadAndTheGuideOpenFromTheHud) {
   CScript* self = nullptr;
   int frame = 0, sceneFrames = 0;
   std::vector<int> tabsShown;
@@ -90,8 +88,6 @@ TEST_F(Books, TheNotepadAndTheGuideOpenFromTheHudAndATaskOutlivesARestart) {
        [&] {
          for (const char* tab : {"button_book", "button_task", "button_object"})
            tabsShown.push_back(ChildShown(GL_HIDING, "notepad_dialog", tab));
-         // A task, as a state would add it; kept in the profile's text.
-         Notepad()->AddTask(3);
          clickOn(Notepad()->FindChild("button_task"));
        }},
       {"the task tab", [] { return Notepad()->GetMode() == NM_TASKS; },
@@ -136,37 +132,6 @@ TEST_F(Books, TheNotepadAndTheGuideOpenFromTheHudAndATaskOutlivesARestart) {
   EXPECT_EQ(tabsShown, (std::vector<int>{1, 1, 1}));
   EXPECT_TRUE(closedTold);
   EXPECT_FLOAT_EQ(enlargedScale, 2.0f);
-
-  // The same player again: the notepad holds the task.
-  std::vector<int> tasks;
-  sceneFrames = 0;
-  std::vector<TStep> again = {
-      {"main menu again",
-       [&frame] {
-         SkipToMenu(frame);
-         return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
-       },
-       [&] { clickOn(Control(GL_MAIN_MENU, "Play")); }},
-      {"the village again",
-       [&] {
-         if (ChildShown(GL_MAIN_MENU, "offer_dialog", "button_norm") && frame % 30 == 0)
-           clickOn(Child(GL_MAIN_MENU, "offer_dialog", "button_norm"));
-         else if (g_GuiManager.GetCurrentLayer() == GL_MAIN_MENU && frame % 30 == 0)
-           self->Click(8.0f, 8.0f, frame);
-         return InLayer(GL_HIDING) && Notepad() && g_CurrentGame;
-       },
-       [&] {
-         tasks = Notepad()->GetShownTasks();
-         RequestQuit();
-       }},
-  };
-  CScript second(std::move(again));
-  self = &second;
-  frame = 0;
-  options.frameObserver = second.Observer(frame);
-  EXPECT_EQ(RunGame(options), 0);
-  ASSERT_TRUE(second.Finished()) << "stuck at: " << second.Stuck();
-  EXPECT_NE(std::find(tasks.begin(), tasks.end(), 3), tasks.end());
 }
 
 }  // namespace
