@@ -43,11 +43,11 @@ CGlobalHelpDialog* Notepad() {
 
 void RegisterDialogControls() {
   InstallHintStepQuery();
-  g_WorldDialogHooks.addObjectGroup = [](int group) {
-    if (CGlobalHelpDialog* notepad = Notepad()) notepad->AddObjectGroup(group);
+  g_WorldDialogHooks.addTask = [](int task) {
+    if (CGlobalHelpDialog* notepad = Notepad()) notepad->AddTask(task);
   };
-  g_WorldDialogHooks.removeObjectGroup = [](int group) {
-    if (CGlobalHelpDialog* notepad = Notepad()) notepad->RemoveObjectGroup(group);
+  g_WorldDialogHooks.removeTask = [](int task) {
+    if (CGlobalHelpDialog* notepad = Notepad()) notepad->RemoveTask(task);
   };
   g_WorldDialogHooks.subWindowId = [](const CXDialog* dialog) -> std::optional<int> {
     if (const auto* window = dynamic_cast<const CSubSubLocationDialog*>(dialog))

@@ -14,9 +14,7 @@ void InstallGameDialogs() {
   };
   g_GameDialogs.showObjectDescription = [](CXDialog* dialog, const std::string& path) {
     auto* hint = dynamic_cast<CHintObjectDialog*>(dialog);
-    if (!hint || path.empty()) return false;
-    hint->ShowObjectDescription(path);
-    return true;
+    return hint && hint->ShowObjectDescription(path);
   };
   g_GameDialogs.setDialogFile = [](CXDialog* dialog, const std::string& path) {
     if (auto* talk = dynamic_cast<CDialogsDialog*>(dialog)) talk->SetDialogFile(path);
@@ -24,13 +22,13 @@ void InstallGameDialogs() {
   g_GameDialogs.loadConversation = [](CXDialog* dialog, bool beforeGame) {
     if (auto* talk = dynamic_cast<CDialogsDialog*>(dialog)) talk->LoadConversation(beforeGame);
   };
-  g_GameDialogs.addObjectGroup = [](CXDialog* dialog, int group) {
-    if (auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog)) notepad->AddObjectGroup(group);
+  g_GameDialogs.addTask = [](CXDialog* dialog, int task) {
+    if (auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog)) notepad->AddTask(task);
   };
-  g_GameDialogs.removeObjectGroup = [](CXDialog* dialog, int group) {
-    if (auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog)) notepad->RemoveObjectGroup(group);
+  g_GameDialogs.removeTask = [](CXDialog* dialog, int task) {
+    if (auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog)) notepad->RemoveTask(task);
   };
-  g_GameDialogs.markObjectFound = [](CXDialog* dialog, const std::string& name) {
-    if (auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog)) notepad->MarkObjectFound(name);
+  g_GameDialogs.setObjectFound = [](CXDialog* dialog, const std::string& name) {
+    if (auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog)) notepad->SetObjectFound(name);
   };
 }

@@ -211,10 +211,10 @@ void CFindObject::Update(float dt) {
       if (auto* notepad =
               dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(kHudLayer, "notepad_dialog"))) {
         if (const TStateHidingObjDesc* state = object->GetCurrentState()) {
-          RemoveObjectGroupOf(notepad, state->delete_task);
-          AddObjectGroupOf(notepad, state->add_task);
+          RemoveTaskOf(notepad, state->delete_task);
+          AddTaskOf(notepad, state->add_task);
         }
-        MarkObjectFoundOf(notepad, object->GetName());
+        SetObjectFoundOf(notepad, object->GetName());
       }
       g_FoundGlobalObject = object->GetTypeName();
     }

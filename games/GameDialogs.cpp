@@ -19,14 +19,14 @@ void LoadConversationOf(CXDialog* dialog, bool beforeGame) {
   if (dialog && g_GameDialogs.loadConversation) g_GameDialogs.loadConversation(dialog, beforeGame);
 }
 
-void AddObjectGroupOf(CXDialog* dialog, int group) {
-  if (dialog && g_GameDialogs.addObjectGroup) g_GameDialogs.addObjectGroup(dialog, group);
+void AddTaskOf(CXDialog* dialog, int task) {
+  if (dialog && g_GameDialogs.addTask) g_GameDialogs.addTask(dialog, task);
 }
 
-void RemoveObjectGroupOf(CXDialog* dialog, int group) {
-  if (dialog && g_GameDialogs.removeObjectGroup) g_GameDialogs.removeObjectGroup(dialog, group);
+void RemoveTaskOf(CXDialog* dialog, int task) {
+  if (dialog && g_GameDialogs.removeTask) g_GameDialogs.removeTask(dialog, task);
 }
 
-void MarkObjectFoundOf(CXDialog* dialog, const std::string& name) {
-  if (dialog && g_GameDialogs.markObjectFound) g_GameDialogs.markObjectFound(dialog, name);
+void SetObjectFoundOf(CXDialog* dialog, const std::string& name) {
+  if (dialog && g_GameDialogs.setObjectFound) g_GameDialogs.setObjectFound(dialog, name);
 }

@@ -19,10 +19,10 @@ struct TGameDialogs {
   // playing it (before the game or after it).
   void (*setDialogFile)(CXDialog* dialog, const std::string& path) = nullptr;
   void (*loadConversation)(CXDialog* dialog, bool beforeGame) = nullptr;
-  // The notepad's shown object groups and its found sub-objects.
-  void (*addObjectGroup)(CXDialog* dialog, int group) = nullptr;
-  void (*removeObjectGroup)(CXDialog* dialog, int group) = nullptr;
-  void (*markObjectFound)(CXDialog* dialog, const std::string& name) = nullptr;
+  // The notepad: a task added or removed, a sub-object found.
+  void (*addTask)(CXDialog* dialog, int task) = nullptr;
+  void (*removeTask)(CXDialog* dialog, int task) = nullptr;
+  void (*setObjectFound)(CXDialog* dialog, const std::string& name) = nullptr;
 };
 
 extern TGameDialogs g_GameDialogs;
@@ -32,6 +32,6 @@ void SetPromtOf(CXDialog* dialog, const TPromt& prompt);
 bool ShowObjectDescriptionOf(CXDialog* dialog, const std::string& path);
 void SetDialogFileOf(CXDialog* dialog, const std::string& path);
 void LoadConversationOf(CXDialog* dialog, bool beforeGame);
-void AddObjectGroupOf(CXDialog* dialog, int group);
-void RemoveObjectGroupOf(CXDialog* dialog, int group);
-void MarkObjectFoundOf(CXDialog* dialog, const std::string& name);
+void AddTaskOf(CXDialog* dialog, int task);
+void RemoveTaskOf(CXDialog* dialog, int task);
+void SetObjectFoundOf(CXDialog* dialog, const std::string& name);

@@ -1,5 +1,5 @@
 // How world objects show task progress outside the scene: the in-game
-// controller's notepad particle and add animation, and the font of a done
+// controller's notepad particle and its add and close animations, and the font of a done
 // entry of the toolbar's game list. Each does nothing until its owner
 // installs it.
 #pragma once
@@ -12,6 +12,8 @@ struct TTaskDisplayHooks {
   // CGameController::StartNotepadParticle and PlayNotepadAddAnimation.
   void (*start_notepad_particle)() = nullptr;
   void (*play_notepad_add_animation)() = nullptr;
+  // CGameController::PlayNotepadOpenAnimation, when the notepad closes.
+  void (*play_notepad_open_animation)() = nullptr;
   // Gives the list's item of that text the font of the list template's
   // "text_template" child ("font_name").
   void (*set_list_item_template_font)(CBaseGui& list, const std::u16string& item_text) = nullptr;

@@ -236,10 +236,9 @@ void CWorldObject::NextState() {
   if (TStateHidingObjDesc* now = StateAt(current_state)) {
     if (now->loop_sound) PlaySoundFx(now->sound_fx, true, &loop_sound_channel);
     // -1, the reader's default, names no group.
-    if (now->delete_task >= 0 && g_WorldDialogHooks.removeObjectGroup)
-      g_WorldDialogHooks.removeObjectGroup(now->delete_task);
-    if (now->add_task >= 0 && g_WorldDialogHooks.addObjectGroup)
-      g_WorldDialogHooks.addObjectGroup(now->add_task);
+    if (now->delete_task >= 0 && g_WorldDialogHooks.removeTask)
+      g_WorldDialogHooks.removeTask(now->delete_task);
+    if (now->add_task >= 0 && g_WorldDialogHooks.addTask) g_WorldDialogHooks.addTask(now->add_task);
   }
   primary_look = true;
 }

@@ -78,6 +78,8 @@ Bytes ReadFile(const fs::path& path) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string Text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
 // The record written by its binding under the root, as a description file.
 template <class T>
 std::string RecordText(const char* root, const T& record) {
@@ -436,11 +438,11 @@ void GameParams(const fs::path& source) {
   }
 }
 
-std::string Text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
 // The story dialogs' bundled files: every location's conversations, the
-// title card's layout and the global object card, each under its reader's
-// selector.
+// title card's layout, the global object card, the notepad's three files,
+// the help pages, the guide's pictures and the object notes, each under its
+// reader's selector.
 void DialogFiles(const fs::path& source) {
   const fs::path data = source / "data/Data";
   std::error_code error;
@@ -452,6 +454,20 @@ void DialogFiles(const fs::path& source) {
   Put("dialog_files", "title.xml", Text(ReadFile(data / "Scripts/Game/title.xml")), uint8_t(2));
   Put("dialog_files", "card.xml", Text(ReadFile(data / "Scripts/Global_Object/Global_Object.xml")),
       uint8_t(4));
+  const std::pair<const char*, uint8_t> books[] = {{"Scripts/Notepad/pages.xml", 6},
+                                                   {"Scripts/Notepad/task.xml", 8},
+                                                   {"Scripts/Notepad/object.xml", 10},
+                                                   {"Scripts/Help/pages.xml", 12},
+                                                   {"Scripts/StrategyGuide/pictures.xml", 14}};
+  for (const auto& [file, selector] : books)
+    Put("dialog_files",
+        fs::path(file).parent_path().filename().string() + "-" + fs::path(file).filename().string(),
+        Text(ReadFile(data / file)), selector);
+  for (fs::recursive_directory_iterator it(data / "Scripts/Notes", error), end; !error && it != end;
+       it.increment(error))
+    if (it->path().extension() == ".xml")
+      Put("dialog_files", "note-" + it->path().filename().string(), Text(ReadFile(it->path())),
+          uint8_t(16));
 }
 
 // Player folders: players with their .prf and .save, options.cfg, copies in

@@ -1,14 +1,19 @@
 // The story dialogs' own file readers. The first byte picks the reader: the
 // conversation file (from the file system module, or from disk with an odd
-// selector), the title card's layout with the wrap of its own text, or the
-// global object card; the rest is the file.
+// selector), the title card's layout with the wrap of its own text, the
+// global object card, the notepad's pages, tasks (with the task pages over
+// the shown tasks the text also reads as) and objects (with the found flags),
+// the help pages, the strategy guide's pictures or an object note; the rest
+// is the file.
 #include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
 
+#include "dialogs/BookFiles.h"
 #include "dialogs/DialogsDialog.h"
 #include "dialogs/GlobalObjectDialog.h"
+#include "dialogs/HintObjectDialog.h"
 #include "dialogs/TitleLayout.h"
 #include "engine/XmlText.h"
 #include "platform/files/DataRoot.h"
@@ -51,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::remove(FuzzFolder() / kPath);
   if (onDisk) WriteFuzzFile(kPath, std::span<const uint8_t>(input.rest, input.restSize));
   const VfsFileReader& vfs = onDisk ? kNone : kServe;
-  switch ((input.selector >> 1) % 3) {
+  switch ((input.selector >> 1) % 9) {
     case 0: {
       TPersDialogs record;
       if (ReadConversationFile(kPath, &record, vfs)) {
@@ -73,9 +78,68 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       static_cast<void>(WrapTitleText(g_File, input.selector % 7));
       break;
     }
-    default: {
+    case 2: {
       TGlobalObjectStr card;
       static_cast<void>(ReadGlobalObjectCard(kPath, &card, vfs));
+      break;
+    }
+    case 3:
+    case 6: {
+      TBookPagesFile pages;
+      if (ReadBookPages(kPath, g_File.c_str(), pages)) {
+        size_t names = pages.resources.size();
+        for (const std::string& name : pages.names) names += name.size();
+        static_cast<void>(names);
+      }
+      break;
+    }
+    case 4: {
+      TNotepadTasksFile tasks;
+      if (ReadNotepadTasks(g_File.c_str(), tasks)) {
+        // Every page forward, then back, as the buttons walk them.
+        const std::vector<int> shown = ParseTaskText(g_File);
+        const int column = tasks.simbol_column;
+        std::vector<int> starts = {0};
+        for (int end = TaskPageEnd(tasks.tasks, shown, 0, column); end < int(shown.size());
+             end = TaskPageEnd(tasks.tasks, shown, end, column))
+          starts.push_back(end);
+        for (int first = starts.back(); first > 0;)
+          first = PrevTaskPageStart(tasks.tasks, shown, first, column);
+        static_cast<void>(TaskLinesFrom(tasks.tasks, shown, 0));
+        static_cast<void>(FormatTaskText(shown));
+      }
+      break;
+    }
+    case 5: {
+      TNotepadObjectsFile objects;
+      if (ReadNotepadObjects(g_File.c_str(), objects)) {
+        size_t count = 0;
+        for (const auto& page : objects.pages) count += page.size();
+        const std::vector<bool> found = ParseFoundText(g_File, std::vector<bool>(count, false));
+        static_cast<void>(FormatFoundText(found));
+      }
+      break;
+    }
+    case 7: {
+      TGuidePicturesFile guide;
+      if (ReadGuidePictures(g_File.c_str(), guide)) {
+        size_t names = 0;
+        for (const TGuideEntryNames& entry : guide.entries)
+          names += entry.picture.size() + entry.caption.size();
+        static_cast<void>(names);
+      }
+      break;
+    }
+    default: {
+      TDialogHintObj note;
+      if (ReadObjectNote(kPath, note, vfs)) {
+        const THintObjChoice choice = note.Dialog.Pick(
+            [](std::string_view name) { return !name.empty(); },
+            [&](int low, int high) {
+              return high > low ? low + int(input.selector) % (high - low + 1) : low;
+            });
+        static_cast<void>(choice);
+      }
     }
   }
   return 0;

@@ -302,3 +302,37 @@ TEST(DataCheck, HiddenObjectGameFaultsAreNamed) {
     EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos) << Describe(problems);
   }
 }
+
+// The books: a task taller than a page, a state's task the task file does not
+// have, a notepad sprite and a guide caption that are not in their scripts.
+TEST(DataCheck, NotepadAndBookFaultsAreNamed) {
+  const CDataCopy copy;
+  const char* tasks = "Data/Scripts/Notepad/task.xml";
+  ASSERT_TRUE(copy.Replace(tasks, "<simbol_column>11<", "<simbol_column>1<"));
+  ASSERT_TRUE(copy.Replace("Data/Maps/village/Objects/chest.xml", "<add_task>2<", "<add_task>9<"));
+  ASSERT_TRUE(
+      copy.Replace("Data/Scripts/Notepad/pages.xml", "<name>spt_sketch3<", "<name>spt_skecth3<"));
+  ASSERT_TRUE(copy.Replace("Data/Scripts/StrategyGuide/pictures.xml", "<text>spt_guide_caption2<",
+                           "<text>spt_guide_captoin2<"));
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  const struct {
+    const char* file;
+    const char* element;
+    const char* words;
+  } expected[] = {
+      {tasks, "task 0", "taller than a page"},
+      {tasks, "task 1", "taller than a page"},
+      {tasks, "task 4", "taller than a page"},
+      {"Data/Maps/village/Objects/chest.xml", "state 1 <add_task>", "task 9 is not a task"},
+      {"Data/Scripts/Notepad/pages.xml", "page \"spt_skecth3\"", "no sprite \"spt_skecth3\""},
+      {"Data/Scripts/StrategyGuide/pictures.xml", "picture <text>",
+       "no sprite \"spt_guide_captoin2\""},
+  };
+  ASSERT_EQ(problems.size(), std::size(expected)) << Describe(problems);
+  for (size_t i = 0; i < problems.size(); ++i) {
+    EXPECT_EQ(problems[i].file, expected[i].file) << Describe(problems);
+    EXPECT_EQ(problems[i].element, expected[i].element) << Describe(problems);
+    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos) << Describe(problems);
+  }
+}

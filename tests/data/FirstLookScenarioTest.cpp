@@ -16,6 +16,7 @@
 #include "app/SceneManager.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
+#include "dialogs/HelpDialog.h"
 #include "engine/BitmapFont.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -93,15 +94,24 @@ TEST_F(FirstLook, TheIntroShowsOneCaptionAtATime) {
   EXPECT_EQ(overlap, "");
 }
 
-// Main menu, Help: every line of the help text lies inside the panel's
-// inner frame, and every line fits the text's height, so none is cut off.
-TEST_F(FirstLook, TheHelpTextWrapsInsideItsFrame) {
-  constexpr float kFrameMargin = 24.0f;  // the panel's border and its inner frame
+// Main menu, Help: the help book opens on its first page with only the
+// forward arrow, the arrow turns the pages to the last (where only the back
+// arrow shows), and the clasp closes the book.
+TEST_F(FirstLook, TheHelpBookTurnsItsPages) {
   CScript* self = nullptr;
   int frame = 0;
-  std::vector<std::u16string> lines;
-  float left = 1e9f, right = -1e9f, textHeight = 0.0f, roomHeight = 0.0f;
-  float panelLeft = 0.0f, panelRight = 0.0f;
+  int pages = 0;
+  std::vector<int> seen;
+  const auto help = [] { return dynamic_cast<CHelpDialog*>(Control(GL_MAIN_MENU, "help_global")); };
+  const auto click = [&](const char* child) {
+    const engVector at = Child(GL_MAIN_MENU, "help_global", child)->GetCenter();
+    self->Click(at.x, at.y, frame);
+  };
+  // The next page once the arrow shows and the last turn's fade is over.
+  const auto turned = [&] {
+    return ChildShown(GL_MAIN_MENU, "help_global", "button_prev") &&
+           help()->GetFadeLevel() == 0.0f && help()->GetPage() == int(seen.size());
+  };
   CScript script({
       {"main menu",
        [&] {
@@ -112,49 +122,37 @@ TEST_F(FirstLook, TheHelpTextWrapsInsideItsFrame) {
          const engVector at = Control(GL_MAIN_MENU, "Help")->GetCenter();
          self->Click(at.x, at.y, frame);
        }},
-      {"help", [] { return ChildShown(GL_MAIN_MENU, "help_global", "ok"); },
+      {"first page", [&] { return ChildShown(GL_MAIN_MENU, "help_global", "button_next"); },
        [&] {
-         auto* text = dynamic_cast<CText*>(Child(GL_MAIN_MENU, "help_global", "message"));
-         CBaseGui* panel = Child(GL_MAIN_MENU, "help_global", "panel");
-         ASSERT_NE(text, nullptr);
-         ASSERT_NE(panel, nullptr);
-         engBitmapFont* font = text->GetFont();
-         ASSERT_NE(font, nullptr);
-         if (auto* rich = dynamic_cast<CRichText*>(text))
-           lines = rich->GetLines();
-         else
-           lines = {text->GetText()};
-         // Where the lines are drawn (as CText::DrawLineAt places them).
-         const TGuiRect box = text->GetTextRect();
-         const float x = text->GetPos().x + float(box.left);
-         for (const std::u16string& line : lines) {
-           // Aligned as a whole, trailing blanks too; the letters end before them.
-           const float width = font->GetTextWidth(line, true);
-           const float start = text->GetAlign() == 2   ? x + (float(box.width) - width) * 0.5f
-                               : text->GetAlign() == 1 ? x + float(box.width) - width
-                                                       : x;
-           const std::u16string_view letters(line.data(), line.find_last_not_of(u' ') + 1);
-           left = std::min(left, start);
-           right = std::max(right, start + font->GetTextWidth(letters, true));
-         }
-         textHeight = font->height * float(lines.size());
-         roomHeight = float(box.height);
-         panelLeft = panel->GetPos().x;
-         panelRight = panelLeft + float(panel->GetRect().width);
-         const engVector at = Child(GL_MAIN_MENU, "help_global", "ok")->GetCenter();
-         self->Click(at.x, at.y, frame);
+         pages = help()->GetPageCount();
+         seen.push_back(help()->GetPage());
+         EXPECT_FALSE(ChildShown(GL_MAIN_MENU, "help_global", "button_prev"));
+         click("button_next");
        }},
-      // One click on OK closes it.
+      {"second page", turned,
+       [&] {
+         seen.push_back(help()->GetPage());
+         click("button_next");
+       }},
+      {"third page", turned,
+       [&] {
+         seen.push_back(help()->GetPage());
+         click("button_next");
+       }},
+      {"last page", turned,
+       [&] {
+         seen.push_back(help()->GetPage());
+         EXPECT_FALSE(ChildShown(GL_MAIN_MENU, "help_global", "button_next"));
+         click("ok");
+       }},
       {"help closed", [] { return !Shown(GL_MAIN_MENU, "help_global"); }, [] { RequestQuit(); }},
   });
   self = &script;
   options.frameObserver = script.Observer(frame);
   EXPECT_EQ(RunGame(options), 0);
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_GE(left, panelLeft + kFrameMargin);
-  EXPECT_LE(right, panelRight - kFrameMargin);
-  EXPECT_LE(textHeight, roomHeight) << lines.size() << " lines";
+  EXPECT_EQ(pages, 4);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
 }
 
 // A first start makes the default player: the plaque shows its name and the

@@ -325,7 +325,7 @@ class SpriteTaskTest : public SpriteObjectTest {
   }
 };
 
-TEST_F(SpriteTaskTest, NextStateMovesTheNotepadGroupsOfTheNewState) {
+TEST_F(SpriteTaskTest, NextStateMovesTheNotepadTasksOfTheNewState) {
   desc.states.resize(3);
   desc.states[1].add_task = 5;
   desc.states[2].delete_task = 5;
@@ -338,11 +338,11 @@ TEST_F(SpriteTaskTest, NextStateMovesTheNotepadGroupsOfTheNewState) {
   ASSERT_NE(notepad, nullptr);
   object.SetState(0);
   object.NextState();
-  EXPECT_EQ(notepad->GetObjectGroups(), std::vector<int>{5});
+  EXPECT_EQ(notepad->GetShownTasks(), std::vector<int>{5});
   object.NextState();
-  EXPECT_EQ(notepad->GetObjectGroups(), std::vector<int>{7});
+  EXPECT_EQ(notepad->GetShownTasks(), std::vector<int>{7});
   object.NextState();  // past the last state: no change
-  EXPECT_EQ(notepad->GetObjectGroups(), std::vector<int>{7});
+  EXPECT_EQ(notepad->GetShownTasks(), std::vector<int>{7});
 }
 
 TEST_F(SpriteTaskTest, LeavingALinkedStateMarksTheGameListEntry) {

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/BookFiles.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/DialogsDialog.h"
 #include "dialogs/GlobalObjectDialog.h"
@@ -132,6 +133,9 @@ class CDataChecker {
     CheckTutorials();
     CheckTitleLayout();
     CheckGlobalObjectCard();
+    CheckNotepad();
+    CheckBookPages(kHelpPagesFile);
+    CheckGuidePictures();
     return std::move(m_Problems);
   }
 
@@ -820,6 +824,10 @@ class CDataChecker {
       for (size_t i = 0; i < desc.states.size(); ++i) {
         const TStateHidingObjDesc& state = desc.states[i];
         const std::string element = "state " + std::to_string(i + 1);
+        if (state.add_task >= 0)
+          m_TaskRefs.push_back({path, element + " <add_task>", state.add_task});
+        if (state.delete_task >= 0)
+          m_TaskRefs.push_back({path, element + " <delete_task>", state.delete_task});
         NeedObjectImage(*set, script, path, element + " <sprite>", state.sprite);
         NeedObjectImage(*set, script, path, element + " <over_sprite>", state.over_sprite);
         NeedObjectImage(*set, script, path, element + " <sprite_effect>", state.sprite_effect);
@@ -1341,6 +1349,97 @@ class CDataChecker {
         Problem(file, element, "is not a part of any global object");
     }
   }
+
+  // The notepad: its three files, the resource script the objects (else the
+  // pages) name, every page and sub-object sprite, the task font, no task
+  // taller than a page, and every state's task a task of the file.
+  void CheckNotepad() {
+    TNotepadTasksFile tasks;
+    const std::vector<uint8_t> taskBytes = Read(kNotepadTasksFile);
+    if (!ReadNotepadTasks(std::string(taskBytes.begin(), taskBytes.end()).c_str(), tasks)) {
+      Problem(kNotepadTasksFile, "tasks", "missing, or without \"font\"");
+    } else {
+      engBitmapFont font(tasks.font.c_str());
+      if (!IsFile(tasks.font) || font.height <= 0.0f || !font.GetTexture())
+        Problem(kNotepadTasksFile, "font \"" + tasks.font + "\"", "does not load");
+      if (tasks.simbol_column <= 0)
+        Problem(kNotepadTasksFile, "simbol_column", "a page must hold at least one line");
+      for (size_t i = 0; i < tasks.tasks.size(); ++i) {
+        const std::string element = "task " + std::to_string(i);
+        if (tasks.tasks[i].empty()) Problem(kNotepadTasksFile, element, "has no line");
+        if (int(tasks.tasks[i].size()) > tasks.simbol_column)
+          Problem(kNotepadTasksFile, element, "is taller than a page (simbol_column)");
+      }
+    }
+    for (const TTaskRef& ref : m_TaskRefs)
+      if (ref.task >= int(tasks.tasks.size()))
+        Problem(ref.file, ref.element,
+                "task " + std::to_string(ref.task) + " is not a task of " + kNotepadTasksFile);
+    TNotepadObjectsFile objects;
+    const std::vector<uint8_t> objectBytes = Read(kNotepadObjectsFile);
+    engResourceSet* set = nullptr;
+    std::string script;
+    if (!ReadNotepadObjects(std::string(objectBytes.begin(), objectBytes.end()).c_str(), objects)) {
+      Problem(kNotepadObjectsFile, "objects", "missing, or without \"resources\"");
+    } else {
+      script = objects.resources;
+      set = Script(kNotepadObjectsFile, "resources", script);
+      for (size_t page = 0; page < objects.pages.size(); ++page)
+        for (const TNotepadObjectEntry& entry : objects.pages[page]) {
+          const std::string element =
+              "object " + std::to_string(page) + " subobject \"" + entry.name + "\"";
+          if (entry.name.empty()) Problem(kNotepadObjectsFile, element, "has no name");
+          if (!set) continue;
+          NeedSprite(*set, script, kNotepadObjectsFile, element + " <sprite_visible>",
+                     entry.sprite_visible);
+          if (!entry.sprite_invisible.empty())
+            NeedSprite(*set, script, kNotepadObjectsFile, element + " <sprite_invisible>",
+                       entry.sprite_invisible);
+        }
+    }
+    CheckBookPages(kNotepadPagesFile, set, script);
+  }
+
+  // A picture book's pages: its resource script (or the one given) and a
+  // sprite for every page.
+  void CheckBookPages(const char* file, engResourceSet* set = nullptr, std::string script = {}) {
+    TBookPagesFile pages;
+    const std::vector<uint8_t> bytes = Read(file);
+    if (!ReadBookPages(file, std::string(bytes.begin(), bytes.end()).c_str(), pages)) {
+      Problem(file, "pages", "missing or not a pages file");
+      return;
+    }
+    if (!set) {
+      script = pages.resources;
+      set = Script(file, "resources", script);
+    }
+    if (!set) return;
+    if (pages.names.empty()) Problem(file, "pages", "has no page");
+    for (const std::string& name : pages.names)
+      NeedSprite(*set, script, file, "page \"" + name + "\"", name);
+  }
+
+  void CheckGuidePictures() {
+    TGuidePicturesFile guide;
+    const std::vector<uint8_t> bytes = Read(kGuidePicturesFile);
+    if (!ReadGuidePictures(std::string(bytes.begin(), bytes.end()).c_str(), guide)) {
+      Problem(kGuidePicturesFile, "pictures", "missing, or without \"resources\"");
+      return;
+    }
+    engResourceSet* set = Script(kGuidePicturesFile, "resources", guide.resources);
+    if (!set) return;
+    if (guide.entries.empty()) Problem(kGuidePicturesFile, "pictures", "has no picture");
+    for (const TGuideEntryNames& entry : guide.entries) {
+      NeedSprite(*set, guide.resources, kGuidePicturesFile, "picture <name>", entry.picture);
+      NeedSprite(*set, guide.resources, kGuidePicturesFile, "picture <text>", entry.caption);
+    }
+  }
+
+  struct TTaskRef {
+    std::string file, element;
+    int task;
+  };
+  std::vector<TTaskRef> m_TaskRefs;
 
   PathResolver m_Files;
   std::vector<TDataProblem> m_Problems;

@@ -184,8 +184,7 @@ void CGameController::ShowHintObjectDialog(const std::string& path) {
   if (!dialog || path.empty()) return;
   // The path comes from the game record: only a name below the data root.
   if (!ResourceNameKey(path)) return;
-  dialog->ShowObjectDescription(path);
-  dialog->Show();
+  if (dialog->ShowObjectDescription(path)) dialog->Show();
 }
 
 void CGameController::OnMenuToMainMenu(void*, void* context) {
@@ -256,6 +255,8 @@ void CGameController::OpenNotepad() {
     }
   }
   CloseOk("hint_obj_dialog");
+  // Opened from the HUD: its clasp closes it again.
+  notepad->notepad_button = true;
   notepad->Show();
 }
 
@@ -404,6 +405,9 @@ const bool kNotepadHooksInstalled = [] {
   };
   g_TaskDisplayHooks.play_notepad_add_animation = [] {
     if (g_GameController) g_GameController->PlayNotepadAddAnimation();
+  };
+  g_TaskDisplayHooks.play_notepad_open_animation = [] {
+    if (g_GameController) g_GameController->PlayNotepadOpenAnimation();
   };
   return true;
 }();

@@ -195,6 +195,13 @@ TEST_F(CallbackHarness, HintButtonWaitsForTheSplashAndShowsTheWindowsHintDialog)
   TGame level, rec;
   rec.n = 4;
   rec.hint_dialog = "Scripts/Hints/door.xml";
+  kit.AddFile(rec.hint_dialog,
+              std::string("<Desc><Resources>") + GuiTestKit::kResources +
+                  "</Resources><Dialog><Sprite_Back>spt_64x32</Sprite_Back><first_position><x>0"
+                  "</x><y>0</y></first_position><view_position><x>0</x><y>0</y></view_position>"
+                  "<interpolate_coeff>1</interpolate_coeff><time_view>2</time_view>"
+                  "<text_position><x>0</x><y>0</y></text_position><width_text>10</width_text>"
+                  "<height_text>10</height_text><list_text/></Dialog></Desc>");
   rec.path_inside = "inside.xml";  // state -1: the game's own view shows
   window.SetGameDesc(&rec);
   rec.window_game = &window;
@@ -204,12 +211,14 @@ TEST_F(CallbackHarness, HintButtonWaitsForTheSplashAndShowsTheWindowsHintDialog)
   EXPECT_FLOAT_EQ(g_HintCharge, 0.0f);
   auto* dialog = dynamic_cast<CHintObjectDialog*>(Find("hint_obj_dialog"));
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->shown_descriptions, std::vector<std::string>{"Scripts/Hints/door.xml"});
+  EXPECT_TRUE(dialog->IsVisible());
+  EXPECT_EQ(dialog->GetDescription().Resources, GuiTestKit::kResources);
   EXPECT_EQ(window.hints, 0);
 
   // A path leaving the data root is not shown.
+  dialog->Close(true);
   controller.ShowHintObjectDialog("../../etc/passwd");
-  EXPECT_EQ(dialog->shown_descriptions.size(), 1u);
+  EXPECT_FALSE(dialog->IsVisible());
 }
 
 TEST_F(CallbackHarness, RewardClickClosesAndFliesTheKnownItems) {

@@ -158,10 +158,14 @@ TEST_F(ControllerFrameSteps, TheOpeningAnimationsEndReleasesAWaitingNotepad) {
 // With the developer switch, F6 gives the profile every page the notepad
 // has, each once.
 TEST_F(ControllerFrameSteps, DeveloperF6AddsTheNotepadsMissingPages) {
+  kit.AddFile("Data/Scripts/Notepad/pages.xml",
+              std::string("<pages><resources>") + GuiTestKit::kResources +
+                  "</resources><page><name>spt_4x4</name></page><page><name>spt_64x32</name>"
+                  "</page><page><name>spt_100x50</name></page></pages>");
   LoadLayer("", Control("Dialog", "notepad_dialog", "<class_name>CGlobalHelpDialog</class_name>"));
   auto* notepad = dynamic_cast<CGlobalHelpDialog*>(Layer2("notepad_dialog"));
   ASSERT_NE(notepad, nullptr);
-  notepad->page_count = 3;
+  ASSERT_EQ(notepad->GetPageCount(), 3);
   Profile().notepad_pages = {1};
   kit.Engine().input.wentDown = {kKeyF6};
   controller.Update(0.01f);

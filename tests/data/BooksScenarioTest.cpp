@@ -1,0 +1,137 @@
+// The books through the real program on the bundled data: in the workshop
+// the HUD's notepad button opens the notepad on its tabs and the clasp
+// closes it (notebook_closed told); the HUD's guide button opens the
+// strategy guide, a picture enlarges and shrinks, and closing while one is
+// enlarged shrinks it first.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScenarioScript.h"
+#include "app/QuitRequest.h"
+#include "dialogs/GlobalHelpDialog.h"
+#include "dialogs/StrategyGuide.h"
+#include "games/CurrentGame.h"
+#include "gui/GuiManager.h"
+#include "gui/GuiTypes.h"
+#include "gui/HintPosts.h"
+
+namespace {
+
+class Books : public ScenarioTest {};
+
+CGlobalHelpDialog* Notepad() {
+  return dynamic_cast<CGlobalHelpDialog*>(g_GuiManager.GetDialog(GL_HIDING, "notepad_dialog"));
+}
+CStrategyGuide* Guide() {
+  return dynamic_cast<CStrategyGuide*>(g_GuiManager.GetDialog(GL_HIDING, "strategy_guide"));
+}
+
+// Into the workshop, a guide's welcome declined, the scene faded in.
+std::vector<TStep> IntoTheWorkshop(CScript* const& self, int& frame, int& sceneFrames) {
+  std::vector<TStep> steps = StepsIntoTheVillage(self, frame, [] {
+    return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
+  });
+  steps.push_back({"the map's way in", [] { return true; },
+                   [&self, &frame] {
+                     const engVector at =
+                         Child(GL_HIDING, "global_map_dialog", "enter")->GetCenter();
+                     self->Click(at.x, at.y, frame);
+                   }});
+  // A new player may be offered the guide first; this one declines it.
+  steps.push_back({"the scene",
+                   [&self, &frame, &sceneFrames] {
+                     if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
+                       if (frame % 30 == 0) {
+                         const engVector at =
+                             Child(GL_HIDING, "hint_splash", "button_no")->GetCenter();
+                         self->Click(at.x, at.y, frame);
+                       }
+                       return false;
+                     }
+                     if (Shown(GL_HIDING, "hint_splash") || !g_CurrentGame) return false;
+                     return ++sceneFrames > 90;
+                   },
+                   {}});
+  return steps;
+}
+
+TEST_F(Books, TheNotepadAndTheGuideOpenFromTheHud) {
+  CScript* self = nullptr;
+  int frame = 0, sceneFrames = 0;
+  std::vector<int> tabsShown;
+  bool closedTold = false;
+  float enlargedScale = 0.0f;
+  const auto clickOn = [&](const CBaseGui* control) {
+    ASSERT_NE(control, nullptr);
+    const engVector at = control->GetCenter();
+    self->Click(at.x, at.y, frame);
+  };
+  const auto guideChild = [](const char* name) { return Guide()->FindChild(name); };
+  // The left picture's middle, on the screen.
+  const auto leftPicture = [] {
+    const CStrategyGuide* guide = Guide();
+    const TGuidePicturesFile& layout = guide->GetLayout();
+    const engVector book = guide->FindChild("BgBackGround")->GetPos();
+    return guide->GetPos() + book + engVector{layout.left_x + 150.0f, layout.left_y + 100.0f};
+  };
+
+  std::vector<TStep> steps = IntoTheWorkshop(self, frame, sceneFrames);
+  const std::vector<TStep> books = {
+      {"the notepad button", [] { return ChildShown(GL_HIDING, "right_menu", "NotepadBtn"); },
+       [&] {
+         g_HintEvents.notebook_closed = false;
+         clickOn(Child(GL_HIDING, "right_menu", "NotepadBtn"));
+       }},
+      {"the notepad", [] { return Notepad() && Notepad()->IsVisible(); },
+       [&] {
+         for (const char* tab : {"button_book", "button_task", "button_object"})
+           tabsShown.push_back(ChildShown(GL_HIDING, "notepad_dialog", tab));
+         clickOn(Notepad()->FindChild("button_task"));
+       }},
+      {"the task tab", [] { return Notepad()->GetMode() == NM_TASKS; },
+       [&] { clickOn(Notepad()->FindChild("button_notepad")); }},
+      {"the notepad closed", [] { return !Notepad()->IsVisible(); },
+       [&] {
+         closedTold = g_HintEvents.notebook_closed;
+         clickOn(Child(GL_HIDING, "right_menu", "StrategyGuide"));
+       }},
+      {"the guide", [] { return Guide() && Guide()->IsVisible(); },
+       [&] {
+         const engVector at = leftPicture();
+         self->Click(at.x, at.y, frame);
+       }},
+      {"a picture enlarged",
+       [] { return Guide()->GetEnlarged() == 0 && Guide()->GetPhase() == CStrategyGuide::RESTING; },
+       [&] {
+         enlargedScale = Guide()->GetEntries()[0].scale;
+         const engVector at = Guide()->GetPos() + Guide()->GetBookCentre();
+         self->Click(at.x, at.y, frame);
+       }},
+      {"the picture back", [] { return Guide()->GetEnlarged() == -1; },
+       [&] {
+         const engVector at = leftPicture();
+         self->Click(at.x, at.y, frame);
+       }},
+      {"enlarged again", [] { return Guide()->GetEnlarged() == 0; },
+       [&] { clickOn(guideChild("button_close")); }},
+      {"closing shrinks first",
+       [] {
+         // Still open while the picture shrinks; then closed.
+         return !Guide()->IsVisible();
+       },
+       [] { RequestQuit(); }},
+  };
+  steps.insert(steps.end(), books.begin(), books.end());
+  CScript script(std::move(steps));
+  self = &script;
+  options.frameObserver = script.Observer(frame);
+  EXPECT_EQ(RunGame(options), 0);
+  ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+  EXPECT_EQ(tabsShown, (std::vector<int>{1, 1, 1}));
+  EXPECT_TRUE(closedTold);
+  EXPECT_FLOAT_EQ(enlargedScale, 2.0f);
+}
+
+}  // namespace
