@@ -4,36 +4,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 
+#include "dialogs/LayoutFields.h"
 #include "engine/XmlText.h"
 
 namespace {
 
-const char* ChildText(const TiXmlElement& parent, const char* name) {
-  const TiXmlElement* child = parent.FirstChildElement(name);
-  if (!child) return nullptr;
-  const char* text = child->GetText();
-  return text ? text : "";
-}
-
 void ReadString(const TiXmlElement& parent, const char* name, std::string& out) {
-  if (const char* text = ChildText(parent, name)) out = text;
-}
-
-void ReadFloat(const TiXmlElement& parent, const char* name, float& out) {
-  if (const char* text = ChildText(parent, name)) {
-    const double value = std::strtod(text, nullptr);
-    // Positions stay far inside what a float and the screen can hold.
-    out = value > 1e6 ? 1e6f : value < -1e6 ? -1e6f : float(value);
-  }
-}
-
-void ReadCount(const TiXmlElement& parent, const char* name, int& out) {
-  if (const char* text = ChildText(parent, name)) {
-    const double value = std::strtod(text, nullptr);
-    out = value > kMaxBookCount ? kMaxBookCount : value < 0.0 ? 0 : int(value);
-  }
+  if (const char* text = LayoutChildText(parent, name)) out = text;
 }
 
 const TiXmlElement* Root(TiXmlDocument& document, const char* name, const char* text,
@@ -58,7 +36,7 @@ bool ReadBookPages(const char* name, const char* text, TBookPagesFile& out) {
   ReadString(*root, "resources", out.resources);
   for (const TiXmlElement* page = root->FirstChildElement("page"); page;
        page = page->NextSiblingElement("page"))
-    if (const char* sprite = ChildText(*page, "name")) out.names.emplace_back(sprite);
+    if (const char* sprite = LayoutChildText(*page, "name")) out.names.emplace_back(sprite);
   return true;
 }
 
@@ -66,13 +44,13 @@ bool ReadNotepadTasks(const char* text, TNotepadTasksFile& out) {
   TiXmlDocument document;
   const TiXmlElement* root = Root(document, kNotepadTasksFile, text, "tasks");
   if (!root) return false;
-  const char* font = ChildText(*root, "font");
+  const char* font = LayoutChildText(*root, "font");
   if (!font) return false;
   out.font = font;
-  ReadFloat(*root, "coord_x", out.coord_x);
-  ReadFloat(*root, "coord_y", out.coord_y);
-  ReadCount(*root, "simbol_column", out.simbol_column);
-  ReadCount(*root, "indent", out.indent);
+  ReadLayoutFloat(*root, "coord_x", out.coord_x);
+  ReadLayoutFloat(*root, "coord_y", out.coord_y);
+  ReadLayoutCount(*root, "simbol_column", out.simbol_column);
+  ReadLayoutCount(*root, "indent", out.indent);
   for (const TiXmlElement* task = root->FirstChildElement("task"); task;
        task = task->NextSiblingElement("task")) {
     TNotepadTask& lines = out.tasks.emplace_back();
@@ -87,7 +65,7 @@ bool ReadNotepadObjects(const char* text, TNotepadObjectsFile& out) {
   TiXmlDocument document;
   const TiXmlElement* root = Root(document, kNotepadObjectsFile, text, "objects");
   if (!root) return false;
-  const char* resources = ChildText(*root, "resources");
+  const char* resources = LayoutChildText(*root, "resources");
   if (!resources) return false;
   out.resources = resources;
   for (const TiXmlElement* object = root->FirstChildElement("object"); object;
@@ -99,8 +77,8 @@ bool ReadNotepadObjects(const char* text, TNotepadObjectsFile& out) {
       ReadString(*sub, "name", entry.name);
       ReadString(*sub, "sprite_visible", entry.sprite_visible);
       ReadString(*sub, "sprite_invisible", entry.sprite_invisible);
-      ReadFloat(*sub, "x", entry.x);
-      ReadFloat(*sub, "y", entry.y);
+      ReadLayoutFloat(*sub, "x", entry.x);
+      ReadLayoutFloat(*sub, "y", entry.y);
     }
   }
   return true;
@@ -110,15 +88,15 @@ bool ReadGuidePictures(const char* text, TGuidePicturesFile& out) {
   TiXmlDocument document;
   const TiXmlElement* root = Root(document, kGuidePicturesFile, text, "pictures");
   if (!root) return false;
-  const char* resources = ChildText(*root, "resources");
+  const char* resources = LayoutChildText(*root, "resources");
   if (!resources) return false;
   out.resources = resources;
-  ReadFloat(*root, "left_x", out.left_x);
-  ReadFloat(*root, "left_y", out.left_y);
+  ReadLayoutFloat(*root, "left_x", out.left_x);
+  ReadLayoutFloat(*root, "left_y", out.left_y);
   // The data's own spelling.
-  ReadFloat(*root, "rigth_x", out.right_x);
-  ReadFloat(*root, "rigth_y", out.right_y);
-  ReadFloat(*root, "dist_text", out.dist_text);
+  ReadLayoutFloat(*root, "rigth_x", out.right_x);
+  ReadLayoutFloat(*root, "rigth_y", out.right_y);
+  ReadLayoutFloat(*root, "dist_text", out.dist_text);
   for (const TiXmlElement* picture = root->FirstChildElement("picture"); picture;
        picture = picture->NextSiblingElement("picture")) {
     TGuideEntryNames entry;

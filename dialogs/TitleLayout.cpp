@@ -2,53 +2,29 @@
 
 #include <tinyxml.h>
 
-#include <cstdlib>
-
+#include "dialogs/LayoutFields.h"
 #include "engine/TextConvert.h"
 #include "engine/XmlText.h"
-
-namespace {
-
-const char* ChildText(const TiXmlElement& parent, const char* name) {
-  const TiXmlElement* child = parent.FirstChildElement(name);
-  if (!child) return nullptr;
-  const char* text = child->GetText();
-  return text ? text : "";
-}
-
-void ReadFloat(const TiXmlElement& parent, const char* name, float& out) {
-  if (const char* text = ChildText(parent, name)) out = std::strtof(text, nullptr);
-}
-
-void ReadCount(const TiXmlElement& parent, const char* name, int& out) {
-  if (const char* text = ChildText(parent, name)) {
-    // Truncated, and kept within what a line can hold.
-    const double value = std::strtod(text, nullptr);
-    out = value > 100000.0 ? 100000 : value < 0.0 ? 0 : int(value);
-  }
-}
-
-}  // namespace
 
 bool ReadTitleLayout(const char* text, TTitleLayout& layout) {
   TiXmlDocument document;
   if (!text || !ParseXmlData(kTitleLayoutFile, text, document)) return false;
   const TiXmlElement* root = document.FirstChildElement();
   if (!root || std::string_view(root->Value()) != "title") return false;
-  const char* fontTitle = ChildText(*root, "font_title");
+  const char* fontTitle = LayoutChildText(*root, "font_title");
   if (!fontTitle) return false;
   layout.font_title = fontTitle;
-  ReadFloat(*root, "title_x", layout.title_x);
-  ReadFloat(*root, "title_y", layout.title_y);
-  const char* fontText = ChildText(*root, "font_text");
+  ReadLayoutFloat(*root, "title_x", layout.title_x);
+  ReadLayoutFloat(*root, "title_y", layout.title_y);
+  const char* fontText = LayoutChildText(*root, "font_text");
   if (!fontText) return false;
   layout.font_text = fontText;
-  ReadCount(*root, "simbol_title", layout.simbol_title);
-  ReadFloat(*root, "indent_title", layout.indent_title);
-  ReadFloat(*root, "text_x", layout.text_x);
-  ReadFloat(*root, "text_y", layout.text_y);
-  ReadCount(*root, "simbol_text", layout.simbol_text);
-  ReadFloat(*root, "indent_text", layout.indent_text);
+  ReadLayoutCount(*root, "simbol_title", layout.simbol_title);
+  ReadLayoutFloat(*root, "indent_title", layout.indent_title);
+  ReadLayoutFloat(*root, "text_x", layout.text_x);
+  ReadLayoutFloat(*root, "text_y", layout.text_y);
+  ReadLayoutCount(*root, "simbol_text", layout.simbol_text);
+  ReadLayoutFloat(*root, "indent_text", layout.indent_text);
   return true;
 }
 
