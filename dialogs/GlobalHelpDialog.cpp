@@ -289,15 +289,6 @@ void CGlobalHelpDialog::Update(float dt) {
   if (notepad_particle != -1) g_ParticleManager.UpdateEmitter(dt, notepad_particle);
 }
 
-void CGlobalHelpDialog::RenderChild(const char* name) {
-  CBaseGui* child = FindChild(name);
-  if (!child) return;
-  const engVector home = child->GetPos();
-  child->PlaceAt(GetPos() + home);
-  child->Render();
-  child->PlaceAt(home);
-}
-
 void CGlobalHelpDialog::RenderTasks() {
   if (!m_Font || m_ShownTasks.empty()) return;
   // Ink on the page; the font's glyphs are white.

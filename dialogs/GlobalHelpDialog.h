@@ -101,7 +101,6 @@ class CGlobalHelpDialog : public CXDialog, public CBlackBlender {
   static void OnTaskClick(void* sender, void* context);
   static void OnObjectClick(void* sender, void* context);
   static void OnFaderCovered(void* sender, void* context);
-  void RenderChild(const char* name);
   void RenderTasks();
   std::vector<bool> FoundFlags() const;
   void Subscribe(const char* name, void (*callback)(void*, void*));

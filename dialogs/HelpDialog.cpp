@@ -91,15 +91,6 @@ void CHelpDialog::Update(float dt) {
   if (m_FadeLevel <= 0.0f) m_PreviousPage = nullptr;
 }
 
-void CHelpDialog::RenderChild(const char* name) {
-  CBaseGui* child = FindChild(name);
-  if (!child) return;
-  const engVector home = child->GetPos();
-  child->PlaceAt(GetPos() + home);
-  child->Render();
-  child->PlaceAt(home);
-}
-
 void CHelpDialog::Render() {
   RenderChild("BgBackGround");
   RenderChild("MainBackGround");

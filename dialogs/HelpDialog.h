@@ -40,7 +40,6 @@ class CHelpDialog : public CXDialog, public CBlackBlender {
   static void OnFaderCovered(void* sender, void* context);
   void ShowPage();
   void UpdateButtons();
-  void RenderChild(const char* name);
 
   std::unique_ptr<engResourceSet> m_Resources;
   std::vector<engQuadSprite*> m_Pages;

@@ -304,3 +304,12 @@ CXDialog* GetOpenSubSubLocationDialog() {
   CXDialog* top = g_ModalDialogs.back();
   return top && top->GetName() == "subsublocation_dlg" ? top : nullptr;
 }
+
+void CXDialog::RenderChild(const char* name) {
+  CBaseGui* child = FindChild(name);
+  if (!child) return;
+  const engVector home = child->GetPos();
+  child->PlaceAt(GetPos() + home);
+  child->Render();
+  child->PlaceAt(home);
+}

@@ -76,6 +76,9 @@ class CXDialog : public CBaseGui {
  protected:
   // Dialogs that grow from another size than the effect's own start.
   void SetScalePercent(float percent) { m_ScalePercent = percent; }
+  // Draws the named child offset by the dialog's place, for dialogs that
+  // draw some children themselves (under pictures of their own).
+  void RenderChild(const char* name);
 
   EDialogState m_DialogState = DS_IDLE;
 
