@@ -51,14 +51,29 @@ void CHintDialog::Close(bool ok) {
   g_GuiEventRegistry.Dispatch(GUI_CHANNEL_GAME, GME_HINT_CLOSED, this);
 }
 
+engVector CHintDialog::ViewOffset() const {
+  // A global pop-up stays on its place in the world as the camera scrolls.
+  return m_Global ? engVector(-g_ViewTransform.offsetX, g_ViewTransform.offsetY) : engVector();
+}
+
+void CHintDialog::SetBackgroundPosition(const engVector& position) {
+  m_BackPos = position;
+  PlaceAt(position);
+}
+
+void CHintDialog::Update(float dt) {
+  const engVector saved = GetPos();
+  PlaceAt(saved + ViewOffset());
+  CXDialog::Update(dt);
+  PlaceAt(saved);
+}
+
 void CHintDialog::Render() {
   if (m_RenderCountdown < kEmptyFrames) {
     ++m_RenderCountdown;
     return;
   }
-  // A global pop-up stays on its place in the world as the camera scrolls.
-  const engVector offset =
-      m_Global ? engVector(-g_ViewTransform.offsetX, g_ViewTransform.offsetY) : engVector();
+  const engVector offset = ViewOffset();
   const float scale = GetScalePercent() / 100.0f;
   const engVector origin =
       m_BackPos + engVector((1.0f - scale) * static_cast<float>(m_Rect.width) * 0.5f,
@@ -91,6 +106,9 @@ void CHintDialog::GetRect(TRECT* out) const {
 
 bool CHintDialog::ContainsPoint(float x, float y) const {
   if (!m_Background) return false;
+  const engVector view = ViewOffset();
+  x -= view.x;
+  y -= view.y;
   if (x < m_BackPos.x || y < m_BackPos.y || x >= m_BackPos.x + m_Background->width ||
       y >= m_BackPos.y + m_Background->height)
     return false;

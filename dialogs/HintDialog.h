@@ -24,6 +24,9 @@ class CHintDialog : public CXDialog {
   // Nothing without a current profile; with "ch_kill_tutorial" checked the
   // profile's hints end and GME_HINT_CLOSED is posted.
   void Close(bool ok) override;
+  // Children are hit where they are drawn: over the background, which for a
+  // global pop-up moves with the camera.
+  void Update(float dt) override;
   void Render() override;
   bool IsModeless() const override { return true; }
   // (0, 0, background width, background height); unchanged without one.
@@ -44,7 +47,8 @@ class CHintDialog : public CXDialog {
   void SetTextFont(const std::string& font);
 
   void SetBackground(engQuadSprite* sprite) { m_Background = sprite; }
-  void SetBackgroundPosition(const engVector& position) { m_BackPos = position; }
+  // The pop-up stands where its background is drawn.
+  void SetBackgroundPosition(const engVector& position);
   void SetPicture(engQuadSprite* sprite) { m_Picture = sprite; }
   void SetPictureOffset(const engVector& offset) { m_PictureOffset = offset; }
   // The arrow at rest at position, turned by rotation (radians), starting
@@ -65,6 +69,8 @@ class CHintDialog : public CXDialog {
 
  private:
   CBaseGui* TextControl() const { return m_Text; }
+  // How far a global pop-up has moved with the camera; zero otherwise.
+  engVector ViewOffset() const;
 
   bool m_Choice = false;
   bool m_Global = false;

@@ -35,8 +35,7 @@ std::vector<TStep> IntoTheWorkshop(CScript* const& self, int& frame, int& sceneF
   });
   steps.push_back({"the map's way in", [] { return true; },
                    [&self, &frame] {
-                     const engVector at =
-                         Child(GL_HIDING, "global_map_dialog", "enter")->GetCenter();
+                     const engVector at = ChildCenter(GL_HIDING, "global_map_dialog", "enter");
                      self->Click(at.x, at.y, frame);
                    }});
   // A new player may be offered the guide first; this one declines it.
@@ -44,8 +43,7 @@ std::vector<TStep> IntoTheWorkshop(CScript* const& self, int& frame, int& sceneF
                    [&self, &frame, &sceneFrames] {
                      if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
                        if (frame % 30 == 0) {
-                         const engVector at =
-                             Child(GL_HIDING, "hint_splash", "button_no")->GetCenter();
+                         const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_no");
                          self->Click(at.x, at.y, frame);
                        }
                        return false;

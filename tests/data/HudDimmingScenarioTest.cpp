@@ -34,7 +34,7 @@ TEST_F(HudDimming, TheMenuDimsTheHudWithTheScene) {
   const std::vector<TStep> pausedSteps = {
       {"global map", [] { return ChildShown(GL_HIDING, "global_map_dialog", "enter"); },
        [&] {
-         const engVector at = Child(GL_HIDING, "global_map_dialog", "enter")->GetCenter();
+         const engVector at = ChildCenter(GL_HIDING, "global_map_dialog", "enter");
          self->Click(at.x, at.y, frame);
        }},
       // The scene has faded in and nothing dims it.

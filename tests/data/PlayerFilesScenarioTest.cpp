@@ -113,7 +113,7 @@ class PlayerFilesScenario : public ScenarioTest {
            if (noticeOpen()) {
              auto* text = dynamic_cast<CText*>(Child(GL_MAIN_MENU, "notice_dialog", "message"));
              shown.notices.push_back(text ? Narrow(text->GetText()) : "<no text>");
-             const engVector at = Child(GL_MAIN_MENU, "notice_dialog", "ok")->GetCenter();
+             const engVector at = ChildCenter(GL_MAIN_MENU, "notice_dialog", "ok");
              self->Click(at.x, at.y, frame);
              closing = frame + 30;
              quietUntil = frame + 60;

@@ -1,9 +1,9 @@
 // The program started headless on the bundled data, shot at three moments: a
 // logo, the intro and the main menu. Each moment is waited for as a player
 // sees it, whatever the machine's pace: its scene is active, then shots are
-// taken until one shows it (scenes fade in); then a click or Escape moves on. The pictures are told apart by
-// their mean colour: the logo is dark and warm, the intro's night sky is
-// blue, the menu is bright.
+// taken until one shows it (scenes fade in); then a click or Escape moves on. The pictures are told
+// apart by their mean colour: the logo is dark and warm, the intro's night sky is blue, the menu is
+// bright.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <string>
 
+#include "ScenarioScript.h"
 #include "app/QuitRequest.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "platform/image/Image.h"
-#include "ScenarioScript.h"
 
 namespace {
 
@@ -92,12 +92,14 @@ TEST_F(Screenshot, TheLogoTheIntroAndTheMenuShowInTurn) {
   };
   CScript script({
       {"logo", [&] { return logo.Reached(frame); }, [&] { skipFrom = frame; }},
-      {"intro", [&] {
+      {"intro",
+       [&] {
          moveOn(GL_SPLASH);
          return intro.Reached(frame);
        },
        [&] { skipFrom = frame; }},
-      {"menu", [&] {
+      {"menu",
+       [&] {
          moveOn(GL_INTRO);
          return menu.Reached(frame);
        },

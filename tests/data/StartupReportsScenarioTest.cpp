@@ -1,9 +1,8 @@
 // What the program tells a player or developer when its start goes wrong: a
 // picture the menu needs is gone, the data folder holds no game data, a copy
 // is running already. The last two run the built program as a shell would.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -18,11 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "DataCopy.h"
+#include "ScenarioScript.h"
 #include "app/QuitRequest.h"
 #include "app/RunGame.h"
 #include "gui/GuiTypes.h"
-#include "DataCopy.h"
-#include "ScenarioScript.h"
 
 extern char** environ;
 
@@ -74,11 +73,13 @@ class StartupReports : public ScenarioTest {};
 // name and why it did not load.
 TEST_F(StartupReports, MissingMenuPicturesAreToldByName) {
   const CDataCopy copy;
-  const char* gone[] = {"Data/Gui/Authorize/menu_back.png", "Data/Gui/Authorize/Buttons/btn_play.png"};
+  const char* gone[] = {"Data/Gui/Authorize/menu_back.png",
+                        "Data/Gui/Authorize/Buttons/btn_play.png"};
   for (const char* picture : gone) ASSERT_TRUE(fs::remove(copy.Root() / picture)) << picture;
   options.dataRoot = copy.Root().string();
   int frame = 0;
-  CScript script({{"main menu", [&] {
+  CScript script({{"main menu",
+                   [&] {
                      SkipToMenu(frame);
                      return InLayer(GL_MAIN_MENU);
                    },
@@ -137,7 +138,8 @@ TEST_F(StartupReports, ASecondCopySaysSoAndExitsWithItsCode) {
   }
   ASSERT_TRUE(held) << "the first copy never held the lock";
   EXPECT_EQ(second.code, kExitAlreadyRunning) << second.output;
-  EXPECT_EQ(second.output, "The game is already running; brought the running window to the front\n");
+  EXPECT_EQ(second.output,
+            "The game is already running; brought the running window to the front\n");
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ TEST_F(TutorialRefused, NoTurnsTheGuideOffForGood) {
   steps.push_back({"the welcome", [] { return ChildShown(GL_HIDING, "hint_splash", "button_no"); },
                    [&] {
                      welcomeFrames = frame - sceneFrame;
-                     ClickOn(Child(GL_HIDING, "hint_splash", "button_no"));
+                     const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_no");
+                     self->Click(at.x, at.y, frame);
                    }});
   steps.push_back({"the welcome closed", [] { return !Shown(GL_HIDING, "hint_splash"); }, {}});
   LeaveAndQuit(steps);

@@ -59,13 +59,13 @@ TEST_F(TutorialScenario, TheGuideWelcomesNamesAFindAndTheChest) {
   const std::vector<TStep> guide = {
       {"global map", [&] { return ++mapFrames > 150; },
        [&] {
-         const engVector at = Child(GL_HIDING, "global_map_dialog", "enter")->GetCenter();
+         const engVector at = ChildCenter(GL_HIDING, "global_map_dialog", "enter");
          self->Click(at.x, at.y, frame);
        }},
       {"welcome",
        [] { return ShownStep() == 0 && ChildShown(GL_HIDING, "hint_splash", "button_yes"); },
        [&] {
-         const engVector at = Child(GL_HIDING, "hint_splash", "button_yes")->GetCenter();
+         const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_yes");
          self->Click(at.x, at.y, frame);
        }},
       // The candle is on the find list: a click on it finds it.

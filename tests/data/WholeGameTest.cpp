@@ -135,7 +135,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   int linesAtStart = 0;
   const auto clickAt = [&](const engVector& at) { self->Click(at.x, at.y, frame); };
   const auto clickChild = [&](const char* dialog, const char* name) {
-    clickAt(Child(GL_HIDING, dialog, name)->GetCenter());
+    clickAt(ChildCenter(GL_HIDING, dialog, name));
   };
   // The steps that find one object of the type: a click on its picture once
   // the scene is free, then the find counted.
@@ -174,8 +174,8 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
       {"global map", [&] { return ++mapFrames > 150; },
        [&] {
          ASSERT_TRUE(g_Engine->Screenshot_Write(mapShot.c_str()));
-         const engVector at = Child(GL_HIDING, "global_map_dialog", "enter")->GetCenter();
-         mapCentre = Child(GL_HIDING, "global_map_dialog", "panel")->GetCenter();
+         const engVector at = ChildCenter(GL_HIDING, "global_map_dialog", "enter");
+         mapCentre = ChildCenter(GL_HIDING, "global_map_dialog", "panel");
          self->Click(at.x, at.y, frame);
        }},
       // A new player is offered the guide; this one declines it.
@@ -222,7 +222,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
       {"in-game menu by Escape", [] { return ChildShown(GL_HIDING, "menu_dialog", "button_menu"); },
        [&] { self->Key(kEscape, frame); }},
       {"in-game menu closed", [] { return !Shown(GL_HIDING, "menu_dialog"); },
-       [&] { clickAt(Child(GL_HIDING, "right_menu", "ButtonMenu")->GetCenter()); }},
+       [&] { clickAt(ChildCenter(GL_HIDING, "right_menu", "ButtonMenu")); }},
       {"in-game menu", [] { return ChildShown(GL_HIDING, "menu_dialog", "button_menu"); },
        [&] { clickChild("menu_dialog", "button_menu"); }},
       // Escape in the menu asks whether to quit; Escape again takes it back.
@@ -278,11 +278,9 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   options.frameObserver = [&](int shown) {
     countTimePrompts();
     if (const CFindObject* game = Workshop(); game && game->win_wait_state == 1) plaque = true;
-    // A prompt is closed as a player closes it; its button lies where the
-    // dialog places its controls.
+    // A prompt is closed as a player closes it.
     if (Shown(GL_HIDING, "promt_dialog") && shown % 45 == 0)
-      clickAt(Control(GL_HIDING, "promt_dialog")->GetPos() +
-              Child(GL_HIDING, "promt_dialog", "ok")->GetCenter());
+      clickAt(ChildCenter(GL_HIDING, "promt_dialog", "ok"));
     run(shown);
   };
   EXPECT_EQ(RunGame(options), 0);

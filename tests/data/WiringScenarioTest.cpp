@@ -100,7 +100,7 @@ TEST_F(Wiring, EveryServiceIsMadeAdvancedDrawnAndReleased) {
   const std::vector<TStep> village = {
       {"global map", [] { return ChildShown(GL_HIDING, "global_map_dialog", "enter"); },
        [&] {
-         const engVector at = Child(GL_HIDING, "global_map_dialog", "enter")->GetCenter();
+         const engVector at = ChildCenter(GL_HIDING, "global_map_dialog", "enter");
          self->Click(at.x, at.y, frame);
        }},
       {"village", [] { return g_CurrentGame != nullptr && !HasModalDialogs(); },

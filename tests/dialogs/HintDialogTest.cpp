@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kLeftButton = 1;
+
 class HintDialogTest : public testing::Test {
  protected:
   HintDialogTest() {
@@ -80,6 +82,35 @@ TEST_F(HintDialogTest, TheFirstTwoFramesAfterShowingStayEmpty) {
   TRECT rect;
   splash->GetRect(&rect);
   EXPECT_EQ(rect, (TRECT{0, 0, 100, 50}));
+}
+
+// A player presses a button where it is drawn: over the background, not at
+// its place inside the pop-up.
+TEST_F(HintDialogTest, AButtonIsPressedWhereItIsDrawn) {
+  CHintDialog* splash = Load();
+  ASSERT_NE(splash, nullptr);
+  // The fixture's toolbar opens as a modal dialog, which would take the input.
+  g_GuiManager.HideModalDialog(
+      dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(GL_HIDING, "right_menu")));
+  engQuadSprite back = Sized("spt_100x50", 400.0f, 200.0f);
+  splash->SetBackground(&back);
+  splash->SetBackgroundPosition({300.0f, 200.0f});
+  for (const char* button : {"button_ok", "button_yes", "button_skip"})
+    splash->SetButtonShown(button, false);
+  splash->SetButtonPosition("button_no", {190.0f, 140.0f});
+  splash->SetEnabled(true);
+  splash->Show();
+  kit.ListenToAllEvents();
+  const TPostedEvent activated{GUI_CHANNEL_INTERFACE, GE_ACTIVATE, splash->FindChild("button_no")};
+  const auto clickAt = [&](float x, float y) {
+    kit.events.clear();
+    kit.RunFrame({x, y});
+    kit.RunFrame({x, y, {kLeftButton}, {}, {kLeftButton}});
+    kit.RunFrame({x, y, {}, {kLeftButton}});
+    return std::count(kit.events.begin(), kit.events.end(), activated);
+  };
+  EXPECT_EQ(clickAt(190.0f + 32.0f, 140.0f + 16.0f), 0) << "inside the pop-up's own frame";
+  EXPECT_EQ(clickAt(490.0f + 32.0f, 340.0f + 16.0f), 1) << "where the button is drawn";
 }
 
 TEST_F(HintDialogTest, TheArrowSwingsAt333TimesItsCoefficientPixelsASecond) {

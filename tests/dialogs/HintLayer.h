@@ -22,7 +22,8 @@ inline std::string HintControl(const char* type, const std::string& name, bool o
 [[nodiscard]] inline bool LoadHintLayer(
     GuiTestKit& kit, const std::vector<std::pair<std::string, bool>>& dialogs = {},
     const std::string& splashExtra = "") {
-  const std::string sprite = "<sprites><spt>spt_64x32</spt></sprites>";
+  const std::string sprite =
+      "<width>64</width><height>32</height><sprites><spt>spt_64x32</spt></sprites>";
   std::string children;
   for (const char* button : {"button_ok", "button_yes", "button_no", "button_skip"})
     children += HintControl("Button", button, true, sprite);

@@ -22,12 +22,22 @@ inline void PostWindowEvent(platEventType type, int key, float x, float y, char1
   platPostEvent(event.window, event);
 }
 
-inline CBaseGui* Control(int layer, const char* name) { return g_GuiManager.GetDialog(layer, name); }
+inline CBaseGui* Control(int layer, const char* name) {
+  return g_GuiManager.GetDialog(layer, name);
+}
 
 // A control inside a dialog, which holds its children itself.
 inline CBaseGui* Child(int layer, const char* dialog, const char* name) {
   CBaseGui* parent = Control(layer, dialog);
   return parent ? parent->FindChild(name) : nullptr;
+}
+
+// Where a player clicks the middle of a dialog's control: children stand
+// relative to their dialog.
+inline engVector ChildCenter(int layer, const char* dialog, const char* name) {
+  const CBaseGui* parent = Control(layer, dialog);
+  const CBaseGui* child = Child(layer, dialog, name);
+  return parent && child ? parent->GetPos() + child->GetCenter() : engVector();
 }
 
 // The dialog is open and its control can be pressed.
