@@ -69,6 +69,8 @@ class CPuzzleGame : public CFieldMiniGame {
   int best_bonus = 0;
   int second_best_bonus = 0;
   int no_bonus = 0;
+  // The combo of the swaps; these hide the hidden-object game's members of
+  // the same names, which count finds.
   int time_per_click = 0;
   float combo_timer = 0.0f;
   int click_score = 0;
