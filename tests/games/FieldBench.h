@@ -58,6 +58,7 @@ class FieldBench : public testing::Test {
     g_WindowOpenness = 255;
     g_WindowFinishing = false;
     g_LevelScore = 0;
+    saved_clock = g_LevelClockRunning;
     g_LevelClockRunning = [] { return true; };
     desc.n = kGame;
     ASSERT_TRUE(bench.LoadHud(bench.RightMenu(GameBench::Text("place_desc") +
@@ -70,7 +71,7 @@ class FieldBench : public testing::Test {
   void TearDown() override {
     g_GameFlowQueries = {};
     g_ModalDialogs.clear();
-    g_LevelClockRunning = nullptr;
+    g_LevelClockRunning = saved_clock;
     g_LevelScore = 0;
     g_FlyingObjectCount = 0;
   }
@@ -137,6 +138,7 @@ class FieldBench : public testing::Test {
     bench.Frame(game, {at.x, at.y, {}, {1}, {}});
   }
 
+  LevelClockQuery saved_clock = nullptr;
   GameBench bench;
   TGame desc;
 };
