@@ -8,6 +8,7 @@
 #include "games/CurrentGame.h"
 #include "games/FindObject.h"
 #include "games/GuiGameAnswers.h"
+#include "games/PuzzleGame.h"
 #include "gui/hud/HudControls.h"
 #include "gui/hud/InventoryWidget.h"
 #include "match3/Match3Registry.h"
@@ -24,6 +25,7 @@ void InstallServiceSeams() {
   RegisterMatch3();
   RegisterMiniGames();
   RegisterFindObjectGames();
+  RegisterWindowGames();
   InstallSoundDescPlayer();
   InstallSceneWorld();
   InstallInventoryWidgetFinder();

@@ -10,6 +10,11 @@ int QueryGameProgressState(int gameNumber) {
   return g_GameFlowQueries.gameProgressState ? g_GameFlowQueries.gameProgressState(gameNumber) : -1;
 }
 
+void AdvanceGameProgressStateOf(int gameNumber) {
+  if (g_GameFlowQueries.advanceGameProgressState)
+    g_GameFlowQueries.advanceGameProgressState(gameNumber);
+}
+
 CWorldObject* QueryGameObjectByType(const std::string& type, CWorldGame* game) {
   return g_GameFlowQueries.findGameObjectByType ? g_GameFlowQueries.findGameObjectByType(type, game)
                                                 : nullptr;

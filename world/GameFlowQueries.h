@@ -18,6 +18,9 @@ struct TGameFlowQueries {
   // The stored progress state of that game of the current sub-location; -1
   // when none.
   int (*gameProgressState)(int gameNumber) = nullptr;
+  // Moves that game's stored progress state on by one (a window game's top
+  // view done).
+  void (*advanceGameProgressState)(int gameNumber) = nullptr;
   // The first object of the fields the game owns whose description type is
   // the text.
   CWorldObject* (*findGameObjectByType)(const std::string& type, CWorldGame* game) = nullptr;
@@ -30,5 +33,6 @@ extern TGameFlowQueries g_GameFlowQueries;
 
 bool QuerySystemDialogOpen(const CGameController* controller);
 int QueryGameProgressState(int gameNumber);
+void AdvanceGameProgressStateOf(int gameNumber);
 CWorldObject* QueryGameObjectByType(const std::string& type, CWorldGame* game);
 std::vector<const TGame*> QueryOpenWindowRecords();

@@ -47,6 +47,7 @@
 #include "xml/MiniGameWordsSerialize.h"
 #include "xml/ObjectList.h"
 #include "xml/PairStrExVec.h"
+#include "xml/PuzzleDesc.h"
 #include "xml/SVecStringSerialize.h"
 #include "xml/SerializeArrays.h"
 #include "xml/SpriteFlower.h"
@@ -281,6 +282,30 @@ void State(int selector, const T& state) {
       uint8_t(selector));
 }
 
+// Picture puzzle boards: a "Puzzle" description, a NUL byte, a board state.
+void FieldGameSeeds() {
+  auto board = [](int width, int height, int segments) {
+    TPuzzleDesc desc;
+    desc.field_data.width = width;
+    desc.field_data.height = height;
+    desc.field_data.segments = segments;
+    desc.field_data.position = engVector(100.0f, 50.0f);
+    desc.active_image = "puzzle_active";
+    return RecordText(kPuzzleDescRoot, desc);
+  };
+  auto cells = [](const std::vector<int>& pieces, int columns) {
+    std::vector<TMiniGameFieldSerialize> items;
+    for (size_t i = 0; i < pieces.size(); ++i)
+      items.push_back({int(i) % columns, int(i) / columns, pieces[i]});
+    return WriteStateText(items);
+  };
+  const std::string nul(1, '\0');
+  Put("field_game", "whole-board.bin", board(300, 200, 6) + nul + cells({4, 0, 1, 5, 2, 3}, 3));
+  Put("field_game", "piece-twice.bin", board(300, 200, 6) + nul + cells({4, 4, 1, 5, 2, 3}, 3));
+  Put("field_game", "one-piece.bin", board(100, 100, 1) + nul + cells({0}, 1));
+  Put("field_game", "no-state.bin", board(400, 400, 16));
+}
+
 void SavedTexts() {
   State(0, TSerializeIntArray{{3, -7, 0, 2147483647}});
   State(1, TSerializeEngVectorArray{{{1.5f, -2.0f}, {0, 640}}});
@@ -438,7 +463,6 @@ void GameParams(const fs::path& source) {
   }
 }
 
-
 // The story dialogs' bundled files: every location's conversations, the
 // title card's layout, the global object card, the notepad's three files,
 // the help pages, the guide's pictures and the object notes, each under its
@@ -562,6 +586,7 @@ int main(int argc, char** argv) {
   Descriptions();
   HintSeeds(argv[2]);
   SavedTexts();
+  FieldGameSeeds();
   PlayerFiles();
   Interfaces();
   Videos();

@@ -56,6 +56,7 @@ CGameController::CGameController() {
   // before the loader thread runs.
   g_GameFlowQueries.isSystemDialogOpen = &AnswerSystemDialogOpen;
   g_GameFlowQueries.gameProgressState = &GetGameProgressState;
+  g_GameFlowQueries.advanceGameProgressState = &AdvanceGameProgressState;
   g_GameFlowQueries.findGameObjectByType = &AnswerGameObjectByType;
   g_GameFlowQueries.openWindowRecords = &AnswerOpenWindowRecords;
 }
