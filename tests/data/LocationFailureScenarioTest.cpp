@@ -110,11 +110,6 @@ TEST_F(LocationFailure, ADamagedLocationAfterAPlayedOneGoesBackToTheMenu) {
                      }});
     steps.push_back({std::string("back in the menu: ") + damage.title,
                      [&] {
-                       // A load that fails early may go back before the scene's
-                       // layer ever shows: the switch asked for tells it left.
-                       if (g_GuiManager.GetCurrentLayer() != GL_MAIN_MENU ||
-                           g_SceneManager.GetRequestedId() != SCENE_MAIN_MENU)
-                         leftMenu = true;
                        if (!leftMenu) return playing();
                        return leftMenu && InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
                      },
@@ -134,7 +129,16 @@ TEST_F(LocationFailure, ADamagedLocationAfterAPlayedOneGoesBackToTheMenu) {
 
   CScript script(std::move(steps));
   self = &script;
-  options.frameObserver = script.Observer(frame);
+  // Leaving the menu is watched on every frame: a load that fails early may
+  // go back before the scene's layer ever shows (the switch asked for tells
+  // it left), and before the step after the click looks.
+  const auto run = script.Observer(frame);
+  options.frameObserver = [&](int shown) {
+    if (g_GuiManager.GetCurrentLayer() != GL_MAIN_MENU ||
+        g_SceneManager.GetRequestedId() != SCENE_MAIN_MENU)
+      leftMenu = true;
+    run(shown);
+  };
   testing::internal::CaptureStderr();
   EXPECT_EQ(RunGame(options), 0);
   const std::string log = testing::internal::GetCapturedStderr();

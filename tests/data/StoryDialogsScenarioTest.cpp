@@ -89,12 +89,6 @@ TEST_F(StoryDialogs, TheWorkshopOpensWithItsConversationAndItsTitleCard) {
   // Each speech is clicked away once the skip button has come.
   steps.push_back({"its speeches",
                    [&] {
-                     if (talk->IsVisible() &&
-                         (speeches.empty() ||
-                          speeches.back() != talk->GetSpeechIndex() + 10 * talk->GetDialogIndex()))
-                       speeches.push_back(talk->GetSpeechIndex() + 10 * talk->GetDialogIndex());
-                     if (CBaseGui* skip = talk->FindChild("button_skip_to_next"))
-                       skipSeen = skipSeen || skip->IsVisible();
                      if (talk->GetConversationState() == CS_SPEAKING && skipSeen && frame % 20 == 0)
                        self->Click(60.0f, 650.0f, frame);  // bare floor
                      return !talk->IsVisible();
@@ -106,7 +100,20 @@ TEST_F(StoryDialogs, TheWorkshopOpensWithItsConversationAndItsTitleCard) {
 
   CScript script(std::move(steps));
   self = &script;
-  options.frameObserver = script.Observer(frame);
+  // The speeches are watched on every frame: a step waits a while after the
+  // one before it, and on a slow machine a speech can end meanwhile.
+  const auto run = script.Observer(frame);
+  options.frameObserver = [&](int shown) {
+    if (!talk)
+      talk = dynamic_cast<CDialogsDialog*>(g_GuiManager.GetDialog(GL_HIDING, "dialog_dialogs"));
+    if (talk && talk->IsVisible()) {
+      const int speech = talk->GetSpeechIndex() + 10 * talk->GetDialogIndex();
+      if (speeches.empty() || speeches.back() != speech) speeches.push_back(speech);
+      if (const CBaseGui* skip = talk->FindChild("button_skip_to_next"))
+        skipSeen = skipSeen || skip->IsVisible();
+    }
+    run(shown);
+  };
   EXPECT_EQ(RunGame(options), 0);
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
   // Dialog * 10 + speech, each in turn; 20 is past the last, as it closes.
