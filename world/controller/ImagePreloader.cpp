@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
 #include "engine/Mutex.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
@@ -217,11 +219,16 @@ void CGameController::ReleasePreloadedGame(TGame* record) {
 }
 
 void CGameController::StopPreloader() {
-  if (!g_PreloaderThread.joinable()) return;
-  g_PreloadAbort = true;
-  g_PreloaderThread.join();
-  g_PreloadAbort = false;
-  ReleaseAbortedPreloadRefs();
+  if (g_PreloaderThread.joinable()) {
+    g_PreloadAbort = true;
+    g_PreloaderThread.join();
+    g_PreloadAbort = false;
+    ReleaseAbortedPreloadRefs();
+  }
+  pending_level_start = -1;
+  for (engTextureHandle& texture : pending_backgrounds)
+    if (g_Engine) g_Engine->Texture_Free(texture);
+  pending_backgrounds.clear();
 }
 
 void CGameController::StartPreloader() {
