@@ -618,8 +618,8 @@ TEST_F(ControllerLevel, TheMapsCloseStartsTheLevelAfterThePreloaderThread) {
     while (!bench.controller.preload_done)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     bench.controller.FinishPendingLevelStart();
-    EXPECT_FALSE(g_PreloaderThread.joinable());
     EXPECT_EQ(bench.controller.pending_level_start, -1);
     EXPECT_EQ(CurrentNumber(), between == Between::Leave ? -1 : 2);
   }
+  bench.controller.StopPreloader();  // the started level's preload of its followers
 }
