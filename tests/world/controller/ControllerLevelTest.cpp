@@ -597,10 +597,11 @@ TEST_F(ControllerLevel, CrossFadedGamesShareTheirAlphaEveryFrame) {
 TEST_F(ControllerLevel, TheMapsCloseStartsTheLevelAfterThePreloaderThread) {
   enum class Between { Nothing, Leave, NoThread };
   const auto startThread = g_StartPreloaderThread;
+  bench.controller.preload_mutex = std::make_unique<std::recursive_mutex>();
   for (const Between between : {Between::Nothing, Between::Leave, Between::NoThread}) {
     SCOPED_TRACE(int(between));
+    bench.controller.StopPreloader();  // a started level's preload of its followers
     bench.controller.DeleteGames();
-    bench.controller.preload_mutex = std::make_unique<std::recursive_mutex>();
     if (between == Between::NoThread)
       g_StartPreloaderThread = [](std::function<void()>) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
@@ -621,5 +622,5 @@ TEST_F(ControllerLevel, TheMapsCloseStartsTheLevelAfterThePreloaderThread) {
     EXPECT_EQ(bench.controller.pending_level_start, -1);
     EXPECT_EQ(CurrentNumber(), between == Between::Leave ? -1 : 2);
   }
-  bench.controller.StopPreloader();  // the started level's preload of its followers
+  bench.controller.StopPreloader();
 }
