@@ -9,11 +9,14 @@
 // scaled with bilinear filtering, against pixman's OVER of the same placement.
 // The counters give pixman's time per frame and our time divided by it.
 // Each runs with the device on one thread and on one per core (the
-// benchmark's argument); pixman has one thread only.
+// benchmark's argument), and pixman on as many: the frame in as many bands
+// of rows, each composed on a thread of its own with images of its own.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -36,6 +39,57 @@ void Threads(benchmark::internal::Benchmark* b) {
 }
 
 constexpr int kWidth = 1024, kHeight = 768, kQuads = 2000, kSide = 64;
+
+// pixman on several threads: Band composes rows top..bottom-1 of the frame;
+// the first band is drawn by the caller, each other one by a thread that
+// waits at the barrier for every frame.
+template <class Band>
+class PixmanBands {
+ public:
+  template <class... Args>
+  PixmanBands(int threads, int width, int height, const Args&... args)
+      : m_Pixels(size_t(width) * height) {
+    threads = std::max(threads, 1);
+    for (int i = 0; i < threads; ++i)
+      m_Bands.push_back(std::make_unique<Band>(m_Pixels.data(), height * i / threads,
+                                               height * (i + 1) / threads, args...));
+    m_Start = std::make_unique<std::barrier<>>(threads);
+    m_Done = std::make_unique<std::barrier<>>(threads);
+    for (int i = 1; i < threads; ++i)
+      m_Workers.emplace_back([this, i] {
+        for (;;) {
+          m_Start->arrive_and_wait();
+          if (m_Stop) return;
+          m_Bands[size_t(i)]->Draw();
+          m_Done->arrive_and_wait();
+        }
+      });
+  }
+  ~PixmanBands() {
+    m_Stop = true;
+    m_Start->arrive_and_wait();
+    m_Workers.clear();
+  }
+  PixmanBands(const PixmanBands&) = delete;
+  PixmanBands& operator=(const PixmanBands&) = delete;
+
+  template <class F>
+  void ForEach(F f) {
+    for (auto& band : m_Bands) f(*band);
+  }
+  void Draw() {
+    m_Start->arrive_and_wait();
+    m_Bands[0]->Draw();
+    m_Done->arrive_and_wait();
+  }
+
+ private:
+  std::vector<uint32_t> m_Pixels;
+  std::vector<std::unique_ptr<Band>> m_Bands;
+  std::unique_ptr<std::barrier<>> m_Start, m_Done;
+  std::atomic<bool> m_Stop{false};
+  std::vector<std::jthread> m_Workers;
+};
 
 // The texture both renderers draw: opaque middle, soft edge, transparent corners.
 uint32_t SpriteTexel(int x, int y) {
@@ -164,15 +218,17 @@ struct Frame {
 };
 
 // The same scenes through pixman: one composite per quad over its bounding
-// box, the source transformed from destination to texture coordinates.
+// box, the source transformed from destination to texture coordinates; one
+// band of the frame's rows.
 struct PixmanFrame {
-  std::vector<uint32_t> targetPixels = std::vector<uint32_t>(size_t(kWidth) * kHeight);
+  int top, bottom;
+  bool transformed = false;
   std::vector<uint32_t> spritePixels = std::vector<uint32_t>(size_t(kSide) * kSide);
   pixman_image_t* target = nullptr;
   pixman_image_t* sprite = nullptr;
   pixman_image_t* tint = nullptr;
 
-  PixmanFrame() {
+  PixmanFrame(uint32_t* frame, int bandTop, int bandBottom) : top(bandTop), bottom(bandBottom) {
     for (int y = 0; y < kSide; ++y)
       for (int x = 0; x < kSide; ++x) {
         const uint32_t t = SpriteTexel(x, y), a = t >> 24;
@@ -180,8 +236,8 @@ struct PixmanFrame {
         spritePixels[size_t(y * kSide + x)] =
             a << 24 | pre(t >> 16 & 0xFF) << 16 | pre(t >> 8 & 0xFF) << 8 | pre(t & 0xFF);
       }
-    target =
-        pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, targetPixels.data(), kWidth * 4);
+    target = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, bottom - top,
+                                      frame + size_t(top) * kWidth, kWidth * 4);
     sprite =
         pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, spritePixels.data(), kSide * 4);
     pixman_image_set_filter(sprite, PIXMAN_FILTER_BILINEAR, nullptr, 0);
@@ -206,8 +262,8 @@ struct PixmanFrame {
     pixman_image_set_component_alpha(tint, 1);
   }
 
-  void Draw(bool transformed) {
-    const pixman_box32_t all = {0, 0, kWidth, kHeight};
+  void Draw() {
+    const pixman_box32_t all = {0, 0, kWidth, bottom - top};
     const pixman_color_t black = {0, 0, 0, 0xFFFF};
     pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &black, 1, &all);
     QuadPlacer placer(transformed);
@@ -215,27 +271,27 @@ struct PixmanFrame {
       const QuadPlacement p = placer.Next();
       if (!transformed) {
         pixman_image_set_transform(sprite, nullptr);
-        const int x = int(p.cx) - kSide / 2, y = int(p.cy) - kSide / 2;
+        const int x = int(p.cx) - kSide / 2, y = int(p.cy) - kSide / 2 - top;
         pixman_image_composite32(PIXMAN_OP_OVER, sprite, tint, target, 0, 0, 0, 0, x, y, kSide,
                                  kSide);
         continue;
       }
-      // Destination pixel centres to texel coordinates.
+      // Destination pixel centres (band rows) to texel coordinates.
       const double c = std::cos(p.angle) / p.scale, s = std::sin(p.angle) / p.scale;
-      const double half = kSide / 2.0;
+      const double half = kSide / 2.0, cy = p.cy - top;
       pixman_transform_t m;
       pixman_transform_init_identity(&m);
       m.matrix[0][0] = pixman_double_to_fixed(c);
       m.matrix[0][1] = pixman_double_to_fixed(s);
-      m.matrix[0][2] = pixman_double_to_fixed(half - (c * p.cx + s * p.cy));
+      m.matrix[0][2] = pixman_double_to_fixed(half - (c * p.cx + s * cy));
       m.matrix[1][0] = pixman_double_to_fixed(-s);
       m.matrix[1][1] = pixman_double_to_fixed(c);
-      m.matrix[1][2] = pixman_double_to_fixed(half - (-s * p.cx + c * p.cy));
+      m.matrix[1][2] = pixman_double_to_fixed(half - (-s * p.cx + c * cy));
       pixman_image_set_transform(sprite, &m);
       const double reach =
           half * p.scale * (std::abs(std::cos(p.angle)) + std::abs(std::sin(p.angle)));
-      const int x0 = int(std::floor(p.cx - reach)), y0 = int(std::floor(p.cy - reach));
-      const int x1 = int(std::ceil(p.cx + reach)), y1 = int(std::ceil(p.cy + reach));
+      const int x0 = int(std::floor(p.cx - reach)), y0 = int(std::floor(cy - reach));
+      const int x1 = int(std::ceil(p.cx + reach)), y1 = int(std::ceil(cy + reach));
       pixman_image_composite32(PIXMAN_OP_OVER, sprite, tint, target, x0, y0, 0, 0, x0, y0, x1 - x0,
                                y1 - y0);
     }
@@ -250,8 +306,11 @@ void RunScene(benchmark::State& state, bool transformed, uint32_t colour) {
     state.SkipWithError("the device could not make the frame's resources");
     return;
   }
-  PixmanFrame reference;
-  reference.SetTint(colour);
+  PixmanBands<PixmanFrame> reference(int(state.range(0)), kWidth, kHeight);
+  reference.ForEach([&](PixmanFrame& band) {
+    band.SetTint(colour);
+    band.transformed = transformed;
+  });
   using Clock = std::chrono::steady_clock;
   double ours = 0, theirs = 0;
   for (auto _ : state) {
@@ -261,7 +320,7 @@ void RunScene(benchmark::State& state, bool transformed, uint32_t colour) {
       break;
     }
     const auto t1 = Clock::now();
-    reference.Draw(transformed);
+    reference.Draw();
     const auto t2 = Clock::now();
     const double own = std::chrono::duration<double>(t1 - t0).count();
     ours += own;
@@ -302,25 +361,28 @@ std::vector<uint32_t> Premultiplied(int width, int height, uint32_t (*texel)(int
   return out;
 }
 
+// The reference frame through pixman; one band of the frame's rows.
 struct PixmanReferenceFrame {
-  int width, height;
+  int width, height, top, bottom;
   ReferenceScene scene;
-  std::vector<uint32_t> targetPixels, backPixels, spritePixels, particlePixels;
+  std::vector<uint32_t> backPixels, spritePixels, particlePixels;
   pixman_image_t *target, *back, *sprite, *particle;
   std::vector<pixman_image_t*> tints;
 
-  PixmanReferenceFrame(int w, int h, bool moving)
+  PixmanReferenceFrame(uint32_t* frame, int bandTop, int bandBottom, int w, int h, bool moving)
       : width(w),
         height(h),
+        top(bandTop),
+        bottom(bandBottom),
         scene(w, h, moving),
-        targetPixels(size_t(w) * h),
         backPixels(Premultiplied(
             kBackWidth, kBackHeight, [](int x, int y, int) { return BackgroundTexel(x, y); }, 0)),
         spritePixels(Premultiplied(kSpriteSide, kSpriteSide, RoundTexel, kSpriteSide)),
         particlePixels(Premultiplied(
             kParticleSide, kParticleSide, [](int x, int y, int) { return ParticleTexel(x, y); },
             0)) {
-    target = pixman_image_create_bits(PIXMAN_x8r8g8b8, w, h, targetPixels.data(), w * 4);
+    target =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, w, bottom - top, frame + size_t(top) * w, w * 4);
     back = pixman_image_create_bits(PIXMAN_x8r8g8b8, kBackWidth, kBackHeight, backPixels.data(),
                                     kBackWidth * 4);
     sprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSpriteSide, kSpriteSide,
@@ -353,10 +415,11 @@ struct PixmanReferenceFrame {
     pixman_transform_init_scale(&m, pixman_double_to_fixed(double(kBackWidth) / width),
                                 pixman_double_to_fixed(double(kBackHeight) / height));
     pixman_image_set_transform(back, &m);
-    pixman_image_composite32(PIXMAN_OP_SRC, back, nullptr, target, 0, 0, 0, 0, 0, 0, width, height);
+    pixman_image_composite32(PIXMAN_OP_SRC, back, nullptr, target, 0, top, 0, 0, 0, 0, width,
+                             bottom - top);
     for (const Placement& p : scene.sprites)
       pixman_image_composite32(PIXMAN_OP_OVER, sprite, nullptr, target, 0, 0, 0, 0, int(p.x),
-                               int(p.y), kSpriteSide, kSpriteSide);
+                               int(p.y) - top, kSpriteSide, kSpriteSide);
     // Moving particles sit between pixels: the source is shifted by the fraction.
     int i = 0;
     for (const Placement& p : scene.particles) {
@@ -365,7 +428,7 @@ struct PixmanReferenceFrame {
                                       pixman_double_to_fixed(y - p.y));
       pixman_image_set_transform(particle, x == p.x && y == p.y ? nullptr : &m);
       pixman_image_composite32(PIXMAN_OP_ADD, particle, tints[size_t(i++ % kColours)], target, 0, 0,
-                               0, 0, x, y, kParticleSide, kParticleSide);
+                               0, 0, x, y - top, kParticleSide, kParticleSide);
     }
   }
 };
@@ -376,7 +439,8 @@ void RunReferenceFrame(benchmark::State& state, int width, int height, bool movi
   EngineFrame frame(width, height, moving);
   if (gfxDevice* device = frame.engine.Gfx_GetDevice())
     device->SetRasterThreads(int(state.range(0)));
-  PixmanReferenceFrame reference(width, height, moving);
+  PixmanBands<PixmanReferenceFrame> reference(int(state.range(0)), width, height, width, height,
+                                              moving);
   using Clock = std::chrono::steady_clock;
   double ours = 0, theirs = 0, oursBest = 1e9, theirsBest = 1e9;
   for (auto _ : state) {

@@ -4,7 +4,9 @@
 // been shown; to be held under one second. The logos and the intro are timed
 // showings of several seconds that the player clicks through, so the run goes
 // from start-up straight to the menu, as the game does without logos and
-// without a first movie.
+// without a first movie. With BENCH_STARTUP_STEPS set in the environment
+// each run prints its start-up steps of 5 ms or more, and the time from the
+// frame loop's start to the first menu frame.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/AuthorizeScene.h"
 #include "app/BaseScene.h"
@@ -28,12 +32,27 @@ namespace {
 // The child's end of the pipe, told once the first menu frame is shown.
 int g_ShownPipe = -1;
 
+// The start-up steps the child has begun, with the time each began.
+std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> g_Steps;
+
+void PrintLongSteps() {
+  if (!std::getenv("BENCH_STARTUP_STEPS") || g_Steps.empty()) return;
+  g_Steps.emplace_back("first menu frame", std::chrono::steady_clock::now());
+  for (size_t i = 0; i + 1 < g_Steps.size(); ++i) {
+    const double ms =
+        std::chrono::duration<double, std::milli>(g_Steps[i + 1].second - g_Steps[i].second)
+            .count();
+    if (ms >= 5.0) std::fprintf(stderr, "  step %-24s %6.1f ms\n", g_Steps[i].first.c_str(), ms);
+  }
+}
+
 // The main menu, which tells the first of its frames once it has been shown:
 // the frame after it begins only after the shown one.
 class CTimedMenu : public CAuthorizeScene {
  public:
   void Update(float dt) override {
     if (m_Drawn && g_ShownPipe != -1) {
+      PrintLongSteps();
       const char shown = 1;
       if (write(g_ShownPipe, &shown, 1) != 1) std::perror("pipe");
       close(g_ShownPipe);
@@ -77,6 +96,7 @@ std::unique_ptr<CBaseScene> Make() {
   options.modulePath = ENGINE_VFS_MODULE;
   options.unpaced = true;  // start-up's own time, not the display's pace
   options.observer = [](std::string_view step) {
+    g_Steps.emplace_back(std::string(step), std::chrono::steady_clock::now());
     if (step == "splash scene") {
       g_SceneManager.SetConstructor(SCENE_SPLASH, Make<CStraightToMenu>);
       g_SceneManager.SetConstructor(SCENE_MAIN_MENU, Make<CTimedMenu>);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TextureHandle.h"
 #include "engine/Vector.h"
 #include "media/BlackBlender.h"
 #include "world/WorldObjectRegistry.h"
@@ -133,6 +134,13 @@ class CGameController {
   // Refills the queue with the current scene's followers and starts the
   // thread; without a thread the preload runs here.
   void StartPreloader();
+  // A level start in two halves, so that no frame waits for its pictures:
+  // the preloader thread reads and decodes the images of the game the start
+  // plays and the textures of its backgrounds while frames go on, then the
+  // first Update after it has finished starts the level. A level start or
+  // leave in between (StopPreloader) drops the pending one.
+  void BeginLevelStart(int subLocation);
+  void FinishPendingLevelStart();
 
   // Time bar and circle counters.
   [[nodiscard]] bool LoadCircles(const char* path);
@@ -254,6 +262,11 @@ class CGameController {
   // The image uses each preloaded game holds, by game number.
   std::map<int, std::vector<std::string>> preload_held;
   std::set<TGame*> preload_queue;
+  // The sub-location whose start waits for the preloader, -1 for none, and
+  // the background textures the preloader took for it (written by the
+  // preloader thread, read after it has been joined).
+  int pending_level_start = -1;
+  std::vector<engTextureHandle> pending_backgrounds;
   int menu_particle = -1;
   int hint_ready_particle = -1;
   int hint_not_ready_particle = -1;

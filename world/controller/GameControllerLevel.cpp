@@ -1,4 +1,6 @@
 // Starting a level and the operations that decide which game comes next.
+#include <algorithm>
+#include <system_error>
 #include <thread>
 
 #include "app/player/ControllerFlags.h"
@@ -12,6 +14,7 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/Mutex.h"
+#include "engine/ResourceDescriptors.h"
 #include "engine/ResourceSet.h"
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
@@ -34,6 +37,7 @@
 #include "world/controller/ControllerLocks.h"
 #include "world/controller/GameController.h"
 #include "world/controller/HudFlags.h"
+#include "world/controller/ImagePreloader.h"
 #include "world/controller/ProgressStore.h"
 #include "xml/CirclesDesc.h"
 #include "xml/GameParams.h"
@@ -103,7 +107,92 @@ int DefaultGameOfBlock(int index, int missing) {
   return block ? block->Default_Game : missing;
 }
 
+// The game a start without a game number plays in a sub-location: the
+// record's for the active player, the first block's default on a first start.
+int SettledGame(const TProgress* progress, const TGameProgress* record) {
+  if (!record || !progress || record->game_number == -1) return DefaultGameOfBlock(0, 0);
+  if (progress->active_player == 0) return progress->start_game_player0;
+  if (progress->active_player == 1) return progress->start_game_player1;
+  return record->game_number;
+}
+
+// The textures of a game's background sprites, read and decoded into the
+// engine's texture cache. The location's resources are only read, so this
+// runs on a worker while the main thread uses them; the handles hold one
+// use of each texture.
+std::vector<engTextureHandle> LoadBackgroundTextures(const TGame& desc) {
+  engResourceSet* resources = g_LocationResources.get();
+  if (!resources || !g_Engine) return {};
+  std::vector<Engine_Impl::TextureRequest> requests;
+  for (const std::string& name : desc.Backgrounds) {
+    const auto* sprite = static_cast<const RSprite*>(resources->Find(RES_SPRITE, name));
+    const auto* texture =
+        sprite ? static_cast<const RTexture*>(resources->Find(RES_TEXTURE, sprite->texture))
+               : nullptr;
+    if (!texture || !ResourceNameKey(texture->fileName)) continue;
+    const bool listed = std::any_of(requests.begin(), requests.end(), [&](const auto& request) {
+      return request.name == texture->fileName;
+    });
+    if (!listed) requests.push_back({texture->fileName, texture->mipmap});
+  }
+  if (requests.empty()) return {};
+  return g_Engine->Texture_LoadAll(requests);
+}
+
 }  // namespace
+
+void CGameController::BeginLevelStart(int subLocation) {
+  StopPreloader();
+  TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  TProgress* progress = profile ? &profile->progress : nullptr;
+  TGame* desc = FindGameIn(
+      FindSub(subLocation),
+      SettledGame(progress, progress ? progress->FindGameProgress(subLocation) : nullptr));
+  if (desc && preload_mutex) {
+    {
+      std::lock_guard<std::recursive_mutex> hold(*preload_mutex);
+      QueuePreload(desc);
+    }
+    preload_done = false;
+    pending_level_start = subLocation;
+    try {
+      g_PreloaderThread = g_StartPreloaderThread([this, desc] {
+        // The backgrounds beside the images, which every core reads.
+        std::vector<engTextureHandle> backgrounds;
+        {
+          std::jthread reader(
+              [&backgrounds, desc] { backgrounds = LoadBackgroundTextures(*desc); });
+          PreloadQueued(int(std::thread::hardware_concurrency()));
+        }
+        pending_backgrounds = std::move(backgrounds);
+        preload_done = true;
+      });
+      return;
+    } catch (const std::system_error&) {
+      pending_level_start = -1;
+      preload_done = true;
+    }
+  }
+  // Without a thread the level waits for its pictures in this frame.
+  restarting = true;
+  preload_at_next_start = true;
+  StartLevel(subLocation, -1, false, false, false, false);
+  preload_at_next_start = false;
+}
+
+void CGameController::FinishPendingLevelStart() {
+  if (pending_level_start == -1 || !preload_done) return;
+  if (g_PreloaderThread.joinable()) g_PreloaderThread.join();
+  const int subLocation = pending_level_start;
+  // The backgrounds' textures stay cached until the level's sprites hold them.
+  std::vector<engTextureHandle> backgrounds = std::move(pending_backgrounds);
+  pending_backgrounds.clear();
+  pending_level_start = -1;
+  restarting = true;
+  StartLevel(subLocation, -1, false, false, false, false);
+  if (g_Engine)
+    for (engTextureHandle& texture : backgrounds) g_Engine->Texture_Free(texture);
+}
 
 void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry, bool replay,
                                  bool replaceCurrent, bool notifyHint) {
@@ -119,26 +208,15 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   bool resultsPhase = false;
   int game = gameNumber;
   if (game == -1) {
-    if (record) {
-      if (!g_GameParams.global_map && record->game_state_flag) resultsPhase = true;
-      if (record->game_number == -1) {
-        record->game_number = DefaultGameOfBlock(0, 0);
-        progress->start_game_player0 = record->game_number;
-        progress->start_game_player1 = DefaultGameOfBlock(1, -1);
-        progress->active_player = 0;
-      } else if (progress->active_player == 0) {
-        record->game_number = progress->start_game_player0;
-      } else if (progress->active_player == 1) {
-        record->game_number = progress->start_game_player1;
-      }
-      game = record->game_number;
-    } else {
-      game = DefaultGameOfBlock(0, 0);
-      if (progress) {
-        progress->start_game_player0 = game;
-        progress->start_game_player1 = DefaultGameOfBlock(1, -1);
-        progress->active_player = 0;
-      }
+    game = SettledGame(progress, record);
+    if (record && !g_GameParams.global_map && record->game_state_flag) resultsPhase = true;
+    // A first start picks the blocks' default games and the first player.
+    const bool first = !record || record->game_number == -1;
+    if (record) record->game_number = game;
+    if (first && progress) {
+      progress->start_game_player0 = game;
+      progress->start_game_player1 = DefaultGameOfBlock(1, -1);
+      progress->active_player = 0;
     }
   }
   TGame* desc = FindGameIn(sub, game);
@@ -592,8 +670,5 @@ void CGameController::OnGlobalMapClosed(void* sender, void* context) {
     self->NextStoryStep();
     return;
   }
-  self->restarting = true;
-  self->preload_at_next_start = true;
-  self->StartLevel(sub, -1, false, false, false, false);
-  self->preload_at_next_start = false;
+  self->BeginLevelStart(sub);
 }

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
 #include "engine/Mutex.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
@@ -97,18 +99,19 @@ struct TPreloadDesc {
 // and reads its states' hit masks; false when the preload was aborted.
 bool PreloadDescription(TPreloadDesc& entry) {
   THidingObjectDesc* desc = entry.desc;
-  const auto take = [&](const std::string& name, std::string* file) {
-    if (name.empty()) return;
+  const auto take = [&](const std::string& name, std::string* file) -> engQuadSprite* {
+    if (name.empty()) return nullptr;
     engQuadSprite* image = nullptr;
     static_cast<void>(LoadCachedImage(name, &image, desc->clip_textures, file));
     if (image) entry.taken.emplace_back(name, image);
+    return image;
   };
   for (int i = 0; i < entry.objects; ++i) {
     if (g_PreloadAbort) return false;
     take(desc->sprite, nullptr);
     for (TStateHidingObjDesc& state : desc->states) {
       std::string file;
-      take(state.sprite, &file);
+      engQuadSprite* picture = take(state.sprite, &file);
       take(state.over_sprite, nullptr);
       take(state.sprite_effect, nullptr);
       bool needsMask = false;
@@ -116,7 +119,14 @@ bool PreloadDescription(TPreloadDesc& entry) {
         CMutexGuard guard(*g_GraphicsLock);
         needsMask = !state.no_sprite_mask && state.mask_bits.empty();
       }
-      if (needsMask && !file.empty()) CWorldObject::LoadHitMask(state, file);
+      if (needsMask && !file.empty()) {
+        CWorldObject::LoadHitMask(state, file);
+        // Without a mask file the mask is the picture's alpha. The state's
+        // own image is set only once an object shows it, so the one taken
+        // here stands in; otherwise the first frame that draws the object
+        // would build the mask on the main thread.
+        state.BuildHitMaskFromAlpha(picture);
+      }
     }
   }
   return true;
@@ -217,11 +227,16 @@ void CGameController::ReleasePreloadedGame(TGame* record) {
 }
 
 void CGameController::StopPreloader() {
-  if (!g_PreloaderThread.joinable()) return;
-  g_PreloadAbort = true;
-  g_PreloaderThread.join();
-  g_PreloadAbort = false;
-  ReleaseAbortedPreloadRefs();
+  if (g_PreloaderThread.joinable()) {
+    g_PreloadAbort = true;
+    g_PreloaderThread.join();
+    g_PreloadAbort = false;
+    ReleaseAbortedPreloadRefs();
+  }
+  pending_level_start = -1;
+  for (engTextureHandle& texture : pending_backgrounds)
+    if (g_Engine) g_Engine->Texture_Free(texture);
+  pending_backgrounds.clear();
 }
 
 void CGameController::StartPreloader() {

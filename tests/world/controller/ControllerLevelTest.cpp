@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/player/ControllerFlags.h"
@@ -28,6 +34,7 @@
 #include "world/controller/CircleCounters.h"
 #include "world/controller/CirclesFile.h"
 #include "world/controller/ControllerHarness.h"
+#include "world/controller/ImagePreloader.h"
 #include "xml/CirclesDesc.h"
 #include "xml/GameParams.h"
 #include "xml/WindStruct.h"
@@ -141,8 +148,8 @@ TEST_F(ControllerLevel, RecordFlagsDecideCurrentParentAndCrossFade) {
        false, false, false, 1, -1, 255.0f, true, "Load 1", 1},
       {"starts its default game in place", 3, -1, false, false, false, false, false, false, false,
        false, 3, 0, 0.0f, false, "Restore 1", 2},
-      {"names itself as its default game: started once", 1, -1, false, false, false, false,
-       false, false, false, false, 1, 0, 0.0f, false, "Restore 1", 2},
+      {"names itself as its default game: started once", 1, -1, false, false, false, false, false,
+       false, false, false, 1, 0, 0.0f, false, "Restore 1", 2},
       {"a saved entry keeps its own game", 3, -1, false, false, false, true, false, false, false,
        false, 1, 0, 0.0f, false, "Restore 1", 2},
   };
@@ -581,4 +588,39 @@ TEST_F(ControllerLevel, CrossFadedGamesShareTheirAlphaEveryFrame) {
   }
   EXPECT_EQ(g_ParentGame, nullptr);
   EXPECT_GT(frames, 2);
+}
+
+// The map's close starts its level in two halves: the preloader thread
+// reads the level's pictures while frames go on, and the first update after
+// it has finished starts the level. A leave in between drops the start; with
+// no thread to be had the close starts the level at once.
+TEST_F(ControllerLevel, TheMapsCloseStartsTheLevelAfterThePreloaderThread) {
+  enum class Between { Nothing, Leave, NoThread };
+  const auto startThread = g_StartPreloaderThread;
+  bench.controller.preload_mutex = std::make_unique<std::recursive_mutex>();
+  for (const Between between : {Between::Nothing, Between::Leave, Between::NoThread}) {
+    SCOPED_TRACE(int(between));
+    bench.controller.StopPreloader();  // a started level's preload of its followers
+    bench.controller.DeleteGames();
+    if (between == Between::NoThread)
+      g_StartPreloaderThread = [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      };
+    CGameController::OnGlobalMapClosed(nullptr, &bench.controller);
+    g_StartPreloaderThread = startThread;
+    if (between == Between::NoThread) {
+      EXPECT_EQ(CurrentNumber(), 2);
+      EXPECT_EQ(bench.controller.pending_level_start, -1);
+      continue;
+    }
+    EXPECT_EQ(g_CurrentGame, nullptr);
+    EXPECT_EQ(bench.controller.pending_level_start, 0);
+    if (between == Between::Leave) bench.controller.StopPreloader();
+    while (!bench.controller.preload_done)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bench.controller.FinishPendingLevelStart();
+    EXPECT_EQ(bench.controller.pending_level_start, -1);
+    EXPECT_EQ(CurrentNumber(), between == Between::Leave ? -1 : 2);
+  }
+  bench.controller.StopPreloader();
 }
