@@ -76,6 +76,11 @@ class CFindObject : public CBaseGame {
   // ActiveDrag's) flying with the mouse or back to their places.
   void RenderEffects() override;  // 59
 
+  // The parent scene's answer to the end of sub-game finished_game: the
+  // object that opened it is disabled, completes its step and moves on; the
+  // sub-game's records go to the profile; inventory-linked items of that
+  // sub-game advance or leave (CarriedChanges.cpp).
+  void OnSubGameFinished(int finished_game) override;  // 53
   virtual void ResetToolbarState();                    // 69
   virtual void OnSceneLoaded() {}                      // 70
   virtual bool AlwaysBuildFindList() { return true; }  // 71
@@ -121,6 +126,19 @@ class CFindObject : public CBaseGame {
   CWorldObject* FindCombinationPartner(CWorldObject* object);
   // Every object of all scene fields with that combi_mutex; true when any.
   bool CollectObjectsByCombiMutex(std::vector<CWorldObject*>& out, int value);
+
+  // Changes other games recorded in the profile for this game (its number,
+  // else return_to_game_n), each applied once and then emptied
+  // (CarriedChanges.cpp).
+  void ApplyProfileIterations();
+  void ApplyProfileActivations();
+  void ApplyProfileAcceptances();
+  // After a find: the sub-game window whose category has no object left is
+  // marked finished in the profile.
+  void RecordCategoryDone(CWorldObject* found);
+  // After a find of a part of a global object: its type joins the profile's
+  // collected parts.
+  void RecordGlobalObjectPart(CWorldObject* found);
 
   // No open line of list_game is left (with check_present, lines whose type
   // has no object left in the game do not count); false without the list.
@@ -201,6 +219,33 @@ class CFindObject : public CBaseGame {
   // The cursor over the object while an ActiveDrag object is carried.
   void ChooseObjectCursor(CWorldObject* object);
 
+  // What the press of the frame may still do in the find stage: find the
+  // object (candidate), find it without the usual test (pre_found), run
+  // even without a fresh press (forced); created: a combination made it.
+  struct TItemUseFlags {
+    bool candidate = true;
+    bool pre_found = false;
+    bool forced = false;
+    bool created = false;
+  };
+  // Developer lines and keys over the object under the mouse
+  // (FindObjectDevKeys.cpp); the keys act only with g_CheatsOn on plain
+  // data files.
+  void UpdateDeveloperOverlay(CWorldObject* object);
+  // Passages, click texts, item use and scene combinations
+  // (FindObjectItemUse.cpp). The passage cursor, and on a fresh press the
+  // request for its sub-location; true when the update ends.
+  bool UpdatePassage(CWorldObject* object, bool held);
+  // The find-then-open text of a fresh press in "promt_dialog1"; preFound
+  // when the press finds the object, locked when it may find nothing.
+  void ShowFindOpenClickText(CWorldObject* object, bool& preFound, bool& locked);
+  // A scene object picked up, carried and dropped on its partner, and an
+  // item of the strip released over the scene. May replace the object and
+  // turn the press into a fresh one (held, button_down_last_frame).
+  void UpdateItemUse(CWorldObject*& object, bool& held, const engVector& mouse,
+                     TItemUseFlags& flags, bool& untaken);
+  void UseInventoryItem(CWorldObject*& object, TItemUseFlags& flags);
+
  private:
   static void OnPickupDialogOk(void* sender, void* context);
   static void OnPickupDialogClosed(void* sender, void* context);
@@ -208,8 +253,9 @@ class CFindObject : public CBaseGame {
   static void OnHintEffectDone(void* sender, void* context);
   static void OnInventoryDragCancelled(void* sender, void* context);
 
-  // The find of the object under the mouse, with its score.
-  void FindObject(CWorldObject* object);
+  // The find of the object under the mouse, with its score; created: the
+  // object was made by a combination in this frame.
+  void FindObject(CWorldObject* object, bool created = false);
   // The open pick-up dialog's unit of g_FlyingObjectCount is given back.
   void ReleasePickupUnit();
   bool m_PickupUnitHeld = false;

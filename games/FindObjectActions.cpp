@@ -299,6 +299,7 @@ bool CFindObject::UpdateObjectActions(float dt, CWorldObject* object, bool held,
     if (s->wait_left < 0.0f) {
       CompleteObjectStep(o);
       o->NextState();
+      ApplyProfileIterations();
       waitAdvanced = true;
     }
   }

@@ -111,12 +111,14 @@ void CFindObject::CountFalseClick() {
 void CFindObject::Update(float dt) {
   CBaseGame::Update(dt);
   static_cast<void>(MoveTowardsValue(&g_SceneFadeAlpha, 255.0f, kSceneFadeSpeed));
-  const bool held = g_Engine && g_Engine->Input_IsKeyHeld(kLeftButton);
+  // A scene combination may turn the press into a fresh one on the object
+  // it made.
+  bool held = g_Engine && g_Engine->Input_IsKeyHeld(kLeftButton);
   // Whatever return ends the frame, the press is known as old next frame:
   // one press acts once.
   struct EndOfFrame {
     bool& last;
-    bool held;
+    const bool& held;
     ~EndOfFrame() { last = held; }
   } endOfFrame{button_down_last_frame, held};
   const bool press = held && !button_down_last_frame;
@@ -143,6 +145,9 @@ void CFindObject::Update(float dt) {
     conversation_object = {};
   }
 
+  ApplyProfileIterations();
+  ApplyProfileActivations();
+  ApplyProfileAcceptances();
   WorldObjectPtrSet secrets;
   g_WorldObjectRegistry.CollectWithoutHideObjectMutex(secrets);
   vanishing_objects.clear();
@@ -204,6 +209,8 @@ void CFindObject::Update(float dt) {
   if (object && (g_WindowCloseTime > 0.0f || (g_WindowOpenness != 0 && g_WindowOpenness != 255)))
     object = nullptr;
 
+  UpdateDeveloperOverlay(object);
+
   // The press on the object.
   if (object && object->receiver_mutex > 0) object = nullptr;
   if (held) {
@@ -253,9 +260,13 @@ void CFindObject::Update(float dt) {
   g_CursorSet.SetCursor(cursor_index);
   next_game_request = -1;
 
+  if (UpdatePassage(object, held)) return;
   if (UpdateActiveDrag(held, mouse, object)) return;
   if (UpdateObjectActions(dt, object, held, mouse, untaken)) return;
 
+  TItemUseFlags use;
+  bool locked = false;
+  if (!click_blocked && held) ShowFindOpenClickText(object, use.pre_found, locked);
   click_blocked = held;
   if (object && press)
     if (const TStateHidingObjDesc* state = object->GetCurrentState();
@@ -264,10 +275,8 @@ void CFindObject::Update(float dt) {
       g_SceneClickEnabled = false;
     }
 
-  // Inventory use and scene combination come with the inventory: every
-  // press may find.
-  const bool candidate = true;
-  bool preFound = false;
+  UpdateItemUse(object, held, mouse, use, untaken);
+  bool preFound = use.pre_found;
 
   translate_arrow_at_cursor = false;
   if (object && object->enabled && object->GetCurrentState() &&
@@ -280,7 +289,8 @@ void CFindObject::Update(float dt) {
       cursor_index = named;
   }
 
-  if (candidate && press) {
+  const bool freshPress = held && !button_down_last_frame;
+  if (use.forced || (use.candidate && freshPress && !locked)) {
     if (object && object->hide_mutex_secret > 0) {
       preFound = true;
       WorldObjectPtrSet revealed;
@@ -306,7 +316,7 @@ void CFindObject::Update(float dt) {
       }
     }
     if (found) {
-      FindObject(object);
+      FindObject(object, use.created);
     } else if (!combine_drag_object.object && untaken && list_game && !IsFindListDone(false) &&
                false_click_block_time <= 0.0f && !g_FreePlayMode && !HasModalDialogs() &&
                !IsMouseOverInterface()) {
@@ -332,7 +342,7 @@ void CFindObject::Update(float dt) {
   game_time += dt;
 }
 
-void CFindObject::FindObject(CWorldObject* object) {
+void CFindObject::FindObject(CWorldObject* object, bool created) {
   const TGlobalObject* globalPart = g_WorldObjectRegistry.FindObjectSceneRecord(object);
   THidingObjectDesc* desc = object->GetDescription();
   g_SceneClickEnabled = false;
@@ -344,7 +354,7 @@ void CFindObject::FindObject(CWorldObject* object) {
   if (globalPart)
     click_score *= kGlobalPartFactor;
   else
-    PlayProfileSound("find_object");
+    PlayProfileSound(created ? "find_composite_object" : "find_object");
   if (combine_drag_object.object) {
     if (g_WorldObjectRegistry.ContainsObject(combine_drag_object))
       combine_drag_object.object->draw_alpha = 255.0f;
@@ -357,6 +367,7 @@ void CFindObject::FindObject(CWorldObject* object) {
     game_points += points;
     static_cast<void>(AddLevelScore(points, false));
   }
+  if (desc && desc->part_of_global_obj) RecordGlobalObjectPart(object);
   if (const TStateHidingObjDesc* state = object->GetCurrentState();
       state && !state->sound_fx.empty())
     PlayProfileSound(state->sound_fx.c_str());
@@ -392,4 +403,5 @@ void CFindObject::FindObject(CWorldObject* object) {
   }
   if (globalPart && desc) FindGlobalObjectPart(globalPart, desc);
   if (goal_reached) RefreshObjects();
+  RecordCategoryDone(object);
 }

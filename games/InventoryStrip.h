@@ -63,6 +63,15 @@ class IInventoryStrip {
   virtual void StartHint(float seconds, int a, int b) = 0;
   // The drag ends with the take effect instead of flying the item back.
   virtual void SetUsedUp() = 0;
+  // An item used on the scene: the drag state is set (0 none, 1 carrying),
+  // the used-up flag read, the item's slot removed, the selection cleared,
+  // and a cancelled drag flies the item back. A strip without them does
+  // nothing and answers false.
+  virtual void SetHoldState(int /*state*/) {}
+  virtual bool IsUsedUp() const { return false; }
+  virtual void RemoveSlot(const std::string& /*name*/) {}
+  virtual void ClearSelection() {}
+  virtual void RequestReturn() {}
 
  protected:
   ~IInventoryStrip() = default;

@@ -158,7 +158,7 @@ void PrintLocationState(Printer& out, const TLocationState& state) {
     out.Line("leaving", item.leaving);
     out.Line("state_index", item.state_index);
     out.Line("tag", item.tag);
-    out.Line("aux_int", item.aux_int);
+    out.Line("use_count", item.use_count);
     out.Close();
   }
   if (!state.items.empty()) out.Close();

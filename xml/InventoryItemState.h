@@ -12,8 +12,8 @@ struct TInventoryItemState {
   int32_t arriving = 0;  // raised instead of count in one mode of sending
   int32_t leaving = 0;   // removals pending, taken before count
   int32_t state_index = 0;
-  int32_t tag = 0;  // kind of the game that sent the item
-  int32_t aux_int = 0;
+  int32_t tag = 0;        // kind of the game that sent the item
+  int32_t use_count = 0;  // times the item was used on a scene object
   float aux_float = 0.0f;
   float aux_float_2 = 0.0f;
 

@@ -22,4 +22,5 @@ bool g_ShowFpsText = false;
 bool g_DevAltFHeld = false;
 bool g_DevKeysLatched = false;
 bool g_ShowObjectStateText = false;
+bool g_DevStateControl = false;
 CBaseGui* g_DevSelectedControl = nullptr;

@@ -32,8 +32,11 @@ extern bool g_ShowFpsText;
 // Alt+F, and any developer key, were held in the previous frame.
 extern bool g_DevAltFHeld;
 extern bool g_DevKeysLatched;
-// The hidden-object game shows the object state text.
+// The hidden-object game shows the object state text (F10 flips it).
 extern bool g_ShowObjectStateText;
+// The state-control switch the hidden-object game's developer line reports;
+// nothing sets it.
+extern bool g_DevStateControl;
 
 class CBaseGui;
 // The control picked in developer mode (right click) and moved with the

@@ -78,7 +78,7 @@ void WriteLocationState(SaveWriter& w, const TLocationState& state) {
     w.Int32(item.leaving);
     w.Int32(item.state_index);
     w.Int32(item.tag);
-    w.Int32(item.aux_int);
+    w.Int32(item.use_count);
   }
 }
 
@@ -409,7 +409,7 @@ bool ReadLocationState(SaveReader& r, const std::string& field, TLocationState& 
     if (!r.String(at + ".name", item.name) || !r.Int32(at + ".count", item.count) ||
         !r.Trunc32(at + ".aux_float", item.aux_float) || !r.Int32(at + ".leaving", item.leaving) ||
         !r.Int32(at + ".state_index", item.state_index) || !r.Int32(at + ".tag", item.tag) ||
-        !r.Int32(at + ".aux_int", item.aux_int))
+        !r.Int32(at + ".use_count", item.use_count))
       return false;
     state.items.push_back(std::move(item));
   }

@@ -296,6 +296,11 @@ class CInventoryStripView final : public IInventoryStrip {
     widget->StartHint();
   }
   void SetUsedUp() override { widget->SetUsedUp(); }
+  void SetHoldState(int state) override { widget->SetHoldState(state); }
+  bool IsUsedUp() const override { return widget->IsUsedUp(); }
+  void RemoveSlot(const std::string& name) override { widget->RemoveSlot(name); }
+  void ClearSelection() override { widget->ClearSelection(); }
+  void RequestReturn() override { widget->SetReturnRequested(true); }
 };
 
 }  // namespace

@@ -164,6 +164,9 @@ class CMultiElement : public CBaseGui, public IInventoryCells {
   // The item was used up: the drag ends without flying it back.
   void SetUsedUp() { m_UsedUp = true; }
   bool IsUsedUp() const { return m_UsedUp; }
+  // The games set the drag state when an item is used on the scene.
+  void SetHoldState(int state) { m_HoldState = state; }
+  void ClearSelection() { m_SelectedIndex = -1; }
   // Whether the next change of the strip shows its iterate effect.
   void SetShowIterateEffect(bool show) { m_ShowIterateEffect = show; }
   bool GetShowIterateEffect() const { return m_ShowIterateEffect; }

@@ -53,8 +53,8 @@ class ActionBench : public testing::Test {
     g_FlyingObjectCount = 0;
     g_DraggedInventoryItem.clear();
     g_DraggedSpriteObject = nullptr;
-    ASSERT_TRUE(
-        bench.LoadHud(bench.RightMenu(GameBench::Text("remaining_obj")) + bench.ToolbarPanel()));
+    ASSERT_TRUE(bench.LoadHud(bench.RightMenu(GameBench::Text("remaining_obj")) +
+                              bench.ToolbarPanel() + ExtraHud()));
     for (const char* sound : {"to_inventory_obj", "active_obj_click_dialog", "combine_inv_objs",
                               "WrongCombineInvObjs", "find_object"})
       bench.kit.AddManagerSound(sound);
@@ -84,6 +84,8 @@ class ActionBench : public testing::Test {
     g_DraggedInventoryItem.clear();
     g_FlyingObjectCount = 0;
   }
+  // Layer-2 controls a test adds to the HUD.
+  virtual std::string ExtraHud() { return {}; }
   engQuadSprite* Picture(const char* name) { return pictures->GetSprite(name); }
   // An object of the description at (x, y) with those states.
   ActionObject* Place(const char* descName, float x, float y,

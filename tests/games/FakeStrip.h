@@ -84,6 +84,17 @@ class FakeStrip final : public IInventoryStrip, public IInventoryCells {
     calls.push_back("hint " + std::to_string(int(seconds)) + " " + SlotName(a) + " " + SlotName(b));
   }
   void SetUsedUp() override { used_up = true; }
+  void SetHoldState(int state) override {
+    hold = state;
+    calls.push_back("hold " + std::to_string(state));
+  }
+  bool IsUsedUp() const override { return used_up; }
+  void RemoveSlot(const std::string& name) override {
+    calls.push_back("remove " + name);
+    std::erase(slots, name);
+  }
+  void ClearSelection() override { calls.push_back("select none"); }
+  void RequestReturn() override { calls.push_back("return"); }
 
   std::vector<std::string> slots;
   std::vector<std::string> reserved;

@@ -351,6 +351,9 @@ TEST_F(HiddenObject, FindOpenMarksKeepOneEmitterPerObjectAndGoWithTheFind) {
   Start();
   EXPECT_EQ(bench.LiveEmitters("fx_test"), 1);
   EXPECT_EQ(game->object_emitters.size(), 1u);
+  // The marked lamp opens once the key is found.
+  Click(100, 400);
+  EXPECT_EQ(game->object_emitters.size(), 1u);
   Click(100, 300);
   EXPECT_TRUE(game->object_emitters.empty());
 

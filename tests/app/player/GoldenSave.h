@@ -88,7 +88,7 @@ inline TProgress GoldenProgress() {
   rope.leaving = 1;
   rope.state_index = 1;
   rope.tag = 2;
-  rope.aux_int = 5;
+  rope.use_count = 5;
   rope.aux_float = 3.0f;
   state.items = {rope};
   state.map_room = 1;
