@@ -337,14 +337,17 @@ TEST(DataCheck, NotepadAndBookFaultsAreNamed) {
   }
 }
 
-// The inventory's data: an item a state hands out, a combination's result
-// and a drag's target that name no description, an icon that is not in the
-// script, an item that reaches the strip without an icon, and a wait that is
-// not a number of seconds.
+// The inventory's data: a pick-up dialog without its size, an item a state
+// hands out, a combination's result and a drag's target that name no
+// description, an icon that is not in the script, an item that reaches the
+// strip without an icon, and a wait that is not a number of seconds.
 TEST(DataCheck, InventoryItemAndActionFaultsAreNamed) {
   const CDataCopy copy;
   const std::string objects = "Data/Maps/village/Objects/";
   const auto file = [&](const char* name) { return objects + name + ".xml"; };
+  ASSERT_TRUE(copy.Replace("Data/Gui/Hiding/main.xml",
+                           "<name>Get_Object</name><pos x=\"232\" y=\"202\"/><width>560</width>",
+                           "<name>Get_Object</name><pos x=\"232\" y=\"202\"/>"));
   ASSERT_TRUE(copy.Replace(file("chest").c_str(), ">lantern glass<", ">lantern glas<"));
   ASSERT_TRUE(copy.Replace(file("lantern_frame").c_str(), "<sprite_icon>spt_lantern_frame_icon<",
                            "<sprite_icon>spt_lantern_frame_icn<"));
@@ -361,6 +364,7 @@ TEST(DataCheck, InventoryItemAndActionFaultsAreNamed) {
     const char* element;
     const char* words;
   } expected[] = {
+      {"Data/Gui/Hiding/main.xml", "ctrl \"Get_Object\"", "no width and height"},
       {file("lantern_frame"), "sprite_icon", "spt_lantern_frame_icn"},
       {file("kettle"), "state 2 WaitTime <mode_param>", "\"2,5s\" is not a number of seconds"},
       {file("chest"), "state 1 <inventory_add_obj>", "\"lantern glas\" names no description"},

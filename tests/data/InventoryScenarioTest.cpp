@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "games/FindObject.h"
+#include "games/FlyingObjects.h"
 #include "games/InventoryStrip.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiTypes.h"
@@ -116,7 +118,7 @@ TEST_F(InventoryScenario, ItemsFlyCombineAndTheWorkshopActsByItsStates) {
     ASSERT_NE(object, nullptr) << name;
     clickAt(ClickPoint(*object));
   };
-  bool frameFlew = false;
+  std::set<std::string> flown;  // the items seen in the air
   std::u16string pickupTitle, pickupText;
   bool pickupPicture = false;
   int wrongBefore = 0, combineBefore = 0, whistleBefore = 0, noteBefore = 0;
@@ -144,8 +146,6 @@ TEST_F(InventoryScenario, ItemsFlyCombineAndTheWorkshopActsByItsStates) {
        [&] { clickObject("lantern_frame"); }},
       // The frame flies straight into the strip: the workshop is no hub, so
       // a taken object shows no dialog.
-      {"the frame in the air", [] { return g_FlyingObjectCount > 0 || Slot("lantern frame") >= 0; },
-       [&] { frameFlew = g_FlyingObjectCount > 0; }},
       {"the frame landed", [] { return Landed("lantern frame") && SceneFree(); },
        [&] {
          EXPECT_TRUE(Held("lantern frame"));
@@ -252,10 +252,15 @@ TEST_F(InventoryScenario, ItemsFlyCombineAndTheWorkshopActsByItsStates) {
   steps.insert(steps.end(), play.begin(), play.end());
   CScript script(std::move(steps));
   self = &script;
-  options.frameObserver = script.Observer(frame);
+  const auto run = script.Observer(frame);
+  options.frameObserver = [&](int shown) {
+    if (const CFindObject* game = Workshop())
+      for (const auto& flight : game->flying_objects) flown.insert(flight->type);
+    run(shown);
+  };
   EXPECT_EQ(RunGame(options), 0);
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
-  EXPECT_TRUE(frameFlew);
+  EXPECT_EQ(flown, (std::set<std::string>{"lantern frame", "lantern glass", "wick"}));
   EXPECT_TRUE(pickupPicture);
   EXPECT_EQ(pickupTitle, u"The lantern glass");
   EXPECT_FALSE(pickupText.empty());

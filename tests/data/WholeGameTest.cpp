@@ -32,6 +32,7 @@
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "games/FindObject.h"
+#include "games/FlyingObjects.h"
 #include "games/InventoryStrip.h"
 #include "gui/BaseGui.h"
 #include "gui/BaseListBox.h"
@@ -204,7 +205,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
     steps.insert(steps.end(), find.begin(), find.end());
   }
   // The chest opens on a click; its glass shows in the pick-up dialog and
-  // flies into the strip after OK.
+  // flies into the strip after OK (the frame observer sees its flight).
   int chestState = -1;
   bool glassFlew = false;
   const auto glassSlot = [] {
@@ -224,8 +225,6 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
          clickAt(Control(GL_HIDING, "Get_Object")->GetPos() +
                  Child(GL_HIDING, "Get_Object", "ok")->GetCenter());
        }},
-      {"the glass flying", [&] { return g_FlyingObjectCount > 0 || glassSlot() >= 0; },
-       [&] { glassFlew = g_FlyingObjectCount > 0; }},
       {"the glass in the strip",
        [&] { return glassSlot() >= 0 && g_FlyingObjectCount == 0 && SceneFree(); },
        {}},
@@ -308,6 +307,9 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   options.frameObserver = [&](int shown) {
     countTimePrompts();
     if (const CFindObject* game = Workshop(); game && game->win_wait_state == 1) plaque = true;
+    if (const CFindObject* game = Workshop())
+      for (const auto& flight : game->flying_objects)
+        glassFlew = glassFlew || flight->type == "lantern glass";
     // A prompt is closed as a player closes it; its button lies where the
     // dialog places its controls.
     if (Shown(GL_HIDING, "promt_dialog") && shown % 45 == 0)

@@ -94,7 +94,10 @@ const LayerFile kLayerFiles[] = {
       "ch_mode3", "num", "name", "rank", "score", "left_time", "tool_tip"}},
     {"Data/Gui/Hiding/main.xml",
      {"right_menu", "toolbar_panel", "global_map_dialog", "menu_dialog", "button_menu",
-      "button_resume", "exit_dialog", "setting_dialog", "achiev_dialog", "rich_text_desc", "icon"}},
+      "button_resume", "exit_dialog", "setting_dialog", "achiev_dialog", "rich_text_desc", "icon",
+      // The inventory strip, the pick-up dialog's parts and the object note.
+      "inventory", "Get_Object", "MainBackGround", "MainImage", "title_desc", "text_desc",
+      "hint_obj_dialog"}},
     {"Data/Gui/Base/MainIntarface.xml", {"exit_dialog"}},
 };
 
@@ -613,6 +616,26 @@ class CDataChecker {
     for (const char* control : layer.controls)
       if (!names.count(control))
         Problem(layer.path, "ctrls", "no control \"" + std::string(control) + "\"");
+    CheckPickupDialogSize(layer.path);
+  }
+
+  // A click outside a shown pick-up dialog closes it without its item, and
+  // outside means outside the dialog's own width and height.
+  void CheckPickupDialogSize(const std::string& path) {
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (!LoadXmlFromPack(path.c_str(), document) || !(root = document.RootElement())) return;
+    const TiXmlElement* ctrls = root->FirstChildElement("ctrls");
+    for (const TiXmlElement* ctrl = ctrls ? ctrls->FirstChildElement("ctrl") : nullptr; ctrl;
+         ctrl = ctrl->NextSiblingElement("ctrl")) {
+      const std::string name = TextOf(ctrl->FirstChildElement("name"));
+      if (name != "Get_Object" && name != "Get_Object_After_Level") continue;
+      const int width = LeadingInt(TextOf(ctrl->FirstChildElement("width")));
+      const int height = LeadingInt(TextOf(ctrl->FirstChildElement("height")));
+      if (width <= 0 || height <= 0)
+        Problem(path, "ctrl \"" + name + "\"",
+                "no width and height: a click on its OK would close it as a click outside");
+    }
   }
 
   // The main menu blows the winds "leafs1" and "ice1".
