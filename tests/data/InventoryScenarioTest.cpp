@@ -103,7 +103,7 @@ std::u16string TextOf(const char* dialog, const char* child) {
 
 class InventoryScenario : public ScenarioTest {};
 
-TEST_F(InventoryScenario, ItemsFlyCombineAndTheWorkshopActsByItsStates) {
+TEST_F(InventoryScenario, ItemsFlyIntoTheStripAndTheWorkshopActsByItsStates) {
   CScript* self = nullptr;
   int frame = 0, mapFrames = 0, sceneFrames = 0;
   const auto clickAt = [&](const engVector& at) { self->Click(at.x, at.y, frame); };
@@ -116,7 +116,9 @@ TEST_F(InventoryScenario, ItemsFlyCombineAndTheWorkshopActsByItsStates) {
   std::u16string pickupTitle, pickupText;
   bool pickupPicture = false;
   int whistleBefore = 0, noteBefore = 0;
-  float kettleSetAt = 0.0f, whistleAfter = 0.0f;
+  // The game's clock when the kettle was first seen waiting and first seen
+  // whistling, and the longest frame between: each is seen after its frame.
+  float kettleSetAt = -1.0f, whistleAt = -1.0f, lastClock = 0.0f, longestFrame = 0.0f;
   bool kettleRecorded = false;
   std::vector<int> statesBack;
   bool itemsBack = false, frameGone = false;
@@ -179,15 +181,11 @@ TEST_F(InventoryScenario, ItemsFlyCombineAndTheWorkshopActsByItsStates) {
        }},
       {"the kettle on the hob", [] { return StateOf("kettle") == 1; },
        [&] {
-         kettleSetAt = Workshop()->elapsed_time;
          if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
            kettleRecorded = profile->progress.object_name_sets[1].contains("kettle");
        }},
       {"the kettle whistles", [] { return StateOf("kettle") == 2; },
-       [&] {
-         whistleAfter = Workshop()->elapsed_time - kettleSetAt;
-         noteBefore = Plays("active_obj_click_dialog");
-       }},
+       [&] { noteBefore = Plays("active_obj_click_dialog"); }},
       {"the book clicked", [] { return SceneFree(); }, [&] { clickObject("pattern_book"); }},
       {"the book's note", [] { return Shown(GL_HIDING, "hint_obj_dialog"); },
        [&] { EXPECT_GT(Plays("active_obj_click_dialog"), noteBefore); }},
@@ -221,8 +219,15 @@ TEST_F(InventoryScenario, ItemsFlyCombineAndTheWorkshopActsByItsStates) {
   self = &script;
   const auto run = script.Observer(frame);
   options.frameObserver = [&](int shown) {
-    if (const CFindObject* game = Workshop())
+    if (const CFindObject* game = Workshop()) {
       for (const auto& flight : game->flying_objects) flown.insert(flight->type);
+      const float clock = game->elapsed_time;
+      const int kettle = StateOf("kettle");
+      if (kettle == 1 && kettleSetAt < 0.0f) kettleSetAt = clock;
+      if (kettle >= 1 && whistleAt < 0.0f) longestFrame = std::max(longestFrame, clock - lastClock);
+      if (kettle == 2 && whistleAt < 0.0f) whistleAt = clock;
+      lastClock = clock;
+    }
     run(shown);
   };
   EXPECT_EQ(RunGame(options), 0);
@@ -232,7 +237,8 @@ TEST_F(InventoryScenario, ItemsFlyCombineAndTheWorkshopActsByItsStates) {
   EXPECT_EQ(pickupTitle, u"The lantern glass");
   EXPECT_FALSE(pickupText.empty());
   EXPECT_TRUE(kettleRecorded);
-  EXPECT_NEAR(whistleAfter, 2.5f, 0.3f);
+  ASSERT_GE(kettleSetAt, 0.0f);
+  EXPECT_NEAR(whistleAt - kettleSetAt, 2.5f, longestFrame + 0.05f);
   EXPECT_GT(Plays("kettle_whistle"), whistleBefore);
   EXPECT_TRUE(itemsBack);
   EXPECT_TRUE(frameGone);
