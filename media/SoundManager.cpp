@@ -99,11 +99,18 @@ void CSoundManager::Shutdown() {
   g_MusicThreadDone = true;
 }
 
+int CSoundManager::PlayCount(const std::string& name) const {
+  CMutexGuard guard(*g_SoundLock);
+  const auto found = m_PlayCounts.find(name);
+  return found == m_PlayCounts.end() ? 0 : found->second;
+}
+
 int CSoundManager::Play(const char* name, bool loop, int volume, bool freshChannel) {
   CMutexGuard guard(*g_SoundLock);
   if (!name) return -1;
   auto sound = m_LoadedSounds.find(name);
   if (sound == m_LoadedSounds.end()) return -1;
+  ++m_PlayCounts[name];
   if (sound->second == 0) sound->second = g_Engine->Effect_LoadResource(m_Files[name].c_str());
   int channel =
       static_cast<int>(g_Engine->Effect_PlayLooped(sound->second, loop, volume, freshChannel));

@@ -60,6 +60,9 @@ class CSoundManager {
   bool HoldsChannel(int channel) const;
   // Whether the sound table holds any name.
   bool HasSounds() const;
+  // How often Play was asked for the name while the table held it (the
+  // scenario tests hear the game through it).
+  int PlayCount(const std::string& name) const;
 
   // The default music's channel, 0 when none; kept by the settings load.
   int GetDefaultMusicChannel() const { return m_DefaultMusicChannel; }
@@ -114,6 +117,7 @@ class CSoundManager {
 
   std::map<int, float> m_FadeOut;
   std::map<std::string, engEffect> m_LoadedSounds;
+  std::map<std::string, int> m_PlayCounts;
   std::map<std::string, std::string> m_Files;
   std::set<int> m_Channels;
   float m_MusicLevel = 0.0f;

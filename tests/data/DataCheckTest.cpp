@@ -336,3 +336,46 @@ TEST(DataCheck, NotepadAndBookFaultsAreNamed) {
     EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos) << Describe(problems);
   }
 }
+
+// The inventory's data: a pick-up dialog without its size, an item a state
+// hands out, a combination's result and a drag's target that name no
+// description, an icon that is not in the script, an item that reaches the
+// strip without an icon, and a wait that is not a number of seconds.
+TEST(DataCheck, InventoryItemAndActionFaultsAreNamed) {
+  const CDataCopy copy;
+  const std::string objects = "Data/Maps/village/Objects/";
+  const auto file = [&](const char* name) { return objects + name + ".xml"; };
+  ASSERT_TRUE(copy.Replace("Data/Gui/Hiding/main.xml",
+                           "<name>Get_Object</name><pos x=\"232\" y=\"202\"/><width>560</width>",
+                           "<name>Get_Object</name><pos x=\"232\" y=\"202\"/>"));
+  ASSERT_TRUE(copy.Replace(file("chest").c_str(), ">lantern glass<", ">lantern glas<"));
+  ASSERT_TRUE(copy.Replace(file("lantern_frame").c_str(), "<sprite_icon>spt_lantern_frame_icon<",
+                           "<sprite_icon>spt_lantern_frame_icn<"));
+  ASSERT_TRUE(copy.Replace(file("lantern_glass").c_str(), "<combi_result>lantern<",
+                           "<combi_result>lanter<"));
+  ASSERT_TRUE(copy.Replace(file("wick").c_str(), "<sprite_icon>spt_wick_icon</sprite_icon>", ""));
+  ASSERT_TRUE(copy.Replace(file("kettle").c_str(), "<mode_param>2.5<", "<mode_param>2,5s<"));
+  ASSERT_TRUE(
+      copy.Replace(file("firewood").c_str(), "<mode_param>hearth_log<", "<mode_param>hearth<"));
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  const struct {
+    std::string file;
+    const char* element;
+    const char* words;
+  } expected[] = {
+      {"Data/Gui/Hiding/main.xml", "ctrl \"Get_Object\"", "no width and height"},
+      {file("lantern_frame"), "sprite_icon", "spt_lantern_frame_icn"},
+      {file("kettle"), "state 2 WaitTime <mode_param>", "\"2,5s\" is not a number of seconds"},
+      {file("chest"), "state 1 <inventory_add_obj>", "\"lantern glas\" names no description"},
+      {file("lantern_glass"), "combi_result", "\"lanter\" names no description"},
+      {file("firewood"), "state 1 ActiveDrag <mode_param>", "\"hearth\" names no description"},
+      {file("wick"), "sprite_icon", "reaches the inventory strip without an icon"},
+  };
+  ASSERT_EQ(problems.size(), std::size(expected)) << Describe(problems);
+  for (size_t i = 0; i < problems.size(); ++i) {
+    EXPECT_EQ(problems[i].file, expected[i].file) << Describe(problems);
+    EXPECT_EQ(problems[i].element, expected[i].element) << Describe(problems);
+    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos) << Describe(problems);
+  }
+}

@@ -1,7 +1,8 @@
 // The whole game on the bundled data, in-process and headless: start-up, a
 // profile made through the profile manager, the main menu's play button, the
 // loading of the village, its global map and its scene shot with the find
-// list; three listed objects found by clicks and a wrong click; the in-game
+// list; three listed objects found by clicks, the chest opened with its glass
+// taken through the pick-up dialog into the strip, and a wrong click; the in-game
 // menu by Escape and by the HUD, back to the main menu, the exit question,
 // Play again into the restored scene; the rest of the list found, the win
 // plaque, the level's end and the map with the garden open; then a second start
@@ -31,6 +32,8 @@
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "games/FindObject.h"
+#include "games/FlyingObjects.h"
+#include "games/InventoryStrip.h"
 #include "gui/BaseGui.h"
 #include "gui/BaseListBox.h"
 #include "gui/GuiManager.h"
@@ -201,6 +204,32 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
     const std::vector<TStep> find = findSteps(type);
     steps.insert(steps.end(), find.begin(), find.end());
   }
+  // The chest opens on a click; its glass shows in the pick-up dialog and
+  // flies into the strip after OK (the frame observer sees its flight).
+  int chestState = -1;
+  bool glassFlew = false;
+  const auto glassSlot = [] {
+    IInventoryStrip* strip = FindInventoryStrip();
+    return strip ? strip->SlotIndex("lantern glass") : -1;
+  };
+  const std::vector<TStep> chest = {
+      {"the chest",
+       [&] { return SceneFree() && FindInventoryStrip() && !ObjectsOfType("chest").empty(); },
+       [&] {
+         chestState = ObjectsOfType("chest").front()->current_state;
+         clickAt(ClickPoint(*ObjectsOfType("chest").front()));
+       }},
+      {"the chest's glass", [] { return Shown(GL_HIDING, "Get_Object"); },
+       [&] {
+         EXPECT_EQ(ObjectsOfType("chest").front()->current_state, chestState + 1);
+         clickAt(Control(GL_HIDING, "Get_Object")->GetPos() +
+                 Child(GL_HIDING, "Get_Object", "ok")->GetCenter());
+       }},
+      {"the glass in the strip",
+       [&] { return glassSlot() >= 0 && g_FlyingObjectCount == 0 && SceneFree(); },
+       {}},
+  };
+  steps.insert(steps.end(), chest.begin(), chest.end());
   int falseClicks = 0;
   const std::vector<TStep> wrongClickAndBack = {
       // The three lines are crossed out; a click on the bare wall beside the
@@ -278,6 +307,9 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   options.frameObserver = [&](int shown) {
     countTimePrompts();
     if (const CFindObject* game = Workshop(); game && game->win_wait_state == 1) plaque = true;
+    if (const CFindObject* game = Workshop())
+      for (const auto& flight : game->flying_objects)
+        glassFlew = glassFlew || flight->type == "lantern glass";
     // A prompt is closed as a player closes it.
     if (Shown(GL_HIDING, "promt_dialog") && shown % 45 == 0)
       clickAt(ChildCenter(GL_HIDING, "promt_dialog", "ok"));
@@ -290,6 +322,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   EXPECT_EQ(linesAtStart, 12);
   EXPECT_EQ(timePrompts, 1);
   EXPECT_TRUE(gardenOpen);
+  EXPECT_TRUE(glassFlew);
   // The level's rewards: its score and the end achievement.
   if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
     EXPECT_TRUE(profile->progress.achievements.contains("lamplighter"));

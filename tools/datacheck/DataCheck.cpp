@@ -22,6 +22,7 @@
 #include "dialogs/DialogControls.h"
 #include "dialogs/DialogsDialog.h"
 #include "dialogs/GlobalObjectDialog.h"
+#include "dialogs/HintObjectDialog.h"
 #include "dialogs/TitleLayout.h"
 #include "engine/BitmapFont.h"
 #include "engine/EngineGlobal.h"
@@ -45,6 +46,7 @@
 #include "platform/modules/VfsModule.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Utf16ToUtf8.h"
+#include "world/ObjectAction.h"
 #include "xml/CirclesDesc.h"
 #include "xml/DescriptionFile.h"
 #include "xml/GameParams.h"
@@ -92,7 +94,10 @@ const LayerFile kLayerFiles[] = {
       "ch_mode3", "num", "name", "rank", "score", "left_time", "tool_tip"}},
     {"Data/Gui/Hiding/main.xml",
      {"right_menu", "toolbar_panel", "global_map_dialog", "menu_dialog", "button_menu",
-      "button_resume", "exit_dialog", "setting_dialog", "achiev_dialog", "rich_text_desc", "icon"}},
+      "button_resume", "exit_dialog", "setting_dialog", "achiev_dialog", "rich_text_desc", "icon",
+      // The inventory strip, the pick-up dialog's parts and the object note.
+      "inventory", "Get_Object", "MainBackGround", "MainImage", "title_desc", "text_desc",
+      "hint_obj_dialog"}},
     {"Data/Gui/Base/MainIntarface.xml", {"exit_dialog"}},
 };
 
@@ -611,6 +616,26 @@ class CDataChecker {
     for (const char* control : layer.controls)
       if (!names.count(control))
         Problem(layer.path, "ctrls", "no control \"" + std::string(control) + "\"");
+    CheckPickupDialogSize(layer.path);
+  }
+
+  // A click outside a shown pick-up dialog closes it without its item, and
+  // outside means outside the dialog's own width and height.
+  void CheckPickupDialogSize(const std::string& path) {
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (!LoadXmlFromPack(path.c_str(), document) || !(root = document.RootElement())) return;
+    const TiXmlElement* ctrls = root->FirstChildElement("ctrls");
+    for (const TiXmlElement* ctrl = ctrls ? ctrls->FirstChildElement("ctrl") : nullptr; ctrl;
+         ctrl = ctrl->NextSiblingElement("ctrl")) {
+      const std::string name = TextOf(ctrl->FirstChildElement("name"));
+      if (name != "Get_Object" && name != "Get_Object_After_Level") continue;
+      const int width = LeadingInt(TextOf(ctrl->FirstChildElement("width")));
+      const int height = LeadingInt(TextOf(ctrl->FirstChildElement("height")));
+      if (width <= 0 || height <= 0)
+        Problem(path, "ctrl \"" + name + "\"",
+                "no width and height: a click on its OK would close it as a click outside");
+    }
   }
 
   // The main menu blows the winds "leafs1" and "ice1".
@@ -779,6 +804,14 @@ class CDataChecker {
       return;
     }
     engResourceSet* set = Script(list, "resource script", script);
+    // What the list's descriptions are called (names and types), the items
+    // they hand to the strip or drag onto others, and those that reach the
+    // strip; checked once the whole list is read.
+    std::set<std::string> called;
+    std::vector<std::tuple<std::string, std::string, std::string>> itemRefs;
+    std::set<std::string> reachStrip;
+    std::map<std::string, std::pair<std::string, std::string>> icons;  // name -> file, icon
+    std::map<std::string, std::string> typeOf;
     for (const TiXmlElement* item = root->FirstChildElement("Object"); item;
          item = item->NextSiblingElement("Object")) {
       const std::string path = TextOf(item);
@@ -819,8 +852,54 @@ class CDataChecker {
       if (animated && drawn) animated->insert(desc.name);
       if (names && !desc.type.empty()) m_LocationTypes.insert(desc.type);
       if (names) m_TypeOfName[desc.name] = desc.type;
+      called.insert(desc.name);
+      if (!desc.type.empty()) called.insert(desc.type);
+      typeOf[desc.name] = desc.type.empty() ? desc.name : desc.type;
+      icons[desc.name] = {path, desc.sprite_icon};
+      if (!desc.inventory_combi.empty())
+        itemRefs.emplace_back(path, "inventory_combi", desc.inventory_combi);
+      if (!desc.combi_result.empty()) {
+        itemRefs.emplace_back(path, "combi_result", desc.combi_result);
+        reachStrip.insert(desc.combi_result);
+      }
+      if (!desc.inventory_combi.empty() || !desc.combi_result.empty()) reachStrip.insert(desc.name);
+      for (size_t i = 0; i < desc.states.size(); ++i) {
+        const TStateHidingObjDesc& state = desc.states[i];
+        const std::string element = "state " + std::to_string(i + 1);
+        const int action = FindObjectActionIndex(state.mode);
+        if (!state.inventory_add_obj.empty()) {
+          itemRefs.emplace_back(path, element + " <inventory_add_obj>", state.inventory_add_obj);
+          reachStrip.insert(state.inventory_add_obj);
+        }
+        if (!state.inventory_cast_obj.empty())
+          itemRefs.emplace_back(path, element + " <inventory_cast_obj>", state.inventory_cast_obj);
+        if (action == static_cast<int>(EObjectAction::ToInventory)) reachStrip.insert(desc.name);
+        if (action == static_cast<int>(EObjectAction::ActiveDrag))
+          itemRefs.emplace_back(path, element + " ActiveDrag <mode_param>", state.mode_param);
+        if (action == static_cast<int>(EObjectAction::WaitTime)) {
+          // The game reads the seconds with atof: anything else waits 0.
+          const char* text = state.mode_param.c_str();
+          char* end = nullptr;
+          const double seconds = std::strtod(text, &end);
+          if (state.mode_param.empty() || *end != '\0' || !(seconds >= 0.0))
+            Problem(path, element + " WaitTime <mode_param>",
+                    "\"" + state.mode_param + "\" is not a number of seconds");
+        }
+        if (action == static_cast<int>(EObjectAction::DialogActive)) {
+          TDialogHintObj note;
+          if (!ReadObjectNote(state.mode_param, note))
+            Problem(path, element + " DialogActive <mode_param>",
+                    "note \"" + state.mode_param + "\" missing or not read whole");
+          else if (engResourceSet* noteSet = Script(state.mode_param, "Resources", note.Resources))
+            NeedSprite(*noteSet, note.Resources, state.mode_param, "Sprite_Back",
+                       note.Dialog.Sprite_Back);
+        }
+      }
       if (!set) continue;
       NeedObjectImage(*set, script, path, "sprite", desc.sprite);
+      NeedObjectImage(*set, script, path, "sprite_icon", desc.sprite_icon);
+      NeedObjectImage(*set, script, path, "window_spt", desc.window_spt);
+      NeedObjectImage(*set, script, path, "drag_spt", desc.drag_spt);
       for (size_t i = 0; i < desc.states.size(); ++i) {
         const TStateHidingObjDesc& state = desc.states[i];
         const std::string element = "state " + std::to_string(i + 1);
@@ -843,6 +922,16 @@ class CDataChecker {
         CheckHitMask(path, element, *set, state.sprite);
       }
     }
+    for (const auto& [file, element, name] : itemRefs)
+      if (!called.count(name))
+        Problem(file, element, "\"" + name + "\" names no description of the list");
+    // The strip draws an item by its icon: without one it would hold an
+    // invisible item.
+    for (const std::string& item : reachStrip)
+      for (const auto& [name, entry] : icons)
+        if ((name == item || typeOf[name] == item) && entry.second.empty())
+          Problem(entry.first, "sprite_icon",
+                  "\"" + name + "\" reaches the inventory strip without an icon");
   }
 
   // A hit-mask file beside a state's picture starts "bmask" and a zero byte.

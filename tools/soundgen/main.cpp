@@ -9,6 +9,7 @@
 // two runs give the same bytes.
 #include <sndfile.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -90,7 +91,8 @@ Samples Music(const std::array<int, 4>& roots, double beat, int bars, int seedSh
   for (int bar = 0; bar < bars; ++bar) {
     const int root = roots[size_t(bar % 4)];
     const double t0 = bar * barLength;
-    for (int interval : {0, 7, 16}) AddPad(out, t0, NoteHz(root - 12 + interval), barLength + 0.6, 0.10f);
+    for (int interval : {0, 7, 16})
+      AddPad(out, t0, NoteHz(root - 12 + interval), barLength + 0.6, 0.10f);
     for (int step = 0; step < 8; ++step) {
       const int pick = int((noise.Next() + 1.0f) * 3.99f);
       const int note = root + 12 + kScale[(step * 3 + pick) % 8];
@@ -105,7 +107,8 @@ Samples Music(const std::array<int, 4>& roots, double beat, int bars, int seedSh
 
 Samples Chime(const std::vector<int>& notes, double step, double tail) {
   Samples out(size_t((step * double(notes.size()) + tail) * kRate), 0.0f);
-  for (size_t i = 0; i < notes.size(); ++i) AddPluck(out, step * double(i), NoteHz(notes[i]), tail, 0.5f);
+  for (size_t i = 0; i < notes.size(); ++i)
+    AddPluck(out, step * double(i), NoteHz(notes[i]), tail, 0.5f);
   Echo(out, 0.11, 0.25f);
   Normalise(out, 0.8f);
   return out;
@@ -139,6 +142,35 @@ Samples Rustle(double length) {
   return out;
 }
 
+// A dull refusal: a low square-ish tone that falls and fades.
+Samples Buzz(double hz, double length) {
+  Samples out(size_t(length * kRate), 0.0f);
+  double phase = 0.0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    phase += 2 * kPi * hz * (1.0 - 0.3 * t / length) / kRate;
+    const double tone = std::tanh(3.0 * std::sin(phase));
+    out[i] = float(tone * std::exp(-t * 6.0));
+  }
+  Normalise(out, 0.6f);
+  return out;
+}
+
+// A kettle's whistle: a high tone that swells, wavers and breathes.
+Samples Whistle(double hz, double length) {
+  Samples out(size_t(length * kRate), 0.0f);
+  Noise noise;
+  double phase = 0.0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    phase += 2 * kPi * hz * (1.0 + 0.01 * std::sin(2 * kPi * 6.0 * t)) / kRate;
+    const double swell = std::min(1.0, t / 0.4) * std::min(1.0, (length - t) / 0.2);
+    out[i] = float((0.8 * std::sin(phase) + 0.15 * noise.Next()) * swell);
+  }
+  Normalise(out, 0.5f);
+  return out;
+}
+
 bool Write(const std::filesystem::path& path, const Samples& s, int format) {
   SF_INFO info{};
   info.samplerate = kRate;
@@ -161,7 +193,8 @@ uint32_t OggCrc(const uint8_t* data, size_t size) {
   uint32_t crc = 0;
   for (size_t i = 0; i < size; ++i) {
     crc ^= uint32_t(data[i]) << 24;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
   }
   return crc;
 }
@@ -169,7 +202,8 @@ uint32_t OggCrc(const uint8_t* data, size_t size) {
 // Puts a fixed serial into every page of the Ogg file and refreshes the checksums.
 bool FixOggSerial(const std::filesystem::path& path, uint32_t serial) {
   std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   in.close();
   size_t pos = 0;
   while (pos + 27 <= bytes.size()) {
@@ -239,6 +273,14 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/find_object.wav", Chime({79, 84, 88}, 0.05, 0.7), kWav);
   ok &= Write(root / "Sounds/find_composite_object.wav", Chime({72, 79, 84, 88, 91}, 0.05, 1.0),
               kWav);
+  // The inventory: an item lands in the strip, two items become one, a pair
+  // that does not fit buzzes low, a scene object opens its note; the
+  // workshop's kettle whistles when it boils.
+  ok &= Write(root / "Sounds/to_inventory_obj.wav", Chime({76, 81}, 0.05, 0.45), kWav);
+  ok &= Write(root / "Sounds/combine_inv_objs.wav", Chime({67, 74, 79, 86}, 0.07, 1.2), kWav);
+  ok &= Write(root / "Sounds/wrong_combine.wav", Buzz(110, 0.35), kWav);
+  ok &= Write(root / "Sounds/active_obj_click_dialog.wav", Rustle(0.3), kWav);
+  ok &= Write(root / "Sounds/kettle_whistle.wav", Whistle(1760, 1.4), kWav);
   const Track village[] = {{"workshop_theme", {60, 57, 65, 67}, 0.46, 6},
                            {"garden_theme", {67, 64, 60, 62}, 0.4, 6}};
   for (const Track& track : village) {
