@@ -128,12 +128,12 @@ TEST_F(InventoryScenario, ItemsFlyIntoTheStripAndTheWorkshopActsByItsStates) {
   });
   const std::vector<TStep> play = {
       {"global map", [&] { return ++mapFrames > 150; },
-       [&] { clickAt(Child(GL_HIDING, "global_map_dialog", "enter")->GetCenter()); }},
+       [&] { clickAt(ChildCenter(GL_HIDING, "global_map_dialog", "enter")); }},
       // A new player is offered the guide; this one declines it.
       {"the scene",
        [&] {
          if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
-           if (frame % 30 == 0) clickAt(Child(GL_HIDING, "hint_splash", "button_no")->GetCenter());
+           if (frame % 30 == 0) clickAt(ChildCenter(GL_HIDING, "hint_splash", "button_no"));
            return false;
          }
          if (Shown(GL_HIDING, "hint_splash") || !SceneFree()) return false;
@@ -156,8 +156,7 @@ TEST_F(InventoryScenario, ItemsFlyIntoTheStripAndTheWorkshopActsByItsStates) {
          pickupPicture = image && image->GetCurrentSprite() != nullptr;
          pickupTitle = TextOf("Get_Object", "title_desc");
          pickupText = TextOf("Get_Object", "text_desc");
-         clickAt(Control(GL_HIDING, "Get_Object")->GetPos() +
-                 Child(GL_HIDING, "Get_Object", "ok")->GetCenter());
+         clickAt(ChildCenter(GL_HIDING, "Get_Object", "ok"));
        }},
       {"the glass landed", [] { return Landed("lantern glass") && SceneFree(); },
        [&] {
@@ -193,16 +192,13 @@ TEST_F(InventoryScenario, ItemsFlyIntoTheStripAndTheWorkshopActsByItsStates) {
       {"the note gone", [] { return !Shown(GL_HIDING, "hint_obj_dialog") && SceneFree(); },
        [&] { self->Key(kEscape, frame); }},
       {"in-game menu", [] { return ChildShown(GL_HIDING, "menu_dialog", "button_menu"); },
-       [&] {
-         clickAt(Control(GL_HIDING, "menu_dialog")->GetPos() +
-                 Child(GL_HIDING, "menu_dialog", "button_menu")->GetCenter());
-       }},
+       [&] { clickAt(ChildCenter(GL_HIDING, "menu_dialog", "button_menu")); }},
       {"the main menu", [] { return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play"); },
        [&] { clickAt(Control(GL_MAIN_MENU, "Play")->GetCenter()); }},
       {"the workshop again",
        [&] {
          if (ChildShown(GL_HIDING, "global_map_dialog", "enter") && frame % 60 == 0)
-           clickAt(Child(GL_HIDING, "global_map_dialog", "enter")->GetCenter());
+           clickAt(ChildCenter(GL_HIDING, "global_map_dialog", "enter"));
          return SceneFree() && SceneObject("chest") != nullptr && Slot("wick") >= 0;
        },
        [&] {

@@ -222,8 +222,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
       {"the chest's glass", [] { return Shown(GL_HIDING, "Get_Object"); },
        [&] {
          EXPECT_EQ(ObjectsOfType("chest").front()->current_state, chestState + 1);
-         clickAt(Control(GL_HIDING, "Get_Object")->GetPos() +
-                 Child(GL_HIDING, "Get_Object", "ok")->GetCenter());
+         clickAt(ChildCenter(GL_HIDING, "Get_Object", "ok"));
        }},
       {"the glass in the strip",
        [&] { return glassSlot() >= 0 && g_FlyingObjectCount == 0 && SceneFree(); },
