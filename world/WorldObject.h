@@ -72,7 +72,7 @@ class CWorldObject {
   virtual void SetVisible(bool value) { visible = value; }
   virtual bool IsVisible() const { return visible; }
   virtual bool IsEffectRunning() const { return false; }
-  virtual void OnHook(int /*value*/) {}
+  virtual void OnHook(float /*seconds*/) {}
   virtual void ClearEffects() {}
 
   // The current state: the index lowered to the last state when it stands at

@@ -68,8 +68,10 @@ TEST_F(WorldRegistry, FactoryByKind) {
   EXPECT_TRUE(field->objects.empty());
 
   InstallMatch3WorldObjects();
-  // An animated object (kind 1) needs an animation binding: AnimMovieObjectTest.
-  for (int kind : {0, 2}) {
+  // An animated object (kind 1) needs an animation binding: AnimMovieObjectTest;
+  // a tile (kind 2) a "base_default" one: tests/match3/TileTest.
+  EXPECT_EQ(registry.CreateObject("vase", CWorldObject::kMatch3, field, -1, false), nullptr);
+  for (int kind : {0}) {
     CWorldObject* object = registry.CreateObject("vase", kind, field, -1, false);
     ASSERT_NE(object, nullptr) << kind;
     EXPECT_EQ(object->type, kind);
@@ -80,11 +82,8 @@ TEST_F(WorldRegistry, FactoryByKind) {
   CWorldObject* movie = registry.CreateObject("clock_movie", 3, field, 7, false);
   ASSERT_NE(movie, nullptr);
   EXPECT_EQ(movie->layer, 7);
-  EXPECT_EQ(field->objects.size(), 3u);
+  EXPECT_EQ(field->objects.size(), 2u);
   EXPECT_TRUE(field->objects.count(movie));
-  EXPECT_NE(dynamic_cast<CMatch3WorldObject*>(
-                registry.CreateObject("vase", CWorldObject::kMatch3, field, 0, false)),
-            nullptr);
 }
 
 TEST_F(WorldRegistry, SetFieldOwnerPassesOnlyTheOldestField) {

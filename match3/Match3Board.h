@@ -1,0 +1,236 @@
+// The model every match-3 board stands on: the grid read from a "TWordsDesc"
+// description (cell kinds, hits, bonuses, covers, upper objects), the tiles
+// in their cells, the queries of the play rules, the field building and the
+// saved state text. The members live in three files: Match3Board.cpp (the
+// model, its queries and the description), Match3Field.cpp (field building
+// and tile creation), Match3SavedState.cpp (the state text).
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Vector.h"
+#include "media/WinkingEffect.h"
+#include "xml/Match3Serialize.h"
+#include "xml/WordsDesc.h"
+
+class CBaseGame;
+class CMatch3WorldObject;
+class CWorldObject;
+class engQuadSprite;
+struct TGameProgress;
+struct THidingObjectDesc;
+struct TWorldFieldGroup;
+
+// Cell kinds: the digit in "words" (raw type) and what GetCellKind answers.
+enum ECellKind {
+  CELL_NONE = 0,
+  CELL_NORMAL = 1,
+  CELL_BLOCKED = 2,
+  CELL_HARD_BLOCKED = 3,
+  CELL_COUNTER = 4,
+  CELL_WALL = 5,
+  CELL_DIVIDER = 6,
+  CELL_FALLEN_DOWN = 7,
+  CELL_TRAP = 8,
+  CELL_ARTEFACT = 9,
+  CELL_FIXED = 10,
+};
+
+// The five play modes.
+enum EMatch3GameType {
+  M3_GAME_CLASSIC = 0,
+  M3_GAME_GROUP = 1,
+  M3_GAME_SPEND = 2,
+  M3_GAME_STRETCH = 3,
+  M3_GAME_GUN = 4,
+};
+
+// Where the two boards (game types 14 and 51) differ in what the model does;
+// each board reads its own record instead of keeping a copy of the code.
+struct TMatch3Policy {
+  // A new tile gets its special effect even from a switched-off entry.
+  bool effect_ignores_switch_off = false;
+  // Special timers are rolled for tiles on blocked and hard-blocked cells too.
+  bool arm_blocked_cells = false;
+
+  static TMatch3Policy Main() { return {}; }
+  static TMatch3Policy Mini() { return {true, true}; }
+};
+
+// A cell's bonus animation: its instance (-1 none) and whether it shows.
+struct TCellBonusAnim {
+  int id = -1;
+  bool shown = false;
+};
+
+// A colour a special cell may take: a description type and the colour index
+// of the description it came from.
+struct TColourCandidate {
+  std::string type;
+  int colour = -1;
+};
+
+// Bounds on what a description may ask for: more cells than a saved state
+// may list cannot be restored.
+inline constexpr int kMaxMatch3Cells = 4096;
+
+class TMatch3Board {
+ public:
+  TMatch3Board() = default;
+  ~TMatch3Board();
+  TMatch3Board(const TMatch3Board&) = delete;
+  TMatch3Board& operator=(const TMatch3Board&) = delete;
+
+  // ---- Model and queries (Match3Board.cpp). "Inside": 0 <= col < W and
+  // 0 <= row < H; a cell index is col + row * W.
+  int CellCount() const { return static_cast<int>(raw_type.size()); }
+  int CellIndex(int col, int row, bool unchecked = false) const;
+  // The cell's corner: origin + R(angle) * (col * CW * S, row * CH * S).
+  bool CellToPosition(int i, engVector& out, bool unchecked = false) const;
+  // The corner plus half a cell, rotated and scaled alike.
+  bool CellCentre(int i, engVector& out) const;
+  // Fails for a point outside the board, also on its right and bottom edges
+  // (col >= W or row >= H); the unchecked form answers any column and row.
+  bool PointToCell(float x, float y, int& col, int& row, bool unchecked = false);
+  int PointToCellIndex(float x, float y);
+  // The effective kind; -1 outside.
+  int GetCellKind(int i) const;
+  int GetCellKindAt(int col, int row) const;
+  int GetRemainingHits(int i) const;
+  int GetBlockLevel(int i, bool afterHit) const;
+  int GetHitsDoneAt(int col, int row) const;
+  bool CanCellMove(int col, int row) const;
+  bool IsBlockKind(int i) const;
+  bool IsSpecialCellType(int i) const;
+  // Neighbours, or cells with only divider cells between them while the
+  // divider shows.
+  bool AreCellsAdjacent(int col1, int col2, int row1, int row2) const;
+  bool IsCellBonusShown(int i) const;
+  // Pays the cell's bonus once its animation shows: points or an item.
+  bool CollectCellBonus(int i);
+  CMatch3WorldObject* GetTileAt(int i) const;
+  bool GetTileCell(const CMatch3WorldObject* tile, int& col, int& row) const;
+  void CollectTileCell(int col, int row, std::map<CMatch3WorldObject*, int>& out) const;
+  int FindColourIndex(const std::string& name) const;
+  // The tile state shown after a hit on a cell of that effective kind.
+  static int GetHitState(int kind);
+  bool IsMouseOverGui() const;
+  // The colour's description; null outside the list or without one.
+  THidingObjectDesc* ColourDescription(int colour) const;
+
+  // Reads the matrices in this order: words, iterations, bonus, alpha,
+  // special object, fill. White space is no cell, in "words" and at the same
+  // places in the other matrices. False, with nothing changed, when a
+  // non-empty matrix other than the fill one ends before the last cell.
+  bool ParseBoardMatrices(const std::string& words, const std::string& iterations,
+                          const std::string& bonus, const std::string& alpha,
+                          const std::string& special, const std::string& fill);
+  // A fresh start: the restored flag cleared, the description loaded.
+  bool LoadGame(const char* path);
+  // False, logged with the file, and the board unchanged for a file that
+  // cannot be read, another root, a size or cell size below 1, more than
+  // kMaxMatch3Cells cells, a "words" without exactly W x H cells or a
+  // matrix too short. The instances of an earlier load are released first.
+  bool LoadDescription(const char* file);
+  // Releases the hint, divider, gun, trap and bonus animation instances.
+  void ReleaseAnimations();
+
+  // ---- Field building and tile creation (Match3Field.cpp).
+  void BuildField();
+  // The colour of every cell before the tiles are made (-1: none), and the
+  // kinds the build uses (exhausted blocks become plain cells).
+  std::vector<int> DealColours(std::vector<int>& types);
+  CMatch3WorldObject* CreateTile(int cell, const char* name);
+  void CreateGunTile();
+  void AssignFixedColours(std::vector<int>& colours, std::vector<int>& types);
+  bool CollectSpecialCandidates(std::vector<TColourCandidate>& out, int rawType) const;
+  // The plain colours in list order.
+  std::vector<int> PlainColourPool() const;
+  bool IsColourAllowedAt(const std::vector<int>& colours, int cell, int colour) const;
+  bool IsFixedCounterType(const THidingObjectDesc* desc) const;
+  bool FindFixedCounterAt(int cell, std::string& name) const;
+  bool FindUpperObjectName(int cell, std::string& name) const;
+  void AttachSpecialEffect(CMatch3WorldObject* tile) const;
+  void RollSpecialTimer(CMatch3WorldObject* tile) const;
+  // Takes duplicates on a tile's place out of the scene.
+  void RemoveStrayObjects();
+  // The cell's tile (and its upper object) shows the block state and level.
+  void SetCellTileState(int cell, int state, int level);
+
+  // ---- The saved state text (Match3SavedState.cpp).
+  // Empty when the text could not be made.
+  std::string SaveState();
+  void BuildObjectsMatrix(std::vector<int>& out) const;
+  // False for no text, no current profile, or a text not read whole.
+  bool LoadState(const char* text);
+  // The state text over the description at descPath (the game record's own
+  // path). Refused, with the restored flag cleared, when the hits or bonus
+  // lists do not have one entry per cell or the counter lists differ in
+  // length.
+  bool RestoreFromState(const char* text, const char* descPath);
+  // The state text into the record's state text; always false.
+  bool SaveStateToRecord(TGameProgress& record);
+
+  // ---- Description and geometry.
+  TWordsDesc desc;
+  std::string desc_file;
+  TMatch3Policy policy;
+  // The game the board belongs to: owner of its field, receiver of its flights.
+  CBaseGame* game = nullptr;
+  int width = 0, height = 0;
+  int cell_width = 0, cell_height = 0;
+  engVector origin;
+  float scale = 1.0f;
+  float angle = 0.0f;
+  int orientation = 0;
+  engVector last_unrotated;
+
+  // ---- Per cell, all of one length.
+  std::vector<int> raw_type;
+  std::vector<int> hits_needed;
+  std::vector<int> hits_done;
+  std::vector<int> bonus_index;
+  std::vector<int> bonus_state;  // 0 untaken, 1 being taken, 2 taken
+  std::vector<TCellBonusAnim> bonus_anims;
+  std::vector<int> alpha_flag;
+  std::vector<int> upper_index;
+  std::vector<int> fill;  // empty: every cell starts with a tile
+
+  // ---- Board state.
+  std::map<int, CMatch3WorldObject*> tiles;
+  std::map<int, CMatch3WorldObject*> upper_objects;
+  std::set<int> hard_blocked;
+  std::set<std::string> fixed_counter_types;
+  // Tiles that pay a bonus when removed; nothing fills it yet.
+  std::set<CMatch3WorldObject*> bonus_tiles;
+  TWorldFieldGroup* field = nullptr;
+  int field_id = 0;
+  engQuadSprite* back_counter = nullptr;
+  engQuadSprite* back_counter_check[5] = {};
+  CWinkingEffect prompt_wink;
+  int hint_anim = -1;
+  int divider_anim = -1;
+  int gun_anim = -1;
+  int trap_anim = -1;
+  float divider_timer = 0.0f;
+  float prompt_timer = 0.0f;
+  float spawn_timer = 0.0f;
+  int score = 0;  // the game's own score
+  TMatch3Serialize saved;
+  // The counters map of the play rules: name -> counted amount.
+  std::map<std::string, int> counters;
+
+  // ---- Members of the play rules that the model reads.
+  int game_type = M3_GAME_CLASSIC;
+  bool restored = false;
+  bool restoring = false;
+  float divider_level = 0.0f;  // 0 closed .. 255 open
+  CMatch3WorldObject* gun_tile = nullptr;
+  bool scoring = false;
+  int stretch_state = 0;
+  bool tiles_gliding = false;
+  std::set<CWorldObject*> fallen_objects;
+};
