@@ -90,11 +90,10 @@ int CStrangePuzzleGame::FinishPlacedElements() {
 int CStrangePuzzleGame::FindElementUnderMouse() {
   float mx = 0.0f, my = 0.0f;
   GetMousePos(&mx, &my);
-  const float dt = g_Engine ? g_Engine->Timer_GetFrameDelta() : 0.0f;
   auto& pieces = desc.Sprites_Desc_States;
   for (size_t n = pieces.size(); n-- > 0;) {
     TSpriteStates& piece = pieces[n];
-    static_cast<void>(MoveTowardsValue(&piece.fade, 255.0f, 1000.0f * dt));
+    static_cast<void>(MoveTowardsValue(&piece.fade, 255.0f, 1000.0f));
     if (piece.fade == 255.0f) piece.previous_kind = piece.kind;
     engQuadSprite* test = TestSpriteOf(piece);
     if (!test) continue;

@@ -60,8 +60,8 @@ void ResetStateIndex(TSpriteStates& element) {
 }
 
 // Moves the fade on; once settled the previous kind is the current one.
-void AdvanceFade(TSpriteStates& element, float dt) {
-  static_cast<void>(MoveTowardsValue(&element.fade, kSettled, kFadeSpeed * dt));
+void AdvanceFade(TSpriteStates& element) {
+  static_cast<void>(MoveTowardsValue(&element.fade, kSettled, kFadeSpeed));
   if (element.fade == kSettled) element.previous_kind = element.kind;
 }
 
@@ -259,7 +259,7 @@ void CTemplateMiniGame::UpdateElements(float dt) {
   for (size_t n = elements.size(); n-- > 0;) {
     TSpriteStates& e = elements[n];
     const int i = static_cast<int>(n);
-    AdvanceFade(e, dt);
+    AdvanceFade(e);
     if (e.states_sprites.empty()) continue;
     engQuadSprite* test = TestSpriteOf(e);
     if (!test) continue;
