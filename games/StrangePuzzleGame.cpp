@@ -71,7 +71,10 @@ TSpriteStates* CStrangePuzzleGame::FindElementToPickAt(const engVector& point) {
     const engVector d = point - origin - piece.position;
     const float c = std::cos(piece.angle), s = std::sin(piece.angle);
     const engVector turned(c * d.x + s * d.y, -s * d.x + c * d.y);
-    if (!HitTestElement(origin + piece.position + turned, &piece)) continue;
+    // The point is already turned back into the picture's own frame: testing
+    // it against the picture turned by rotate again would miss a piece that
+    // starts turned where it is drawn.
+    if (!ElementHit(piece, TestSpriteOf(piece), origin + piece.position + turned, 0.0f)) continue;
     if (piece.angle != 0.0f || piece.position != piece.need_position) return &piece;
   }
   return nullptr;
