@@ -29,7 +29,6 @@ constexpr int kLeftButton = 1;
 constexpr float kQuarterTurn = 1.57f, kFullTurn = 6.28f, kTurnLimit = 6.27f;
 constexpr float kHintSeconds = 3.0f;
 constexpr float kSnapAlpha = 0.2f;
-constexpr float kHitAlpha = 0.1f;
 
 uint32_t WindowWhite() {
   return (static_cast<uint32_t>(std::clamp(g_WindowOpenness, 0, 255)) << 24) | 0xFFFFFFu;
