@@ -326,7 +326,11 @@ bool CFindWords::LoadState(const char* text) {
   for (const TMiniGameFieldSerialize& item : state.fields) loaded_cells[{item.x, item.y}] = item.i;
   const int cells = board.field_data.segments;
   for (size_t i = 0; i < state.findings.size(); ++i) {
-    std::set<int>& indices = found_words[state.findings[i]];
+    // Keys are the words as found, valid UTF-8 (a bad byte of a save turns
+    // into U+FFFD), so they save and load back unchanged.
+    std::string key;
+    static_cast<void>(WideToUtf8(Wide(state.findings[i]), key));
+    std::set<int>& indices = found_words[key];
     indices.clear();
     if (i >= state.indicies.size()) continue;
     for (const int index : state.indicies[i].indicies)

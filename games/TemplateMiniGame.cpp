@@ -233,7 +233,11 @@ bool CTemplateMiniGame::GetOverlaySprite(engQuadSprite** sprite, float* x, float
 void CTemplateMiniGame::Update(float dt) {
   g_ParticleManager.UpdateEmitter(dt, desc.user_particle1_id);
   g_ParticleManager.UpdateEmitter(dt, desc.user_particle2_id);
+  const bool wasSolved = solved;
   CFieldMiniGame::Update(dt);
+  // The field base flags a window without scene objects solved; a game that
+  // waits for its check button changes the flag only on the press.
+  if (desc.CheckButtonNeed && check_button) solved = wasSolved;
   UpdateElements(dt);
   // Without its button a game that waits for the check could never end: it
   // follows IsSolved like any other.

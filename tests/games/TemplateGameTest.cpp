@@ -225,6 +225,7 @@ TEST_F(TemplateGame, CompletionFollowsIsSolvedOrTheCheckButton) {
     EXPECT_EQ(game.NeedsCheckButton(), row.needs_check) << row.what;
     EXPECT_EQ(game.check_button != nullptr, row.control) << row.what;
     game.solved_answer = true;
+    game.SetMiniWindowClosed(false);  // the window is open
     bench.Frame(game);
     const bool waits = row.control && row.needs_check;
     EXPECT_EQ(game.IsCompleted(), !waits) << row.what;
