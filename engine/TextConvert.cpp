@@ -74,7 +74,11 @@ bool AnsiToUtf8(std::string_view source, std::string& result) { return Utf8ToAns
 
 std::u16string ToLowerWide(std::u16string text) {
   for (char16_t& c : text) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
+    if ((c >= u'A' && c <= u'Z') || (c >= 0x00C0 && c <= 0x00DE && c != 0x00D7) ||
+        (c >= 0x0410 && c <= 0x042F))
+      c = static_cast<char16_t>(c + 0x20);
+    else if (c >= 0x0400 && c <= 0x040F)
+      c = static_cast<char16_t>(c + 0x50);
   }
   return text;
 }

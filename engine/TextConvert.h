@@ -13,7 +13,8 @@ bool WideToUtf8(std::u16string_view source, std::string& result);
 bool Utf8ToAnsi(std::string_view source, std::string& result);
 bool AnsiToUtf8(std::string_view source, std::string& result);
 
-// Lower-cases 'A' to 'Z' only; every other unit stays as it is.
+// Lower-cases the capitals of Basic Latin, Latin-1 and Cyrillic (U+0400 to
+// U+042F); every other unit stays as it is.
 std::u16string ToLowerWide(std::u16string text);
 
 // Appends the pieces of text between any of the delimiter bytes; empty pieces

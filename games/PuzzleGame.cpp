@@ -14,8 +14,10 @@
 #include "engine/TextFormat.h"
 #include "engine/ViewDrawing.h"
 #include "engine/WideFormat.h"
+#include "games/FindWords.h"
 #include "games/GameRegistry.h"
 #include "games/GameType.h"
+#include "games/StrangePuzzleGame.h"
 #include "gui/Button.h"
 #include "gui/GuiManager.h"
 #include "gui/ModalDialogs.h"
@@ -276,4 +278,7 @@ void RegisterWindowGames() {
   RegisterGameType(GAME_OBJECT_ACTION_GAME,
                    [](int) { return std::make_unique<CObjectActionGame>(); });
   RegisterGameType(GAME_PUZZLE_GAME, [](int) { return std::make_unique<CPuzzleGame>(); });
+  RegisterGameType(GAME_FIND_WORDS, [](int) { return std::make_unique<CFindWords>(); });
+  RegisterGameType(GAME_STRANGE_PUZZLE_GAME,
+                   [](int) { return std::make_unique<CStrangePuzzleGame>(); });
 }

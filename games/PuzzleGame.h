@@ -82,6 +82,6 @@ class CPuzzleGame : public CFieldMiniGame {
   void BuildPieceLooks(const TFieldLayout& layout);
 };
 
-// Makes the object-action game the game of type code 18 and the picture
-// puzzle that of code 5.
+// Makes the object-action game the game of type code 18, the picture puzzle
+// that of code 5, the word search 11 and the strange puzzle 19.
 void RegisterWindowGames();

@@ -7,6 +7,8 @@
 
 #include "xml/XmlBinding.h"
 
+class engQuadSprite;
+
 struct TSpriteStates {
   std::vector<std::string> States;
   std::vector<std::string> States_Over;
@@ -43,6 +45,29 @@ struct TSpriteStates {
   std::string user_sound_rotate;
   std::string user_sound_place;
   std::string neighbors;
+
+  // Run-time state of the element the games keep beside the bound members
+  // (no tag binds them). Sprites are the location's, not owned; the game
+  // that made the emitter deletes it.
+  std::vector<engQuadSprite*> states_sprites;
+  std::vector<engQuadSprite*> over_sprites;
+  std::vector<engQuadSprite*> press_sprites;
+  std::vector<engQuadSprite*> finished_sprites;
+  engQuadSprite* first_state_sprite = nullptr;  // States' first sprite as resolved
+  int state_index = 0;
+  int kind = 0;  // 0 normal, 1 over, 2 pressed, 3 finished, 4 hidden, 5 pressed (second form)
+  int previous_kind = 0;
+  float fade = 255.0f;  // cross-fade progress; 255: none running
+  float angle = 0.0f;   // radians
+  engVector start_position;
+  engVector collect_position;
+  engQuadSprite* hit_sprite = nullptr;
+  engQuadSprite* icon_sprite = nullptr;
+  engQuadSprite* drop_sprite = nullptr;
+  int emitter = -1;
+  float press_timer = 0.0f;
+  bool shown = true;
+  int state_number = 0;
 
   bool operator==(const TSpriteStates&) const = default;
 

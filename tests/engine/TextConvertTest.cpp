@@ -84,9 +84,20 @@ TEST(TextConvert, AnsiIsUtf8EndedAtZeroAndRepaired) {
   EXPECT_EQ(result, "a\xEF\xBF\xBD");
 }
 
-TEST(TextConvert, ToLowerWideChangesOnlyAsciiCapitals) {
-  EXPECT_EQ(ToLowerWide(u"\u00C4BC"), u"\u00C4bc");
-  EXPECT_EQ(ToLowerWide(u"AZ@[az ЖЖ"), u"az@[az ЖЖ");
+TEST(TextConvert, ToLowerWideLowersLatinAndCyrillicCapitals) {
+  struct Case {
+    std::u16string text, lowered;
+  };
+  const Case cases[] = {
+      {u"AZ@[az`{", u"az@[az`{"},
+      // Latin-1: the multiplication sign and the sharp s stay.
+      {u"\u00C0\u00C4\u00D6\u00D7\u00D8\u00DE\u00DF\u00E4",
+       u"\u00E0\u00E4\u00F6\u00D7\u00F8\u00FE\u00DF\u00E4"},
+      {u"ЖЁЙЯАж", u"жёйяаж"},
+      {u"\u0400\u040F\u0410\u042F\u0430", u"\u0450\u045F\u0430\u044F\u0430"},
+      {u"\u00BF\u0100\u03A9", u"\u00BF\u0100\u03A9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToLowerWide(c.text), c.lowered);
 }
 
 TEST(TextConvert, SplitStringTable) {

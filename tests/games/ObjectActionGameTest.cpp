@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "FieldBench.h"
+#include "games/FindWords.h"
 #include "games/GameRegistry.h"
 #include "games/GameType.h"
+#include "games/StrangePuzzleGame.h"
 #include "media/SpriteEffect.h"
 
 namespace {
@@ -85,7 +87,7 @@ TEST_F(ObjectActionGame, ObjectsOfOtherGamesDoNotCount) {
   EXPECT_FALSE(other.AllObjectsAtLastState());
 }
 
-TEST(WindowGameFactory, MakesTheObjectActionGameAndThePuzzle) {
+TEST(WindowGameFactory, MakesTheWindowGamesOfTheirCodes) {
   RegisterWindowGames();
   auto action = MakeGame(GAME_OBJECT_ACTION_GAME);
   auto puzzle = MakeGame(GAME_PUZZLE_GAME);
@@ -96,6 +98,12 @@ TEST(WindowGameFactory, MakesTheObjectActionGameAndThePuzzle) {
   EXPECT_EQ(action->game_type, GAME_OBJECT_ACTION_GAME);
   EXPECT_TRUE(puzzle->IsMiniGame());
   EXPECT_FALSE(action->IsMiniGame());
+  auto words = MakeGame(GAME_FIND_WORDS);
+  auto strange = MakeGame(GAME_STRANGE_PUZZLE_GAME);
+  ASSERT_NE(dynamic_cast<CFindWords*>(words.get()), nullptr);
+  ASSERT_NE(dynamic_cast<CStrangePuzzleGame*>(strange.get()), nullptr);
+  EXPECT_EQ(words->game_type, GAME_FIND_WORDS);
+  EXPECT_EQ(strange->game_type, GAME_STRANGE_PUZZLE_GAME);
   ClearGameTypes();
 }
 
