@@ -37,6 +37,7 @@ CFindObject::CFindObject() { game_type = GAME_FIND_OBJECT; }
 
 CFindObject::~CFindObject() {
   ReleasePickupUnit();
+  StopBackgroundSounds();
   if (game_desc) g_ParticleManager.Delete(game_desc->win_emitter);
   for (auto& [object, emitter] : object_emitters) g_ParticleManager.Delete(emitter);
   object_emitters.clear();
@@ -130,16 +131,6 @@ void CFindObject::MarkFindOpenObjects() {
     g_ParticleManager.Delete(held);
     held = emitter;
   }
-}
-
-void CFindObject::Render() {
-  CBaseGame::Render();
-  // The win plaque and its sparks while the win pause runs.
-  if (win_wait_state != 1 || !game_desc) return;
-  if (engQuadSprite* plaque = game_desc->win_sprite)
-    DrawSpriteEx(plaque, game_desc->pos_sprite_win.x, game_desc->pos_sprite_win.y, 0.0f, 1.0f, 0.0f,
-                 nullptr, nullptr);
-  g_ParticleManager.Render(game_desc->win_emitter, nullptr, false);
 }
 
 void CFindObject::FinishPickup() {

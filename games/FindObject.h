@@ -15,6 +15,7 @@
 #include "games/BaseGame.h"
 #include "world/WorldObjectRegistry.h"
 
+struct THOObject;
 struct THOScene;
 struct TWorldField;
 struct TSubGameDesc;
@@ -151,6 +152,63 @@ class CFindObject : public CBaseGame {
   std::string GetFindOpenClickText(CWorldObject* object, bool& show, bool& locked,
                                    engVector& position);
 
+  // Hints (FindObjectHints.cpp). The hint button: what to point at, shown
+  // by the particle hints or an arrow; nothing once the goal is reached.
+  void OnHintButton() override;  // 42
+  // The primary target; second receives the secondary one when there is one.
+  virtual CWorldObject* ChooseHintTarget(CWorldObject** second);  // 73
+  // Appends the fallback candidates (ordered by creation) and returns one at
+  // random; null when there is none.
+  CWorldObject* CollectHintCandidates(std::vector<CWorldObject*>& out);
+  // Whether the scene of a mini-window game offers something to do; false
+  // outside a hint search.
+  bool HasUsableObjectInWindowGame(const TGame* record, int extra);
+  // The other games' scenes of the sub-location: saved text first, then file.
+  void LoadHintOtherScenes();
+  // This game's hotspot towards another game with something to do; arrow
+  // receives whether that game is a location hub.
+  CWorldObject* FindHintInOtherScenes(bool* arrow);
+
+  // Hint and tutorial queries (FindObjectQueries.cpp).
+  // Whether the running tutorial step lets the player click the object.
+  bool IsClickAllowedByTutorial(CWorldObject* object);
+  // Objects leading to an unfinished sub-location or an unplayed sub-game
+  // with something to do; out, when given, receives them.
+  bool HasOpenUnvisitedPassage(WorldObjectPtrSet* out = nullptr);
+  void RefreshObjects() override;  // 46
+  // The hotspot of this game that starts a chain of sub-games to target.
+  CWorldObject* FindPathHotspot(int target);
+  bool SubGamePathExists(int target, int from);
+  // The placement of that name in the loaded other scenes: that game's
+  // records first, then (with anyGame) the others'.
+  const THOObject* FindPlacementRecord(const std::string& name, int gameNumber, bool anyGame);
+  // The record of that game number in the current sub-location.
+  static TGame* FindGameOfSubLocation(int gameNumber);
+  // Whether any object of any field runs an effect.
+  static bool AnyObjectEffectRunning();
+
+  // Overlays and effects (FindObjectOverlays.cpp).
+  void UpdateEffects(float dt) override;  // 5
+  void RenderOverlay() override;          // 11
+  void RenderUpperLayer() override;       // 12
+  // "ShowMoveLocation": arrows on the visible passages to other places.
+  void UpdateVisibleObjects() override;  // 61
+  // With reset every earlier arrow fades out at once.
+  void AddHintArrow(const engVector& pos, float rotation, bool reset);
+  // Glides the view to the far half of a double-width background, or back.
+  void StartCameraGlide();
+  void UpdateCameraGlide();
+  void UpdateBackgroundSounds(float dt);
+  void StopBackgroundSounds();
+
+  // Developer panels behind "cheats_on" (FindObjectDevPanels.cpp).
+  // The objects panel (F7): the location's item icons; a click gives one.
+  void UpdateObjectInfoOverlay() override;  // 58
+  void CollectIconDescriptions();
+  // The game list (F8): a click on a row switches or opens that game.
+  void DrawDevGameList();
+  static void CollectDevGames(std::set<int>& scenes, std::set<int>& miniGames);
+
   // Fields, in the order and with the values the constructor gives them.
   bool find_list_requested = false;
   int debug_list_scroll = 0;
@@ -261,6 +319,14 @@ class CFindObject : public CBaseGame {
   bool m_PickupUnitHeld = false;
   bool m_PickupSeenOpen = false;
 };
+
+class CAnimObject;
+class engQuadSprite;
+// Dresses a button in the states s1, s2, s3, s3, then s4 when given, each
+// one frame with the mask; its rectangles become (0, 0, w, h) of s1.
+// Nothing without s1, s2, s3 or the target.
+void BuildAnimStatesFromSprites(engQuadSprite* s1, engQuadSprite* s2, engQuadSprite* s3,
+                                engQuadSprite* s4, CAnimObject* target, engQuadSprite* mask);
 
 // Makes CFindObject the game of type code 0.
 void RegisterFindObjectGames();

@@ -13,6 +13,7 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/QuadSprite.h"
+#include "engine/ResourceSet.h"
 #include "engine/ScreenSize.h"
 #include "engine/TexturePixels.h"
 #include "engine/ViewTransform.h"
@@ -92,6 +93,21 @@ bool AllObjects(const std::function<bool(CWorldObject*)>& visit) {
     for (const auto& object : field.objects)
       if (visit(object.get())) return true;
   return false;
+}
+
+// The window's close and skip buttons in the looks of its skin.
+void DressWindowButtons(const TSubGameBlock& skin) {
+  auto sprite = [](const std::string& name) {
+    return g_LocationResources && !name.empty() ? g_LocationResources->GetSprite(name) : nullptr;
+  };
+  BuildAnimStatesFromSprites(sprite(skin.button_spt_active), sprite(skin.button_spt_over),
+                             sprite(skin.button_spt_press), sprite(skin.button_spt_disable),
+                             g_GuiManager.GetDialog(kHudLayer, "CloseMiniWindowBtn"),
+                             sprite(skin.button_spt_maska));
+  BuildAnimStatesFromSprites(sprite(skin.button_skip_spt_active), sprite(skin.button_skip_spt_over),
+                             sprite(skin.button_skip_spt_press),
+                             sprite(skin.button_skip_spt_disable),
+                             g_GuiManager.GetDialog(kHudLayer, "SkipMiniWindowBtn"), nullptr);
 }
 
 }  // namespace
@@ -408,7 +424,7 @@ bool CFindObject::UpdateObjectActions(float dt, CWorldObject* object, bool held,
         actor->Update(dt);
         break;
       case EObjectAction::ScrollToBackScreen:
-        camera_glide_active = 1;
+        StartCameraGlide();
         break;
       case EObjectAction::AviPlay:
         actor->PlayStateAvi(std::atoi(read.mode_param2.c_str()) != 0);
@@ -469,6 +485,7 @@ bool CFindObject::UpdateObjectActions(float dt, CWorldObject* object, bool held,
     return false;
   if (record.mini_window) {
     g_SceneClickEnabled = false;
+    DressWindowButtons(block);
     if (!recordHeld)
       for (TSubGameDesc& entry : sub_games)
         if (!recordHeld && entry.game == record.game && entry.clk_object == record.clk_object &&
@@ -499,7 +516,7 @@ bool CFindObject::UpdateObjectActions(float dt, CWorldObject* object, bool held,
 bool CFindObject::IsObjectActionAvailable(THidingObjectDesc* description,
                                           TObjectPlacement& placement,
                                           const std::vector<TSubGameDesc>& subGames, int gameNumber,
-                                          bool* passage, int /*extra*/) {
+                                          bool* passage, int extra) {
   if (!description) return false;
   placement.disable = false;
   TSubLocation* sub = g_CurrentLocation.FindSubLocation(g_CurrentSubLocation);
@@ -543,7 +560,7 @@ bool CFindObject::IsObjectActionAvailable(THidingObjectDesc* description,
       *passage = !entry.mini_window && r->Location && (visited || r->starting_default_game_n == -1);
     if (r->game_type != 29 && ((!visited && r->starting_default_game_n != -1) ||
                                entry.mini_window || r->sub_game || r->return_to_game_n != -1))
-      return true;
+      return entry.mini_window ? HasUsableObjectInWindowGame(r, extra) : true;
   }
   if (!valid) return false;
   const TStateHidingObjDesc& state = description->states[size_t(e)];

@@ -9,6 +9,7 @@
 #include "engine/TextFormat.h"
 #include "engine/ViewTransform.h"
 #include "games/FindObject.h"
+#include "games/GameHudQueries.h"
 #include "gui/BaseListBox.h"
 #include "gui/GuiContainer.h"
 #include "gui/GuiManager.h"
@@ -98,8 +99,11 @@ std::string CFindObject::GetCounterText() const {
 }
 
 void CFindObject::ResetToolbarState() {
-  // This game's hints open no strip, so there is nothing to close.
-  if (toolbar_restore_pending == 1) toolbar_restore_pending = -1;
+  // The strip a hint showed goes, the object list comes back.
+  if (toolbar_restore_pending != 1) return;
+  SetToolbarWidgetVisibleOf(0, false, true);
+  SetToolbarWidgetVisibleOf(1, true, true);
+  toolbar_restore_pending = -1;
 }
 
 void CFindObject::OnObjectFound(CWorldObject* object) {

@@ -79,10 +79,6 @@ bool FalseClickSetOf(int mode, TFalseClickSet& out) {
   }
 }
 
-// An unfinished sub-location behind an object of the game; this game plays
-// no passages, so none is open.
-bool HasOpenUnvisitedPassage() { return false; }
-
 bool ChildContains(const CBaseGui* parent, const char* name, const engVector& point) {
   const CBaseGui* child = parent ? parent->FindChild(name) : nullptr;
   return child && child->Contains(point.x, point.y);
@@ -144,6 +140,7 @@ void CFindObject::Update(float dt) {
     }
     conversation_object = {};
   }
+  UpdateBackgroundSounds(dt);
 
   ApplyProfileIterations();
   ApplyProfileActivations();
@@ -193,7 +190,8 @@ void CFindObject::Update(float dt) {
   const engVector mouse(mx, my);
   const bool ignoreInventory = g_GameParams.trans_area_ignore_inventory;
   CWorldObject* object = GetObjectAt(mx, my, this, sub_game_flag && ignoreInventory);
-  if (object && object->receiver_mutex != 0) object = nullptr;
+  if (object && (object->receiver_mutex != 0 || !IsClickAllowedByTutorial(object)))
+    object = nullptr;
   bool untaken = true;
   if (object && IsSubGameTrigger(object) && !(ignoreInventory && sub_game_flag)) {
     const CBaseGui* button = g_GuiManager.GetDialog(kHudLayer, "InventoryBtn2");

@@ -18,3 +18,21 @@ void RequestNextLocationOf() {
 bool QueryHasInnerView(CBaseGame* game) {
   return game && g_GameHudQueries.hasInnerView && g_GameHudQueries.hasInnerView(game);
 }
+
+CBaseGui* ToolbarWidgetOf(int kind) {
+  return g_GameHudQueries.toolbarWidget ? g_GameHudQueries.toolbarWidget(kind) : nullptr;
+}
+
+void SlideBackToolbarWidgetOf(int kind, bool instant) {
+  if (g_GameHudQueries.slideBackToolbarWidget)
+    g_GameHudQueries.slideBackToolbarWidget(kind, instant);
+}
+
+void SetToolbarWidgetVisibleOf(int kind, bool visible, bool fade) {
+  if (g_GameHudQueries.setToolbarWidgetVisible)
+    g_GameHudQueries.setToolbarWidgetVisible(kind, visible, fade);
+}
+
+void DrawOffscreenHintArrowOf(const engVector& target) {
+  if (g_GameHudQueries.drawOffscreenHintArrow) g_GameHudQueries.drawOffscreenHintArrow(target);
+}

@@ -1,7 +1,8 @@
 // What the game base asks of the layers above it: whether a point is over the
 // toolbar panel (the HUD) and whether a game shows an inner view (the
-// controller), and the controller's opening of a sub-game's mini-window and
-// of the next location.
+// controller), the controller's opening of a sub-game's mini-window and of
+// the next location, the toolbar's widgets as the hint shows them, and the
+// off-screen hint arrow.
 // app/ServiceSeams.cpp installs them; until then none holds or acts.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include "engine/Vector.h"
 
 class CBaseGame;
+class CBaseGui;
 struct TSubGameDesc;
 
 struct TGameHudQueries {
@@ -17,6 +19,11 @@ struct TGameHudQueries {
   bool (*hasInnerView)(CBaseGame* game) = nullptr;
   void (*openMiniGameWindow)(int gameNumber, TSubGameDesc* hotspot, uint8_t autoPlay) = nullptr;
   void (*requestNextLocation)() = nullptr;
+  // Widget 0 the inventory, 1 the object list (EToolbarWidget).
+  CBaseGui* (*toolbarWidget)(int kind) = nullptr;
+  void (*slideBackToolbarWidget)(int kind, bool instant) = nullptr;
+  void (*setToolbarWidgetVisible)(int kind, bool visible, bool fade) = nullptr;
+  void (*drawOffscreenHintArrow)(const engVector& target) = nullptr;
 };
 
 extern TGameHudQueries g_GameHudQueries;
@@ -25,3 +32,7 @@ bool QueryPointOverToolbar(const engVector& point);
 bool QueryHasInnerView(CBaseGame* game);
 void OpenMiniGameWindowOf(int gameNumber, TSubGameDesc* hotspot, uint8_t autoPlay);
 void RequestNextLocationOf();
+CBaseGui* ToolbarWidgetOf(int kind);
+void SlideBackToolbarWidgetOf(int kind, bool instant);
+void SetToolbarWidgetVisibleOf(int kind, bool visible, bool fade);
+void DrawOffscreenHintArrowOf(const engVector& target);

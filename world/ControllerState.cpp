@@ -29,6 +29,7 @@ bool g_ZoomToSubGame = false;
 bool g_WindowOpening = false;
 float g_WindowCloseTime = 0.0f;
 int g_FlyingObjectCount = 0;
+bool g_HintAnimRequested = false;
 engVector g_SwitchViewOffset;
 engVector g_SwitchZoomOffset;
 bool g_HidingSceneActive = false;

@@ -53,6 +53,9 @@ extern bool g_ZoomToSubGame;
 extern bool g_WindowOpening;
 extern float g_WindowCloseTime;
 extern int g_FlyingObjectCount;
+// Set by the hidden-object game's hint when it wants the hint animation
+// restarted right after the hint button's press.
+extern bool g_HintAnimRequested;
 extern engVector g_SwitchViewOffset;
 extern engVector g_SwitchZoomOffset;
 extern bool g_HidingSceneActive;  // StartLevel does nothing while clear

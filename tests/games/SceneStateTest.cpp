@@ -14,10 +14,10 @@
 #include "games/FindObject.h"
 #include "platform/modules/VfsModule.h"
 #include "support/MapVfsModule.h"
+#include "world/ControllerScenes.h"
 #include "world/ControllerState.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
-#include "world/controller/ControllerScenes.h"
 #include "xml/HOScene.h"
 
 namespace {

@@ -27,8 +27,6 @@
 #include "world/controller/GameController.h"
 #include "world/controller/HudFlags.h"
 
-bool g_HintAnimRequested = false;
-
 namespace {
 
 constexpr int kStrangePuzzleGameType = 19;

@@ -26,6 +26,7 @@
 #include "world/WorldObjectRegistry.h"
 #include "world/controller/ControllerInventory.h"
 #include "world/controller/GameController.h"
+#include "world/controller/HudDrawing.h"
 #include "xml/GameParams.h"
 
 bool g_WindowHintsLoaded = false;
@@ -376,6 +377,10 @@ void InstallGameHudQueries() {
   g_GameHudQueries.requestNextLocation = [] {
     if (g_GameController) g_GameController->RequestNextLocation();
   };
+  g_GameHudQueries.toolbarWidget = &GetToolbarWidget;
+  g_GameHudQueries.slideBackToolbarWidget = &SlideBackToolbarWidget;
+  g_GameHudQueries.setToolbarWidgetVisible = &SetToolbarWidgetVisible;
+  g_GameHudQueries.drawOffscreenHintArrow = &DrawOffscreenHintArrow;
 }
 
 bool CGameController::IsMouseOverExitMask(CBaseGame* game) const {

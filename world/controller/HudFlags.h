@@ -2,9 +2,8 @@
 // laboratory helpers the match-3 boards call.
 #pragma once
 
-// Set by the hidden-object game's hint when it wants the hint animation
-// restarted by the next hint button press.
-extern bool g_HintAnimRequested;
+// g_HintAnimRequested lives with the controller's module variables.
+#include "world/ControllerState.h"
 
 // Shows and enables, or hides and disables, the match-3 mode buttons
 // ("classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn").

@@ -1,4 +1,4 @@
-#include "world/controller/ControllerScenes.h"
+#include "world/ControllerScenes.h"
 
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
