@@ -35,6 +35,8 @@ class CHintDialog : public CXDialog {
 
   // Whether the point lies on an opaque part (alpha 0.5) of the background.
   bool ContainsPoint(float x, float y) const;
+  // The dialog's point test is the note's shape.
+  bool HitTest(const engVector& point) const override { return ContainsPoint(point.x, point.y); }
 
   // Layout of a step; each does nothing when the named child is missing.
   void SetCheckPosition(const engVector& position);

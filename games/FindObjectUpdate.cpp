@@ -252,6 +252,12 @@ void CFindObject::Update(float dt) {
           dynamic_cast<const CXDialog*>(g_GuiManager.GetDialog(kHudLayer, "back_inv"));
       back && back->HitTest(mouse))
     object = nullptr;
+  // The guide's note covers the scene: a press on it (on its buttons among
+  // others) is not a press on the object beneath.
+  if (const auto* note =
+          dynamic_cast<const CXDialog*>(g_GuiManager.GetDialog(kHudLayer, "hint_splash"));
+      note && note->IsVisible() && note->HitTest(mouse))
+    object = nullptr;
 
   const int gameCursor = game_desc ? g_CursorSet.FindCursor(game_desc->game_cursor) : -1;
   cursor_index = gameCursor == -1 ? 0 : gameCursor;

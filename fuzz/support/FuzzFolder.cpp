@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -33,4 +35,11 @@ std::filesystem::path WriteFuzzFile(const std::string& name, std::span<const uin
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return path;
+}
+
+std::string WriteFuzzFileBeforeNul(const std::string& name, std::span<const uint8_t> bytes) {
+  const auto nul = std::find(bytes.begin(), bytes.end(), uint8_t{0});
+  WriteFuzzFile(name, std::span<const uint8_t>(bytes.begin(), nul));
+  if (nul == bytes.end()) return {};
+  return std::string(std::next(nul), bytes.end());
 }

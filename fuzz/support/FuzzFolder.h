@@ -11,3 +11,8 @@ const std::filesystem::path& FuzzFolder();
 
 // Writes the bytes to the named file in the folder and returns its path.
 std::filesystem::path WriteFuzzFile(const std::string& name, std::span<const uint8_t> bytes);
+
+// Splits an input at its first NUL: the bytes before it are written to the
+// named file (a description), those after it are returned (a state text to
+// apply over it; empty without a NUL).
+std::string WriteFuzzFileBeforeNul(const std::string& name, std::span<const uint8_t> bytes);

@@ -43,12 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto* bytes = reinterpret_cast<const char*>(data);
-  const auto* nul = static_cast<const char*>(std::memchr(bytes, 0, size));
-  const size_t descSize = nul ? static_cast<size_t>(nul - bytes) : size;
-  WriteFuzzFile(kPath, std::span<const uint8_t>(data, descSize));
   TGameProgress progress;
-  if (nul) progress.initial_scene_text.assign(nul + 1, size - descSize - 1);
+  progress.initial_scene_text = WriteFuzzFileBeforeNul(kPath, std::span<const uint8_t>(data, size));
 
   TGame record;
   record.n = 1;

@@ -51,22 +51,6 @@ int StateOf(const std::string& name) {
   return object ? object->current_state : -1;
 }
 
-// Where a player clicks the object: the middle of its picture, or the
-// nearest point of it that the scene's pick gives to the object.
-engVector ClickPoint(CWorldObject& object) {
-  engQuadSprite* image = object.GetCurrentImage();
-  const engVector size = image ? engVector(image->width, image->height) : engVector();
-  const engVector middle = object.GetPosition() + size * 0.5f;
-  const float reach = std::max(size.x, size.y) * 0.5f;
-  for (float r = 0.0f; r <= reach; r += 4.0f)
-    for (const engVector& step :
-         {engVector(0, 1), engVector(0, -1), engVector(1, 0), engVector(-1, 0)}) {
-      const engVector at = middle + step * r;
-      if (g_CurrentGame->GetObjectAtPoint(at.x, at.y, g_CurrentGame) == &object) return at;
-    }
-  return middle;
-}
-
 CFindObject* Workshop() {
   auto* game = dynamic_cast<CFindObject*>(g_CurrentGame);
   return game && g_CurrentGameDesc && g_CurrentGameDesc->unique_name == "workshop" ? game : nullptr;

@@ -10,9 +10,13 @@
 #include "app/QuitRequest.h"
 #include "app/player/GamePath.h"
 #include "app/player/ProfileManager.h"
+#include "engine/QuadSprite.h"
 #include "engine/SceneState.h"
+#include "games/BaseGame.h"
+#include "games/CurrentGame.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
+#include "world/WorldObject.h"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +82,20 @@ void SkipToMenu(int shown) {
 }
 
 bool InLayer(int layer) { return g_GuiManager.GetCurrentLayer() == layer && g_SceneReady; }
+
+engVector ClickPoint(CWorldObject& object) {
+  engQuadSprite* image = object.GetCurrentImage();
+  const engVector size = image ? engVector(image->width, image->height) : engVector();
+  const engVector middle = object.GetPosition() + size * 0.5f;
+  const float reach = std::max(size.x, size.y) * 0.5f;
+  for (float r = 0.0f; r <= reach; r += 4.0f)
+    for (const engVector& step :
+         {engVector(0, 1), engVector(0, -1), engVector(1, 0), engVector(-1, 0)}) {
+      const engVector at = middle + step * r;
+      if (g_CurrentGame->GetObjectAtPoint(at.x, at.y, g_CurrentGame) == &object) return at;
+    }
+  return middle;
+}
 
 std::vector<TStep> StepsIntoTheVillage(CScript* const& script, const int& frame,
                                        std::function<bool()> arrived) {

@@ -3,20 +3,23 @@
 // posted to the window as a player gives it, and picture measures of shots.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "app/RunGame.h"
+#include "engine/Vector.h"
 #include "platform/image/Image.h"
 #include "platform/window/PlatEvent.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedInput.h"
 #include "support/TempDir.h"
+
+class CWorldObject;
 
 // Frames a run may take before the script gives up (quits and fails).
 inline constexpr int kFrameBudget = 12000;
@@ -79,6 +82,10 @@ class CScript {
 void SkipToMenu(int shown);
 // The layer is current and its scene is ready.
 bool InLayer(int layer);
+// Where a player clicks a scene object: the middle of its picture, or where
+// the middle is see-through, the nearest point of the picture that the
+// scene's pick gives to the object.
+engVector ClickPoint(CWorldObject& object);
 
 // The way from the start to the village as a new player takes it: the logos
 // and the intro skipped, a profile "Tester" made and chosen, Play, the

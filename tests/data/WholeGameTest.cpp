@@ -71,23 +71,6 @@ std::vector<CWorldObject*> ObjectsOfType(const std::string& type) {
   return found;
 }
 
-// Where a player clicks the object: the middle of its picture, or where the
-// middle is see-through (the inkwell's quill), the nearest point of the
-// picture that the scene's pick gives to the object.
-engVector ClickPoint(CWorldObject& object) {
-  engQuadSprite* image = object.GetCurrentImage();
-  const engVector size = image ? engVector(image->width, image->height) : engVector();
-  const engVector middle = object.GetPosition() + size * 0.5f;
-  const float reach = std::max(size.x, size.y) * 0.5f;
-  for (float r = 0.0f; r <= reach; r += 4.0f)
-    for (const engVector& step :
-         {engVector(0, 1), engVector(0, -1), engVector(1, 0), engVector(-1, 0)}) {
-      const engVector at = middle + step * r;
-      if (g_CurrentGame->GetObjectAtPoint(at.x, at.y, g_CurrentGame) == &object) return at;
-    }
-  return middle;
-}
-
 // The line of the find list that names the type, null without.
 const CListBoxBaseElement* ListLine(const std::string& type) {
   const CBaseListBox* list = g_CurrentGame ? g_CurrentGame->list_game : nullptr;

@@ -8,6 +8,7 @@
 #include "ActionBench.h"
 #include "app/player/DeveloperFlags.h"
 #include "games/GameDialogs.h"
+#include "gui/CursorSet.h"
 #include "gui/GuiManager.h"
 #include "gui/Text.h"
 #include "media/GuiEventRegistry.h"
@@ -316,7 +317,7 @@ TEST_F(ItemUse, APassageOpensItsSubLocationOnlyWhileItIsOpen) {
     if (!row.met) g_SubLocationDependencies[1][DEPENDENCY_SUBLOC] = {{"0", ""}};
     game->sub_location_request = -1;
     Frame({105, 105});
-    EXPECT_EQ(game->cursor_index == 6, row.cursor);
+    EXPECT_EQ(g_CursorSet.GetCurrentCursor() == 6, row.cursor);
     Press(105, 105);
     EXPECT_EQ(game->sub_location_request, row.leaves ? 1 : -1);
   }

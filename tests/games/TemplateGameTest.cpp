@@ -164,7 +164,7 @@ TEST_F(TemplateGame, InactiveElementShowsItsCursorAndDialog) {
   bench.Frame(*game, Over(500, 500, true));
   bench.Frame(*game, Over(50, 25, true));
   EXPECT_EQ(game->desc.Sprites_Desc_States[0].kind, 0);
-  EXPECT_EQ(game->cursor_index, g_CursorSet.FindCursor("spt_cursor_hand"));
+  EXPECT_EQ(g_CursorSet.GetCurrentCursor(), g_CursorSet.FindCursor("spt_cursor_hand"));
   EXPECT_TRUE(shown.empty()) << "a held button is no press";
   bench.Frame(*game, Over(50, 25));
   bench.Frame(*game, Over(50, 25, true, true));
