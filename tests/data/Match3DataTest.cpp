@@ -128,9 +128,18 @@ std::string DealtFaults(TMatch3Board& board) {
     if (static_cast<int>(vector->size()) != cells)
       faults += "a per-cell vector of another length\n";
   if (cells != board.width * board.height) faults += "cells other than width x height\n";
+  // The colour a run sees in the cell, -1 where a run breaks as the play
+  // rules find them: no tile, a dimmed cell, a key, an artefact or a paired
+  // tile, no cell, a divider or a wall.
   const auto colourAt = [&](int col, int row) {
-    const CMatch3WorldObject* tile = board.GetTileAt(board.CellIndex(col, row));
-    return tile ? tile->colour : -1;
+    const int i = board.CellIndex(col, row);
+    const CMatch3WorldObject* tile = board.GetTileAt(i);
+    const THidingObjectDesc* d = tile ? board.ColourDescription(tile->colour) : nullptr;
+    const int kind = board.GetCellKind(i);
+    if (!d || board.alpha_flag[static_cast<size_t>(i)] != 0 || d->artefact || d->fallen_down ||
+        d->mutex != 0 || kind < CELL_NORMAL || kind == CELL_DIVIDER || kind == CELL_WALL)
+      return -1;
+    return tile->colour;
   };
   std::string name;
   for (int i = 0; i < cells; ++i) {
@@ -164,10 +173,10 @@ std::string DealtFaults(TMatch3Board& board) {
     for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
       bool run = true, fixed = true;
       for (int k = 0; k < 3; ++k) {
-        run &= colourAt(col + dc * k, row + dr * k) == tile->colour;
+        run &= colourAt(col + dc * k, row + dr * k) == colourAt(col, row);
         fixed &= board.FindFixedCounterAt(board.CellIndex(col + dc * k, row + dr * k), name);
       }
-      if (run && !fixed) fault(i, "starts a run of three");
+      if (run && colourAt(col, row) != -1 && !fixed) fault(i, "starts a run of three");
     }
   }
   return faults;
@@ -187,10 +196,10 @@ TEST_F(Match3Data, EveryBoardDealsItsCellsAndComesBackFromItsStateText) {
       ASSERT_TRUE(board.LoadGame(path.c_str()));
       kinds.insert(board.raw_type.begin(), board.raw_type.end());
       EXPECT_NE(board.hint_anim, -1);
-      if (!board.desc.divide_anim_arroy.empty()) EXPECT_NE(board.divider_anim, -1);
-      if (!board.desc.trap_anim.empty()) EXPECT_NE(board.trap_anim, -1);
+      EXPECT_EQ(board.divider_anim == -1, board.desc.divide_anim_arroy.empty());
+      EXPECT_EQ(board.trap_anim == -1, board.desc.trap_anim.empty());
       for (size_t i = 0; i < board.bonus_index.size(); ++i)
-        if (board.bonus_index[i] != 0) EXPECT_NE(board.bonus_anims[i].id, -1) << "cell " << i;
+        EXPECT_EQ(board.bonus_anims[i].id == -1, board.bonus_index[i] == 0) << "cell " << i;
       EXPECT_NE(board.back_counter, nullptr);
       EXPECT_NE(board.prompt_wink.sprite, nullptr);
       board.BuildField();
@@ -234,8 +243,8 @@ TEST(Match3DataCheck, TheFaultsOfBrokenBoardsAreNamedByFileAndMember) {
   const std::vector<Fault> faults = {
       // A cell short, and a matrix that ends early.
       {"porch.xml", "0 1 1 1 1 0\n  </words>", "0 1 1 1 1\n  </words>"},
-      {"cages.xml", "0 3 2 1 2 3 0\n0 0 0 0 0 0 0\n  </iterations_matrix>",
-       "0 3 2 1 2 3 0\n  </iterations_matrix>"},
+      {"cages.xml", "0 3 2 0 2 3 0\n0 0 0 0 0 0 0\n  </iterations_matrix>",
+       "0 3 2 0 2 3 0\n  </iterations_matrix>"},
       // A colour without a description; no colour flagged for the bricks.
       {"keys.xml", "<action>m3_key</action>", "<action>m3_key</action><action>m3_nowhere</action>"},
       {"bricks.xml", "<action>m3_brick</action>", ""},
