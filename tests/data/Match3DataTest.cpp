@@ -262,11 +262,14 @@ TEST(Match3DataCheck, TheFaultsOfBrokenBoardsAreNamedByFileAndMember) {
       {"bricks.xml", "<promt><index>2</index>", "<promt><index>3</index>"},
       // A sprite, an animation and an effect that do not exist.
       {"compass.xml", "<back_counter_spt>spt_m3_socket<", "<back_counter_spt>spt_m3_sockt<"},
-      {"compass.xml", "<trap_anim>m3_snare<", "<trap_anim>m3_snar<"},
+      {"lockets.xml", "<gun_anim>m3_sling<", "<gun_anim>m3_slign<"},
       {"mini.xml", "<accept_particle>m3_accept<", "<accept_particle>m3_acept<"},
       // The divider never open; the hint's times the wrong way round.
       {"gate.xml", "<divide_life_Time>3<", "<divide_life_Time>0<"},
       {"lockets.xml", "<prompt_time_min_limit>6<", "<prompt_time_min_limit>12<"},
+      // Traps without their snare; no column a key could leave by.
+      {"compass.xml", "<trap_anim>m3_snare</trap_anim>", ""},
+      {"keys.xml", "1 1 1 1 1 1 1 1\n  </words>", "0 0 0 0 0 0 0 0\n  </words>"},
   };
   for (const Fault& f : faults)
     ASSERT_TRUE(copy.Replace((dir + f.board).c_str(), f.from, f.to)) << f.board << ": " << f.from;
@@ -286,7 +289,9 @@ TEST(Match3DataCheck, TheFaultsOfBrokenBoardsAreNamedByFileAndMember) {
       {b + "slates.xml", "spec_obj_matrix"},
       {b + "bricks.xml", "bonus_matrix"},
       {b + "compass.xml", "back_counter_spt"},
+      {b + "lockets.xml", "gun_anim"},
       {b + "compass.xml", "trap_anim"},
+      {b + "keys.xml", "words"},
       {b + "mini.xml", "accept_particle"},
       {b + "gate.xml", "divide_life_Time"},
       {b + "lockets.xml", "prompt_time_min_limit"},
