@@ -568,6 +568,16 @@ void LocationFolders(const fs::path& source) {
   }
 }
 
+// The bundled match-3 boards as board descriptions (selector 0).
+void Match3Boards(const fs::path& source) {
+  std::error_code error;
+  for (fs::directory_iterator it(source / "data/Data/Maps/village/Match3", error), end;
+       !error && it != end; it.increment(error))
+    if (it->path().extension() == ".xml")
+      Put("match3_board", "board-" + it->path().filename().string(), Text(ReadFile(it->path())),
+          uint8_t(0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -593,5 +603,6 @@ int main(int argc, char** argv) {
   PlayerFolders();
   LocationFolders(argv[2]);
   DialogFiles(argv[2]);
+  Match3Boards(argv[2]);
   return 0;
 }

@@ -3,7 +3,9 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +40,7 @@
 #include "gui/HintPosts.h"
 #include "gui/XDialog.h"
 #include "gui/hud/HudControls.h"
+#include "match3/Match3Board.h"
 #include "media/ParticleManager.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/files/DataRoot.h"
@@ -47,6 +50,7 @@
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Utf16ToUtf8.h"
 #include "world/ObjectAction.h"
+#include "world/WorldObjectRegistry.h"
 #include "xml/CirclesDesc.h"
 #include "xml/DescriptionFile.h"
 #include "xml/GameParams.h"
@@ -58,6 +62,7 @@
 #include "xml/TamselMovie.h"
 #include "xml/TutorialDesc.h"
 #include "xml/WindStruct.h"
+#include "xml/WordsDesc.h"
 
 namespace {
 
@@ -823,6 +828,7 @@ class CDataChecker {
       if (desc.name.empty() || (desc.sprite.empty() && desc.animation.empty()))
         Problem(path, "name", "a description needs its name and a sprite or an animation");
       if (names) names->insert(desc.name);
+      if (names) m_LocationDescs.push_back(desc);
       // The members are read in their fixed order; one out of place ends the
       // read, which leaves later states unread.
       TiXmlDocument raw;
@@ -975,7 +981,9 @@ class CDataChecker {
       }
       std::set<std::string> objects, animated;
       m_TypeOfName.clear();
+      m_LocationDescs.clear();
       CheckObjectList(folder + "/Objects.xml", folder + "/Objects.res", &objects, &animated);
+      CheckMatch3Boards(folder);
       if (!IsFile(folder + "/Localization.xml")) Problem(main, "folder", "no \"Localization.xml\"");
       // The conversations the location brings, named by a record or not yet.
       if (const std::optional<fs::path> dialogs = m_Files.Resolve(folder + "/Dialogs");
@@ -1022,6 +1030,203 @@ class CDataChecker {
               }
           }
         }
+    }
+  }
+
+  // The location's match-3 boards (Match3/*.xml), read through the board's
+  // own loader over the location's descriptions: cells and matrices that fit
+  // the size, colours for the special cells, counters, upper objects and
+  // bonuses with their entries, and the sprites, animations and effects named.
+  void CheckMatch3Boards(const std::string& folder) {
+    const std::optional<fs::path> dir = m_Files.Resolve(folder + "/Match3");
+    if (!dir || !fs::is_directory(*dir)) return;
+    std::vector<std::string> boards;
+    for (const auto& entry : fs::directory_iterator(*dir))
+      if (entry.path().extension() == ".xml")
+        boards.push_back(folder + "/Match3/" + entry.path().filename().string());
+    std::sort(boards.begin(), boards.end());
+    for (const THidingObjectDesc& desc : m_LocationDescs)
+      g_WorldObjectRegistry.AddDescription(desc);
+    engResourceSet* set =
+        Script(folder + "/Objects.xml", "resource script", folder + "/Objects.res");
+    for (const std::string& path : boards) CheckMatch3Board(path, set, folder + "/Objects.res");
+    g_WorldObjectRegistry.Clear();
+  }
+
+  void CheckMatch3Board(const std::string& path, engResourceSet* set, const std::string& script) {
+    TWordsDesc desc;
+    if (!ReadDescriptionFile(path.c_str(), kWordsDescRoot, &desc)) {
+      Problem(path, kWordsDescRoot, "missing or not read whole");
+      return;
+    }
+    bool told = false;
+    const auto tell = [&](const std::string& element, const std::string& message) {
+      Problem(path, element, message);
+      told = true;
+    };
+    if (desc.width < 1) tell("width", "below 1");
+    if (desc.height < 1) tell("height", "below 1");
+    if (desc.width_segment < 1) tell("width_segment", "below 1");
+    if (desc.height_segment < 1) tell("height_segment", "below 1");
+    const int64_t cells = std::count_if(desc.words.begin(), desc.words.end(), [](char c) {
+      return !std::isspace(static_cast<unsigned char>(c));
+    });
+    if (!told && cells != int64_t(desc.width) * desc.height)
+      tell("words", std::to_string(cells) + " cells, but width x height is " +
+                        std::to_string(int64_t(desc.width) * desc.height));
+    // Each matrix alone against "words", as the board reads them.
+    const std::pair<const char*, const std::string*> matrices[] = {
+        {"iterations_matrix", &desc.iterations_matrix},
+        {"bonus_matrix", &desc.bonus_matrix},
+        {"alpha_matrix", &desc.alpha_matrix},
+        {"spec_obj_matrix", &desc.spec_obj_matrix}};
+    for (const auto& [member, text] : matrices) {
+      TMatch3Board probe;
+      if (!probe.ParseBoardMatrices(desc.words, *text, "", "", "", ""))
+        tell(member, "shorter than \"words\": its last cells would read nothing");
+    }
+    TMatch3Board board;
+    if (!board.LoadDescription(path.c_str())) {
+      if (!told) Problem(path, kWordsDescRoot, "the board's loader refuses it");
+      return;
+    }
+    if (told) return;
+
+    for (const std::string& name : desc.random_objects)
+      if (!g_WorldObjectRegistry.FindDescription(name.c_str()))
+        Problem(path, "random_objects \"" + name + "\"", "no description of that name");
+    // The kinds whose tile is chosen among flagged colours.
+    struct SpecialKind {
+      int kind;
+      const char* flag;
+    };
+    static constexpr SpecialKind kSpecial[] = {{CELL_BLOCKED, "blocked"},
+                                               {CELL_HARD_BLOCKED, "hard_blocked"},
+                                               {CELL_WALL, "wall"},
+                                               {CELL_FALLEN_DOWN, "fallen_down (not artefact)"},
+                                               {CELL_ARTEFACT, "artefact"}};
+    std::set<int> kinds;
+    bool plainNeeded = false;
+    for (int i = 0; i < board.CellCount(); ++i) {
+      const int raw = board.raw_type[size_t(i)];
+      kinds.insert(raw);
+      const bool exhausted =
+          (raw == CELL_BLOCKED || raw == CELL_HARD_BLOCKED || raw == CELL_WALL) &&
+          board.GetRemainingHits(i) == 0;
+      if (raw > 0 && raw != CELL_DIVIDER && (exhausted || !board.IsSpecialCellType(i)))
+        plainNeeded = true;
+    }
+    for (const SpecialKind& special : kSpecial) {
+      std::vector<TColourCandidate> candidates;
+      if (kinds.count(special.kind) && !board.CollectSpecialCandidates(candidates, special.kind))
+        Problem(path, "words",
+                "raw kind " + std::to_string(special.kind) +
+                    " but no colour of \"random_objects\" is flagged " + special.flag);
+    }
+    if (plainNeeded && board.PlainColourPool().empty())
+      Problem(path, "random_objects", "no plain colour: the ordinary cells would stay empty");
+    for (const TSpecialCounter& counter : desc.special_counters_pos) {
+      const std::string element = "special_counter \"" + counter.type_name + "\" (" +
+                                  std::to_string(counter.x) + ", " + std::to_string(counter.y) +
+                                  ")";
+      if (board.CellIndex(counter.x, counter.y) < 0) Problem(path, element, "off the board");
+      if (board.FindColourIndex(counter.type_name) < 0)
+        Problem(path, element, "not among the colours of \"random_objects\"");
+    }
+    std::set<int> told_index;
+    for (int index : board.upper_index) {
+      if (index == 0 || told_index.count(index)) continue;
+      const bool listed =
+          std::any_of(desc.special_objects_up.begin(), desc.special_objects_up.end(),
+                      [&](const TSpecialObjectUp& up) { return up.index == index; });
+      if (!listed) {
+        told_index.insert(index);
+        Problem(path, "spec_obj_matrix",
+                "index " + std::to_string(index) + " has no entry in \"special_objects_up\"");
+      }
+    }
+    for (const TSpecialObjectUp& up : desc.special_objects_up)
+      if (!g_WorldObjectRegistry.FindDescription(up.name.c_str()))
+        Problem(path, "special_objects_up \"" + up.name + "\"", "no description of that name");
+    told_index.clear();
+    for (int index : board.bonus_index) {
+      if (index == 0 || told_index.count(index)) continue;
+      const bool listed =
+          std::any_of(desc.bonuses_desc_array.begin(), desc.bonuses_desc_array.end(),
+                      [&](const TBonusDesc& bonus) { return bonus.index == index; });
+      if (!listed) {
+        told_index.insert(index);
+        Problem(path, "bonus_matrix",
+                "index " + std::to_string(index) + " has no entry in \"bonuses_desc_array\"");
+      }
+    }
+    for (const TBonusDesc& bonus : desc.bonuses_desc_array) {
+      const std::string element = "promt " + std::to_string(bonus.index);
+      NeedAnimation(path, element + " <animation>", bonus.animation);
+      if (bonus.type == 1 && !g_WorldObjectRegistry.FindDescription(bonus.object_name.c_str()))
+        Problem(path, element + " <object_name>",
+                "\"" + bonus.object_name + "\" names no description of the location");
+    }
+    const std::pair<const char*, const std::string*> animations[] = {
+        {"hint_anim", &desc.hint_anim},
+        {"divide_anim_arroy", &desc.divide_anim_arroy},
+        {"gun_anim", &desc.gun_anim},
+        {"trap_anim", &desc.trap_anim}};
+    for (const auto& [member, name] : animations) NeedAnimation(path, member, *name);
+    NeedEffect(path, "accept_particle", desc.accept_particle);
+    if (set) {
+      const std::pair<const char*, const std::string*> sprites[] = {
+          {"back_counter_spt", &desc.back_counter_spt},
+          {"wall_spt", &desc.wall_spt},
+          {"border_spt", &desc.border_spt},
+          {"dynamic_border_spt", &desc.dynamic_border_spt},
+          {"back_counter_check_spt1", &desc.back_counter_check_spt1},
+          {"back_counter_check_spt2", &desc.back_counter_check_spt2},
+          {"back_counter_check_spt3", &desc.back_counter_check_spt3},
+          {"back_counter_check_spt4", &desc.back_counter_check_spt4},
+          {"back_counter_check_spt5", &desc.back_counter_check_spt5},
+          {"back_translate_1", &desc.back_translate_1},
+          {"back_translate_2", &desc.back_translate_2},
+          {"back_translate_3", &desc.back_translate_3},
+          {"back_translate_4", &desc.back_translate_4},
+          {"back_translate_5", &desc.back_translate_5}};
+      for (const auto& [member, name] : sprites)
+        if (!name->empty()) NeedSprite(*set, script, path, member, *name);
+    }
+    CheckMatch3Timings(path, desc, kinds, board);
+  }
+
+  // The divider, the hint and the traps as the play rules time them, and a
+  // way out for the keys.
+  void CheckMatch3Timings(const std::string& path, const TWordsDesc& desc,
+                          const std::set<int>& kinds, const TMatch3Board& board) {
+    if (kinds.count(CELL_DIVIDER)) {
+      if (desc.divide_anim_arroy.empty())
+        Problem(path, "divide_anim_arroy", "a divider cell, but no gate animation");
+      if (!(desc.divide_life_Time > 0.0f))
+        Problem(path, "divide_life_Time", "not above 0: the divider would never stay open");
+      if (!(desc.divide_max_lim > 0.0f) || desc.divide_min_lim > desc.divide_max_lim)
+        Problem(path, "divide_max_lim",
+                "the closed period's range must end above 0 and not below \"divide_min_lim\"");
+    }
+    if (desc.prompt_time_min_limit > desc.prompt_time_max_limit)
+      Problem(path, "prompt_time_min_limit", "above \"prompt_time_max_limit\"");
+    if (!(desc.prompt_life_time > 0.0f))
+      Problem(path, "prompt_life_time", "not above 0: a hint would never show");
+    if (kinds.count(CELL_TRAP) && desc.trap_anim.empty())
+      Problem(path, "trap_anim", "trap cells, but no snare animation");
+    // A key leaves the board from the bottom cell of its column: some column
+    // with a key must end in a cell.
+    if (kinds.count(CELL_FALLEN_DOWN)) {
+      bool way = false;
+      for (int col = 0; col < board.width && !way; ++col) {
+        bool key = false;
+        for (int row = 0; row < board.height; ++row)
+          key |= board.raw_type[size_t(board.CellIndex(col, row))] == CELL_FALLEN_DOWN;
+        const int bottom = board.raw_type[size_t(board.CellIndex(col, board.height - 1))];
+        way = key && bottom > 0 && bottom != CELL_DIVIDER;
+      }
+      if (!way) Problem(path, "words", "no column with a key ends in a cell: no key could leave");
     }
   }
 
@@ -1534,6 +1739,7 @@ class CDataChecker {
   std::vector<TDataProblem> m_Problems;
   std::set<std::string> m_CornerTold;
   std::set<std::string> m_Sounds, m_Effects, m_Movies, m_Animations;
+  std::vector<THidingObjectDesc> m_LocationDescs;   // the current location's descriptions
   std::set<std::string> m_LocationTypes;            // types of the locations' object descriptions
   std::map<std::string, std::string> m_TypeOfName;  // the current location's descriptions
   std::set<std::string> m_AchievementNames;

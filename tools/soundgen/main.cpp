@@ -171,6 +171,18 @@ Samples Whistle(double hz, double length) {
   return out;
 }
 
+// A wooden ratchet: a run of short knocks on a pawl, each a little higher.
+Samples Ratchet(int clicks, double gap) {
+  Samples out(size_t((gap * clicks + 0.15) * kRate), 0.0f);
+  for (int c = 0; c < clicks; ++c) {
+    const Samples knock = Knock(520.0 + 30.0 * c, 0.06);
+    const size_t at = size_t(gap * c * kRate);
+    for (size_t i = 0; i < knock.size() && at + i < out.size(); ++i) out[at + i] += knock[i];
+  }
+  Normalise(out, 0.7f);
+  return out;
+}
+
 bool Write(const std::filesystem::path& path, const Samples& s, int format) {
   SF_INFO info{};
   info.samplerate = kRate;
@@ -288,5 +300,11 @@ int main(int argc, char** argv) {
     ok &= Write(path, Music(track.roots, track.beat, track.bars, track.roots[0]), kOgg);
     ok &= FixOggSerial(path, 0x41445645u);
   }
+  // The match-3 board: a tile taken rings like glass, a tile aimed at ticks
+  // softly, a tile chosen clicks; the board turns on a wooden ratchet.
+  ok &= Write(root / "Sounds/accepted_counter.wav", Chime({88, 95}, 0.03, 0.5), kWav);
+  ok &= Write(root / "Sounds/over_counter.wav", Knock(1320, 0.05), kWav);
+  ok &= Write(root / "Sounds/select_counter.wav", Knock(660, 0.09), kWav);
+  ok &= Write(root / "Sounds/rotate_field.wav", Ratchet(8, 0.07), kWav);
   return ok ? 0 : 1;
 }
