@@ -54,11 +54,6 @@ void TMatch3Board::ReleaseAnimations() {
 
 // ---- Queries
 
-int TMatch3Board::CellIndex(int col, int row, bool unchecked) const {
-  if (!unchecked && (col < 0 || col >= width || row < 0 || row >= height)) return -1;
-  return col + row * width;
-}
-
 bool TMatch3Board::CellToPosition(int i, engVector& out, bool unchecked) const {
   if (!unchecked && (i < 0 || i >= CellCount())) return false;
   if (width < 1) return false;

@@ -90,6 +90,15 @@ struct TMatch3Move {
   bool operator==(const TMatch3Move&) const = default;
 };
 
+// What the move search reads of every cell, gathered once per search:
+// the tile's colour (-1 none), whether the cell may take part in a swap
+// (effective kind 1 or 4 with a tile), whether its tile may be offered
+// (described, no artefact, no pair) and whether a run may grow through it.
+struct TMatch3MoveGrid {
+  std::vector<int> colour;
+  std::vector<unsigned char> swap_kind, offered, grows;
+};
+
 // A cell's bonus animation: its instance (-1 none) and whether it shows.
 struct TCellBonusAnim {
   int id = -1;
@@ -117,7 +126,10 @@ class TMatch3Board {
   // ---- Model and queries (Match3Board.cpp). "Inside": 0 <= col < W and
   // 0 <= row < H; a cell index is col + row * W.
   int CellCount() const { return static_cast<int>(raw_type.size()); }
-  int CellIndex(int col, int row, bool unchecked = false) const;
+  int CellIndex(int col, int row, bool unchecked = false) const {
+    if (!unchecked && (col < 0 || col >= width || row < 0 || row >= height)) return -1;
+    return col + row * width;
+  }
   // The cell's corner: origin + R(angle) * (col * CW * S, row * CH * S).
   bool CellToPosition(int i, engVector& out, bool unchecked = false) const;
   // The corner plus half a cell, rotated and scaled alike.
@@ -279,7 +291,12 @@ class TMatch3Board {
   void FindPossibleMoves();
   bool AddMoveCandidates(int col, int row, std::vector<TMatch3Move>& list, int colour, int skip1,
                          int skip2) const;
+  void BuildMoveGrid(TMatch3MoveGrid& grid) const;
+  bool AddMoveCandidates(const TMatch3MoveGrid& grid, int col, int row,
+                         std::vector<TMatch3Move>& list, int colour, int skip1, int skip2) const;
   bool IsMoveVisible(const TMatch3Move& move) const;
+  // One cell of a move: its centre on the screen and off the border.
+  bool IsMoveCellVisible(int col, int row) const;
   void FindPossibleGroups();
   bool IsGroupVisible(const std::set<CMatch3WorldObject*>& group) const;
   // Same-coloured neighbours of the tile that may form a group.
@@ -388,4 +405,8 @@ class TMatch3Board {
   float hint_life = 0.0f;
   bool no_moves = false;
   engQuadSprite* border = nullptr;
+  // Scratch of the move search, kept to spare its allocations.
+  TMatch3MoveGrid move_grid;
+  std::vector<TMatch3Move> move_list, move_visible;
+  std::vector<signed char> move_cell_visible;  // -1 not yet tested
 };

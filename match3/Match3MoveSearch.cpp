@@ -74,34 +74,65 @@ bool TMatch3Board::IsScreenPointClear(const engVector& world) const {
          !SpriteAlphaHitTest(border, p - desc.border_local_position, 0.0f, 0.5f, false, true, true);
 }
 
+bool TMatch3Board::IsMoveCellVisible(int col, int row) const {
+  engVector corner;
+  if (!CellToPosition(CellIndex(col, row), corner)) return false;
+  const engVector p =
+      g_ViewTransform.ToScreen(corner) +
+      engVector(static_cast<float>(cell_width) / 2.0f, static_cast<float>(cell_height) / 2.0f);
+  if (p.x < 0.0f || p.x > kScreenWidth || p.y < 0.0f || p.y > kScreenHeight) return false;
+  return !border ||
+         !SpriteAlphaHitTest(border, p - desc.border_local_position, 0.0f, 0.5f, false, true, true);
+}
+
 bool TMatch3Board::IsMoveVisible(const TMatch3Move& move) const {
-  const engVector half(static_cast<float>(cell_width) / 2.0f,
-                       static_cast<float>(cell_height) / 2.0f);
-  for (const auto& [col, row] : {std::pair{move.col1, move.row1}, {move.col2, move.row2}}) {
-    engVector corner;
-    if (!CellToPosition(CellIndex(col, row), corner)) return false;
-    const engVector p = g_ViewTransform.ToScreen(corner) + half;
-    if (p.x < 0.0f || p.x > kScreenWidth || p.y < 0.0f || p.y > kScreenHeight) return false;
-    if (border &&
-        SpriteAlphaHitTest(border, p - desc.border_local_position, 0.0f, 0.5f, false, true, true))
-      return false;
+  return IsMoveCellVisible(move.col1, move.row1) && IsMoveCellVisible(move.col2, move.row2);
+}
+
+void TMatch3Board::BuildMoveGrid(TMatch3MoveGrid& grid) const {
+  const size_t cells = static_cast<size_t>(CellCount());
+  grid.colour.assign(cells, -1);
+  grid.swap_kind.assign(cells, 0);
+  grid.offered.assign(cells, 0);
+  grid.grows.assign(cells, 0);
+  for (int i = 0; i < CellCount(); ++i) {
+    const size_t k = static_cast<size_t>(i);
+    const int kind = GetCellKind(i);
+    grid.swap_kind[k] = IsSwapKind(kind);
+    grid.grows[k] = kind != CELL_BLOCKED && kind != CELL_WALL && kind != CELL_FIXED;
   }
-  return true;
+  for (const auto& [cell, tile] : tiles) {
+    if (!tile || cell < 0 || cell >= CellCount()) continue;
+    const size_t k = static_cast<size_t>(cell);
+    grid.colour[k] = tile->colour;
+    grid.offered[k] = IsSwappable(tile);
+  }
 }
 
 bool TMatch3Board::AddMoveCandidates(int col, int row, std::vector<TMatch3Move>& list, int colour,
                                      int skip1, int skip2) const {
+  TMatch3MoveGrid grid;
+  BuildMoveGrid(grid);
+  return AddMoveCandidates(grid, col, row, list, colour, skip1, skip2);
+}
+
+bool TMatch3Board::AddMoveCandidates(const TMatch3MoveGrid& grid, int col, int row,
+                                     std::vector<TMatch3Move>& list, int colour, int skip1,
+                                     int skip2) const {
   const int target = CellIndex(col, row);
-  if (target < 0 || !GetTileAt(target) || !IsSwapKind(GetCellKind(target))) return false;
+  if (target < 0) return false;
+  const size_t t = static_cast<size_t>(target);
+  if (grid.colour[t] == -1 || !grid.swap_kind[t]) return false;
   bool added = false;
   for (int d = 0; d < 4; ++d) {
     if (d == skip1 || d == skip2) continue;
     const int nc = col + kDirections[d][0];
     const int nr = row + kDirections[d][1];
     const int n = CellIndex(nc, nr);
-    if (n < 0 || !IsSwapKind(GetCellKind(n))) continue;
-    const CMatch3WorldObject* tile = GetTileAt(n);
-    if (!tile || tile->colour != colour || !IsSwappable(tile)) continue;
+    if (n < 0) continue;
+    const size_t k = static_cast<size_t>(n);
+    if (!grid.swap_kind[k] || grid.colour[k] == -1 || grid.colour[k] != colour || !grid.offered[k])
+      continue;
     list.push_back({col, nc, row, nr});
     added = true;
   }
@@ -120,34 +151,38 @@ void TMatch3Board::FindPossibleMoves() {
   }
   if (game_type != M3_GAME_CLASSIC) return;
 
-  const auto colourAt = [this](int col, int row) {
+  TMatch3MoveGrid& grid = move_grid;
+  BuildMoveGrid(grid);
+  const auto colourAt = [&](int col, int row) {
     const int i = CellIndex(col, row);
-    const CMatch3WorldObject* tile = i < 0 ? nullptr : GetTileAt(i);
-    return tile ? tile->colour : -1;
+    return i < 0 ? -1 : grid.colour[static_cast<size_t>(i)];
   };
-  const auto carries = [this](int col, int row) { return IsSwapKind(GetCellKindAt(col, row)); };
-  std::vector<TMatch3Move> list;
+  const auto carries = [&](int col, int row) {
+    return grid.swap_kind[static_cast<size_t>(CellIndex(col, row))] != 0;
+  };
+  std::vector<TMatch3Move>& list = move_list;
+  list.clear();
   if (minimum == 3) {
     for (int row = 0; row < height; ++row) {
       int prev = -1, extra = 0, runColour = -1, startCol = -1;
       for (int col = 0; col <= width; ++col) {
         const int c = colourAt(col, row);
         const int c2 = colourAt(col + 2, row);
-        if (c == prev && c != -1 && CanCellMove(col, row)) {
+        if (c == prev && c != -1 && grid.grows[static_cast<size_t>(CellIndex(col, row))]) {
           ++extra;
           runColour = c;
           continue;
         }
         if (extra == 0) {
-          if (c2 != -1 && c == c2) (void)AddMoveCandidates(col + 1, row, list, c, 0, 1);
+          if (c2 != -1 && c == c2) (void)AddMoveCandidates(grid, col + 1, row, list, c, 0, 1);
         } else {
-          (void)AddMoveCandidates(startCol - 1, row, list, runColour, 1, 1);
-          (void)AddMoveCandidates(col, row, list, runColour, 0, 0);
+          (void)AddMoveCandidates(grid, startCol - 1, row, list, runColour, 1, 1);
+          (void)AddMoveCandidates(grid, col, row, list, runColour, 0, 0);
         }
         startCol = col;
         extra = 0;
         runColour = -1;
-        prev = carries(col, row) ? c : -1;
+        prev = col < width && carries(col, row) ? c : -1;
       }
     }
     for (int col = 0; col < width; ++col) {
@@ -161,28 +196,29 @@ void TMatch3Board::FindPossibleMoves() {
           continue;
         }
         if (extra == 0) {
-          if (c2 != -1 && c == c2) (void)AddMoveCandidates(col, row + 1, list, c, 2, 3);
+          if (c2 != -1 && c == c2) (void)AddMoveCandidates(grid, col, row + 1, list, c, 2, 3);
         } else {
-          (void)AddMoveCandidates(col, startRow - 1, list, runColour, 3, 3);
-          (void)AddMoveCandidates(col, row, list, runColour, 2, 2);
+          (void)AddMoveCandidates(grid, col, startRow - 1, list, runColour, 3, 3);
+          (void)AddMoveCandidates(grid, col, row, list, runColour, 2, 2);
         }
         startRow = row;
         extra = 0;
         runColour = -1;
-        prev = carries(col, row) ? c : -1;
+        prev = row < height && carries(col, row) ? c : -1;
       }
     }
   } else {
     // Longer minimum runs: every swap of two movable neighbours is tried on
     // the colours that can join a run.
-    std::vector<int> grid(static_cast<size_t>(CellCount()), -1);
-    for (int i = 0; i < CellCount(); ++i) grid[static_cast<size_t>(i)] = RunColourAt(i);
+    std::vector<int> runs(static_cast<size_t>(CellCount()), -1);
+    for (int i = 0; i < CellCount(); ++i) runs[static_cast<size_t>(i)] = RunColourAt(i);
     const auto movable = [&](int i) {
-      return IsSwapKind(GetCellKind(i)) && IsSwappable(GetTileAt(i));
+      const size_t k = static_cast<size_t>(i);
+      return grid.swap_kind[k] && grid.colour[k] != -1 && grid.offered[k];
     };
     const auto makesRun = [&](int col, int row) {
-      return LineThrough(grid, width, height, col, row, 1, 0) >= minimum ||
-             LineThrough(grid, width, height, col, row, 0, 1) >= minimum;
+      return LineThrough(runs, width, height, col, row, 1, 0) >= minimum ||
+             LineThrough(runs, width, height, col, row, 0, 1) >= minimum;
     };
     for (int row = 0; row < height; ++row)
       for (int col = 0; col < width; ++col) {
@@ -191,12 +227,12 @@ void TMatch3Board::FindPossibleMoves() {
         for (const auto& [nc, nr] : {std::pair{col + 1, row}, {col, row + 1}}) {
           const int b = CellIndex(nc, nr);
           if (b < 0 || !movable(b)) continue;
-          int& ga = grid[static_cast<size_t>(a)];
-          int& gb = grid[static_cast<size_t>(b)];
-          if (ga == gb || ga == -1 || gb == -1) continue;
-          std::swap(ga, gb);
+          int& ra = runs[static_cast<size_t>(a)];
+          int& rb = runs[static_cast<size_t>(b)];
+          if (ra == rb || ra == -1 || rb == -1) continue;
+          std::swap(ra, rb);
           if (makesRun(col, row) || makesRun(nc, nr)) list.push_back({col, nc, row, nr});
-          std::swap(ga, gb);
+          std::swap(ra, rb);
         }
       }
   }
@@ -205,9 +241,21 @@ void TMatch3Board::FindPossibleMoves() {
     no_moves = true;
     return;
   }
-  std::vector<TMatch3Move> visible;
+  // Each cell is tested once however many candidates it stands in.
+  std::vector<signed char>& seen = move_cell_visible;
+  seen.assign(static_cast<size_t>(CellCount()), -1);
+  const auto cellVisible = [&](int col, int row) {
+    const int i = CellIndex(col, row);
+    if (i < 0) return false;
+    signed char& known = seen[static_cast<size_t>(i)];
+    if (known == -1) known = IsMoveCellVisible(col, row) ? 1 : 0;
+    return known == 1;
+  };
+  std::vector<TMatch3Move>& visible = move_visible;
+  visible.clear();
   for (const TMatch3Move& move : list)
-    if (IsMoveVisible(move)) visible.push_back(move);
+    if (cellVisible(move.col1, move.row1) && cellVisible(move.col2, move.row2))
+      visible.push_back(move);
   if (visible.empty()) return;
   hint_move = visible[static_cast<size_t>(
       g_Engine->Random_IntInRange(0, static_cast<int>(visible.size()) - 1))];
