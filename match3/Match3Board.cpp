@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/player/LevelScore.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/TextConvert.h"
@@ -54,11 +53,6 @@ void TMatch3Board::ReleaseAnimations() {
 }
 
 // ---- Queries
-
-int TMatch3Board::CellIndex(int col, int row, bool unchecked) const {
-  if (!unchecked && (col < 0 || col >= width || row < 0 || row >= height)) return -1;
-  return col + row * width;
-}
 
 bool TMatch3Board::CellToPosition(int i, engVector& out, bool unchecked) const {
   if (!unchecked && (i < 0 || i >= CellCount())) return false;
@@ -204,9 +198,7 @@ bool TMatch3Board::CollectCellBonus(int i) {
                                   [&](const TBonusDesc& b) { return b.index == bonus_index[k]; });
   if (entry == desc.bonuses_desc_array.end()) return true;
   if (entry->type == 0) {
-    const int points = std::atoi(entry->param1.c_str());
-    AddLevelScore(points, false);
-    score += points;
+    AddScore(std::atoi(entry->param1.c_str()));
   } else if (entry->type == 1) {
     engVector corner;
     (void)CellToPosition(i, corner);
@@ -368,6 +360,7 @@ bool TMatch3Board::LoadDescription(const char* file) {
                                   &desc.back_counter_check_spt5};
   for (int k = 0; k < 5; ++k)
     back_counter_check[k] = g_WorldObjectRegistry.GetLocationSprite(*checks[k]);
+  border = g_WorldObjectRegistry.GetLocationSprite(desc.border_spt);
   prompt_wink = CWinkingEffect();
   prompt_wink.sprite = g_WorldObjectRegistry.GetLocationSprite("spt_prompt_cell");
   prompt_wink.firstTarget = 0.0f;

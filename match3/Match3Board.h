@@ -60,6 +60,45 @@ struct TMatch3Policy {
   static TMatch3Policy Mini() { return {true, true}; }
 };
 
+// The goal kinds, by the index of their "game_accept" name.
+enum EMatch3Goal {
+  GOAL_SCORES = 0,
+  GOAL_CLEAR_CELLS = 1,
+  GOAL_CLEAR_CELLS_CASUAL = 2,
+  GOAL_FIND_OBJECTS = 3,
+  GOAL_ACCEPTED_CELLS_CNT = 4,
+  GOAL_FALLEN_CELLS = 5,
+  GOAL_PAIR_CELLS = 6,
+  GOAL_FIND_BONUS = 7,
+  GOAL_SOLVE_ALL_PROBLEMS = 8,
+};
+inline constexpr const char* kMatch3GoalNames[] = {
+    "scores",       "clear_cells", "clear_cells_casual", "find_objects",      "accepted_cells_cnt",
+    "fallen_cells", "pair_cells",  "find_bonus",         "solve_all_problems"};
+
+// One entry of a run: a colour (-1: a break) and a cell.
+struct TMatch3RunEntry {
+  int colour = -1;
+  int cell = -1;
+  bool operator==(const TMatch3RunEntry&) const = default;
+};
+using TMatch3Run = std::vector<TMatch3RunEntry>;
+
+// A swap of two cells, or one hinted cell {col, -1, row, -1}; all -1: none.
+struct TMatch3Move {
+  int col1 = -1, col2 = -1, row1 = -1, row2 = -1;
+  bool operator==(const TMatch3Move&) const = default;
+};
+
+// What the move search reads of every cell, gathered once per search:
+// the tile's colour (-1 none), whether the cell may take part in a swap
+// (effective kind 1 or 4 with a tile), whether its tile may be offered
+// (described, no artefact, no pair) and whether a run may grow through it.
+struct TMatch3MoveGrid {
+  std::vector<int> colour;
+  std::vector<unsigned char> swap_kind, offered, grows;
+};
+
 // A cell's bonus animation: its instance (-1 none) and whether it shows.
 struct TCellBonusAnim {
   int id = -1;
@@ -87,7 +126,10 @@ class TMatch3Board {
   // ---- Model and queries (Match3Board.cpp). "Inside": 0 <= col < W and
   // 0 <= row < H; a cell index is col + row * W.
   int CellCount() const { return static_cast<int>(raw_type.size()); }
-  int CellIndex(int col, int row, bool unchecked = false) const;
+  int CellIndex(int col, int row, bool unchecked = false) const {
+    if (!unchecked && (col < 0 || col >= width || row < 0 || row >= height)) return -1;
+    return col + row * width;
+  }
   // The cell's corner: origin + R(angle) * (col * CW * S, row * CH * S).
   bool CellToPosition(int i, engVector& out, bool unchecked = false) const;
   // The corner plus half a cell, rotated and scaled alike.
@@ -174,6 +216,95 @@ class TMatch3Board {
   // The state text into the record's state text; always false.
   bool SaveStateToRecord(TGameProgress& record);
 
+  // ---- Rotation, divider and fall map (Match3FallMap.cpp).
+  // A quarter turn: left (true) turns the board against the clock.
+  void RotateField(bool left);
+  // One frame of the turn: the scale follows the turn, the angle moves on.
+  void UpdateTurn();
+  // One frame of the divider's closed and open cycle.
+  void UpdateDivider(float dt);
+  // The fall map of one step; true when a tile falls.
+  bool BuildFallMap();
+  void PlanCellFall(int col, int row);
+  bool AddFall(int source, int target);
+  // Gun mode: tiles rise into free cells above them; true when one rose.
+  bool RiseGunTiles();
+  // The cell one step from (col, row) in the orientation's direction: 0
+  // down, 1 side A, 2 side B; -1 outside.
+  int StepCell(int col, int row, int direction, int steps = 1) const;
+
+  // ---- Falling, spawning and tile motion (Match3Motion.cpp).
+  // The tile takes the look; the cell's upper object follows or is handed
+  // over; an accepted tile on a hard-blocked cell is replaced at once.
+  bool SetTileState(int cell, CMatch3WorldObject* tile, int state, int level);
+  // The resting look of the cell's effective kind.
+  int GetRestState(int cell) const;
+  bool SpawnAtEntry(int col, int row);
+  void SpawnTiles();
+  // Phases 3 (look for falls) and 4 (tiles falling).
+  void UpdateFallPhase(float dt);
+  bool MoveFallingTiles();
+  void ApplyFallStep(std::set<CMatch3WorldObject*>& fallen);
+  // Fallen-down objects that left the board drop out of sight.
+  void UpdateLeavingObjects();
+  bool GlideTilesToCells();
+  // Gun mode: the spawn period gives one more fall-and-spawn step.
+  void UpdateGunSteps(float dt, bool shotFlying, bool rose);
+  // The input of the fall phases belongs to the game's input rules.
+  void InputPass() {}
+
+  // ---- Matches, removal and score (Match3Matches.cpp).
+  // The profile's mode plus 3; 0 without a current profile.
+  int MinimumRun() const;
+  // The colour a cell gives a run, -1 when it breaks one (fall sources
+  // aside).
+  int RunColourAt(int cell) const;
+  bool FindMatches();
+  // The first run of the line that reaches the longest length.
+  static TMatch3Run KeepLongestRun(const TMatch3Run& line, int longest);
+  // Each tile of the runs is taken, counted, paid and scored once.
+  void RemoveMatches();
+  void AcceptCellBonus(int cell);
+  void RemoveTileAt(int cell, bool force);
+  void PlayCounterHitAnimation(int cell);
+  void CountDestroyedType(CMatch3WorldObject* tile);
+  void ResetHint();
+  void DestroyPairs();
+  void UpdateTrapCells();
+  void AdvanceTimedBlocks();
+  // Every point of the board: forced without a current game and when the
+  // current game is this board without a time limit; unforced otherwise.
+  void AddScore(int points);
+  // Inventory bonuses belong to their own rules; a tile's bonus pays
+  // nothing here.
+  void CollectSpecialCell(CMatch3WorldObject* /*tile*/, const engVector& /*at*/) {}
+
+  // ---- Goals (Match3Goals.cpp).
+  static int FindGoalKind(const std::string& name);
+  bool IsGoalConditionMet(int kind) const;
+  // Sets or clears goal_reached; only a settled board meets its goal.
+  void TestGoal();
+
+  // ---- Move search and hint (Match3MoveSearch.cpp).
+  void UpdateHintTimer(float dt);
+  void EndHint();
+  void FindPossibleMoves();
+  bool AddMoveCandidates(int col, int row, std::vector<TMatch3Move>& list, int colour, int skip1,
+                         int skip2) const;
+  void BuildMoveGrid(TMatch3MoveGrid& grid) const;
+  bool AddMoveCandidates(const TMatch3MoveGrid& grid, int col, int row,
+                         std::vector<TMatch3Move>& list, int colour, int skip1, int skip2) const;
+  bool IsMoveVisible(const TMatch3Move& move) const;
+  // One cell of a move: its centre on the screen and off the border.
+  bool IsMoveCellVisible(int col, int row) const;
+  void FindPossibleGroups();
+  bool IsGroupVisible(const std::set<CMatch3WorldObject*>& group) const;
+  // Same-coloured neighbours of the tile that may form a group.
+  void FloodFillGroup(CMatch3WorldObject* tile, std::set<CMatch3WorldObject*>& group,
+                      bool strict) const;
+  // A world point on the screen and off the border's opaque pixels.
+  bool IsScreenPointClear(const engVector& world) const;
+
   // ---- Description and geometry.
   TWordsDesc desc;
   std::string desc_file;
@@ -229,8 +360,53 @@ class TMatch3Board {
   bool restoring = false;
   float divider_level = 0.0f;  // 0 closed .. 255 open
   CMatch3WorldObject* gun_tile = nullptr;
-  bool scoring = false;
+  bool scoring = true;
   int stretch_state = 0;
   bool tiles_gliding = false;
   std::set<CWorldObject*> fallen_objects;
+
+  // ---- State of the play rules, with their start values.
+  int action_state = 0;  // 0 idle, 1 swapping, 2 swapping back, 5 waiting
+  int no_spawn = 0;
+  int one_counter_score = 50;
+  int bonus_score_coeff = 5;
+  // Needed amounts of the counters map (the counted ones are in counters).
+  std::map<std::string, int> counters_needed;
+  CMatch3WorldObject* selected_tile = nullptr;
+  CMatch3WorldObject* hover_tile = nullptr;
+  // Turn.
+  float target_angle = 0.0f;
+  float turn_remaining = 0.0f;
+  // Divider: the closed timer is divider_timer.
+  bool divider_open = false;
+  float divider_open_timer = 0.0f;
+  // Falls.
+  int fall_phase = 0;           // 0 none, 3 look for falls, 4 tiles falling
+  std::map<int, int> fall_map;  // source cell -> target cell
+  std::set<int> fall_targets;
+  std::set<int> fall_sources;  // targets still being filled
+  std::set<CMatch3WorldObject*> fallen_tiles;
+  float fall_speed = 1.0f;
+  float tile_speed = 1.0f;
+  bool snap_tiles = true;
+  int gun_steps = 0;
+  bool tiles_moved = false;
+  // Matches.
+  std::vector<TMatch3Run> runs;
+  std::vector<std::pair<int, int>> hit_animations;  // cell, instance
+  // Goal.
+  int goal_kind = -1;
+  int goal_amount = 0;
+  bool goal_reached = false;
+  // Hint.
+  TMatch3Move hint_move;
+  std::vector<TMatch3Move> hint_group;
+  bool hint_shown = false;
+  float hint_life = 0.0f;
+  bool no_moves = false;
+  engQuadSprite* border = nullptr;
+  // Scratch of the move search, kept to spare its allocations.
+  TMatch3MoveGrid move_grid;
+  std::vector<TMatch3Move> move_list, move_visible;
+  std::vector<signed char> move_cell_visible;  // -1 not yet tested
 };

@@ -21,8 +21,9 @@ class CMatch3 : public CPuzzleGame {
   std::string SaveState() override { return board.SaveState(); }
   bool LoadState(const char* text) override { return board.LoadState(text); }
   // No move animation runs while the action state is 0.
-  bool IsRunning() override { return action_state == 0; }
+  bool IsRunning() override { return board.action_state == 0; }
+  bool IsGoalReached() override { return board.goal_reached; }
+  void RotateField(bool direction) override { board.RotateField(direction); }
 
   TMatch3Board board;
-  int action_state = 0;
 };

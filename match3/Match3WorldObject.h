@@ -89,6 +89,10 @@ class CMatch3WorldObject : public CAnimWorldObject {
   // Kept by the board.
   int colour = -1;
   bool upper_object = false;
+  // The cell's upper object, handed over when its block broke.
+  CMatch3WorldObject* attached = nullptr;
+  // Carries an inventory bonus, given when the tile is taken.
+  bool inventory_bonus = false;
 };
 
 // Lets the world-object registry create match-3 tiles (kind 2).
