@@ -144,6 +144,8 @@ TEST_F(InventoryScenario, ItemsFlyIntoTheStripAndTheWorkshopActsByItsStates) {
        [&] {
          EXPECT_TRUE(Held("lantern frame"));
          EXPECT_EQ(SceneObject("lantern_frame"), nullptr);
+         // The find list stays beside the strip.
+         EXPECT_TRUE(ChildShown(GL_HIDING, "toolbar_panel", "list_game"));
          clickObject("chest");
        }},
       // The chest opens; its glass shows in the pick-up dialog first.
