@@ -627,7 +627,9 @@ void CToolbarPanel::OpenInventory(const std::string& sentName) {
     HideNow(desc);
     SlideHomeIfAway(desc, false);
   }
-  HideNow(FindChild("list_game"));
+  // The list gives way only where its tab can bring it back: without one
+  // the find list would stay hidden for the rest of the level.
+  if (m_ListTab && m_ListTab->IsVisible()) HideNow(FindChild("list_game"));
   if (m_InventoryTab && m_InventoryTab->IsVisible()) m_InventoryTab->SetButtonState(BS_PRESSED);
   if (m_ListTab && m_ListTab->IsVisible()) m_ListTab->SetButtonState(BS_NORMAL);
 }

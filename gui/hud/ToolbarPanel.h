@@ -68,7 +68,8 @@ class CToolbarPanel : public CBaseGui {
   void ShowInventoryMode();
   // An object was sent to the inventory; sentName is the object the caller
   // recorded in the profile, which a first-time removal takes out (the
-  // first entry when empty).
+  // first entry when empty). The find list gives way to the inventory only
+  // while the list's tab is shown to bring it back.
   void OpenInventory(const std::string& sentName = {});
 
   // Event handlers (context: the panel).

@@ -271,7 +271,7 @@ TEST(DataCheck, HiddenObjectGameFaultsAreNamed) {
   const CDataCopy copy;
   const char* main = "Data/Maps/village/main.xml";
   ASSERT_TRUE(copy.Replace(main, "|cup#2|", "|cup#3|"));
-  ASSERT_TRUE(copy.Replace(main, "|feather#1|", "|feathers#1|"));
+  ASSERT_TRUE(copy.Replace(main, "|recipe#1|", "|recipes#1|"));
   ASSERT_TRUE(copy.Replace(main, "<sprite_win>spt_win_plaque<", "<sprite_win>spt_win_plauqe<"));
   ASSERT_TRUE(copy.Replace(main, "<particle_win>win_sparks<", "<particle_win>win_sprks<"));
   ASSERT_TRUE(copy.Replace("Data/Game_Param.xml",
@@ -292,7 +292,7 @@ TEST(DataCheck, HiddenObjectGameFaultsAreNamed) {
       {"data/Maps/village/main.xml", "sub 0 game 0 <particle_win>", "\"win_sprks\""},
       {"data/Maps/village/Subs/sub0/game0.xml", "finds of sub 0 game 0",
        "\"cup\" is listed 3 times, the scene places 2"},
-      {"data/Maps/village/main.xml", "sub 0 game 0 \"finds\"", "\"feathers\" has no description"},
+      {"data/Maps/village/main.xml", "sub 0 game 0 \"finds\"", "\"recipes\" has no description"},
       {"Data/Gui/Hiding/toolbar.xml", "list_game", "no row template"},
   };
   ASSERT_EQ(problems.size(), std::size(expected)) << Describe(problems);

@@ -1,11 +1,12 @@
 // The workshop's items and object actions through the real program on the
 // bundled data: the lantern frame taken from the shelf flies into the strip;
 // the chest opens and its glass comes through the pick-up dialog; the wick
-// flies in too; the firewood carried onto the hearth lights it; the kettle set
-// on the hob whistles about 2.5 s later; the pattern book shows its note;
-// leaving through the menu and playing again keeps the strip and the scene.
-// Items are not combined here: the strip stands in the toolbar panel, which
-// starts disabled, so the strip is never updated and takes no item up.
+// flies in too; the glass carried onto the frame in the strip makes the
+// lantern, the wick carried onto the lantern is refused with its sound and
+// leaves no item behind for the scene; the firewood carried onto the hearth
+// lights it; the kettle set on the hob whistles about 2.5 s later; the pattern
+// book shows its note; leaving through the menu and playing again keeps the
+// strip and the scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +81,19 @@ bool Landed(const std::string& item) {
 
 int Plays(const char* sound) { return g_SoundManager.PlayCount(sound); }
 
+// Where a player clicks an item of the strip: the middle of its icon.
+engVector SlotCenter(const std::string& item) {
+  IInventoryStrip* strip = FindInventoryStrip();
+  const int index = strip ? strip->SlotIndex(item) : -1;
+  return index < 0 ? engVector(-1.0f, -1.0f)
+                   : strip->SlotPos(index, true) + engVector(24.0f, 24.0f);
+}
+
+int HoldState() {
+  IInventoryStrip* strip = FindInventoryStrip();
+  return strip ? strip->HoldState() : -1;
+}
+
 std::u16string TextOf(const char* dialog, const char* child) {
   const auto* text = dynamic_cast<const CText*>(Child(GL_HIDING, dialog, child));
   return text ? text->GetText() : u"";
@@ -99,7 +113,7 @@ TEST_F(InventoryScenario, ItemsFlyIntoTheStripAndTheWorkshopActsByItsStates) {
   std::set<std::string> flown;  // the items seen in the air
   std::u16string pickupTitle, pickupText;
   bool pickupPicture = false;
-  int whistleBefore = 0, noteBefore = 0;
+  int whistleBefore = 0, noteBefore = 0, combineBefore = 0, wrongBefore = 0, wrongUseBefore = 0;
   // The game's clock when the kettle was first seen waiting and first seen
   // whistling, and the longest frame between: each is seen after its frame.
   float kettleSetAt = -1.0f, whistleAt = -1.0f, lastClock = 0.0f, longestFrame = 0.0f;
@@ -130,6 +144,8 @@ TEST_F(InventoryScenario, ItemsFlyIntoTheStripAndTheWorkshopActsByItsStates) {
        [&] {
          EXPECT_TRUE(Held("lantern frame"));
          EXPECT_EQ(SceneObject("lantern_frame"), nullptr);
+         // The find list stays beside the strip.
+         EXPECT_TRUE(ChildShown(GL_HIDING, "toolbar_panel", "list_game"));
          clickObject("chest");
        }},
       // The chest opens; its glass shows in the pick-up dialog first.
@@ -147,8 +163,42 @@ TEST_F(InventoryScenario, ItemsFlyIntoTheStripAndTheWorkshopActsByItsStates) {
          EXPECT_TRUE(Held("lantern glass"));
          clickObject("wick");
        }},
+      // The glass is picked up in the strip and put on the frame.
       {"the wick landed", [] { return Landed("wick") && SceneFree(); },
+       [&] { clickAt(SlotCenter("lantern glass")); }},
+      {"the glass carried", [] { return HoldState() == kStripHolding; },
        [&] {
+         combineBefore = Plays("combine_inv_objs");
+         clickAt(SlotCenter("lantern frame"));
+       }},
+      {"the lantern made",
+       [] {
+         return Slot("lantern") >= 0 && Slot("lantern frame") < 0 && Slot("lantern glass") < 0 &&
+                HoldState() == 0 && SceneFree();
+       },
+       [&] {
+         EXPECT_GT(Plays("combine_inv_objs"), combineBefore);
+         EXPECT_TRUE(Held("lantern"));
+         EXPECT_FALSE(Held("lantern frame"));
+         EXPECT_FALSE(Held("lantern glass"));
+         clickAt(SlotCenter("wick"));
+       }},
+      // The wick does not fit the lantern: refused with its sound, it goes
+      // back to its slot and the scene is not left waiting for an item.
+      {"the wick carried", [] { return HoldState() == kStripHolding; },
+       [&] {
+         wrongBefore = Plays("WrongCombineInvObjs");
+         clickAt(SlotCenter("lantern"));
+       }},
+      {"the wick refused",
+       [&] {
+         return Plays("WrongCombineInvObjs") > wrongBefore && HoldState() == 0 && SceneFree();
+       },
+       [&] {
+         EXPECT_TRUE(g_DraggedInventoryItem.empty()) << g_DraggedInventoryItem;
+         wrongUseBefore = Plays("wrong_use_inv_obj");
+         EXPECT_GE(Slot("wick"), 0);
+         EXPECT_GE(Slot("lantern"), 0);
          EXPECT_EQ(StateOf("hearth_log"), 0);
          clickObject("firewood");
        }},
@@ -159,6 +209,8 @@ TEST_F(InventoryScenario, ItemsFlyIntoTheStripAndTheWorkshopActsByItsStates) {
       {"the firewood back",
        [] { return g_DraggedSpriteObject == nullptr && StateOf("firewood") == 1 && SceneFree(); },
        [&] {
+         // The refused wick left nothing that a later press would use.
+         EXPECT_EQ(Plays("wrong_use_inv_obj"), wrongUseBefore);
          whistleBefore = Plays("kettle_whistle");
          clickObject("kettle");
        }},
@@ -186,8 +238,8 @@ TEST_F(InventoryScenario, ItemsFlyIntoTheStripAndTheWorkshopActsByItsStates) {
          return SceneFree() && SceneObject("chest") != nullptr && Slot("wick") >= 0;
        },
        [&] {
-         itemsBack = Slot("lantern frame") >= 0 && Slot("lantern glass") >= 0 &&
-                     Slot("wick") >= 0 && Held("lantern frame") && Held("lantern glass");
+         itemsBack = Slot("lantern") >= 0 && Slot("wick") >= 0 && Slot("lantern frame") < 0 &&
+                     Held("lantern") && Held("wick");
          frameGone = SceneObject("lantern_frame") == nullptr;
          for (const char* name : {"chest", "hearth_log", "firewood", "kettle"})
            statesBack.push_back(StateOf(name));

@@ -62,6 +62,13 @@ void CScript::Tap(float x, float y, int shown, bool moveWithPress, bool releaseN
   }
 }
 
+void CScript::Drag(float fromX, float fromY, float toX, float toY, int shown) {
+  PostWindowEvent(platEventType::MouseMove, 0, fromX, fromY);
+  m_Pending.push_back({shown + 1, platEventType::ButtonDown, PLAT_BUTTON_LEFT, fromX, fromY});
+  m_Pending.push_back({shown + 3, platEventType::MouseMove, 0, toX, toY});
+  m_Pending.push_back({shown + 5, platEventType::ButtonUp, PLAT_BUTTON_LEFT, toX, toY});
+}
+
 void CScript::Key(int key, int shown) {
   const bool control = key == 8 || key == 9 || key == 13 || key == kEscape;
   const char16_t typed = control ? char16_t(key) : u'\0';

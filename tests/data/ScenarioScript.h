@@ -52,6 +52,9 @@ class CScript {
   // frame before it; the release comes with the press (a press and release
   // within one frame) or a frame after it.
   void Tap(float x, float y, int shown, bool moveWithPress, bool releaseNextFrame);
+  // The mouse comes to the start, presses, moves to the end while held and
+  // releases there, a frame or two apart.
+  void Drag(float fromX, float fromY, float toX, float toY, int shown);
   // A key pressed and released a frame apart; Enter, Escape, Tab and
   // Backspace type their control character as the window layer gives it.
   void Key(int key, int shown);

@@ -5,7 +5,8 @@
 // taken through the pick-up dialog into the strip, and a wrong click; the in-game
 // menu by Escape and by the HUD, back to the main menu, the exit question,
 // Play again into the restored scene; the rest of the list found, the win
-// plaque, the level's end and the map with the garden open; then a second start
+// plaque (the recipe carried together from its halves, the brass key taken
+// into the strip), the level's end and the map with the garden open; then a second start
 // finds the profile and its progress. Input is scripted as the window's
 // events, one step a frame once the step before has come true.
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ bool SceneFree() { return Workshop() && !HasModalDialogs() && !Shown(GL_HIDING, 
 // The workshop's listed types; the cup twice, the brass key always.
 const std::vector<std::string> kListed = {"brass_key", "candle",       "teapot",   "bell",
                                           "book",      "cup",          "inkwell",  "spectacles",
-                                          "hourglass", "pocket_watch", "scissors", "feather"};
+                                          "hourglass", "pocket_watch", "scissors", "recipe"};
 
 class WholeGame : public ScenarioTest {};
 
@@ -263,9 +264,24 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   };
   steps.insert(steps.end(), wrongClickAndBack.begin(), wrongClickAndBack.end());
   steps.push_back({"the time prompt", timePromptShown, {}});
-  for (const char* type : {"book", "cup", "cup", "inkwell", "spectacles", "hourglass",
-                           "pocket_watch", "scissors", "feather", "brass_key"}) {
+  for (const char* type :
+       {"book", "cup", "cup", "inkwell", "spectacles", "hourglass", "pocket_watch", "scissors"}) {
     const std::vector<TStep> find = findSteps(type);
+    steps.insert(steps.end(), find.begin(), find.end());
+  }
+  // The recipe is made: one torn half picked up and dropped on the other.
+  const std::vector<TStep> recipe = {
+      {"carry a torn half",
+       [] { return SceneFree() && LineOpen("recipe") && !ObjectsOfType("recipe_left").empty(); },
+       [&] { clickAt(ClickPoint(*ObjectsOfType("recipe_left").front())); }},
+      {"the half carried",
+       [] { return Workshop() && Workshop()->combine_drag_object.object != nullptr; },
+       [&] { clickAt(ClickPoint(*ObjectsOfType("recipe_right").front())); }},
+      {"the recipe found", [] { return Found("recipe") == 1; }, {}},
+  };
+  steps.insert(steps.end(), recipe.begin(), recipe.end());
+  {
+    const std::vector<TStep> find = findSteps("brass_key");
     steps.insert(steps.end(), find.begin(), find.end());
   }
   bool plaque = false;
@@ -292,9 +308,11 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
     if (const CFindObject* game = Workshop())
       for (const auto& flight : game->flying_objects)
         glassFlew = glassFlew || flight->type == "lantern glass";
-    // A prompt is closed as a player closes it.
+    // A prompt is closed as a player closes it; the key is taken with OK.
     if (Shown(GL_HIDING, "promt_dialog") && shown % 45 == 0)
       clickAt(ChildCenter(GL_HIDING, "promt_dialog", "ok"));
+    else if (Shown(GL_HIDING, "Get_Object") && Found("brass_key") > 0 && shown % 45 == 15)
+      clickAt(ChildCenter(GL_HIDING, "Get_Object", "ok"));
     run(shown);
   };
   EXPECT_EQ(RunGame(options), 0);

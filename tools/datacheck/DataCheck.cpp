@@ -869,6 +869,8 @@ class CDataChecker {
         reachStrip.insert(desc.combi_result);
       }
       if (!desc.inventory_combi.empty() || !desc.combi_result.empty()) reachStrip.insert(desc.name);
+      for (const std::string& part : desc.parts_names)
+        itemRefs.emplace_back(path, "parts_names", part);
       for (size_t i = 0; i < desc.states.size(); ++i) {
         const TStateHidingObjDesc& state = desc.states[i];
         const std::string element = "state " + std::to_string(i + 1);
@@ -879,6 +881,11 @@ class CDataChecker {
         }
         if (!state.inventory_cast_obj.empty())
           itemRefs.emplace_back(path, element + " <inventory_cast_obj>", state.inventory_cast_obj);
+        // A wrong item's refusal is a note the hint dialog reads.
+        if (TDialogHintObj note; !state.false_inventory_click_dialog.empty() &&
+                                 !ReadObjectNote(state.false_inventory_click_dialog, note))
+          Problem(path, element + " <false_inventory_click_dialog>",
+                  "note \"" + state.false_inventory_click_dialog + "\" missing or not read whole");
         if (action == static_cast<int>(EObjectAction::ToInventory)) reachStrip.insert(desc.name);
         if (action == static_cast<int>(EObjectAction::ActiveDrag))
           itemRefs.emplace_back(path, element + " ActiveDrag <mode_param>", state.mode_param);
@@ -1002,6 +1009,7 @@ class CDataChecker {
             for (const std::string& back : game.Backgrounds)
               NeedSprite(*set, location.Resources, main, element + " <Backgrounds>", back);
           CheckGameRecordParams(main, element, game, location);
+          CheckCarriedRecords(main, element, game, location);
           if (!game.hint_path_name.empty() || !game.hint_path_res.empty())
             CheckHintScript(main, element, game);
           CheckStoryOfGame(main, element, game, set, location.Resources, folder);
@@ -1227,6 +1235,59 @@ class CDataChecker {
         way = key && bottom > 0 && bottom != CELL_DIVIDER;
       }
       if (!way) Problem(path, "words", "no column with a key ends in a cell: no key could leave");
+    }
+  }
+
+  // A game's records of objects against its location: the find-then-open
+  // tasks and the objects it activates, iterates or accepts name types of
+  // the location's descriptions and games of the location; a passage leads
+  // to a sub-location the location has.
+  void CheckCarriedRecords(const std::string& main, const std::string& element, const TGame& game,
+                           const TLocation& location) {
+    const auto described = [&](const std::string& type) {
+      return std::any_of(m_TypeOfName.begin(), m_TypeOfName.end(),
+                         [&](const auto& named) { return named.second == type; });
+    };
+    const auto gameOfLocation = [&](int n) {
+      for (const TSubLocation& sub : location.Location)
+        for (const TGame& other : sub.Games)
+          if (other.n == n) return true;
+      return false;
+    };
+    for (const TBlockFindOpen& block : game.find_open_objects) {
+      for (const std::string* type : {&block.find, &block.open})
+        if (!described(*type))
+          Problem(main, element + " <find_open_objects>",
+                  "type \"" + *type + "\" has no description in the location");
+      NeedEffect(main, element + " <find_open_objects> <particle>", block.particle);
+    }
+    const auto records = [&](const std::string& list, const std::vector<TActivateObj>& entries) {
+      for (const TActivateObj& entry : entries) {
+        if (!described(entry.type))
+          Problem(main, element + " <" + list + ">",
+                  "type \"" + entry.type + "\" has no description in the location");
+        if (entry.game_n != -1 && !gameOfLocation(entry.game_n))
+          Problem(main, element + " <" + list + ">",
+                  "game " + std::to_string(entry.game_n) + " is no game of the location");
+      }
+    };
+    records("pre_activated_objects", game.pre_activated_objects);
+    records("pre_iterated_objects", game.pre_iterated_objects);
+    records("pre_accepted_objects", game.pre_accepted_objects);
+    records("activated_objects", game.activated_objects);
+    records("iterated_objects", game.iterated_objects);
+    records("accepted_objects", game.accepted_objects);
+    for (const TSubGameDesc& sub : game.subgames) {
+      records("subgames activated_objects", sub.activated_objects);
+      records("subgames iterate_objects", sub.iterate_objects);
+      if (sub.sublocation == -1) continue;
+      const bool exists =
+          std::any_of(location.Location.begin(), location.Location.end(),
+                      [&](const TSubLocation& s) { return s.n == sub.sublocation; });
+      if (!exists)
+        Problem(main, element + " <subgames>",
+                "passage to sub-location " + std::to_string(sub.sublocation) +
+                    ", which the location does not have");
     }
   }
 

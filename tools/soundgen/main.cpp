@@ -293,6 +293,10 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/wrong_combine.wav", Buzz(110, 0.35), kWav);
   ok &= Write(root / "Sounds/active_obj_click_dialog.wav", Rustle(0.3), kWav);
   ok &= Write(root / "Sounds/kettle_whistle.wav", Whistle(1760, 1.4), kWav);
+  // An item used on a scene object: a bright settling pair; an item the
+  // object does not want: a short low buzz, shorter than a wrong pair's.
+  ok &= Write(root / "Sounds/use_inv_obj.wav", Chime({74, 81}, 0.06, 0.6), kWav);
+  ok &= Write(root / "Sounds/wrong_use_inv_obj.wav", Buzz(98, 0.25), kWav);
   const Track village[] = {{"workshop_theme", {60, 57, 65, 67}, 0.46, 6},
                            {"garden_theme", {67, 64, 60, 62}, 0.4, 6}};
   for (const Track& track : village) {

@@ -623,6 +623,19 @@ TEST_F(ToolbarTest, ASubGameReturnsToTheListUnlessAnItemIsHeld) {
   EXPECT_EQ(LookOf(*list), kHidden);
 }
 
+// Without a list tab to bring it back the find list stays when an object
+// is sent to the inventory; with the tab it gives way.
+TEST_F(ToolbarTest, TheListGivesWayToTheInventoryOnlyWithItsTab) {
+  ASSERT_NE(Load(), nullptr);
+  for (const bool tab : {false, true}) {
+    listTab->SetVisible(tab);
+    list->SetVisible(true);
+    panel->OpenInventory("B");
+    EXPECT_TRUE(inventory->IsVisible()) << tab;
+    EXPECT_EQ(list->IsVisible(), !tab) << tab;
+  }
+}
+
 // ---- the first object sent to the inventory
 
 TEST_F(ToolbarTest, TheFirstSentObjectIsTheOneRemovedAndTheButtonFadesInAtTheNext) {

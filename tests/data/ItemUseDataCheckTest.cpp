@@ -1,0 +1,67 @@
+// The data checks of items used on scene objects, on a broken copy of the
+// bundled data: a refusal note that is not there, a part that names no
+// description, a find-then-open task and a carried record that name no type
+// of the location, a record for a game the location does not have, and a
+// passage to a sub-location it does not have.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "DataCheck.h"
+#include "DataCopy.h"
+
+namespace {
+
+std::string Describe(const std::vector<TDataProblem>& problems) {
+  std::string text;
+  for (const TDataProblem& p : problems)
+    text += p.file + ": " + p.element + ": " + p.message + "\n";
+  return text;
+}
+
+TEST(ItemUseDataCheck, BrokenItemUseAndCarriedRecordsAreNamed) {
+  const CDataCopy copy;
+  const std::string main = "data/Maps/village/main.xml";
+  const std::string objects = "Data/Maps/village/Objects/";
+  const auto file = [&](const char* name) { return objects + name + ".xml"; };
+  ASSERT_TRUE(
+      copy.Replace(file("hinge").c_str(), "Notes/hinge_refusal.xml", "Notes/hinge_refusel.xml"));
+  ASSERT_TRUE(copy.Replace(file("oil_can").c_str(), "<layer>",
+                           "<parts_names><i>oil_cann</i></parts_names><layer>"));
+  ASSERT_TRUE(
+      copy.Replace("Data/Maps/village/main.xml", "<open>locked_mailbox<", "<open>locked_mailbx<"));
+  ASSERT_TRUE(copy.Replace("Data/Maps/village/main.xml", "<find_open_objects>",
+                           "<subgames><subgame><clk_object>locked_mailbox</clk_object>"
+                           "<sublocation>5</sublocation></subgame></subgames><find_open_objects>"));
+  ASSERT_TRUE(copy.Replace("Data/Maps/village/main.xml", "<sprite_win>",
+                           "<iterated_objects><object><type>fountian</type><game_n>0</game_n>"
+                           "</object><object><type>kettle</type><game_n>7</game_n></object>"
+                           "</iterated_objects><sprite_win>"));
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  const struct {
+    std::string file;
+    std::string element;
+    const char* words;
+  } expected[] = {
+      {file("oil_can"), "parts_names", "\"oil_cann\" names no description"},
+      {file("hinge"), "state 1 <false_inventory_click_dialog>", "hinge_refusel.xml\" missing"},
+      {main, "sub 0 game 0 <find_open_objects>", "\"locked_mailbx\" has no description"},
+      {main, "sub 0 game 0 <iterated_objects>", "\"fountian\" has no description"},
+      {main, "sub 0 game 0 <iterated_objects>", "game 7 is no game of the location"},
+      {main, "sub 0 game 0 <subgames>", "passage to sub-location 5"},
+  };
+  ASSERT_EQ(problems.size(), std::size(expected)) << Describe(problems);
+  for (const auto& want : expected) {
+    bool named = false;
+    for (const TDataProblem& p : problems)
+      named |= p.file == want.file && p.element == want.element &&
+               p.message.find(want.words) != std::string::npos;
+    EXPECT_TRUE(named) << want.file << ": " << want.element << ": " << want.words << "\n"
+                       << Describe(problems);
+  }
+}
+
+}  // namespace
