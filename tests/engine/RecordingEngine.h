@@ -159,11 +159,6 @@ class RecordingEngine : public Engine_Impl {
     *x = input.mouseX;
     *y = input.mouseY;
   }
-  // The input answers where the mouse was put until the next frame's input.
-  void Input_SetMousePos(float x, float y) override {
-    input.mouseX = x;
-    input.mouseY = y;
-  }
   int Input_GetMouseWheel() override { return input.wheel; }
   bool Input_IsMouseOver() override { return input.mouseOver; }
   bool Input_KeyWentDown(int key) override { return input.wentDown.count(key) != 0; }

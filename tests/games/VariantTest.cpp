@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ActionBench.h"
@@ -31,6 +32,7 @@
 #include "gui/ListBoxBaseElement.h"
 #include "gui/Text.h"
 #include "gui/XDialog.h"
+#include "platform/window/PlatWindow.h"
 
 namespace {
 
@@ -306,10 +308,18 @@ class Differences : public Variants {
     distinction->SetGameDesc(&desc);
     distinction->game_params = {"finds:light#1", "find_count:1"};
     ASSERT_TRUE(bench.LoadScene(kTwoPictures, distinction));
+    Warps().clear();
+    platSetCursorWarpObserver([](int x, int y) { Warps().emplace_back(x, y); });
   }
   void TearDown() override {
+    platSetCursorWarpObserver(nullptr);
     Variants::TearDown();
     cursors.reset();
+  }
+  // Where the engine was asked to put the mouse, in window pixels.
+  static std::vector<std::pair<int, int>>& Warps() {
+    static std::vector<std::pair<int, int>> warps;
+    return warps;
   }
   std::unique_ptr<engResourceSet> cursors;
   CFindDistinction* distinction = nullptr;
@@ -341,10 +351,12 @@ TEST_F(Differences, TheMouseStaysInTheRightPictureAtEveryWindowScale) {
     g_ScreenScaleX = g_ScreenScaleY = scale;
     g_SystemCursorQuery = [] { return true; };
     bench.kit.Engine().System_SetStateBool(STATE_WINDOWED, false);
+    Warps().clear();
     // The engine's mouse is in window pixels: 4 logical pixels into the picture.
     bench.Frame(*game, {(512.0f + 4.0f) * scale, 300.0f * scale});
-    // Cursor 10 wide: pushed to the edge + 5 + 1, the same logical point at any scale.
-    EXPECT_EQ(LogicalMousePos(), engVector(512.0f + 5.0f + 1.0f, 300.0f));
+    // Cursor 10 wide: pushed to the edge + 5 + 1 logical pixels, in window pixels.
+    EXPECT_EQ(Warps(), (std::vector<std::pair<int, int>>{
+                           {int((512.0f + 5.0f + 1.0f) * scale), int(300.0f * scale)}}));
     EXPECT_EQ(distinction->menu_jump_state, 0);
   }
 }
@@ -354,12 +366,13 @@ TEST_F(Differences, TheMenuButtonTakesTheMouseAndGivesItBack) {
   // The mirrored point (50, 50) lies on "ButtonMenu" (40, 40, 64 x 32).
   bench.Frame(*game, {512.0f + 50.0f, 50.0f});
   EXPECT_EQ(distinction->menu_jump_state, 1);
-  EXPECT_EQ(LogicalMousePos(), engVector(50.0f, 50.0f));
+  EXPECT_EQ(Warps(), (std::vector<std::pair<int, int>>{{50, 50}}));
   bench.Frame(*game, {60.0f, 60.0f});
   EXPECT_EQ(distinction->menu_jump_state, 1) << "still on the button";
+  Warps().clear();
   bench.Frame(*game, {20.0f, 30.0f});
   EXPECT_EQ(distinction->menu_jump_state, 0);
-  EXPECT_EQ(LogicalMousePos(), engVector(512.0f + 20.0f, 30.0f)) << "back by (left, top)";
+  EXPECT_EQ(Warps(), (std::vector<std::pair<int, int>>{{512 + 20, 30}})) << "back by (left, top)";
 }
 
 TEST_F(Differences, SceneSlotsKeepOnlyTheAloneCopy) {
