@@ -1,6 +1,7 @@
 #include "app/ServiceSeams.h"
 
 #include "app/GameScenes.h"
+#include "app/SceneShell.h"
 #include "app/SceneShellDriver.h"
 #include "app/ScreenScaling.h"
 #include "dialogs/DialogControls.h"
@@ -8,6 +9,8 @@
 #include "games/CurrentGame.h"
 #include "games/FindObject.h"
 #include "games/GuiGameAnswers.h"
+#include "games/HiddenObjectVariants.h"
+#include "games/LensPass.h"
 #include "games/PuzzleGame.h"
 #include "gui/hud/HudControls.h"
 #include "gui/hud/InventoryWidget.h"
@@ -26,6 +29,12 @@ void InstallServiceSeams() {
   RegisterMiniGames();
   RegisterFindObjectGames();
   RegisterWindowGames();
+  RegisterHiddenObjectVariants();
+  g_LensScenePainter = [] {
+    if (!g_SceneShell) return;
+    g_SceneShell->RenderMiddle();
+    g_SceneShell->RenderOverlay();
+  };
   InstallSoundDescPlayer();
   InstallSceneWorld();
   InstallInventoryWidgetFinder();

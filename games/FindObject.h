@@ -87,6 +87,11 @@ class CFindObject : public CBaseGame {
   virtual bool AlwaysBuildFindList() { return true; }  // 71
   virtual void OnObjectFound(CWorldObject* object);    // 72
   virtual int GetHintAlpha() { return 255; }           // 74
+  // Whether the object a scene combination makes counts as found: the
+  // eligibility test, asked without changing the game.
+  virtual bool IsCombinationResultEligible(CWorldObject* object) {
+    return IsObjectEligible(object);
+  }
 
   // Shows "Get_Object" for pickup_description (the object, when given, is
   // hidden while it shows); false when it is not shown. The open dialog

@@ -168,7 +168,7 @@ void CFindObject::UpdateItemUse(CWorldObject*& object, bool& held, const engVect
         CWorldObject* whole = g_WorldObjectRegistry.FindObjectByReceiverMutex(carried->combi_mutex);
         if (whole) {
           whole->SetPosition(target->position.x, target->position.y);
-          if (IsObjectEligible(whole)) {
+          if (IsCombinationResultEligible(whole)) {
             // Deleted through the holders themselves, so nothing below
             // touches a freed half.
             g_WorldObjectRegistry.DeleteObject(combine_drag_object.object);

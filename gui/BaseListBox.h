@@ -120,6 +120,9 @@ class CBaseListBox : public CBaseGui {
     return item.expanded ? m_OpenSign : m_ClosedSign;
   }
   const engVector& SignOffset() const { return m_SignOffset; }
+  // The line height ("height_step").
+  float GetHeightStep() const { return m_HeightStep; }
+  void SetHeightStep(float step) { m_HeightStep = step; }
 
  private:
   // Row i's position and the rectangle it is drawn and hit in.

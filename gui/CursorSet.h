@@ -53,6 +53,12 @@ class CCursorSet {
   void Release();
 
   int GetCurrentCursor() const { return m_CurrentCursor; }
+  // The sprite of the chosen cursor; null when it names none.
+  engQuadSprite* GetCurrentSprite() const {
+    return m_CurrentCursor >= 0 && m_CurrentCursor < kCursorCount
+               ? m_Cursors[size_t(m_CurrentCursor)].sprite
+               : nullptr;
+  }
   // Null before Init and after Release.
   engControlList* GetControlList() const { return m_ControlList.get(); }
   // Once a frame: the control list that draws the cursor is advanced, and

@@ -53,6 +53,7 @@ CListBoxBaseElement& CListBoxBaseElement::operator=(const CListBoxBaseElement& o
   expanded = other.expanded;
   picture = other.picture;
   text_offset = other.text_offset;
+  picture_offset = other.picture_offset;
   available = other.available;
   hold_last_frame = other.hold_last_frame;
   alpha = other.alpha;
@@ -183,7 +184,7 @@ void CListBoxBaseElement::Render(CBaseListBox& list, CText* text, float x, float
       y += offset->y;
     }
     if (!(list.GetState() == LS_DRAGGING && !list.IsDragEnabled()))
-      DrawSprite(picture, x, y, listAlpha);
+      DrawSprite(picture, x + picture_offset.x, y + picture_offset.y, listAlpha);
   }
   if (engQuadSprite* sign = list.SignFor(*this)) {
     const engVector at = list.SignOffset();

@@ -51,13 +51,14 @@ class CListBoxBaseElement {
   std::string icon_name;  // a location sprite a rich-text template shows instead of the text
   int number = -1;        // drawn after the icon when not -1
   intptr_t data = 0;      // the owner's value; 0 marks a placeholder row
-  CWorldObject* object = nullptr;  // the world object the row names, when made from one
+  CWorldObject* object = nullptr;            // the world object the row names, when made from one
   THidingObjectDesc* description = nullptr;  // the description a find-list row names
   std::vector<CListBoxBaseElement> sub_items;
   bool expanded = false;
   engQuadSprite* picture = nullptr;
   engVector text_offset;
-  bool available = true;  // otherwise drawn at "alpha_word", its animation held, not draggable
+  engVector picture_offset;  // where the picture sits in the row
+  bool available = true;     // otherwise drawn at "alpha_word", its animation held, not draggable
   bool hold_last_frame = false;
   float alpha = 255.0f;           // recomputed every draw
   engBitmapFont* font = nullptr;  // the template's font while this row is drawn
