@@ -281,6 +281,10 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/wrong_combine.wav", Buzz(110, 0.35), kWav);
   ok &= Write(root / "Sounds/active_obj_click_dialog.wav", Rustle(0.3), kWav);
   ok &= Write(root / "Sounds/kettle_whistle.wav", Whistle(1760, 1.4), kWav);
+  // The loft's puzzles: a dial's or a link's click as it turns, and a chime
+  // when a dial or link shows the picture it needs.
+  ok &= Write(root / "Sounds/puzzle_click.wav", Knock(660, 0.1), kWav);
+  ok &= Write(root / "Sounds/puzzle_chime.wav", Chime({84, 88, 91}, 0.05, 0.9), kWav);
   const Track village[] = {{"workshop_theme", {60, 57, 65, 67}, 0.46, 6},
                            {"garden_theme", {67, 64, 60, 62}, 0.4, 6}};
   for (const Track& track : village) {
