@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "PuzzleCheck.h"
 #include "dialogs/BookFiles.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/DialogsDialog.h"
@@ -1001,10 +1002,14 @@ class CDataChecker {
                               folder + "/Dialogs/" + entry.path().filename().string(), folder);
       for (const std::string& track : location.MusicArray) NeedSound(main, "MusicArray", track);
       engResourceSet* set = Script(main, "Resources", location.Resources);
-      for (const TSubLocation& sub : location.Location)
+      for (const TSubLocation& sub : location.Location) {
+        // A record that does not read whole empties the sub-location's list.
+        if (sub.Games.empty())
+          Problem(main, "sub " + std::to_string(sub.n), "no game record read whole");
         for (const TGame& game : sub.Games) {
           const std::string element =
               "sub " + std::to_string(sub.n) + " game " + std::to_string(game.n);
+          CheckSubGames(main, element, sub, game, set, location.Resources, objects);
           if (set)
             for (const std::string& back : game.Backgrounds)
               NeedSprite(*set, location.Resources, main, element + " <Backgrounds>", back);
@@ -1016,6 +1021,11 @@ class CDataChecker {
           if (set && !game.sprite_win.empty())
             NeedSprite(*set, location.Resources, main, element + " <sprite_win>", game.sprite_win);
           NeedEffect(main, element + " <particle_win>", game.particle_win);
+          // A puzzle's path is its description, no scene.
+          if (IsCheckedPuzzleType(game.game_type)) {
+            CheckPuzzle(main, element, game, folder);
+            continue;
+          }
           for (const std::string* path : {&game.path, &game.path_inside, &game.path_top}) {
             if (path->empty()) continue;
             THOScene scene;
@@ -1038,6 +1048,7 @@ class CDataChecker {
               }
           }
         }
+      }
     }
   }
 
@@ -1289,6 +1300,45 @@ class CDataChecker {
                 "passage to sub-location " + std::to_string(sub.sublocation) +
                     ", which the location does not have");
     }
+  }
+
+  // A game's sub-game hotspots: the object type has a description, the game
+  // it opens is a record of the same sub-location, the window's picture is
+  // in the location's resources.
+  void CheckSubGames(const std::string& main, const std::string& element, const TSubLocation& sub,
+                     const TGame& game, engResourceSet* set, const std::string& resources,
+                     const std::set<std::string>& objects) {
+    for (const TSubGameDesc& entry : game.subgames) {
+      const std::string where = element + " <subgames> \"" + entry.clk_object + "\"";
+      if (!objects.count(entry.clk_object))
+        Problem(main, where, "no object description of that type");
+      if (entry.game != -1 && std::none_of(sub.Games.begin(), sub.Games.end(),
+                                           [&](const TGame& g) { return g.n == entry.game; }))
+        Problem(main, where,
+                "game " + std::to_string(entry.game) + " is no record of the sub-location");
+      if (set && !entry.sub_game_block.back_spt.empty())
+        NeedSprite(*set, resources, main, where + " <back_spt>", entry.sub_game_block.back_spt);
+    }
+  }
+
+  // A puzzle's description through the template games' load: its pictures
+  // in the location's object resources, its sounds and effects listed, and
+  // the rules of its game.
+  void CheckPuzzle(const std::string& main, const std::string& element, const TGame& game,
+                   const std::string& folder) {
+    const TPuzzleCheck check = CheckPuzzleDescription(game.path, game.game_type);
+    if (!check.read) {
+      Problem(main, element, "puzzle description \"" + game.path + "\" missing or not read");
+      return;
+    }
+    const std::string objectsScript = folder + "/Objects.res";
+    if (engResourceSet* objects = Script(game.path, "location objects", objectsScript))
+      for (const TPuzzleName& picture : check.pictures)
+        NeedSprite(*objects, objectsScript, game.path, picture.element, picture.name);
+    for (const TPuzzleName& sound : check.sounds) NeedSound(game.path, sound.element, sound.name);
+    for (const TPuzzleName& effect : check.effects)
+      NeedEffect(game.path, effect.element, effect.name);
+    for (const auto& [where, why] : check.faults) Problem(game.path, where, why);
   }
 
   // A game record's "finds" against its location and scene file: every

@@ -297,6 +297,10 @@ int main(int argc, char** argv) {
   // object does not want: a short low buzz, shorter than a wrong pair's.
   ok &= Write(root / "Sounds/use_inv_obj.wav", Chime({74, 81}, 0.06, 0.6), kWav);
   ok &= Write(root / "Sounds/wrong_use_inv_obj.wav", Buzz(98, 0.25), kWav);
+  // The loft's puzzles: a dial's or a link's click as it turns, and a chime
+  // when a dial or link shows the picture it needs.
+  ok &= Write(root / "Sounds/puzzle_click.wav", Knock(660, 0.1), kWav);
+  ok &= Write(root / "Sounds/puzzle_chime.wav", Chime({84, 88, 91}, 0.05, 0.9), kWav);
   const Track village[] = {{"workshop_theme", {60, 57, 65, 67}, 0.46, 6},
                            {"garden_theme", {67, 64, 60, 62}, 0.4, 6}};
   for (const Track& track : village) {

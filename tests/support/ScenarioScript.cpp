@@ -20,11 +20,29 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The wheel's event carries its turn, which the plain poster leaves out.
+void PostWheel(float x, float y, int delta) {
+  platEvent event;
+  event.type = platEventType::MouseWheel;
+  event.window = platFindWindow(0);
+  event.x = static_cast<int>(x);
+  event.y = static_cast<int>(y);
+  event.wheelDelta = delta;
+  platPostEvent(event.window, event);
+}
+
+}  // namespace
+
 void CScript::OnFrame(int shown) {
   if (!m_Pending.empty()) {
     while (!m_Pending.empty() && shown >= m_Pending.front().frame) {
       const TTimed& event = m_Pending.front();
-      PostWindowEvent(event.type, event.key, event.x, event.y, event.chr);
+      if (event.type == platEventType::MouseWheel)
+        PostWheel(event.x, event.y, event.wheel);
+      else
+        PostWindowEvent(event.type, event.key, event.x, event.y, event.chr);
       m_Pending.erase(m_Pending.begin());
     }
     return;
@@ -43,10 +61,27 @@ void CScript::OnFrame(int shown) {
   m_WaitUntil = shown + 30;
 }
 
-void CScript::Click(float x, float y, int shown) {
+void CScript::Click(float x, float y, int shown, int button) {
   PostWindowEvent(platEventType::MouseMove, 0, x, y);
-  m_Pending.push_back({shown + 1, platEventType::ButtonDown, PLAT_BUTTON_LEFT, x, y});
-  m_Pending.push_back({shown + 2, platEventType::ButtonUp, PLAT_BUTTON_LEFT, x, y});
+  m_Pending.push_back({shown + 1, platEventType::ButtonDown, button, x, y});
+  m_Pending.push_back({shown + 2, platEventType::ButtonUp, button, x, y});
+}
+
+void CScript::Drag(const engVector& from, const engVector& to, int shown, int frames) {
+  frames = std::max(1, frames);
+  PostWindowEvent(platEventType::MouseMove, 0, from.x, from.y);
+  m_Pending.push_back({shown + 1, platEventType::ButtonDown, PLAT_BUTTON_LEFT, from.x, from.y});
+  for (int i = 1; i <= frames; ++i) {
+    const engVector at = from + (to - from) * (float(i) / float(frames));
+    m_Pending.push_back({shown + 1 + i, platEventType::MouseMove, 0, at.x, at.y});
+  }
+  m_Pending.push_back({shown + 2 + frames, platEventType::ButtonUp, PLAT_BUTTON_LEFT, to.x, to.y});
+}
+
+void CScript::Wheel(float x, float y, int notches, int shown) {
+  PostWindowEvent(platEventType::MouseMove, 0, x, y);
+  m_Pending.push_back(
+      {shown + 1, platEventType::MouseWheel, 0, x, y, u'\0', notches * PLAT_WHEEL_DELTA});
 }
 
 void CScript::Tap(float x, float y, int shown, bool moveWithPress, bool releaseNextFrame) {

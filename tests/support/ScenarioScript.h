@@ -46,8 +46,16 @@ class CScript {
       OnFrame(shown);
     };
   }
-  // The mouse comes over the point, presses and releases, a frame apart.
-  void Click(float x, float y, int shown);
+  // The mouse comes over the point, presses and releases the button, a
+  // frame apart.
+  void Click(float x, float y, int shown, int button = PLAT_BUTTON_LEFT);
+  // The mouse comes over `from`, presses the left button on the next frame,
+  // moves to `to` in even steps over `frames` frames and releases there a
+  // frame later.
+  void Drag(const engVector& from, const engVector& to, int shown, int frames = 10);
+  // The wheel turned by notches (positive: away from the player) with the
+  // mouse over the point.
+  void Wheel(float x, float y, int notches, int shown);
   // A quick tap at the point: the mouse comes there with the press or a
   // frame before it; the release comes with the press (a press and release
   // within one frame) or a frame after it.
@@ -71,6 +79,7 @@ class CScript {
     int key;
     float x, y;
     char16_t chr = 0;
+    int wheel = 0;  // MouseWheel: the signed delta
   };
 
   std::vector<TStep> m_Steps;
