@@ -83,6 +83,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetDataRoot(FuzzFolder());
   engine.files["fuzz_puzzle.res"] = kPuzzleSpriteScript;
   g_WorldObjectRegistry.location_resources = std::make_unique<engResourceSet>("fuzz_puzzle.res");
+  // The set goes before the leak check at exit.
+  std::atexit([] { g_WorldObjectRegistry.location_resources.reset(); });
   // Every picture shares the engine's one loaded texture: its left half
   // opaque, so hit tests and overlaps find something.
   if (engQuadSprite* sprite = g_WorldObjectRegistry.GetLocationSprite("p0")) {
