@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -23,6 +24,7 @@ engQuadSprite* CurrentPicture(const TSpriteStates& e) {
 CEnergyChain::CEnergyChain() { game_type = GAME_ENERGY_CHAIN; }
 
 bool CEnergyChain::LoadDescription(const char* path) {
+  m_Known.clear();
   if (!COpenSafeGame::LoadDescription(path)) return false;
   const auto& elements = desc.Sprites_Desc_States;
   auto refuse = [&](const std::string& why) {
@@ -61,22 +63,19 @@ bool CEnergyChain::Overlap(const TSpriteStates& a, const TSpriteStates& b) const
 }
 
 bool CEnergyChain::Touch(size_t i, size_t j) {
-  const size_t n = desc.Sprites_Desc_States.size();
-  signed char& known = m_Overlaps[i * n + j];
-  if (known < 0) {
-    known = Overlap(desc.Sprites_Desc_States[i], desc.Sprites_Desc_States[j]) ? 1 : 0;
-    m_Overlaps[j * n + i] = known;
-  }
-  return known == 1;
-}
-
-void CEnergyChain::Light(size_t connector) {
-  auto& elements = desc.Sprites_Desc_States;
-  if (elements[connector].state_index == 1) return;
-  elements[connector].state_index = 1;
-  // The lit picture may touch other elements than the dark one.
-  const size_t n = elements.size();
-  for (size_t k = 0; k < n; ++k) m_Overlaps[connector * n + k] = m_Overlaps[k * n + connector] = -1;
+  const auto& elements = desc.Sprites_Desc_States;
+  if (i > j) std::swap(i, j);
+  const int si = elements[i].state_index, sj = elements[j].state_index;
+  constexpr uint64_t kField = 0xFFFF;
+  if (j > kField || si < 0 || sj < 0 || uint64_t(si) > kField || uint64_t(sj) > kField)
+    return Overlap(elements[i], elements[j]);
+  const uint64_t key = uint64_t(i) << 48 | uint64_t(j) << 32 | uint64_t(si) << 16 | uint64_t(sj);
+  if (const auto known = m_Known.find(key); known != m_Known.end()) return known->second;
+  constexpr size_t kMaxKnown = 1 << 16;
+  if (m_Known.size() >= kMaxKnown) m_Known.clear();
+  const bool touch = Overlap(elements[i], elements[j]);
+  m_Known.emplace(key, touch);
+  return touch;
 }
 
 void CEnergyChain::Propagate(size_t from) {
@@ -87,7 +86,7 @@ void CEnergyChain::Propagate(size_t from) {
     if ((role != kLink && role != kTarget) || reached[p] || !Touch(from, p)) continue;
     for (size_t c = 0; c < elements.size(); ++c) {
       if (elements[c].mutex != kConnector || !Touch(c, from) || !Touch(c, p)) continue;
-      Light(c);
+      elements[c].state_index = 1;
       elements[p].powered = true;
       Propagate(p);
       break;
@@ -105,7 +104,6 @@ void CEnergyChain::RecomputePower() {
     if (e.mutex == kConnector) e.state_index = 0;
   }
   reached.assign(elements.size(), false);
-  m_Overlaps.assign(elements.size() * elements.size(), -1);
   Propagate(static_cast<size_t>(source - elements.begin()));
 }
 

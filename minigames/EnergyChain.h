@@ -5,7 +5,9 @@
 // always starts afresh: nothing is saved and no restore is taken.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "minigames/OpenSafeGame.h"
@@ -15,7 +17,7 @@ class CEnergyChain : public COpenSafeGame {
   // Element roles by mutex.
   static constexpr int kLink = 0, kSource = 1, kTarget = 2, kConnector = 3;
   static constexpr float kOverlapAlpha = 0.2f;
-  // More elements than any circuit needs; the pass remembers n x n overlaps.
+  // More elements than any circuit needs.
   static constexpr size_t kMaxElements = 1024;
 
   CEnergyChain();
@@ -52,9 +54,8 @@ class CEnergyChain : public COpenSafeGame {
   bool target_lit = false;
 
  private:
-  // Overlap of elements i and j, remembered for the pass until either
-  // changes its picture.
+  // Overlap of elements i and j at the pictures they show now. Places never
+  // move, so each answer is remembered by the two elements and pictures.
   bool Touch(size_t i, size_t j);
-  void Light(size_t connector);
-  std::vector<signed char> m_Overlaps;  // n x n: -1 unknown, else 0 or 1
+  std::unordered_map<uint64_t, bool> m_Known;
 };
