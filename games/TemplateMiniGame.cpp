@@ -15,6 +15,7 @@
 #include "games/CurrentGame.h"
 #include "games/GameDialogs.h"
 #include "gui/BaseGui.h"
+#include "gui/Button.h"
 #include "gui/CursorSet.h"
 #include "gui/GuiManager.h"
 #include "gui/XDialog.h"
@@ -23,6 +24,8 @@
 #include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/Game.h"
+#include "xml/MiniGameState.h"
+#include "xml/SerializeArrays.h"
 
 namespace {
 
@@ -85,7 +88,10 @@ CTemplateMiniGame::~CTemplateMiniGame() {
 
 void CTemplateMiniGame::DeleteElementEmitters() {
   for (auto* list : {&desc.Sprites_Desc_States, &desc.Second_Sprites_Desc_States})
-    for (TSpriteStates& element : *list) g_ParticleManager.Delete(element.emitter);
+    for (TSpriteStates& element : *list) {
+      g_ParticleManager.Delete(element.emitter);
+      element.emitter = -1;  // a load that fails keeps these elements
+    }
 }
 
 engQuadSprite* CTemplateMiniGame::SpriteOfKind(const TSpriteStates& element, int kind) {
@@ -389,4 +395,101 @@ void CTemplateMiniGame::Render() {
     DrawSpriteEx(over_back_sprite, at.x, at.y, 0.0f, 1.0f, 0.0f, &colour, nullptr);
   }
   if (check_button && check_button->IsVisible()) check_button->Render();
+}
+
+bool CTemplateMiniGame::FieldOnlyInit() {
+  static_cast<void>(CFieldMiniGame::Init());  // answers true
+  return true;
+}
+
+void CTemplateMiniGame::SharedRenderElements() {
+  const uint32_t colour = White(static_cast<int>(g_WindowOpenness));
+  const engVector& origin = board.field_data.position;
+  for (const TSpriteStates& e : desc.Sprites_Desc_States) {
+    if (e.states_sprites.empty() || !e.states_sprites.front()) continue;
+    const engVector at = origin + e.position;
+    DrawSpriteEx(e.states_sprites.front(), at.x, at.y, e.angle, e.scale, e.scale, &colour, nullptr);
+  }
+}
+
+std::string CTemplateMiniGame::SharedSaveElementPositions() const {
+  TSerializeEngVectorArray state;
+  for (const TSpriteStates& e : desc.Sprites_Desc_States) state.eng_vec_array.push_back(e.position);
+  return WriteStateText(state);
+}
+
+std::string CTemplateMiniGame::SharedSaveFirstStates() const {
+  TSerializeIntArray state;
+  for (const TSpriteStates& e : desc.Sprites_Desc_States) state.int_array.push_back(e.first_state);
+  return WriteStateText(state);
+}
+
+std::string CTemplateMiniGame::SharedSaveAngles() const {
+  TSerializeFloatArray state;
+  for (const TSpriteStates& e : desc.Sprites_Desc_States) state.float_array.push_back(e.angle);
+  return WriteStateText(state);
+}
+
+namespace {
+
+bool WithinSavedRange(float value) {
+  return std::fabs(value) <= CTemplateMiniGame::kMaxSavedCoordinate;  // NaN fails too
+}
+
+}  // namespace
+
+bool CTemplateMiniGame::SharedLoadElementPositions(const char* text) {
+  TSerializeEngVectorArray state;
+  if (!text || !ReadMiniGameState(text, &state)) return false;
+  auto& elements = desc.Sprites_Desc_States;
+  const size_t count = std::min(elements.size(), state.eng_vec_array.size());
+  for (size_t i = 0; i < count; ++i)
+    if (!WithinSavedRange(state.eng_vec_array[i].x) || !WithinSavedRange(state.eng_vec_array[i].y))
+      return false;
+  for (size_t i = 0; i < count; ++i)
+    elements[i].position = elements[i].collect_position = state.eng_vec_array[i];
+  return true;
+}
+
+bool CTemplateMiniGame::SharedLoadAngles(const char* text) {
+  TSerializeFloatArray state;
+  if (!text || !ReadMiniGameState(text, &state)) return false;
+  auto& elements = desc.Sprites_Desc_States;
+  const size_t count = std::min(elements.size(), state.float_array.size());
+  for (size_t i = 0; i < count; ++i)
+    if (!WithinSavedRange(state.float_array[i])) return false;
+  for (size_t i = 0; i < count; ++i) elements[i].angle = state.float_array[i];
+  return true;
+}
+
+bool CTemplateMiniGame::StepAngleTowards(float& value, float target, float step, float* taken) {
+  if (value == target) return false;
+  if (step / std::fabs(target - value) >= 1.0f) return false;
+  const float signedStep = target > value ? step : -step;
+  value += signedStep;
+  if (taken) *taken = signedStep;
+  if ((signedStep > 0.0f && value >= target) || (signedStep < 0.0f && value <= target)) {
+    value = target;
+    return false;
+  }
+  return true;
+}
+
+void CTemplateMiniGame::NormalizeAngle(float& angle) {
+  constexpr float kTurn = 6.2831855f, kPi = 3.1415927f;
+  angle = angle - std::trunc(angle / kTurn) * 2.0f * kPi;
+  angle = std::trunc(angle * 100.0f) / 100.0f;
+  if (angle < 0.0f) angle += kTurn;
+}
+
+int64_t CTemplateMiniGame::NowMs() {
+  return g_Engine ? static_cast<int64_t>(
+                        std::llround(static_cast<double>(g_Engine->Timer_GetTotalTime()) * 1000.0))
+                  : 0;
+}
+
+void CTemplateMiniGame::LockHintButton(bool locked) {
+  auto* menu = dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(kHudLayer, "right_menu"));
+  if (auto* hint = menu ? dynamic_cast<CButton*>(menu->FindChild("ButtonHint")) : nullptr)
+    hint->WriteButtonState(locked ? BS_DISABLED : BS_NORMAL);
 }

@@ -3,9 +3,25 @@
 // kind per element driven by the mouse (normal, over, pressed, finished,
 // hidden), hit tests, finish effects, the check button "template_btn" and
 // the completion rule; every puzzle rule is left to the hooks of the
-// concrete games. No type code of its own.
+// concrete games. No type code of its own. Also the bodies the concrete
+// games share: the two Init forms, the element-only render, the saved
+// positions, first states and angles, the trivial answers, the angle steps,
+// the hint-button lock and the frame-time scale.
+//
+// Element fields as the puzzle games' descriptions name them, and their
+// names here:
+//   visual_state -> kind          previous_visual_state -> previous_kind
+//   fade_alpha -> fade            cur_angle -> angle
+//   rest_position -> collect_position
+//   visible -> shown              shown_index -> state_index
+//   state_index (the number SetElementState last chose) -> state_number
+//   g_GameAlpha -> g_WindowOpenness (world/WindowState.h)
+// scale, target_angle, neighbor_ids, second_ids, effect_time and powered
+// are run-time fields of the element that no tag binds.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -68,6 +84,47 @@ class CTemplateMiniGame : public CFindWords {
   // The element's finish effect started at the position (plus its delta)
   // for particle_effect_time seconds.
   void StartElementParticle(const engVector& position, TSpriteStates* element);
+
+  // ---- shared bodies of the concrete games
+  // The field base's Init only; true.
+  bool FieldOnlyInit();
+  // Every element with a picture: its first picture at the origin +
+  // position, turned by angle, scaled by scale, white at the window's
+  // openness; nothing else.
+  void SharedRenderElements();
+  // "Serialize" texts of every element's position, first_state and angle,
+  // in element order.
+  std::string SharedSaveElementPositions() const;
+  std::string SharedSaveFirstStates() const;
+  std::string SharedSaveAngles() const;
+  // Apply the common prefix of a saved list (position and collect_position;
+  // angle): false, nothing changed, for a text that does not read or that
+  // holds a value beyond +-kMaxSavedCoordinate.
+  bool SharedLoadElementPositions(const char* text);
+  bool SharedLoadAngles(const char* text);
+  // The trivial bodies.
+  static std::string SaveNoState() { return {}; }
+  static bool RefuseLoad(const char* /*text*/) { return false; }
+  static bool AcceptLoad(const char* /*text*/) { return true; }
+  static bool RefuseRestore() { return false; }
+  bool CompletedFlag() const { return solved; }
+
+  // Steps value towards target by step, *taken the signed step; false once
+  // there (or when one step would reach it: value then stays).
+  static bool StepAngleTowards(float& value, float target, float step, float* taken);
+  // Into [0, 2 pi) at 0.01 precision.
+  static void NormalizeAngle(float& angle);
+  // A step the games give per frame, for the frame time: 1 at 60 updates a
+  // second.
+  static float FrameSteps(float dt) { return dt * 60.0f; }
+  // The engine clock in milliseconds, for lockouts.
+  static int64_t NowMs();
+  // "ButtonHint" of "right_menu" in state 4 (or back to 0), its picture
+  // unchanged; nothing without the control.
+  static void LockHintButton(bool locked);
+
+  // Saved readings beyond this are refused: the games turn them into ints.
+  static constexpr float kMaxSavedCoordinate = 100000.0f;
 
   CBaseGui* check_button = nullptr;  // layer 2's "template_btn"; not owned
   TSpriteStates* held_element = nullptr;

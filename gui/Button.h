@@ -41,6 +41,8 @@ class CButton : public CBaseGui {
   // The state and the picture state of that index.
   void SetButtonState(int state);
   int GetButtonState() const { return m_ButtonState; }
+  // The state alone: the picture shown stays as it is.
+  void WriteButtonState(int state) { m_ButtonState = state; }
   // The picture (or mask) under "standart", "special" and the layer, else
   // the circle or box.
   bool HitTestAt(float x, float y, bool useMask) const;

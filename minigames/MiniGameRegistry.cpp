@@ -1,7 +1,18 @@
 #include "minigames/MiniGameRegistry.h"
 
-#include "games/GameRegistry.h"
+#include <memory>
 
-// Each mini-game class adds its RegisterGameType line here; until one does,
-// every code plays the placeholder game.
-void RegisterMiniGames() {}
+#include "games/GameRegistry.h"
+#include "games/GameType.h"
+#include "minigames/EnergyChain.h"
+#include "minigames/GameEyes.h"
+#include "minigames/OpenDoorGame.h"
+#include "minigames/OpenSafeGame.h"
+
+// Codes without a line here play the placeholder game.
+void RegisterMiniGames() {
+  RegisterGameType(GAME_OPEN_SAFE_GAME, [](int) { return std::make_unique<COpenSafeGame>(); });
+  RegisterGameType(GAME_OPEN_DOOR_GAME, [](int) { return std::make_unique<COpenDoorGame>(); });
+  RegisterGameType(GAME_ENERGY_CHAIN, [](int) { return std::make_unique<CEnergyChain>(); });
+  RegisterGameType(GAME_EYES, [](int) { return std::make_unique<CGameEyes>(); });
+}

@@ -72,6 +72,8 @@ std::size_t FloatLength(std::string_view text) {
   return pos;
 }
 
+thread_local bool t_ShortestFloats = false;
+
 template <class V, class... Format>
 std::string ToChars(V value, Format... format) {
   char buffer[64];
@@ -128,9 +130,14 @@ void StringToValue<std::string>(const char* text, std::string* out) {
 }
 
 std::string ValueToString(float value) {
+  if (t_ShortestFloats) return ToChars(value);
   // Six significant digits, the shorter of fixed and exponent form, as %g.
   return ToChars(value, std::chars_format::general, 6);
 }
+
+ShortestFloatText::ShortestFloatText() : m_Previous(t_ShortestFloats) { t_ShortestFloats = true; }
+
+ShortestFloatText::~ShortestFloatText() { t_ShortestFloats = m_Previous; }
 
 std::string ValueToString(int value) { return ToChars(value); }
 

@@ -23,7 +23,8 @@ void StringToValue<std::uint32_t>(const char* text, std::uint32_t* out);
 template <>
 void StringToValue<std::string>(const char* text, std::string* out);
 
-// The written form of a value.
+// The written form of a value. Floats take six significant digits, as %g,
+// unless a ShortestFloatText lives on the thread.
 std::string ValueToString(float value);
 std::string ValueToString(int value);
 std::string ValueToString(bool value);
@@ -31,3 +32,17 @@ std::string ValueToString(std::uint32_t value);
 std::string ValueToString(const std::string& value);
 // The item count of a vector, in decimal.
 std::string CountToString(std::size_t count);
+
+// While one lives, floats are written in the shortest form that reads back
+// to the same float (state texts, whose readings are compared exactly after
+// a restore).
+class ShortestFloatText {
+ public:
+  ShortestFloatText();
+  ~ShortestFloatText();
+  ShortestFloatText(const ShortestFloatText&) = delete;
+  ShortestFloatText& operator=(const ShortestFloatText&) = delete;
+
+ private:
+  bool m_Previous;
+};

@@ -68,6 +68,12 @@ struct TSpriteStates {
   float press_timer = 0.0f;
   bool shown = true;
   int state_number = 0;
+  float scale = 1.0f;             // drawing scale of the element-only render
+  float target_angle = 0.0f;      // where a turning element is headed, radians
+  std::vector<int> neighbor_ids;  // indices read from neighbors by the games that use them
+  std::vector<int> second_ids;    // a second index list (drop_spt in the eyes game)
+  float effect_time = 0.0f;       // seconds the element's own effect still plays
+  bool powered = false;           // reached by the energy chain's current
 
   bool operator==(const TSpriteStates&) const = default;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "xml/DescriptionFile.h"
+#include "xml/ScalarText.h"
 #include "xml/XmlBinding.h"
 
 // Root element name of every state text.
@@ -23,9 +24,10 @@ std::string PrintStateDocument(const TiXmlDocument& document);
                                                  int maxDepth = kMaxXmlNesting);
 
 // The state's text; empty (which no reader takes) when a member could not be
-// written.
+// written. Floats are written so that they read back exactly.
 template <class T>
 [[nodiscard]] std::string WriteStateText(const T& state) {
+  const ShortestFloatText exactFloats;
   TiXmlElement* root = nullptr;
   std::unique_ptr<TiXmlDocument> document = NewStateDocument(root);
   if (!GetBinding<T>()->WriteXml(root, state, TBindParams{})) return {};

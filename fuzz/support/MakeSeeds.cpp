@@ -29,6 +29,7 @@
 #include "support/DxtFixture.h"
 #include "support/FuzzArchive.h"
 #include "support/PngFixture.h"
+#include "support/PuzzleFixtures.h"
 #include "support/SoundFixtures.h"
 #include "support/ZipFixture.h"
 #include "xml/GameParams.h"
@@ -578,6 +579,33 @@ void Match3Boards(const fs::path& source) {
           uint8_t(0));
 }
 
+// Puzzle games: each fixture description (even selector) and a state text
+// over it (odd selector), and the bundled puzzle descriptions as each game's.
+void PuzzleGameSeeds(const fs::path& source) {
+  const std::vector<std::string> states = {
+      "<Serialize><int_array size=\"2\"><param>3</param><param>2</param></int_array></Serialize>",
+      "<Serialize><int_array size=\"3\"><param>0</param><param>1</param><param>2</param>"
+      "</int_array></Serialize>",
+      "<Serialize><int_array size=\"0\"/></Serialize>",
+      "<Serialize><int_array size=\"3\"><param>2</param><param>1</param><param>2</param>"
+      "</int_array></Serialize>"};
+  for (int game = 0; game < int(states.size()); ++game) {
+    const std::string name = "game-" + std::to_string(game);
+    Put("puzzle_games", name + ".xml", PuzzleFixtureDescription(game), uint8_t(game * 2));
+    Put("puzzle_games", name + "-state.xml", states[size_t(game)], uint8_t(game * 2 + 1));
+  }
+  const fs::path bundled = source / "data/Data/Maps/village/Puzzles";
+  if (!fs::is_directory(bundled)) return;
+  for (const auto& entry : fs::directory_iterator(bundled)) {
+    if (entry.path().extension() != ".xml") continue;
+    const Bytes bytes = ReadFile(entry.path());
+    const std::string text(bytes.begin(), bytes.end());
+    for (int game = 0; game < int(states.size()); ++game)
+      Put("puzzle_games", entry.path().stem().string() + "-" + std::to_string(game) + ".xml", text,
+          uint8_t(game * 2));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -604,5 +632,6 @@ int main(int argc, char** argv) {
   LocationFolders(argv[2]);
   DialogFiles(argv[2]);
   Match3Boards(argv[2]);
+  PuzzleGameSeeds(argv[2]);
   return 0;
 }

@@ -1,0 +1,69 @@
+// Small descriptions of the puzzle mini-games ("TWordsDesc") and the
+// resource script of their pictures: the puzzle harness applies state texts
+// over them, and the seed maker writes them as seeds.
+#pragma once
+
+#include <string>
+
+// Pictures "p0" to "p3" of one texture (the stand-in engine's loaded one).
+inline constexpr const char* kPuzzleSpriteScript =
+    "Sprite p0 { texture = \"fuzz_puzzle.png\" rect = 0,0,40,20 }\n"
+    "Sprite p1 { texture = \"fuzz_puzzle.png\" rect = 100,0,20,40 }\n"
+    "Sprite p2 { texture = \"fuzz_puzzle.png\" rect = 0,60,60,30 }\n"
+    "Sprite p3 { texture = \"fuzz_puzzle.png\" rect = 112,112,32,32 }\n";
+
+namespace puzzle_fixtures {
+
+inline std::string Element(const std::string& pictures, int x, int y, const std::string& more) {
+  return "<Sprite><States>" + pictures + "</States><position><x>" + std::to_string(x) + "</x><y>" +
+         std::to_string(y) + "</y></position>" + more + "</Sprite>";
+}
+
+inline std::string Words(const std::string& elements) {
+  return "<?xml version=\"1.0\" ?>\n<TWordsDesc><Puzzle><field_data><position><x>100</x>"
+         "<y>50</y></position></field_data></Puzzle><Sprites_Desc_States>" +
+         elements + "</Sprites_Desc_States></TWordsDesc>\n";
+}
+
+inline std::string Pictures(const char* first, const char* second = nullptr,
+                            const char* third = nullptr, const char* fourth = nullptr) {
+  std::string text;
+  for (const char* name : {first, second, third, fourth})
+    if (name) text += std::string("<action>") + name + "</action>";
+  return text;
+}
+
+}  // namespace puzzle_fixtures
+
+// The fixture description of a puzzle game by its harness number: 0 the
+// safe, 1 the swap door, 2 the energy chain, 3 the opening eyes; empty for
+// other numbers.
+inline std::string PuzzleFixtureDescription(int game) {
+  using namespace puzzle_fixtures;
+  const std::string four = Pictures("p0", "p1", "p2", "p3");
+  switch (game) {
+    case 0:
+      return Words(Element(four, 0, 0,
+                           "<first_state>1</first_state><need_state>3</need_state>"
+                           "<user_sound1>click</user_sound1><particle_fx>fx</particle_fx>") +
+                   Element(four, 150, 0,
+                           "<need_state>2</need_state><accept_good_state>1</accept_good_state>"));
+    case 1:
+      return Words(Element(four, 0, 0, "<need_state>2</need_state>") +
+                   Element(four, 150, 0, "<need_state>0</need_state>") +
+                   Element(four, 300, 0, "<need_state>1</need_state>"));
+    case 2:
+      return Words(Element(Pictures("p0"), 0, 0, "<mutex>1</mutex>") +
+                   Element(Pictures("p1", "p0"), 30, 0, "") +
+                   Element(Pictures("p3", "p2"), 20, 0, "<mutex>3</mutex>") +
+                   Element(Pictures("p0"), 60, 0, "<mutex>2</mutex>") +
+                   Element(Pictures("p3", "p2"), 50, 0, "<mutex>3</mutex>"));
+    case 3:
+      return Words(Element(Pictures("p0", "p1", "p2"), 0, 0,
+                           "<neighbors>1|2</neighbors><drop_spt>2|</drop_spt>") +
+                   Element(Pictures("p0", "p1", "p2"), 150, 0, "<neighbors>0</neighbors>") +
+                   Element(Pictures("p0", "p1", "p2"), 300, 0, "<drop_spt>-1|9</drop_spt>"));
+    default:
+      return {};
+  }
+}

@@ -1,0 +1,133 @@
+// The puzzle mini-games on the template base. The first byte picks the game
+// (byte / 2: 0 the safe, 1 the swap door, 2 the energy chain, 3 the opening
+// eyes) and what the rest is: an even byte its description, read through
+// the game's own load; an odd one a state text restored over the game's
+// fixture description. Then three frames of presses over the elements, the
+// drawing, and the save. A game that loaded saves a state that restores and
+// saves the same text again.
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "app/player/GameProgress.h"
+#include "engine/EngineGlobal.h"
+#include "engine/QuadSprite.h"
+#include "engine/ResourceSet.h"
+#include "engine/XmlText.h"
+#include "minigames/EnergyChain.h"
+#include "minigames/GameEyes.h"
+#include "minigames/OpenDoorGame.h"
+#include "minigames/OpenSafeGame.h"
+#include "platform/files/DataRoot.h"
+#include "support/FuzzEngine.h"
+#include "support/FuzzFolder.h"
+#include "support/FuzzTarget.h"
+#include "support/PuzzleFixtures.h"
+#include "world/WorldObjectRegistry.h"
+#include "xml/Game.h"
+
+namespace {
+
+void Quiet(const char*) {}
+
+constexpr const char* kPath = "Data/fuzz_puzzle.xml";
+
+using Maker = std::function<std::unique_ptr<CTemplateMiniGame>()>;
+
+template <class Game>
+Maker MakerOf() {
+  return [] { return std::make_unique<Game>(); };
+}
+
+const Maker kGames[] = {MakerOf<COpenSafeGame>(), MakerOf<COpenDoorGame>(), MakerOf<CEnergyChain>(),
+                        MakerOf<CGameEyes>()};
+constexpr int kGameCount = sizeof kGames / sizeof kGames[0];
+
+// The game's frame with the pointer at the point: press, release, rest.
+void Frame(CTemplateMiniGame& game, float x, float y, int step) {
+  FuzzEngine& engine = FuzzEngine::Install();
+  engine.mouseX = x;
+  engine.mouseY = y;
+  engine.wentDown.clear();
+  engine.wentUp.clear();
+  engine.held.clear();
+  if (step == 0) engine.wentDown = engine.held = {1};
+  if (step == 1) engine.wentUp = {1};
+  if (auto* eyes = dynamic_cast<CGameEyes*>(&game)) eyes->last_action_ms = -CGameEyes::kLockoutMs;
+  game.Update(1.0f / 60.0f);
+  game.Render();
+}
+
+std::unique_ptr<CTemplateMiniGame> Open(int which, TGame& record, const std::string& state,
+                                        bool fromState, bool* loaded) {
+  std::unique_ptr<CTemplateMiniGame> game = kGames[which]();
+  game->SetGameDesc(&record);
+  if (fromState) {
+    TGameProgress progress;
+    progress.initial_scene_text = state;
+    *loaded = game->RestoreFromRecord(&progress, false);
+  } else {
+    *loaded = game->LoadDescription(kPath);
+  }
+  static_cast<void>(game->Init());
+  return game;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzEngine& engine = FuzzEngine::Install();
+  SetXmlLogHook(&Quiet);
+  SetDataRoot(FuzzFolder());
+  engine.files["fuzz_puzzle.res"] = kPuzzleSpriteScript;
+  g_WorldObjectRegistry.location_resources = std::make_unique<engResourceSet>("fuzz_puzzle.res");
+  // The set goes before the leak check at exit.
+  std::atexit([] { g_WorldObjectRegistry.location_resources.reset(); });
+  // Every picture shares the engine's one loaded texture: its left half
+  // opaque, so hit tests and overlaps find something.
+  if (engQuadSprite* sprite = g_WorldObjectRegistry.GetLocationSprite("p0")) {
+    int pitch = 0;
+    const int side = FuzzEngine::kTextureSide;
+    if (uint32_t* texels =
+            engine.Texture_Lock(&sprite->quad.tex, false, 0, 0, side, side, &pitch)) {
+      for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+          texels[y * pitch + x] = x < side / 2 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+      engine.Texture_Unlock(&sprite->quad.tex);
+    }
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0 || data[0] / 2 >= kGameCount) return 0;
+  const int which = data[0] / 2;
+  const bool fromState = (data[0] & 1) != 0;
+  const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string description = fromState ? PuzzleFixtureDescription(which) : rest;
+  WriteFuzzFile(kPath,
+                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(description.data()),
+                                         description.size()));
+
+  TGame record;
+  record.n = 1;
+  record.path = kPath;
+  bool loaded = false;
+  std::unique_ptr<CTemplateMiniGame> game = Open(which, record, rest, fromState, &loaded);
+  const auto& elements = game->desc.Sprites_Desc_States;
+  const engVector& origin = game->board.field_data.position;
+  for (size_t i = 0; i < elements.size() && i < 3; ++i)
+    for (int step = 0; step < 3; ++step)
+      Frame(*game, origin.x + elements[i].position.x + 5.0f,
+            origin.y + elements[i].position.y + 5.0f, step);
+  for (int step = 0; step < 3; ++step) Frame(*game, origin.x, origin.y, step);
+  const std::string saved = game->SaveState();
+  if (!loaded || saved.empty()) return 0;
+
+  bool restored = false;
+  std::unique_ptr<CTemplateMiniGame> back = Open(which, record, saved, true, &restored);
+  if (!restored || back->SaveState() != saved) std::abort();
+  return 0;
+}
