@@ -91,7 +91,7 @@ struct TMatch3Move {
 };
 
 // What the move search reads of every cell, gathered once per search:
-// the tile's colour (-1 none), whether the cell may take part in a swap
+// the tile's colour (-1 none or dimmed), whether the cell may take part in a swap
 // (effective kind 1 or 4 with a tile), whether its tile may be offered
 // (described, no artefact, no pair) and whether a run may grow through it.
 struct TMatch3MoveGrid {

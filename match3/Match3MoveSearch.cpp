@@ -104,6 +104,8 @@ void TMatch3Board::BuildMoveGrid(TMatch3MoveGrid& grid) const {
   for (const auto& [cell, tile] : tiles) {
     if (!tile || cell < 0 || cell >= CellCount()) continue;
     const size_t k = static_cast<size_t>(cell);
+    // A dimmed tile cannot be picked and breaks every run: no move uses it.
+    if (k < alpha_flag.size() && alpha_flag[k] != 0) continue;
     grid.colour[k] = tile->colour;
     grid.offered[k] = IsSwappable(tile);
   }

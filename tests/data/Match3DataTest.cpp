@@ -2,11 +2,13 @@
 // animations: each board built with seeded generators deals its cells
 // without a starting run outside its fixed counters, gives every special
 // cell a colour of its kind, and comes back the same from its state text;
-// and datacheck names the faults of a broken copy of the boards.
+// each plays a hundred of the swaps it offers into consistent boards; and
+// datacheck names the faults of a broken copy of the boards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -222,6 +224,230 @@ TEST_F(Match3Data, EveryBoardDealsItsCellsAndComesBackFromItsStateText) {
   }
   // Together the boards use every kind "words" can write.
   EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// ---- Playing the rules on the bundled boards.
+
+constexpr float kFrame = 1.0f / 60.0f;
+// A move settles in well under a minute of frames; a board that does not is
+// stuck.
+constexpr int kFrameLimit = 60 * 60;
+constexpr int kMoves = 100;
+
+// The types of the tiles that left the board's cells in one step of the
+// rules other than by falling: taken off. A kind-3 cell's tile replaced by a
+// fresh one was not taken.
+std::map<std::string, int> TakenTypes(const TMatch3Board& board,
+                                      const std::map<int, CMatch3WorldObject*>& before,
+                                      const std::map<int, int>& kindsBefore) {
+  std::set<CMatch3WorldObject*> now;
+  for (const auto& [cell, tile] : board.tiles) now.insert(tile);
+  std::map<std::string, int> taken;
+  for (const auto& [cell, tile] : before) {
+    if (now.contains(tile) || board.fallen_objects.contains(tile)) continue;
+    if (kindsBefore.at(cell) == CELL_HARD_BLOCKED && board.GetTileAt(cell)) continue;
+    const THidingObjectDesc* d = tile->GetDescription();
+    ++taken[d ? d->type : "?"];
+  }
+  return taken;
+}
+
+// Plays one board on the bundled data: swaps its own search offers, then
+// removal and the fall phases frame by frame, and keeps the tally of the
+// tiles taken to check the board's counters against.
+class BoardPlay {
+ public:
+  explicit BoardPlay(TMatch3Board& board) : m_Board(board) {
+    for (const std::string& name : board.desc.random_objects)
+      if (const THidingObjectDesc* d = g_WorldObjectRegistry.FindDescription(name.c_str())) {
+        board.counters[d->type] = 0;
+        m_Taken[d->type] = 0;
+      }
+  }
+
+  // Runs a step of the rules, noting what it took.
+  template <typename Step>
+  void Tally(Step step) {
+    const std::map<int, CMatch3WorldObject*> before = m_Board.tiles;
+    std::map<int, int> kinds;
+    for (const auto& [cell, tile] : before) kinds[cell] = m_Board.GetCellKind(cell);
+    step();
+    for (const auto& [type, n] : TakenTypes(m_Board, before, kinds)) {
+      m_Taken[type] += n;
+      m_TakenAll += n;
+    }
+  }
+
+  // One frame of the rules that run between moves; true once the board is
+  // still (no fall phase, no run, no glide).
+  bool Frame() {
+    bool run = false;
+    if (m_Board.fall_phase == 0) {
+      run = m_Board.FindMatches();
+      if (run) Tally([&] { m_Board.RemoveMatches(); });
+    }
+    Tally([&] { m_Board.UpdateFallPhase(kFrame); });
+    const bool glide = m_Board.GlideTilesToCells();
+    m_Board.UpdateLeavingObjects();
+    Tally([&] {
+      m_Board.DestroyPairs();
+      m_Board.UpdateTrapCells();
+      m_Board.AdvanceTimedBlocks();
+    });
+    // The frame's input pass, idle between moves, brings new tiles in at
+    // the entries and starts a fall once nothing glides.
+    bool started = false;
+    if (m_Board.fall_phase == 0 && !run && !glide) {
+      const size_t before = m_Board.tiles.size();
+      m_Board.SpawnTiles();
+      started = m_Board.tiles.size() != before;
+      if (m_Board.BuildFallMap()) {
+        m_Board.fall_phase = 4;
+        started = true;
+      }
+    }
+    g_WorldObjectRegistry.Update(kFrame);
+    return m_Board.fall_phase == 0 && !run && !glide && !started && !m_Board.FindMatches();
+  }
+
+  // Frames until still; false when the limit ran out first.
+  bool Settle() {
+    for (int frame = 0; frame < kFrameLimit; ++frame)
+      if (Frame()) return true;
+    return false;
+  }
+
+  // The swap, straight on the cells, and the removal of its runs. False when
+  // the swap made no run.
+  bool Swap(const TMatch3Move& move) {
+    const int a = m_Board.CellIndex(move.col1, move.row1);
+    const int b = m_Board.CellIndex(move.col2, move.row2);
+    std::swap(m_Board.tiles[a], m_Board.tiles[b]);
+    if (!m_Board.FindMatches()) return false;
+    Tally([&] { m_Board.RemoveMatches(); });
+    return true;
+  }
+
+  // A swap of two neighbours the search may offer that makes a run, tried
+  // on the cells and undone; all -1 when there is none.
+  TMatch3Move AnyMove() {
+    const auto movable = [&](int cell) {
+      const int kind = m_Board.GetCellKind(cell);
+      CMatch3WorldObject* tile = m_Board.GetTileAt(cell);
+      const THidingObjectDesc* d = tile ? tile->GetDescription() : nullptr;
+      return (kind == CELL_NORMAL || kind == CELL_COUNTER) && d && !d->artefact && d->mutex == 0;
+    };
+    for (int row = 0; row < m_Board.height; ++row)
+      for (int col = 0; col < m_Board.width; ++col)
+        for (const auto& [nc, nr] : {std::pair{col + 1, row}, {col, row + 1}}) {
+          const int a = m_Board.CellIndex(col, row);
+          const int b = m_Board.CellIndex(nc, nr);
+          if (b < 0 || !movable(a) || !movable(b)) continue;
+          std::swap(m_Board.tiles[a], m_Board.tiles[b]);
+          const bool run = m_Board.FindMatches();
+          std::swap(m_Board.tiles[a], m_Board.tiles[b]);
+          m_Board.runs.clear();
+          if (run) return {col, nc, row, nr};
+        }
+    return {};
+  }
+
+  // What is wrong with the still board, or nothing.
+  std::string Faults() const {
+    std::string faults;
+    const auto fault = [&](int cell, const std::string& what) {
+      faults += "cell " + std::to_string(cell) + ": " + what + "\n";
+    };
+    std::set<CMatch3WorldObject*> seen;
+    for (const auto& [cell, tile] : m_Board.tiles) {
+      if (cell < 0 || cell >= m_Board.CellCount()) {
+        fault(cell, "a tile outside the board");
+        continue;
+      }
+      if (!tile || !g_WorldObjectRegistry.ContainsObject(tile)) {
+        fault(cell, "a tile that is gone");
+        continue;
+      }
+      if (!seen.insert(tile).second) fault(cell, "a tile standing in two cells");
+      const int kind = m_Board.GetCellKind(cell);
+      if (kind == CELL_NONE) fault(cell, "a tile on a hole");
+      if (kind == CELL_DIVIDER) fault(cell, "a tile on a divider");
+    }
+    // Every other live tile of the board's field is on its way out.
+    if (m_Board.field)
+      for (const auto& object : m_Board.field->objects) {
+        auto* tile = dynamic_cast<CMatch3WorldObject*>(object.get());
+        if (!tile || seen.contains(tile) || tile->upper_object ||
+            m_Board.fallen_objects.contains(tile) || tile->tile_state == TILE_ACCEPTED ||
+            !g_WorldObjectRegistry.ContainsObject(tile))
+          continue;
+        int col = -1, row = -1;
+        const bool on = m_Board.PointToCell(tile->position.x, tile->position.y, col, row);
+        fault(on ? m_Board.CellIndex(col, row) : -1, "a second live tile in the cell");
+      }
+    for (int i = 0; i < m_Board.CellCount(); ++i)
+      if (m_Board.hits_done[static_cast<size_t>(i)] < 0) fault(i, "hits done below 0");
+    for (const auto& [type, n] : m_Taken) {
+      const auto counted = m_Board.counters.find(type);
+      const int c = counted == m_Board.counters.end() ? -1 : counted->second;
+      if (c != n)
+        faults +=
+            "counter " + type + " " + std::to_string(c) + ", taken " + std::to_string(n) + "\n";
+    }
+    if (m_Board.saved.accepted_counters != m_TakenAll)
+      faults += "accepted " + std::to_string(m_Board.saved.accepted_counters) + ", taken " +
+                std::to_string(m_TakenAll) + "\n";
+    return faults;
+  }
+
+ private:
+  TMatch3Board& m_Board;
+  std::map<std::string, int> m_Taken;
+  int m_TakenAll = 0;
+};
+
+// Every bundled board played as a classic board from its seeded start, with
+// runs of three and of four: a hundred swaps its own search offers, each
+// settling into a consistent board, until the board runs out of moves and
+// says so.
+TEST_F(Match3Data, EveryBoardPlaysAHundredOfferedMovesIntoConsistentBoards) {
+  g_Engine->m_System.frameDelta = kFrame;
+  TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  ASSERT_NE(profile, nullptr);
+  for (const std::string& file : BundledBoards())
+    for (int mode : {0, 1}) {
+      SCOPED_TRACE(file + ", runs of " + std::to_string(mode + 3));
+      profile->options.match3_mode = mode;
+      g_Engine->Random_Seed(7);
+      TMatch3Board board;
+      board.game = &game;
+      ASSERT_TRUE(board.LoadGame((kBoards + file).c_str()));
+      board.BuildField();
+      board.game_type = M3_GAME_CLASSIC;
+      BoardPlay play(board);
+      g_WorldObjectRegistry.Update(kFrame);
+      ASSERT_TRUE(play.Settle()) << "the dealt board never came to rest";
+      ASSERT_EQ(play.Faults(), "") << "dealt";
+      for (int move = 0; move < kMoves; ++move) {
+        SCOPED_TRACE("move " + std::to_string(move + 1));
+        board.FindPossibleMoves();
+        if (board.hint_move == TMatch3Move{}) {
+          EXPECT_TRUE(board.no_moves) << "no move offered, yet the no-moves flag is not set";
+          const TMatch3Move left = play.AnyMove();
+          EXPECT_EQ(left, TMatch3Move{})
+              << "out of moves, yet (" << left.col1 << ", " << left.row1 << ") - (" << left.col2
+              << ", " << left.row2 << ") makes a run";
+          break;
+        }
+        EXPECT_FALSE(board.no_moves);
+        const TMatch3Move m = board.hint_move;
+        ASSERT_TRUE(play.Swap(m)) << "the offered swap (" << m.col1 << ", " << m.row1 << ") - ("
+                                  << m.col2 << ", " << m.row2 << ") makes no run";
+        ASSERT_TRUE(play.Settle()) << "the board never came to rest";
+        ASSERT_EQ(play.Faults(), "");
+      }
+      g_WorldObjectRegistry.DeleteAllFields();
+    }
 }
 
 std::string Describe(const std::vector<TDataProblem>& problems) {

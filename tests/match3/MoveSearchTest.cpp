@@ -35,6 +35,11 @@ TEST_F(MoveSearchTest, ClassicSearchOffersSwapsThatMakeARun) {
        [](TMatch3Board& b) { b.GetTileAt(3)->colour = 0; }, nothing, true},
       {"a fixed cell is not offered", 0, 4, 1, "RRGR",
        [](TMatch3Board& b) { b.raw_type[3] = CELL_FIXED; }, nothing, true},
+      // Dimmed cells break runs and cannot be picked: no swap through them.
+      {"a dimmed cell in the run", 0, 4, 1, "RRGR", [](TMatch3Board& b) { b.alpha_flag[1] = 1; },
+       nothing, true},
+      {"a dimmed tile is not offered", 0, 4, 1, "RRGR",
+       [](TMatch3Board& b) { b.alpha_flag[3] = 1; }, nothing, true},
       {"minimum 4: the swap that makes four", 1, 5, 2, "RRGRRBORGB", none, {2, 2, 0, 1}, false},
       {"minimum 5: the swap that makes five", 2, 5, 2, "RRGRRBORGB", none, {2, 2, 0, 1}, false},
       {"minimum 4: a dead board", 1, 5, 2, "RRGBRBORGB", none, nothing, true},
