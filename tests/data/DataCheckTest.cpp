@@ -16,17 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Describe(const std::vector<TDataProblem>& problems) {
-  std::string text;
-  for (const TDataProblem& p : problems)
-    text += p.file + ": " + p.element + ": " + p.message + "\n";
-  return text;
-}
-
 TEST(DataCheck, TheBundledDataSetPasses) {
   const std::vector<TDataProblem> problems =
       CheckDataFolder(ENGINE_BUILD_DIR, ENGINE_VFS_MODULE_PATH);
-  EXPECT_TRUE(problems.empty()) << Describe(problems);
+  EXPECT_TRUE(problems.empty()) << DescribeProblems(problems);
 }
 
 TEST(DataCheck, AMisspeltSpriteAndAMissingSoundAreNamedWithTheirFileAndElement) {
@@ -36,7 +29,7 @@ TEST(DataCheck, AMisspeltSpriteAndAMissingSoundAreNamedWithTheirFileAndElement) 
   fs::remove(copy.Root() / "Data/Sounds/button_press.wav");
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  ASSERT_EQ(problems.size(), 2u) << Describe(problems);
+  ASSERT_EQ(problems.size(), 2u) << DescribeProblems(problems);
   EXPECT_EQ(problems[0].file, "Data/Scripts/Sounds/SettingsSounds.xml");
   EXPECT_EQ(problems[0].element, "Item \"button_press\"");
   EXPECT_NE(problems[0].message.find("Data/Sounds/button_press.wav"), std::string::npos);
@@ -52,12 +45,13 @@ TEST(DataCheck, ASoundCutShortIsNamed) {
   fs::resize_file(copy.Root() / "Data/Sounds/button_press.wav", 100);
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  ASSERT_EQ(problems.size(), 2u) << Describe(problems);
+  ASSERT_EQ(problems.size(), 2u) << DescribeProblems(problems);
   EXPECT_EQ(problems[0].file, "Data/Sounds/button_press.wav");
   EXPECT_EQ(problems[1].file, "Data/Scripts/Sounds/SettingsSounds.xml");
   EXPECT_EQ(problems[1].element, "Item \"button_press\"");
   for (const TDataProblem& problem : problems)
-    EXPECT_NE(problem.message.find("button_press.wav"), std::string::npos) << Describe(problems);
+    EXPECT_NE(problem.message.find("button_press.wav"), std::string::npos)
+        << DescribeProblems(problems);
 }
 
 // The check opens no display, so the window layer has nothing to say even
@@ -88,7 +82,7 @@ TEST(DataCheck, ControlSpritesOffTheCornerAndControlsWithoutSizeAreNamed) {
   ASSERT_TRUE(copy.Replace("Data/Gui/IntroScene/main.xml", "<height>44</height>", ""));
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  ASSERT_EQ(problems.size(), 2u) << Describe(problems);
+  ASSERT_EQ(problems.size(), 2u) << DescribeProblems(problems);
   EXPECT_EQ(problems[0].file, "Data/Gui/IntroScene/main.xml");
   EXPECT_EQ(problems[0].element, "ctrl \"ButtonSkip\" <height>");
   EXPECT_EQ(problems[1].file, "Data/Gui/Authorize/Authorize.res");
@@ -109,7 +103,7 @@ TEST(DataCheck, DialogWithoutItsTypeAndHiddenEnabledDialogAreNamed) {
       "<name>exit_dialog</name><pos x=\"0\" y=\"0\"/><visible>0</visible>"));
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  ASSERT_EQ(problems.size(), 2u) << Describe(problems);
+  ASSERT_EQ(problems.size(), 2u) << DescribeProblems(problems);
   EXPECT_EQ(problems[0].file, "Data/Gui/Authorize/AuthorizeInterface.xml");
   EXPECT_EQ(problems[0].element, "ctrl \"exit_dialog\" <visible>");
   EXPECT_EQ(problems[1].file, "Data/Gui/Hiding/main.xml");
@@ -132,7 +126,7 @@ TEST(DataCheck, LoadingScreenAnimationAndAchievementFaultsAreNamed) {
                            "<particle>find_objects</particle>"));
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  ASSERT_EQ(problems.size(), 3u) << Describe(problems);
+  ASSERT_EQ(problems.size(), 3u) << DescribeProblems(problems);
   EXPECT_EQ(problems[0].file, "Data/Scripts/Animations/Animations.res");
   EXPECT_EQ(problems[0].element, "Animation \"anim_loading_lantern\"");
   EXPECT_EQ(problems[1].file, "Data/main.res");
@@ -156,8 +150,9 @@ TEST(DataCheck, LocationSpriteWithoutRectangleAndMissingStatePictureAreNamed) {
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
   std::string found;
   for (const TDataProblem& problem : problems) found += problem.element + "|";
-  EXPECT_NE(found.find("Sprite \"spt_chest\""), std::string::npos) << Describe(problems);
-  EXPECT_NE(found.find("Sprite \"spt_teapot_found\""), std::string::npos) << Describe(problems);
+  EXPECT_NE(found.find("Sprite \"spt_chest\""), std::string::npos) << DescribeProblems(problems);
+  EXPECT_NE(found.find("Sprite \"spt_teapot_found\""), std::string::npos)
+      << DescribeProblems(problems);
 }
 
 // The wall clock, the HUD's circles and the global objects panel are followed
@@ -188,10 +183,10 @@ TEST(DataCheck, AnimatedObjectCircleAndPanelFaultsAreNamed) {
       {"Data/Scripts/Global_Object/GlobalObjectFind.xml", "Object \"coin\" <font>"},
       {"Data/Scripts/Global_Object/GlobalObjectFind.xml", "Object \"rings\""},
   };
-  ASSERT_EQ(problems.size(), expected.size()) << Describe(problems);
+  ASSERT_EQ(problems.size(), expected.size()) << DescribeProblems(problems);
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(problems[i].file, expected[i].first) << Describe(problems);
-    EXPECT_EQ(problems[i].element, expected[i].second) << Describe(problems);
+    EXPECT_EQ(problems[i].file, expected[i].first) << DescribeProblems(problems);
+    EXPECT_EQ(problems[i].element, expected[i].second) << DescribeProblems(problems);
   }
 }
 
@@ -222,16 +217,17 @@ TEST(DataCheck, GameRecordParameterFaultsAreNamed) {
       {"achievements", "attentiveness$5%sharp_eye"},
       {"achievements", "swift"},
   };
-  ASSERT_EQ(problems.size(), expected.size()) << Describe(problems);
+  ASSERT_EQ(problems.size(), expected.size()) << DescribeProblems(problems);
   for (size_t i = 0; i < expected.size(); ++i) {
     const TDataProblem& p = problems[i];
     if (i >= 2) {
-      EXPECT_EQ(p.file, "data/Maps/village/main.xml") << Describe(problems);
-      EXPECT_EQ(p.element, "sub 0 game 0 \"" + expected[i].first + "\"") << Describe(problems);
+      EXPECT_EQ(p.file, "data/Maps/village/main.xml") << DescribeProblems(problems);
+      EXPECT_EQ(p.element, "sub 0 game 0 \"" + expected[i].first + "\"")
+          << DescribeProblems(problems);
     } else {
-      EXPECT_EQ(p.file, expected[i].first) << Describe(problems);
+      EXPECT_EQ(p.file, expected[i].first) << DescribeProblems(problems);
     }
-    EXPECT_NE(p.message.find(expected[i].second), std::string::npos) << Describe(problems);
+    EXPECT_NE(p.message.find(expected[i].second), std::string::npos) << DescribeProblems(problems);
   }
 }
 
@@ -256,11 +252,12 @@ TEST(DataCheck, HintAndTutorialFaultsAreNamed) {
       {hints, "Block 0 step 2", "\"hint_chset\" is no title"},
       {"data/scripts/Game/tutorial.xml", "tutorial 3", "game type 2 has a page already"},
   };
-  ASSERT_EQ(problems.size(), std::size(expected)) << Describe(problems);
+  ASSERT_EQ(problems.size(), std::size(expected)) << DescribeProblems(problems);
   for (size_t i = 0; i < problems.size(); ++i) {
-    EXPECT_EQ(problems[i].file, expected[i].file) << Describe(problems);
-    EXPECT_EQ(problems[i].element, expected[i].element) << Describe(problems);
-    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos) << Describe(problems);
+    EXPECT_EQ(problems[i].file, expected[i].file) << DescribeProblems(problems);
+    EXPECT_EQ(problems[i].element, expected[i].element) << DescribeProblems(problems);
+    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos)
+        << DescribeProblems(problems);
   }
 }
 
@@ -295,11 +292,12 @@ TEST(DataCheck, HiddenObjectGameFaultsAreNamed) {
       {"data/Maps/village/main.xml", "sub 0 game 0 \"finds\"", "\"recipes\" has no description"},
       {"Data/Gui/Hiding/toolbar.xml", "list_game", "no row template"},
   };
-  ASSERT_EQ(problems.size(), std::size(expected)) << Describe(problems);
+  ASSERT_EQ(problems.size(), std::size(expected)) << DescribeProblems(problems);
   for (size_t i = 0; i < problems.size(); ++i) {
-    EXPECT_EQ(problems[i].file, expected[i].file) << Describe(problems);
-    EXPECT_EQ(problems[i].element, expected[i].element) << Describe(problems);
-    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos) << Describe(problems);
+    EXPECT_EQ(problems[i].file, expected[i].file) << DescribeProblems(problems);
+    EXPECT_EQ(problems[i].element, expected[i].element) << DescribeProblems(problems);
+    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos)
+        << DescribeProblems(problems);
   }
 }
 
@@ -329,11 +327,12 @@ TEST(DataCheck, NotepadAndBookFaultsAreNamed) {
       {"Data/Scripts/StrategyGuide/pictures.xml", "picture <text>",
        "no sprite \"spt_guide_captoin2\""},
   };
-  ASSERT_EQ(problems.size(), std::size(expected)) << Describe(problems);
+  ASSERT_EQ(problems.size(), std::size(expected)) << DescribeProblems(problems);
   for (size_t i = 0; i < problems.size(); ++i) {
-    EXPECT_EQ(problems[i].file, expected[i].file) << Describe(problems);
-    EXPECT_EQ(problems[i].element, expected[i].element) << Describe(problems);
-    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos) << Describe(problems);
+    EXPECT_EQ(problems[i].file, expected[i].file) << DescribeProblems(problems);
+    EXPECT_EQ(problems[i].element, expected[i].element) << DescribeProblems(problems);
+    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos)
+        << DescribeProblems(problems);
   }
 }
 
@@ -372,10 +371,11 @@ TEST(DataCheck, InventoryItemAndActionFaultsAreNamed) {
       {file("firewood"), "state 1 ActiveDrag <mode_param>", "\"hearth\" names no description"},
       {file("wick"), "sprite_icon", "reaches the inventory strip without an icon"},
   };
-  ASSERT_EQ(problems.size(), std::size(expected)) << Describe(problems);
+  ASSERT_EQ(problems.size(), std::size(expected)) << DescribeProblems(problems);
   for (size_t i = 0; i < problems.size(); ++i) {
-    EXPECT_EQ(problems[i].file, expected[i].file) << Describe(problems);
-    EXPECT_EQ(problems[i].element, expected[i].element) << Describe(problems);
-    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos) << Describe(problems);
+    EXPECT_EQ(problems[i].file, expected[i].file) << DescribeProblems(problems);
+    EXPECT_EQ(problems[i].element, expected[i].element) << DescribeProblems(problems);
+    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos)
+        << DescribeProblems(problems);
   }
 }

@@ -30,7 +30,8 @@ class CDataCopy {
   const std::filesystem::path& Root() const { return m_Root; }
 
   // Replaces the first occurrence of a text in a file of the copy.
-  [[nodiscard]] bool Replace(const char* file, const std::string& from, const std::string& to) const {
+  [[nodiscard]] bool Replace(const char* file, const std::string& from,
+                             const std::string& to) const {
     std::stringstream text;
     text << std::ifstream(m_Root / file).rdbuf();
     std::string content = text.str();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ScenarioScript.h"
+#include "WorkshopQueries.h"
 #include "app/QuitRequest.h"
 #include "app/player/ControllerFlags.h"
 #include "app/player/Profile.h"
@@ -40,58 +41,14 @@
 
 namespace {
 
-CWorldObject* SceneObject(const std::string& name) {
-  for (auto& [id, field] : g_WorldObjectRegistry.fields)
-    for (const auto& object : field.objects)
-      if (object->GetName() == name) return object.get();
-  return nullptr;
-}
-
 int StateOf(const std::string& name) {
   const CWorldObject* object = SceneObject(name);
   return object ? object->current_state : -1;
 }
 
-CFindObject* Workshop() {
-  auto* game = dynamic_cast<CFindObject*>(g_CurrentGame);
-  return game && g_CurrentGameDesc && g_CurrentGameDesc->unique_name == "workshop" ? game : nullptr;
-}
-
 bool SceneFree() {
   return Workshop() && FindInventoryStrip() && !HasModalDialogs() &&
          !Shown(GL_HIDING, "promt_dialog") && !Shown(GL_HIDING, "Get_Object");
-}
-
-int Slot(const std::string& item) {
-  IInventoryStrip* strip = FindInventoryStrip();
-  return strip ? strip->SlotIndex(item) : -1;
-}
-
-bool Held(const std::string& item) {
-  TProfile* profile = g_ProfileManager.GetCurrentProfile();
-  return profile && FindInventoryEntry(profile->progress.GetLocationState(g_CurrentPlayer).items,
-                                       item) != nullptr;
-}
-
-// Every flight has landed: none in the air, none counted.
-bool Landed(const std::string& item) {
-  const CFindObject* game = Workshop();
-  return game && Slot(item) >= 0 && g_FlyingObjectCount == 0 && game->flying_objects.empty();
-}
-
-int Plays(const char* sound) { return g_SoundManager.PlayCount(sound); }
-
-// Where a player clicks an item of the strip: the middle of its icon.
-engVector SlotCenter(const std::string& item) {
-  IInventoryStrip* strip = FindInventoryStrip();
-  const int index = strip ? strip->SlotIndex(item) : -1;
-  return index < 0 ? engVector(-1.0f, -1.0f)
-                   : strip->SlotPos(index, true) + engVector(24.0f, 24.0f);
-}
-
-int HoldState() {
-  IInventoryStrip* strip = FindInventoryStrip();
-  return strip ? strip->HoldState() : -1;
 }
 
 std::u16string TextOf(const char* dialog, const char* child) {

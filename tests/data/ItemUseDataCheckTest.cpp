@@ -14,13 +14,6 @@
 
 namespace {
 
-std::string Describe(const std::vector<TDataProblem>& problems) {
-  std::string text;
-  for (const TDataProblem& p : problems)
-    text += p.file + ": " + p.element + ": " + p.message + "\n";
-  return text;
-}
-
 TEST(ItemUseDataCheck, BrokenItemUseAndCarriedRecordsAreNamed) {
   const CDataCopy copy;
   const std::string main = "data/Maps/village/main.xml";
@@ -53,14 +46,14 @@ TEST(ItemUseDataCheck, BrokenItemUseAndCarriedRecordsAreNamed) {
       {main, "sub 0 game 0 <iterated_objects>", "game 7 is no game of the location"},
       {main, "sub 0 game 0 <subgames>", "passage to sub-location 5"},
   };
-  ASSERT_EQ(problems.size(), std::size(expected)) << Describe(problems);
+  ASSERT_EQ(problems.size(), std::size(expected)) << DescribeProblems(problems);
   for (const auto& want : expected) {
     bool named = false;
     for (const TDataProblem& p : problems)
       named |= p.file == want.file && p.element == want.element &&
                p.message.find(want.words) != std::string::npos;
     EXPECT_TRUE(named) << want.file << ": " << want.element << ": " << want.words << "\n"
-                       << Describe(problems);
+                       << DescribeProblems(problems);
   }
 }
 

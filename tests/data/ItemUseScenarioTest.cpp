@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ScenarioScript.h"
+#include "WorkshopQueries.h"
 #include "app/QuitRequest.h"
 #include "app/player/ControllerFlags.h"
 #include "app/player/Profile.h"
@@ -40,25 +41,6 @@ namespace {
 
 constexpr int kPageUp = 33, kF2 = 113, kF10 = 121;
 
-// The scene's objects of that name, in field order.
-std::vector<CWorldObject*> Objects(const std::string& name) {
-  std::vector<CWorldObject*> found;
-  for (auto& [id, field] : g_WorldObjectRegistry.fields)
-    for (const auto& object : field.objects)
-      if (object->GetName() == name) found.push_back(object.get());
-  return found;
-}
-
-CWorldObject* SceneObject(const std::string& name) {
-  const std::vector<CWorldObject*> found = Objects(name);
-  return found.empty() ? nullptr : found.front();
-}
-
-CFindObject* Workshop() {
-  auto* game = dynamic_cast<CFindObject*>(g_CurrentGame);
-  return game && g_CurrentGameDesc && g_CurrentGameDesc->unique_name == "workshop" ? game : nullptr;
-}
-
 int Found(const std::string& type) {
   const CFindObject* game = Workshop();
   if (!game) return 0;
@@ -72,36 +54,6 @@ bool SceneFree() {
          !Shown(GL_HIDING, "Get_Object") && !Shown(GL_HIDING, "hint_obj_dialog");
 }
 
-int Slot(const std::string& item) {
-  IInventoryStrip* strip = FindInventoryStrip();
-  return strip ? strip->SlotIndex(item) : -1;
-}
-
-int HoldState() {
-  IInventoryStrip* strip = FindInventoryStrip();
-  return strip ? strip->HoldState() : -1;
-}
-
-// Where a player takes an item of the strip: the middle of its icon.
-engVector SlotCenter(const std::string& item) {
-  IInventoryStrip* strip = FindInventoryStrip();
-  const int index = strip ? strip->SlotIndex(item) : -1;
-  return index < 0 ? engVector(-1.0f, -1.0f)
-                   : strip->SlotPos(index, true) + engVector(24.0f, 24.0f);
-}
-
-bool Held(const std::string& item) {
-  TProfile* profile = g_ProfileManager.GetCurrentProfile();
-  return profile && FindInventoryEntry(profile->progress.GetLocationState(g_CurrentPlayer).items,
-                                       item) != nullptr;
-}
-
-// The item is in the strip and no flight is left in the air.
-bool Landed(const std::string& item) {
-  const CFindObject* game = Workshop();
-  return game && Slot(item) >= 0 && g_FlyingObjectCount == 0 && game->flying_objects.empty();
-}
-
 bool Marked(const std::string& name) {
   const CFindObject* game = Workshop();
   if (!game) return false;
@@ -111,8 +63,6 @@ bool Marked(const std::string& name) {
 }
 
 int StateOf(CWorldObject* object) { return object ? object->current_state : -1; }
-
-int Plays(const char* sound) { return g_SoundManager.PlayCount(sound); }
 
 std::u16string TextOf(const CBaseGui* control) {
   const auto* text = dynamic_cast<const CText*>(control);
@@ -162,7 +112,7 @@ TEST_F(ItemUseScenario, ItemsOpenWhatWaitsForThemAndTheHalvesMakeTheRecipe) {
     self->Drag(from.x, from.y, to.x, to.y, frame);
   };
   const auto hinge = [](size_t n) {
-    const std::vector<CWorldObject*> hinges = Objects("hinge");
+    const std::vector<CWorldObject*> hinges = SceneObjects("hinge");
     return n < hinges.size() ? hinges[n] : nullptr;
   };
   int falseClicks = 0, before = 0;
@@ -324,7 +274,7 @@ TEST_F(ItemUseScenario, DeveloperKeysActOnTheObjectUnderTheMouseWithTheSwitch) {
   CScript* self = nullptr;
   int frame = 0, mapFrames = 0, sceneFrames = 0;
   const auto hinge = [](size_t n) {
-    const std::vector<CWorldObject*> hinges = Objects("hinge");
+    const std::vector<CWorldObject*> hinges = SceneObjects("hinge");
     return n < hinges.size() ? hinges[n] : nullptr;
   };
   const auto over = [](CWorldObject* object) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "BuiltData.h"
 #include "DataCheck.h"
 #include "DataCopy.h"
 #include "app/player/GamePath.h"
@@ -49,20 +50,10 @@ std::vector<std::string> BundledBoards() {
 // The built data as the program plays a board: the data root, the file
 // system module, a started engine, the animation list, the village's
 // descriptions and sprites, the tile maker and a current profile.
-class Match3Data : public testing::Test {
+class Match3Data : public BuiltData {
  protected:
   Match3Data() {
-    SetDataRoot(ENGINE_BUILD_DIR);
-    m_Module = LoadVfsModule(ENGINE_VFS_MODULE_PATH, ENGINE_BUILD_DIR);
-    m_Engine = GetEngineInterface(ENGINE_VERSION);
-    m_Previous = std::exchange(g_Engine, m_Engine);
-    m_Engine->System_SetLoadHook(STATE_RESOURCE_LOAD_FUNC, VfsReadFile);
-    m_Engine->System_SetFreeHook(STATE_RESOURCE_FREE_FUNC, VfsFreeFile);
-    m_Engine->System_SetStateBool(STATE_WINDOWED, true);
-    m_Engine->System_SetStateBool(STATE_USE_SOUND, false);
-    m_Started = m_Engine->System_Initiate();
-    if (!m_Started) return;
-    g_AnimationLibrary.Init();
+    if (!Started()) return;
     RegisterMatch3();
     g_WorldObjectRegistry.LoadLocationObjects("data/Maps/village/Objects.xml",
                                               "data/Maps/village/Objects.res");
@@ -75,28 +66,12 @@ class Match3Data : public testing::Test {
   ~Match3Data() override {
     g_ProfileManager.Clear();
     g_GamePath.clear();
-    g_WorldObjectRegistry.DeleteAllFields();
-    g_WorldObjectRegistry.Clear();
-    g_AnimationLibrary.FreeAllResources();
-    if (m_Started) m_Engine->System_Finish();
-    m_Engine->Interface_Release();
-    g_Engine = m_Previous;
-    if (m_Module) UnloadVfsModule();
-    SetDataRoot({});
-  }
-  void SetUp() override {
-    ASSERT_TRUE(m_Module);
-    ASSERT_TRUE(m_Started);
   }
 
   CBaseGame game;
 
  private:
   TempDir m_Players;
-  bool m_Module = false;
-  bool m_Started = false;
-  Engine_Impl* m_Engine = nullptr;
-  Engine_Impl* m_Previous = nullptr;
 };
 
 // Whether the colour's description carries the flag a special raw kind
@@ -450,13 +425,6 @@ TEST_F(Match3Data, EveryBoardPlaysAHundredOfferedMovesIntoConsistentBoards) {
     }
 }
 
-std::string Describe(const std::vector<TDataProblem>& problems) {
-  std::string text;
-  for (const TDataProblem& p : problems)
-    text += p.file + ": " + p.element + ": " + p.message + "\n";
-  return text;
-}
-
 // One copy with a fault of each kind: each is named by its board and member,
 // and nothing else is told.
 TEST(Match3DataCheck, TheFaultsOfBrokenBoardsAreNamedByFileAndMember) {
@@ -522,7 +490,7 @@ TEST(Match3DataCheck, TheFaultsOfBrokenBoardsAreNamedByFileAndMember) {
       {b + "gate.xml", "divide_life_Time"},
       {b + "lockets.xml", "prompt_time_min_limit"},
   };
-  EXPECT_EQ(named, expected) << Describe(problems);
+  EXPECT_EQ(named, expected) << DescribeProblems(problems);
 }
 
 }  // namespace

@@ -1939,3 +1939,10 @@ std::vector<TDataProblem> CheckDataFolder(const fs::path& root, const std::strin
   SetXmlLogHook(nullptr);
   return problems;
 }
+
+std::string DescribeProblems(const std::vector<TDataProblem>& problems) {
+  std::string text;
+  for (const TDataProblem& p : problems)
+    text += p.file + ": " + p.element + ": " + p.message + "\n";
+  return text;
+}

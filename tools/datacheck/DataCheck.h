@@ -13,7 +13,10 @@ struct TDataProblem {
   std::string message;
 };
 
+// The problems, one "file: element: message" line each.
+[[nodiscard]] std::string DescribeProblems(const std::vector<TDataProblem>& problems);
+
 // The problems found in the data folder, in the order the files are read.
 // Needs the file system module at modulePath; the folder becomes the data root.
 [[nodiscard]] std::vector<TDataProblem> CheckDataFolder(const std::filesystem::path& root,
-                                                       const std::string& modulePath);
+                                                        const std::string& modulePath);

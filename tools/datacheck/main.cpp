@@ -14,8 +14,7 @@ int main(int argc, char** argv) {
   }
   const std::string module = argc == 3 ? argv[2] : DATACHECK_VFS_MODULE;
   const std::vector<TDataProblem> problems = CheckDataFolder(argv[1], module);
-  for (const TDataProblem& p : problems)
-    std::printf("%s: %s: %s\n", p.file.c_str(), p.element.c_str(), p.message.c_str());
+  std::fputs(DescribeProblems(problems).c_str(), stdout);
   if (!problems.empty()) std::printf("%zu problem(s)\n", problems.size());
   return problems.empty() ? 0 : 1;
 }
