@@ -302,9 +302,8 @@ TEST_F(MiniGameScenario, LoftPuzzlesKeepTheirStateAcrossWindowsAndRunsAndAreSolv
           {name + " closed", [] { return LoftFree(); },
            [&, name] { clickAt(ClickPoint(*SceneObject(name))); }},
           {name + " reopened", [n = p.game] { return Puzzle() && WindowOpen(n); },
-           [&, name, n = p.game] {
-             // The chain keeps nothing.
-             EXPECT_EQ(Reading(*Puzzle()), n == 3 ? fresh[n] : kept[n]) << name;
+           [&, name, n = p.game, startsAfresh = p.gameType == GAME_ENERGY_CHAIN] {
+             EXPECT_EQ(Reading(*Puzzle()), startsAfresh ? fresh[n] : kept[n]) << name;
              clickAt(Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter());
            }},
           {name + " closed again", [] { return LoftFree(); }, {}},
@@ -335,8 +334,9 @@ TEST_F(MiniGameScenario, LoftPuzzlesKeepTheirStateAcrossWindowsAndRunsAndAreSolv
           {"click the " + name, [name] { return LoftFree() && SceneObject(name); },
            [&, name] { clickAt(ClickPoint(*SceneObject(name))); }},
           {"the saved " + name, [n = p.game] { return Puzzle() && WindowOpen(n); },
-           [&, name, n = p.game] {
-             EXPECT_EQ(Reading(*Puzzle()), n == 3 ? fresh[n] : kept[n]) << name;
+           [&, name, n = p.game, startsAfresh = p.gameType == GAME_ENERGY_CHAIN] {
+             // The chain keeps nothing.
+             EXPECT_EQ(Reading(*Puzzle()), startsAfresh ? fresh[n] : kept[n]) << name;
            }},
           // The solved window closes by itself; it is gone once the loft
           // plays again.
