@@ -1,10 +1,17 @@
 // The loft's puzzles played through the real program, headless, on the
 // bundled data: the player's save puts them in the loft, so the map's
-// "enter" leads there; each puzzle's hotspot is clicked, its window opens
-// over the scene with the game of its record, and the window's close button
-// closes it again, the scene playing on.
+// "enter" leads there. In a first run each puzzle's hotspot opens its window
+// with the game of its record, a wrong move and part of the solution are
+// clicked on its elements, and after closing and reopening the window the
+// game shows the same state. A second run on the same profile finds that
+// state again from the saved files and finishes each puzzle; its window
+// closes. The energy chain starts afresh every time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +19,15 @@
 #include "app/QuitRequest.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
+#include "engine/QuadSprite.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
+#include "games/GameType.h"
+#include "games/TemplateMiniGame.h"
 #include "gui/GuiTypes.h"
 #include "gui/ModalDialogs.h"
+#include "minigames/GameEyes.h"
+#include "minigames/OpenDoorGame.h"
 #include "world/ControllerState.h"
 #include "world/WindowState.h"
 #include "world/WorldObject.h"
@@ -27,13 +39,44 @@ namespace {
 
 constexpr int kLoft = 2;
 
+// A solver's click: an element index, or -1 once nothing is left to do.
+using TSolver = int (*)(CTemplateMiniGame&);
+
 struct TPuzzle {
   const char* hotspot;  // the scene object's type
   int game;             // the game record it opens
   int gameType;
+  std::vector<int> wrong;    // elements clicked for a move that does not solve
+  std::vector<int> partial;  // elements clicked for part of the solution
+  std::vector<int> finish;   // the rest of the solution from the saved state
+  TSolver solver;            // or, where set, the rest worked out from the game
 };
+
+// The door: the first place not holding its panel is chosen, then the place
+// that holds it.
+int NextDoorSwap(CTemplateMiniGame& game) {
+  auto& door = dynamic_cast<COpenDoorGame&>(game);
+  const auto& panels = door.desc.Sprites_Desc_States;
+  for (size_t place = 0; place < panels.size(); ++place) {
+    if (panels[place].need_state == static_cast<int>(place)) continue;
+    if (!door.first_selected) return static_cast<int>(place);
+    for (size_t j = 0; j < panels.size(); ++j)
+      if (panels[j].need_state == static_cast<int>(place)) return static_cast<int>(j);
+  }
+  return -1;
+}
+
+// The solutions as the descriptions' notes give them: the safe's dials at
+// star, lantern, lantern after the first run turn to sun, lantern, star; the
+// door's panels stand 4 2 0 5 1 3 and are swapped home; the chain's top
+// middle link turns once, the top right twice, the right middle once; the
+// owl's eyes 1 and 3 are open, then eye 0 opens 1 and 2, eye 5 opens 6.
 const TPuzzle kPuzzles[] = {
-    {"loft_safe", 1, 17}, {"loft_door", 2, 26}, {"loft_circuit", 3, 31}, {"loft_owl", 4, 58}};
+    {"loft_safe", 1, GAME_OPEN_SAFE_GAME, {0}, {1, 1}, {0, 2, 2}, nullptr},
+    {"loft_door", 2, GAME_OPEN_DOOR_GAME, {3, 4}, {0, 2}, {}, NextDoorSwap},
+    {"loft_circuit", 3, GAME_ENERGY_CHAIN, {3}, {1}, {1, 2, 2, 5}, nullptr},
+    {"loft_owl", 4, GAME_EYES, {1}, {3}, {0, 5}, nullptr},
+};
 
 CWorldObject* SceneObject(const std::string& type) {
   for (const auto& [id, field] : g_WorldObjectRegistry.fields)
@@ -56,79 +99,263 @@ bool WindowOpen(int game) {
   return rec && rec->n == game && g_WindowOpenness >= 255 && Shown(GL_HIDING, "CloseMiniWindowBtn");
 }
 
-class MiniGameScenario : public ScenarioTest {};
+// The puzzle game in the window, open all the way.
+CTemplateMiniGame* Puzzle() {
+  const TGame* rec = g_CurrentMiniGame ? g_CurrentMiniGame->GetGameDesc() : nullptr;
+  if (!rec || !WindowOpen(rec->n)) return nullptr;
+  return dynamic_cast<CTemplateMiniGame*>(g_CurrentMiniGame);
+}
 
-TEST_F(MiniGameScenario, EachLoftPuzzleOpensInItsWindowAndCloses) {
-  CScript* self = nullptr;
-  int frame = 0;
-  std::vector<int> openedTypes;
-  const auto clickAt = [&](const engVector& at) { self->Click(at.x, at.y, frame); };
-  std::vector<TStep> steps = {
-      // The player's save stands in the loft, written through the profile
-      // code before Play reads it.
-      {"main menu",
-       [&] {
-         SkipToMenu(frame);
-         return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
-       },
-       [] {
-         ASSERT_TRUE(g_ProfileManager.AddProfile(u"Tester", ""));
-         g_ProfileManager.SetCurrentProfile(u"Tester");
-         TProfile* profile = g_ProfileManager.GetCurrentProfile();
-         ASSERT_NE(profile, nullptr);
-         profile->progress.location_name = "village";
-         profile->progress.GetLocationState(0).sub_location = kLoft;
-         profile->Save();
-       }},
-      {"play", [] { return Shown(GL_MAIN_MENU, "Play"); },
-       [&] { clickAt(Control(GL_MAIN_MENU, "Play")->GetCenter()); }},
-      {"the map",
-       [] { return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter"); },
-       [&] { clickAt(ChildCenter(GL_HIDING, "global_map_dialog", "enter")); }},
-      // The map takes the press once it has faded in.
-      {"the loft",
-       [&] {
-         if (!g_CurrentGame && ChildShown(GL_HIDING, "global_map_dialog", "enter") &&
-             frame % 60 == 0)
-           clickAt(ChildCenter(GL_HIDING, "global_map_dialog", "enter"));
-         return LoftFree() && SceneObject("loft_owl");
-       },
-       [] { EXPECT_EQ(g_CurrentSubLocation, kLoft); }},
-  };
-  for (const TPuzzle& puzzle : kPuzzles) {
-    const std::string name = puzzle.hotspot;
-    const std::vector<TStep> play = {
-        {"click the " + name, [&, name] { return LoftFree() && SceneObject(name); },
-         [&, name] { clickAt(ClickPoint(*SceneObject(name))); }},
-        {"the window of game " + std::to_string(puzzle.game),
-         [&, puzzle] { return WindowOpen(puzzle.game); },
-         [&] {
-           openedTypes.push_back(g_CurrentMiniGame->GetGameDesc()->game_type);
-           clickAt(Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter());
-         }},
-        {name + " closed", [] { return LoftFree(); }, {}},
-    };
-    steps.insert(steps.end(), play.begin(), play.end());
+// What the player sees of the puzzle: the picture of each dial or link, the
+// panel at each place, the state of each eye.
+std::vector<int> Reading(CTemplateMiniGame& game) {
+  std::vector<int> seen;
+  for (const TSpriteStates& e : game.desc.Sprites_Desc_States)
+    seen.push_back(game.game_type == GAME_OPEN_DOOR_GAME ? e.need_state
+                   : game.game_type == GAME_EYES         ? e.state_number
+                                                         : e.state_index);
+  return seen;
+}
+
+// The reading and what a click starts: a chosen panel, a swap, an eye chain.
+std::vector<int64_t> Fingerprint(CTemplateMiniGame& game) {
+  const std::vector<int> seen = Reading(game);
+  std::vector<int64_t> print(seen.begin(), seen.end());
+  if (auto* door = dynamic_cast<COpenDoorGame*>(&game)) {
+    print.push_back(door->mode);
+    print.push_back(door->first_selected != nullptr);
   }
-  steps.push_back({"done", [] { return true; }, [] { RequestQuit(); }});
-  CScript script(std::move(steps));
-  self = &script;
-  const auto run = script.Observer(frame);
-  options.frameObserver = [&](int shown) {
-    // The guide's welcome and the prompts are turned away as a player does.
-    if (shown % 45 == 0) {
-      if (ChildShown(GL_HIDING, "hint_splash", "button_no"))
-        clickAt(ChildCenter(GL_HIDING, "hint_splash", "button_no"));
-      else if (Shown(GL_HIDING, "promt_dialog"))
-        clickAt(ChildCenter(GL_HIDING, "promt_dialog", "ok"));
+  if (auto* eyes = dynamic_cast<CGameEyes*>(&game)) {
+    print.push_back(eyes->mode);
+    print.push_back(eyes->last_action_ms);
+  }
+  return print;
+}
+
+// The game takes a click: no swap gliding, no eye chain or rest after it.
+bool Settled(CTemplateMiniGame& game) {
+  if (auto* door = dynamic_cast<COpenDoorGame*>(&game)) return door->mode == door->kSelecting;
+  if (auto* eyes = dynamic_cast<CGameEyes*>(&game))
+    return eyes->mode == eyes->kWaiting &&
+           CTemplateMiniGame::NowMs() - eyes->last_action_ms > CGameEyes::kLockoutMs;
+  return true;
+}
+
+// A point of the element's picture that the game's hit test gives to it,
+// searched from the picture's middle outwards.
+engVector ElementPoint(CTemplateMiniGame& game, int index) {
+  TSpriteStates& e = game.desc.Sprites_Desc_States.at(static_cast<size_t>(index));
+  engQuadSprite* sprite = CTemplateMiniGame::TestSpriteOf(e);
+  if (!sprite) return game.board.field_data.position + e.position;
+  const engVector middle = game.board.field_data.position + e.position -
+                           engVector(sprite->hotX, sprite->hotY) +
+                           engVector(sprite->width, sprite->height) * 0.5f;
+  const float reach = std::max(sprite->width, sprite->height) * 0.5f;
+  for (float r = 0.0f; r <= reach; r += 2.0f)
+    for (const engVector& step :
+         {engVector(0, 1), engVector(0, -1), engVector(1, 0), engVector(-1, 0)}) {
+      const engVector at = middle + step * r;
+      if (game.HitTestElement(at, nullptr) == &e) return at;
     }
-    run(shown);
-  };
-  EXPECT_EQ(RunGame(options), 0);
-  ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+  ADD_FAILURE() << "no point of element " << index << " takes a click";
+  return middle;
+}
+
+// Clicks elements one at a time, each once the game has settled from the
+// last one and shows its effect: the listed ones, or the solver's until it
+// has none left. Answers true when all are played and the game is settled.
+class CPlayer {
+ public:
+  CPlayer(std::vector<int> clicks, TSolver solver)
+      : m_Clicks(std::move(clicks)), m_Solver(solver) {}
+
+  bool Step(CScript& script, int frame) {
+    CTemplateMiniGame* game = Puzzle();
+    if (!game) return false;
+    if (m_Waiting) {
+      if (Fingerprint(*game) == m_Before) return false;
+      m_Waiting = false;
+    }
+    if (!Settled(*game)) return false;
+    int index = -1;
+    if (m_Solver)
+      index = m_Solver(*game);
+    else if (m_Next < m_Clicks.size())
+      index = m_Clicks[m_Next++];
+    if (index < 0) return true;
+    const engVector at = ElementPoint(*game, index);
+    m_Before = Fingerprint(*game);
+    m_Waiting = true;
+    script.Click(at.x, at.y, frame);
+    return false;
+  }
+
+ private:
+  std::vector<int> m_Clicks;
+  TSolver m_Solver;
+  size_t m_Next = 0;
+  bool m_Waiting = false;
+  std::vector<int64_t> m_Before;
+};
+
+class MiniGameScenario : public ScenarioTest {
+ protected:
+  // Turns the guide's welcome and the prompts away as a player does, then
+  // runs the script; notes every puzzle record whose game is seen solved.
+  void Run(CScript& script, int& frame) {
+    const auto run = script.Observer(frame);
+    options.frameObserver = [&](int shown) {
+      if (shown % 45 == 0) {
+        if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
+          const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_no");
+          script.Click(at.x, at.y, shown);
+        } else if (Shown(GL_HIDING, "promt_dialog")) {
+          const engVector at = ChildCenter(GL_HIDING, "promt_dialog", "ok");
+          script.Click(at.x, at.y, shown);
+        }
+      }
+      // A finished game leaves the window's current game at once but stays
+      // with its record until the window has closed.
+      if (g_CurrentGameDesc)
+        for (const auto& [n, rec] : g_CurrentGameDesc->open_windows)
+          if (auto* game = rec ? dynamic_cast<CTemplateMiniGame*>(rec->window_game) : nullptr;
+              game && game->IsSolved())
+            solvedSeen[n] = true;
+      run(shown);
+    };
+    EXPECT_EQ(RunGame(options), 0);
+  }
+
+  // From the main menu to the loft; with `makeProfile` the player is made
+  // first and the save put in the loft through the profile code.
+  std::vector<TStep> IntoTheLoft(CScript* const& script, int& frame, bool makeProfile) {
+    const auto clickAt = [&script, &frame](const engVector& at) {
+      script->Click(at.x, at.y, frame);
+    };
+    return {
+        {"main menu",
+         [&frame] {
+           SkipToMenu(frame);
+           return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
+         },
+         [makeProfile] {
+           if (!makeProfile) return;
+           ASSERT_TRUE(g_ProfileManager.AddProfile(u"Tester", ""));
+           g_ProfileManager.SetCurrentProfile(u"Tester");
+           TProfile* profile = g_ProfileManager.GetCurrentProfile();
+           ASSERT_NE(profile, nullptr);
+           profile->progress.location_name = "village";
+           profile->progress.GetLocationState(0).sub_location = kLoft;
+           profile->Save();
+         }},
+        {"play", [] { return Shown(GL_MAIN_MENU, "Play"); },
+         [clickAt] { clickAt(Control(GL_MAIN_MENU, "Play")->GetCenter()); }},
+        {"the map",
+         [] { return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter"); },
+         [clickAt] { clickAt(ChildCenter(GL_HIDING, "global_map_dialog", "enter")); }},
+        // The map takes the press once it has faded in.
+        {"the loft",
+         [clickAt, &frame] {
+           if (!g_CurrentGame && ChildShown(GL_HIDING, "global_map_dialog", "enter") &&
+               frame % 60 == 0)
+             clickAt(ChildCenter(GL_HIDING, "global_map_dialog", "enter"));
+           return LoftFree() && SceneObject("loft_owl");
+         },
+         [] { EXPECT_EQ(g_CurrentSubLocation, kLoft); }},
+    };
+  }
+
+  std::map<int, bool> solvedSeen;
+};
+
+TEST_F(MiniGameScenario, LoftPuzzlesKeepTheirStateAcrossWindowsAndRunsAndAreSolved) {
+  // What each puzzle showed when its window first closed, by record.
+  std::map<int, std::vector<int>> kept, fresh;
+  std::vector<int> openedTypes;
+  {
+    CScript* self = nullptr;
+    int frame = 0;
+    std::vector<TStep> steps = IntoTheLoft(self, frame, true);
+    const auto clickAt = [&](const engVector& at) { self->Click(at.x, at.y, frame); };
+    for (const TPuzzle& p : kPuzzles) {
+      const std::string name = p.hotspot;
+      auto wrong = std::make_shared<CPlayer>(p.wrong, nullptr);
+      auto partial = std::make_shared<CPlayer>(p.partial, nullptr);
+      const std::vector<TStep> play = {
+          {"click the " + name, [name] { return LoftFree() && SceneObject(name); },
+           [&, name] { clickAt(ClickPoint(*SceneObject(name))); }},
+          {"the window of game " + std::to_string(p.game),
+           [n = p.game] { return WindowOpen(n) && Puzzle(); },
+           [&, n = p.game] {
+             openedTypes.push_back(g_CurrentMiniGame->GetGameDesc()->game_type);
+             fresh[n] = Reading(*Puzzle());
+           }},
+          {"a wrong move on " + name, [&, wrong] { return wrong->Step(*self, frame); },
+           [name] { EXPECT_FALSE(Puzzle()->IsSolved()) << name; }},
+          {"part of the solution of " + name, [&, partial] { return partial->Step(*self, frame); },
+           [&, name, n = p.game] {
+             EXPECT_FALSE(Puzzle()->IsSolved()) << name;
+             kept[n] = Reading(*Puzzle());
+             EXPECT_NE(kept[n], fresh[n]) << name;
+             clickAt(Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter());
+           }},
+          {name + " closed", [] { return LoftFree(); },
+           [&, name] { clickAt(ClickPoint(*SceneObject(name))); }},
+          {name + " reopened", [n = p.game] { return Puzzle() && WindowOpen(n); },
+           [&, name, n = p.game, startsAfresh = p.gameType == GAME_ENERGY_CHAIN] {
+             EXPECT_EQ(Reading(*Puzzle()), startsAfresh ? fresh[n] : kept[n]) << name;
+             clickAt(Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter());
+           }},
+          {name + " closed again", [] { return LoftFree(); }, {}},
+      };
+      steps.insert(steps.end(), play.begin(), play.end());
+    }
+    steps.push_back({"done", [] { return true; }, [] { RequestQuit(); }});
+    CScript script(std::move(steps));
+    self = &script;
+    Run(script, frame);
+    ASSERT_TRUE(script.Finished()) << "first run stuck at: " << script.Stuck();
+  }
   std::vector<int> expected;
-  for (const TPuzzle& puzzle : kPuzzles) expected.push_back(puzzle.gameType);
+  for (const TPuzzle& p : kPuzzles) expected.push_back(p.gameType);
   EXPECT_EQ(openedTypes, expected);
+  EXPECT_TRUE(solvedSeen.empty());
+
+  // The second run starts from the player's saved files.
+  {
+    CScript* self = nullptr;
+    int frame = 0;
+    std::vector<TStep> steps = IntoTheLoft(self, frame, false);
+    const auto clickAt = [&](const engVector& at) { self->Click(at.x, at.y, frame); };
+    for (const TPuzzle& p : kPuzzles) {
+      const std::string name = p.hotspot;
+      auto finish = std::make_shared<CPlayer>(p.finish, p.solver);
+      const std::vector<TStep> play = {
+          {"click the " + name, [name] { return LoftFree() && SceneObject(name); },
+           [&, name] { clickAt(ClickPoint(*SceneObject(name))); }},
+          {"the saved " + name, [n = p.game] { return Puzzle() && WindowOpen(n); },
+           [&, name, n = p.game, startsAfresh = p.gameType == GAME_ENERGY_CHAIN] {
+             // The chain keeps nothing.
+             EXPECT_EQ(Reading(*Puzzle()), startsAfresh ? fresh[n] : kept[n]) << name;
+           }},
+          // The solved window closes by itself; it is gone once the loft
+          // plays again.
+          {name + " solved",
+           [&, finish, n = p.game] {
+             if (!solvedSeen[n]) return finish->Step(*self, frame) && false;
+             return LoftFree();
+           },
+           {}},
+      };
+      steps.insert(steps.end(), play.begin(), play.end());
+    }
+    steps.push_back({"done", [] { return true; }, [] { RequestQuit(); }});
+    CScript script(std::move(steps));
+    self = &script;
+    Run(script, frame);
+    ASSERT_TRUE(script.Finished()) << "second run stuck at: " << script.Stuck();
+  }
+  for (const TPuzzle& p : kPuzzles) EXPECT_TRUE(solvedSeen[p.game]) << p.hotspot;
 }
 
 }  // namespace
