@@ -14,6 +14,26 @@
 
 namespace {
 
+// A problem a broken copy must produce: its file, its element, and words of
+// its message.
+struct TExpectedProblem {
+  std::string file;
+  std::string element;
+  std::string words;
+};
+
+// The problems are exactly the expected ones, in this order.
+void ExpectProblemsInOrder(const std::vector<TDataProblem>& problems,
+                           const std::vector<TExpectedProblem>& expected) {
+  ASSERT_EQ(problems.size(), expected.size()) << DescribeProblems(problems);
+  for (size_t i = 0; i < problems.size(); ++i) {
+    EXPECT_EQ(problems[i].file, expected[i].file) << DescribeProblems(problems);
+    EXPECT_EQ(problems[i].element, expected[i].element) << DescribeProblems(problems);
+    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos)
+        << DescribeProblems(problems);
+  }
+}
+
 namespace fs = std::filesystem;
 
 TEST(DataCheck, TheBundledDataSetPasses) {
@@ -242,23 +262,13 @@ TEST(DataCheck, HintAndTutorialFaultsAreNamed) {
   ASSERT_TRUE(copy.Replace("Data/Scripts/Game/tutorial.xml", "<game_type>3<", "<game_type>2<"));
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  const struct {
-    const char* file;
-    const char* element;
-    const char* words;
-  } expected[] = {
+  const std::vector<TExpectedProblem> expected = {
       {hints, "Block 0 step 1", "\"ET_FIND_OBJ\" is no hint event"},
       {hints, "Block 0 step 2", "no sprite \"spt_hint_kye\""},
       {hints, "Block 0 step 2", "\"hint_chset\" is no title"},
       {"data/scripts/Game/tutorial.xml", "tutorial 3", "game type 2 has a page already"},
   };
-  ASSERT_EQ(problems.size(), std::size(expected)) << DescribeProblems(problems);
-  for (size_t i = 0; i < problems.size(); ++i) {
-    EXPECT_EQ(problems[i].file, expected[i].file) << DescribeProblems(problems);
-    EXPECT_EQ(problems[i].element, expected[i].element) << DescribeProblems(problems);
-    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos)
-        << DescribeProblems(problems);
-  }
+  ExpectProblemsInOrder(problems, expected);
 }
 
 // The hidden-object game's data: a listed count the scene cannot give, a
@@ -278,11 +288,7 @@ TEST(DataCheck, HiddenObjectGameFaultsAreNamed) {
   ASSERT_TRUE(copy.Replace("Data/Gui/Hiding/list_game.xml", "<id>1</id>", "<id>3</id>"));
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  const struct {
-    const char* file;
-    const char* element;
-    const char* words;
-  } expected[] = {
+  const std::vector<TExpectedProblem> expected = {
       {"Data/Game_Param.xml", "level_normal_clicks_fx", "has no effect"},
       {"Data/Game_Param.xml", "level_hard_clicks_fx", "\"false_clik\" is not in the effect list"},
       {"data/Maps/village/main.xml", "sub 0 game 0 <sprite_win>", "spt_win_plauqe"},
@@ -292,13 +298,7 @@ TEST(DataCheck, HiddenObjectGameFaultsAreNamed) {
       {"data/Maps/village/main.xml", "sub 0 game 0 \"finds\"", "\"recipes\" has no description"},
       {"Data/Gui/Hiding/toolbar.xml", "list_game", "no row template"},
   };
-  ASSERT_EQ(problems.size(), std::size(expected)) << DescribeProblems(problems);
-  for (size_t i = 0; i < problems.size(); ++i) {
-    EXPECT_EQ(problems[i].file, expected[i].file) << DescribeProblems(problems);
-    EXPECT_EQ(problems[i].element, expected[i].element) << DescribeProblems(problems);
-    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos)
-        << DescribeProblems(problems);
-  }
+  ExpectProblemsInOrder(problems, expected);
 }
 
 // The books: a task taller than a page, a state's task the task file does not
@@ -314,11 +314,7 @@ TEST(DataCheck, NotepadAndBookFaultsAreNamed) {
                            "<text>spt_guide_captoin2<"));
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  const struct {
-    const char* file;
-    const char* element;
-    const char* words;
-  } expected[] = {
+  const std::vector<TExpectedProblem> expected = {
       {tasks, "task 0", "taller than a page"},
       {tasks, "task 1", "taller than a page"},
       {tasks, "task 4", "taller than a page"},
@@ -327,13 +323,7 @@ TEST(DataCheck, NotepadAndBookFaultsAreNamed) {
       {"Data/Scripts/StrategyGuide/pictures.xml", "picture <text>",
        "no sprite \"spt_guide_captoin2\""},
   };
-  ASSERT_EQ(problems.size(), std::size(expected)) << DescribeProblems(problems);
-  for (size_t i = 0; i < problems.size(); ++i) {
-    EXPECT_EQ(problems[i].file, expected[i].file) << DescribeProblems(problems);
-    EXPECT_EQ(problems[i].element, expected[i].element) << DescribeProblems(problems);
-    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos)
-        << DescribeProblems(problems);
-  }
+  ExpectProblemsInOrder(problems, expected);
 }
 
 // The inventory's data: a pick-up dialog without its size, an item a state
@@ -358,11 +348,7 @@ TEST(DataCheck, InventoryItemAndActionFaultsAreNamed) {
       copy.Replace(file("firewood").c_str(), "<mode_param>hearth_log<", "<mode_param>hearth<"));
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  const struct {
-    std::string file;
-    const char* element;
-    const char* words;
-  } expected[] = {
+  const std::vector<TExpectedProblem> expected = {
       {"Data/Gui/Hiding/main.xml", "ctrl \"Get_Object\"", "no width and height"},
       {file("lantern_frame"), "sprite_icon", "spt_lantern_frame_icn"},
       {file("kettle"), "state 2 WaitTime <mode_param>", "\"2,5s\" is not a number of seconds"},
@@ -371,11 +357,5 @@ TEST(DataCheck, InventoryItemAndActionFaultsAreNamed) {
       {file("firewood"), "state 1 ActiveDrag <mode_param>", "\"hearth\" names no description"},
       {file("wick"), "sprite_icon", "reaches the inventory strip without an icon"},
   };
-  ASSERT_EQ(problems.size(), std::size(expected)) << DescribeProblems(problems);
-  for (size_t i = 0; i < problems.size(); ++i) {
-    EXPECT_EQ(problems[i].file, expected[i].file) << DescribeProblems(problems);
-    EXPECT_EQ(problems[i].element, expected[i].element) << DescribeProblems(problems);
-    EXPECT_NE(problems[i].message.find(expected[i].words), std::string::npos)
-        << DescribeProblems(problems);
-  }
+  ExpectProblemsInOrder(problems, expected);
 }
