@@ -405,7 +405,7 @@ TEST_F(EngineGfx, TextureCacheSharesByNameAndCountsUses) {
   engTextureHandle second = engine.Texture_Load("a.png");
   ASSERT_TRUE(first);
   EXPECT_EQ(first.Texture(), second.Texture());
-  EXPECT_EQ(engine.loads, 1);
+  EXPECT_EQ(engine.loads.load(), 1);
   EXPECT_EQ(engine.frees, 1);      // the file bytes went back
   EXPECT_EQ(first.UseCount(), 3);  // cache + two callers
   engine.Texture_Free(first);

@@ -2,6 +2,7 @@
 // served from memory and a settable frame delta.
 #pragma once
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -13,7 +14,8 @@
 class GfxTestEngine : public Engine_Impl {
  public:
   std::map<std::string, std::vector<uint8_t>> files;
-  int loads = 0, frees = 0;
+  // Counted from the texture workers too.
+  std::atomic<int> loads = 0, frees = 0;
   float delta = 0.0f;
 
   [[nodiscard]] void* Resource_Load(const char* name, uint32_t* size) override {
