@@ -8,36 +8,19 @@
 // closes. The energy chain starts afresh every time.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ScenarioScript.h"
+#include "LoftScenario.h"
 #include "app/QuitRequest.h"
-#include "app/player/Profile.h"
-#include "app/player/ProfileManager.h"
-#include "engine/QuadSprite.h"
-#include "games/BaseGame.h"
-#include "games/CurrentGame.h"
 #include "games/GameType.h"
-#include "games/TemplateMiniGame.h"
-#include "gui/GuiTypes.h"
-#include "gui/ModalDialogs.h"
 #include "minigames/GameEyes.h"
 #include "minigames/OpenDoorGame.h"
-#include "world/ControllerState.h"
-#include "world/WindowState.h"
-#include "world/WorldObject.h"
-#include "world/WorldObjectRegistry.h"
-#include "xml/Game.h"
-#include "xml/HidingObjectDesc.h"
 
 namespace {
-
-constexpr int kLoft = 2;
 
 // A solver's click: an element index, or -1 once nothing is left to do.
 using TSolver = int (*)(CTemplateMiniGame&);
@@ -78,34 +61,6 @@ const TPuzzle kPuzzles[] = {
     {"loft_owl", 4, GAME_EYES, {1}, {3}, {0, 5}, nullptr},
 };
 
-CWorldObject* SceneObject(const std::string& type) {
-  for (const auto& [id, field] : g_WorldObjectRegistry.fields)
-    for (const auto& object : field.objects)
-      if (const THidingObjectDesc* desc = object->GetDescription(); desc && desc->type == type)
-        return object.get();
-  return nullptr;
-}
-
-// The loft plays and nothing stands over it.
-bool LoftFree() {
-  return g_CurrentGame && g_CurrentGameDesc && g_CurrentGameDesc->unique_name == "loft" &&
-         !g_CurrentMiniGame && g_WindowOpenness == 0 && !HasModalDialogs() &&
-         !Shown(GL_HIDING, "hint_splash") && !Shown(GL_HIDING, "promt_dialog");
-}
-
-// The window of the record is open all the way, its close button pressable.
-bool WindowOpen(int game) {
-  const TGame* rec = g_CurrentMiniGame ? g_CurrentMiniGame->GetGameDesc() : nullptr;
-  return rec && rec->n == game && g_WindowOpenness >= 255 && Shown(GL_HIDING, "CloseMiniWindowBtn");
-}
-
-// The puzzle game in the window, open all the way.
-CTemplateMiniGame* Puzzle() {
-  const TGame* rec = g_CurrentMiniGame ? g_CurrentMiniGame->GetGameDesc() : nullptr;
-  if (!rec || !WindowOpen(rec->n)) return nullptr;
-  return dynamic_cast<CTemplateMiniGame*>(g_CurrentMiniGame);
-}
-
 // What the player sees of the puzzle: the picture of each dial or link, the
 // panel at each place, the state of each eye.
 std::vector<int> Reading(CTemplateMiniGame& game) {
@@ -139,26 +94,6 @@ bool Settled(CTemplateMiniGame& game) {
     return eyes->mode == eyes->kWaiting &&
            CTemplateMiniGame::NowMs() - eyes->last_action_ms > CGameEyes::kLockoutMs;
   return true;
-}
-
-// A point of the element's picture that the game's hit test gives to it,
-// searched from the picture's middle outwards.
-engVector ElementPoint(CTemplateMiniGame& game, int index) {
-  TSpriteStates& e = game.desc.Sprites_Desc_States.at(static_cast<size_t>(index));
-  engQuadSprite* sprite = CTemplateMiniGame::TestSpriteOf(e);
-  if (!sprite) return game.board.field_data.position + e.position;
-  const engVector middle = game.board.field_data.position + e.position -
-                           engVector(sprite->hotX, sprite->hotY) +
-                           engVector(sprite->width, sprite->height) * 0.5f;
-  const float reach = std::max(sprite->width, sprite->height) * 0.5f;
-  for (float r = 0.0f; r <= reach; r += 2.0f)
-    for (const engVector& step :
-         {engVector(0, 1), engVector(0, -1), engVector(1, 0), engVector(-1, 0)}) {
-      const engVector at = middle + step * r;
-      if (game.HitTestElement(at, nullptr) == &e) return at;
-    }
-  ADD_FAILURE() << "no point of element " << index << " takes a click";
-  return middle;
 }
 
 // Clicks elements one at a time, each once the game has settled from the
@@ -198,75 +133,7 @@ class CPlayer {
   std::vector<int64_t> m_Before;
 };
 
-class MiniGameScenario : public ScenarioTest {
- protected:
-  // Turns the guide's welcome and the prompts away as a player does, then
-  // runs the script; notes every puzzle record whose game is seen solved.
-  void Run(CScript& script, int& frame) {
-    const auto run = script.Observer(frame);
-    options.frameObserver = [&](int shown) {
-      if (shown % 45 == 0) {
-        if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
-          const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_no");
-          script.Click(at.x, at.y, shown);
-        } else if (Shown(GL_HIDING, "promt_dialog")) {
-          const engVector at = ChildCenter(GL_HIDING, "promt_dialog", "ok");
-          script.Click(at.x, at.y, shown);
-        }
-      }
-      // A finished game leaves the window's current game at once but stays
-      // with its record until the window has closed.
-      if (g_CurrentGameDesc)
-        for (const auto& [n, rec] : g_CurrentGameDesc->open_windows)
-          if (auto* game = rec ? dynamic_cast<CTemplateMiniGame*>(rec->window_game) : nullptr;
-              game && game->IsSolved())
-            solvedSeen[n] = true;
-      run(shown);
-    };
-    EXPECT_EQ(RunGame(options), 0);
-  }
-
-  // From the main menu to the loft; with `makeProfile` the player is made
-  // first and the save put in the loft through the profile code.
-  std::vector<TStep> IntoTheLoft(CScript* const& script, int& frame, bool makeProfile) {
-    const auto clickAt = [&script, &frame](const engVector& at) {
-      script->Click(at.x, at.y, frame);
-    };
-    return {
-        {"main menu",
-         [&frame] {
-           SkipToMenu(frame);
-           return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
-         },
-         [makeProfile] {
-           if (!makeProfile) return;
-           ASSERT_TRUE(g_ProfileManager.AddProfile(u"Tester", ""));
-           g_ProfileManager.SetCurrentProfile(u"Tester");
-           TProfile* profile = g_ProfileManager.GetCurrentProfile();
-           ASSERT_NE(profile, nullptr);
-           profile->progress.location_name = "village";
-           profile->progress.GetLocationState(0).sub_location = kLoft;
-           profile->Save();
-         }},
-        {"play", [] { return Shown(GL_MAIN_MENU, "Play"); },
-         [clickAt] { clickAt(Control(GL_MAIN_MENU, "Play")->GetCenter()); }},
-        {"the map",
-         [] { return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter"); },
-         [clickAt] { clickAt(ChildCenter(GL_HIDING, "global_map_dialog", "enter")); }},
-        // The map takes the press once it has faded in.
-        {"the loft",
-         [clickAt, &frame] {
-           if (!g_CurrentGame && ChildShown(GL_HIDING, "global_map_dialog", "enter") &&
-               frame % 60 == 0)
-             clickAt(ChildCenter(GL_HIDING, "global_map_dialog", "enter"));
-           return LoftFree() && SceneObject("loft_owl");
-         },
-         [] { EXPECT_EQ(g_CurrentSubLocation, kLoft); }},
-    };
-  }
-
-  std::map<int, bool> solvedSeen;
-};
+class MiniGameScenario : public LoftScenario {};
 
 TEST_F(MiniGameScenario, LoftPuzzlesKeepTheirStateAcrossWindowsAndRunsAndAreSolved) {
   // What each puzzle showed when its window first closed, by record.
