@@ -107,6 +107,16 @@ int DefaultGameOfBlock(int index, int missing) {
   return block ? block->Default_Game : missing;
 }
 
+// The game a start in the sub-location plays for the number asked: that one
+// when the sub-location holds it, else its first game. Start numbers are
+// kept per location (the block's default, the player's start game), while a
+// sub-location's games may be numbered apart from the others' so that the
+// profile's per-game lists tell them apart.
+int GameOfSub(TSubLocation* sub, int n) {
+  if (!sub || sub->Games.empty() || FindGameIn(sub, n)) return n;
+  return sub->Games.front().n;
+}
+
 // The game a start without a game number plays in a sub-location: the
 // record's for the active player, the first block's default on a first start.
 int SettledGame(const TProgress* progress, const TGameProgress* record) {
@@ -145,9 +155,10 @@ void CGameController::BeginLevelStart(int subLocation) {
   StopPreloader();
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   TProgress* progress = profile ? &profile->progress : nullptr;
+  TSubLocation* sub = FindSub(subLocation);
   TGame* desc = FindGameIn(
-      FindSub(subLocation),
-      SettledGame(progress, progress ? progress->FindGameProgress(subLocation) : nullptr));
+      sub, GameOfSub(sub, SettledGame(progress,
+                                      progress ? progress->FindGameProgress(subLocation) : nullptr)));
   if (desc && preload_mutex) {
     {
       std::lock_guard<std::recursive_mutex> hold(*preload_mutex);
@@ -208,7 +219,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   bool resultsPhase = false;
   int game = gameNumber;
   if (game == -1) {
-    game = SettledGame(progress, record);
+    game = GameOfSub(sub, SettledGame(progress, record));
     if (record && !g_GameParams.global_map && record->game_state_flag) resultsPhase = true;
     // A first start picks the blocks' default games and the first player.
     const bool first = !record || record->game_number == -1;
@@ -602,8 +613,9 @@ void CGameController::GoToRequestedSubLocation() {
   const TProfile* profile = g_ProfileManager.GetCurrentProfile();
   const TGameProgress* record =
       profile ? profile->progress.FindGameProgress(requested_sub_location) : nullptr;
-  StartLevel(requested_sub_location, record && record->game_number != -1 ? record->game_number : 0,
-             false, false, false, false);
+  const int game = record && record->game_number != -1 ? record->game_number : 0;
+  StartLevel(requested_sub_location, GameOfSub(FindSub(requested_sub_location), game), false,
+             false, false, false);
 }
 
 void CGameController::Replay() {

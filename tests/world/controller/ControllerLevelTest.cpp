@@ -88,6 +88,22 @@ TEST_F(ControllerLevel, GameMinusOneWithoutARecordStartsBlockZerosDefaultGame) {
   EXPECT_EQ(bench.Profile().progress.start_game_player0, 2);
 }
 
+// Start numbers are the location's (the block's default 2, the player's
+// start game), so a sub-location whose games are numbered apart plays its
+// first game, from the map and through a passage alike.
+TEST_F(ControllerLevel, ASubLocationWhoseGamesAreNumberedApartStartsItsFirstGame) {
+  Game(1, 0).n = 50;
+  bench.controller.requested_sub_location = 1;
+  bench.controller.GoToRequestedSubLocation();
+  EXPECT_EQ(CurrentNumber(), 50);
+  EXPECT_EQ(g_CurrentSubLocation, 1);
+  bench.controller.StartLevel(0, -1, false, false, false, false);
+  EXPECT_EQ(CurrentNumber(), 2);
+  bench.controller.StartLevel(1, -1, false, false, false, false);
+  EXPECT_EQ(CurrentNumber(), 50);
+  EXPECT_EQ(g_CurrentSubLocation, 1);
+}
+
 // A start that cannot happen leaves the current game as it was: never its
 // own parent, never deleted by the cross-fade.
 TEST_F(ControllerLevel, AnInvalidStartKeepsTheCurrentGameAndAnUnknownTypeEndsWithNone) {
