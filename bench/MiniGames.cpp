@@ -13,6 +13,7 @@
 
 #include "ReferenceFrame.h"
 #include "engine/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
 #include "engine/ResourceSet.h"
 #include "minigames/EnergyChain.h"
 #include "platform/files/DataRoot.h"
@@ -21,9 +22,9 @@
 
 namespace {
 
-constexpr const char* kSprites = "Data/Maps/village/Puzzles.res";
-constexpr const char* kChain = "Data/Maps/village/Puzzles/chain.xml";
-constexpr const char* kWindow = "Data/Maps/village/Images/Puzzles/chain_window.png";
+constexpr const char* kPuzzleScript = "Data/Maps/village/Puzzles.res";
+constexpr const char* kChainDescription = "Data/Maps/village/Puzzles/chain.xml";
+constexpr const char* kChainWindow = "Data/Maps/village/Images/Puzzles/chain_window.png";
 
 struct ChainFrame {
   EngineFrame frame{1024, 768, false};
@@ -36,14 +37,18 @@ struct ChainFrame {
     if (!frame.engine.Gfx_BeginScene(nullptr)) return;
     frame.engine.Gfx_EndScene();
     g_Engine = &frame.engine;
-    g_WorldObjectRegistry.location_resources = std::make_unique<engResourceSet>(kSprites);
-    window = frame.engine.Texture_Load(kWindow);
-    if (!window || !chain.LoadDescription(kChain)) return;
+    // The location's sprites hold references on the process engine: this one,
+    // with a reference of the bench's own so they never shut it down.
+    g_EngineInstance = &frame.engine;
+    (void)GetEngineInterface(ENGINE_VERSION);
+    g_WorldObjectRegistry.location_resources = std::make_unique<engResourceSet>(kPuzzleScript);
+    window = frame.engine.Texture_Load(kChainWindow);
+    if (!window || !chain.LoadDescription(kChainDescription)) return;
     bool pictures = true;
     for (TSpriteStates& e : chain.desc.Sprites_Desc_States) {
       pictures = pictures && e.first_state_sprite;
       const bool turned = e.mutex == CEnergyChain::kLink && e.need_state >= 0;
-      chain.SetElementState(&e, turned ? e.need_state : e.first_state);
+      e.state_index = turned ? e.need_state : e.first_state;
     }
     chain.board.field_data.position = engVector(192.0f, 112.0f);
     g_WindowOpenness = 255;
@@ -51,7 +56,10 @@ struct ChainFrame {
     ready = pictures && chain.target_lit;
   }
   ~ChainFrame() {
+    chain.desc.Sprites_Desc_States.clear();
     g_WorldObjectRegistry.location_resources.reset();
+    g_EngineInstance = nullptr;
+    g_EngineRefCount = 0;
     g_Engine = nullptr;
     SetDataRoot({});
   }
@@ -62,7 +70,8 @@ struct ChainFrame {
     if (!frame.engine.Gfx_BeginScene(nullptr)) return false;
     const float width = float(frame.engine.Texture_GetWidth(&window, true));
     const float height = float(frame.engine.Texture_GetHeight(&window, true));
-    const engQuadPrim back = Quad(192, 112, 192 + width, 112 + height, window, 0xFFFFFFFFu, BLEND_DEFAULT);
+    const engQuadPrim back =
+        Quad(192, 112, 192 + width, 112 + height, window, 0xFFFFFFFFu, BLEND_DEFAULT);
     frame.engine.Gfx_DrawQuad(&back);
     chain.Render();
     frame.engine.Gfx_EndScene();
@@ -73,7 +82,8 @@ struct ChainFrame {
 void BM_EnergyChainUpdate(benchmark::State& state) {
   ChainFrame bench;
   if (!bench.ready) {
-    state.SkipWithError("the bundled chain could not be read, or its solution does not reach the lantern");
+    state.SkipWithError(
+        "the bundled chain could not be read, or its solution does not reach the lantern");
     return;
   }
   using Clock = std::chrono::steady_clock;
