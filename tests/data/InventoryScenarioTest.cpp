@@ -174,7 +174,8 @@ TEST_F(InventoryScenario, ItemsFlyIntoTheStripAndTheWorkshopActsByItsStates) {
       {"the kettle on the hob", [] { return StateOf("kettle") == 1; },
        [&] {
          if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-           kettleRecorded = profile->progress.object_name_sets[1].contains("kettle");
+           kettleRecorded =
+               profile->progress.object_name_sets[50].contains("kettle");  // the garden's game
        }},
       {"the kettle whistles", [] { return StateOf("kettle") == 2; },
        [&] { noteBefore = Plays("active_obj_click_dialog"); }},

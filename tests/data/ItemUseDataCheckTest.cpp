@@ -1,8 +1,9 @@
 // The data checks of items used on scene objects, on a broken copy of the
 // bundled data: a refusal note that is not there, a part that names no
 // description, a find-then-open task and a carried record that name no type
-// of the location, a record for a game the location does not have, and a
-// passage to a sub-location it does not have.
+// of the location, a record for a game the location does not have, a
+// passage to a sub-location it does not have and one to a game its
+// sub-location does not have.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -25,9 +26,9 @@ TEST(ItemUseDataCheck, BrokenItemUseAndCarriedRecordsAreNamed) {
                            "<parts_names><i>oil_cann</i></parts_names><layer>"));
   ASSERT_TRUE(
       copy.Replace("Data/Maps/village/main.xml", "<open>locked_mailbox<", "<open>locked_mailbx<"));
-  ASSERT_TRUE(copy.Replace("Data/Maps/village/main.xml", "<find_open_objects>",
-                           "<subgames><subgame><clk_object>locked_mailbox</clk_object>"
-                           "<sublocation>5</sublocation></subgame></subgames><find_open_objects>"));
+  ASSERT_TRUE(copy.Replace("Data/Maps/village/main.xml", "<game>50</game><sublocation>1<",
+                           "<game>51</game><sublocation>1</sublocation></subgame><subgame>"
+                           "<clk_object>locked_mailbox</clk_object><sublocation>5<"));
   ASSERT_TRUE(copy.Replace("Data/Maps/village/main.xml", "<sprite_win>",
                            "<iterated_objects><object><type>fountian</type><game_n>0</game_n>"
                            "</object><object><type>kettle</type><game_n>7</game_n></object>"
@@ -45,6 +46,8 @@ TEST(ItemUseDataCheck, BrokenItemUseAndCarriedRecordsAreNamed) {
       {main, "sub 0 game 0 <iterated_objects>", "\"fountian\" has no description"},
       {main, "sub 0 game 0 <iterated_objects>", "game 7 is no game of the location"},
       {main, "sub 0 game 0 <subgames>", "passage to sub-location 5"},
+      {main, "sub 0 game 0 <subgames> \"garden_door\"",
+       "game 51 is no record of the sub-location it leads to"},
   };
   ASSERT_EQ(problems.size(), std::size(expected)) << DescribeProblems(problems);
   for (const auto& want : expected) {

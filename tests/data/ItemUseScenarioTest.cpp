@@ -14,6 +14,7 @@
 
 #include "ScenarioScript.h"
 #include "WorkshopQueries.h"
+#include "WorkshopScenario.h"
 #include "app/QuitRequest.h"
 #include "app/player/ControllerFlags.h"
 #include "app/player/Profile.h"
@@ -41,19 +42,6 @@ namespace {
 
 constexpr int kPageUp = 33, kF2 = 113, kF10 = 121;
 
-int Found(const std::string& type) {
-  const CFindObject* game = Workshop();
-  if (!game) return 0;
-  const auto it = game->found_counts.find(type);
-  return it == game->found_counts.end() ? 0 : it->second;
-}
-
-bool SceneFree() {
-  return Workshop() && FindInventoryStrip() && !HasModalDialogs() &&
-         !Shown(GL_HIDING, "promt_dialog") && !Shown(GL_HIDING, "promt_dialog1") &&
-         !Shown(GL_HIDING, "Get_Object") && !Shown(GL_HIDING, "hint_obj_dialog");
-}
-
 bool Marked(const std::string& name) {
   const CFindObject* game = Workshop();
   if (!game) return false;
@@ -62,38 +50,9 @@ bool Marked(const std::string& name) {
   return false;
 }
 
-int StateOf(CWorldObject* object) { return object ? object->current_state : -1; }
-
 std::u16string TextOf(const CBaseGui* control) {
   const auto* text = dynamic_cast<const CText*>(control);
   return text ? text->GetText() : u"";
-}
-
-// The way into the workshop, the guide declined, until the scene is free.
-std::vector<TStep> IntoTheWorkshop(CScript* const& self, const int& frame, int& mapFrames,
-                                   int& sceneFrames) {
-  std::vector<TStep> steps = StepsIntoTheVillage(self, frame, [] {
-    return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
-  });
-  steps.push_back({"global map", [&mapFrames] { return ++mapFrames > 150; },
-                   [&self, &frame] {
-                     const engVector at = ChildCenter(GL_HIDING, "global_map_dialog", "enter");
-                     self->Click(at.x, at.y, frame);
-                   }});
-  steps.push_back({"the scene",
-                   [&self, &frame, &sceneFrames] {
-                     if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
-                       if (frame % 30 == 0) {
-                         const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_no");
-                         self->Click(at.x, at.y, frame);
-                       }
-                       return false;
-                     }
-                     if (Shown(GL_HIDING, "hint_splash") || !SceneFree()) return false;
-                     return ++sceneFrames > 90;
-                   },
-                   {}});
-  return steps;
 }
 
 class ItemUseScenario : public ScenarioTest {};

@@ -1009,7 +1009,7 @@ class CDataChecker {
         for (const TGame& game : sub.Games) {
           const std::string element =
               "sub " + std::to_string(sub.n) + " game " + std::to_string(game.n);
-          CheckSubGames(main, element, sub, game, set, location.Resources, objects);
+          CheckSubGames(main, element, location, sub, game, set, objects);
           if (set)
             for (const std::string& back : game.Backgrounds)
               NeedSprite(*set, location.Resources, main, element + " <Backgrounds>", back);
@@ -1303,21 +1303,32 @@ class CDataChecker {
   }
 
   // A game's sub-game hotspots: the object type has a description, the game
-  // it opens is a record of the same sub-location, the window's picture is
-  // in the location's resources.
-  void CheckSubGames(const std::string& main, const std::string& element, const TSubLocation& sub,
-                     const TGame& game, engResourceSet* set, const std::string& resources,
+  // it opens is a record of the same sub-location (of the one a passage leads
+  // to; a missing one is told with the carried records), the window's
+  // picture is in the location's resources.
+  void CheckSubGames(const std::string& main, const std::string& element, const TLocation& location,
+                     const TSubLocation& sub, const TGame& game, engResourceSet* set,
                      const std::set<std::string>& objects) {
     for (const TSubGameDesc& entry : game.subgames) {
       const std::string where = element + " <subgames> \"" + entry.clk_object + "\"";
       if (!objects.count(entry.clk_object))
         Problem(main, where, "no object description of that type");
-      if (entry.game != -1 && std::none_of(sub.Games.begin(), sub.Games.end(),
-                                           [&](const TGame& g) { return g.n == entry.game; }))
+      const TSubLocation* target = &sub;
+      if (entry.sublocation != -1) {
+        const auto it =
+            std::find_if(location.Location.begin(), location.Location.end(),
+                         [&](const TSubLocation& s) { return s.n == entry.sublocation; });
+        target = it == location.Location.end() ? nullptr : &*it;
+      }
+      if (target && entry.game != -1 &&
+          std::none_of(target->Games.begin(), target->Games.end(),
+                       [&](const TGame& g) { return g.n == entry.game; }))
         Problem(main, where,
-                "game " + std::to_string(entry.game) + " is no record of the sub-location");
+                "game " + std::to_string(entry.game) + " is no record of the sub-location" +
+                    (entry.sublocation != -1 ? " it leads to" : ""));
       if (set && !entry.sub_game_block.back_spt.empty())
-        NeedSprite(*set, resources, main, where + " <back_spt>", entry.sub_game_block.back_spt);
+        NeedSprite(*set, location.Resources, main, where + " <back_spt>",
+                   entry.sub_game_block.back_spt);
     }
   }
 
