@@ -53,6 +53,10 @@ class CMatch3 : public CPuzzleGame {
   [[nodiscard]] bool RestoreFromRecord(const TGameProgress* record, bool replay) override;
   bool LoadDescription(const char* path) override { return board.LoadDescription(path); }
   std::string SaveState() override { return board.SaveState(); }
+  // The board's state text into the record (not the picture puzzle's).
+  [[nodiscard]] bool SaveStateToRecord(TGameProgress& record) override {
+    return board.SaveStateToRecord(record);
+  }
   bool LoadState(const char* text) override { return board.LoadState(text); }
   // No move animation runs while the action state is 0.
   bool IsRunning() override { return board.action_state == 0; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BoardGameFixture.h"
+#include "app/player/GameProgress.h"
 #include "gui/CheckBox.h"
 #include "media/GuiEventRegistry.h"
 #include "media/ParticleManager.h"
@@ -193,6 +194,29 @@ TEST_F(LifeCycleTest, DestructionLeavesNothingOfTheBoard) {
     EXPECT_FALSE(Control(name)->IsVisible()) << name;
   EXPECT_FALSE(inventory->IsVisible());
   EXPECT_FALSE(inventory->IsEnabled());
+}
+
+TEST_F(LifeCycleTest, TheRecordKeepsTheBoardsTilesForTheNextStart) {
+  LoadHud();
+  ASSERT_NE(Start({"game_type:1"}), nullptr);
+  PopIn();
+  Frames(3);
+  std::map<int, int> colours;
+  for (const auto& [cell, tile] : game->board.tiles) colours[cell] = tile->colour;
+  TGameProgress saved;
+  EXPECT_FALSE(game->SaveStateToRecord(saved));
+  ASSERT_FALSE(saved.initial_scene_text.empty());
+
+  std::unique_ptr<CBaseGame> made = MakeGame(GAME_MATCH3);
+  game.reset(dynamic_cast<CMatch3*>(made.release()));
+  game->SetGameDesc(&record);
+  game->game_params = record.game_params;
+  ASSERT_TRUE(game->RestoreFromRecord(&saved, false));
+  (void)game->Init();
+  std::map<int, int> again;
+  for (const auto& [cell, tile] : game->board.tiles) again[cell] = tile->colour;
+  EXPECT_EQ(again, colours);
+  EXPECT_EQ(game->board.game_type, 1);
 }
 
 TEST_F(LifeCycleTest, TheFactoryMakesTheBoardForItsTypeCode) {
