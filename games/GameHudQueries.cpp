@@ -45,3 +45,8 @@ bool QueryCircleCounterPosition(int index, engVector& out) {
 void SetModeButtonsEnabledOf(bool on) {
   if (g_GameHudQueries.setModeButtonsEnabled) g_GameHudQueries.setModeButtonsEnabled(on);
 }
+
+bool QueryPaletteSelection(int out[2]) {
+  out[0] = out[1] = -1;
+  return g_GameHudQueries.paletteSelection && g_GameHudQueries.paletteSelection(out);
+}
