@@ -4,7 +4,12 @@
 
 #include "games/GameRegistry.h"
 #include "games/GameType.h"
+#include "minigames/BasRelief.h"
+#include "minigames/Clock.h"
+#include "minigames/DoorAdel.h"
+#include "minigames/DoorPolice.h"
 #include "minigames/EnergyChain.h"
+#include "minigames/GameBoxRotate.h"
 #include "minigames/GameEyes.h"
 #include "minigames/OpenDoorGame.h"
 #include "minigames/OpenSafeGame.h"
@@ -15,4 +20,9 @@ void RegisterMiniGames() {
   RegisterGameType(GAME_OPEN_DOOR_GAME, [](int) { return std::make_unique<COpenDoorGame>(); });
   RegisterGameType(GAME_ENERGY_CHAIN, [](int) { return std::make_unique<CEnergyChain>(); });
   RegisterGameType(GAME_EYES, [](int) { return std::make_unique<CGameEyes>(); });
+  RegisterGameType(GAME_BAS_RELIEF, [](int) { return std::make_unique<CBasRelief>(); });
+  RegisterGameType(GAME_BOX_ROTATE, [](int) { return std::make_unique<CGameBoxRotate>(); });
+  RegisterGameType(GAME_CLOCK, [](int) { return std::make_unique<CClock>(); });
+  RegisterGameType(GAME_DOOR_ADEL, [](int) { return std::make_unique<CDoorAdel>(); });
+  RegisterGameType(GAME_DOOR_POLICE, [](int) { return std::make_unique<CDoorPolice>(); });
 }

@@ -588,7 +588,14 @@ void PuzzleGameSeeds(const fs::path& source) {
       "</int_array></Serialize>",
       "<Serialize><int_array size=\"0\"/></Serialize>",
       "<Serialize><int_array size=\"3\"><param>2</param><param>1</param><param>2</param>"
-      "</int_array></Serialize>"};
+      "</int_array></Serialize>",
+      WriteStateText(TSerializeFloatArray{{0.7853982f, 5.497787f, 1.5707964f}}),
+      WriteStateText(TSerializeIntArray{{0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1, 2, 2, 2, 2}}),
+      WriteStateText(TSerializeIntArray{{9, 6}}),
+      WriteStateText(TSerializeFloatArray{{6.2f, 0.5f, 0.0f}}),
+      WriteStateText(std::vector<TSpriteFlower>{{0, "p0", {5, 40}, 0, 0, 0.7853982f},
+                                                {0, "p3", {100, 0}, 0, 0, 0.0f},
+                                                {0, "p3", {0, 100}, 0, 0, 0.0f}})};
   for (int game = 0; game < int(states.size()); ++game) {
     const std::string name = "game-" + std::to_string(game);
     Put("puzzle_games", name + ".xml", PuzzleFixtureDescription(game), uint8_t(game * 2));

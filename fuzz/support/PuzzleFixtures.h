@@ -19,10 +19,18 @@ inline std::string Element(const std::string& pictures, int x, int y, const std:
          std::to_string(y) + "</y></position>" + more + "</Sprite>";
 }
 
-inline std::string Words(const std::string& elements) {
+// Members besides the elements follow them, in their declared order.
+inline std::string Words(const std::string& elements, const std::string& members = {}) {
   return "<?xml version=\"1.0\" ?>\n<TWordsDesc><Puzzle><field_data><position><x>100</x>"
          "<y>50</y></position></field_data></Puzzle><Sprites_Desc_States>" +
-         elements + "</Sprites_Desc_States></TWordsDesc>\n";
+         elements + "</Sprites_Desc_States>" + members + "</TWordsDesc>\n";
+}
+
+// A "points" member.
+inline std::string Points(const std::string& pairs) { return "<points>" + pairs + "</points>"; }
+inline std::string Point(int x, int y) {
+  return "<eng_vector><x>" + std::to_string(x) + "</x><y>" + std::to_string(y) +
+         "</y></eng_vector>";
 }
 
 inline std::string Pictures(const char* first, const char* second = nullptr,
@@ -36,8 +44,9 @@ inline std::string Pictures(const char* first, const char* second = nullptr,
 }  // namespace puzzle_fixtures
 
 // The fixture description of a puzzle game by its harness number: 0 the
-// safe, 1 the swap door, 2 the energy chain, 3 the opening eyes; empty for
-// other numbers.
+// safe, 1 the swap door, 2 the energy chain, 3 the opening eyes, 4 the
+// bas-relief, 5 the rotating tiles, 6 the clock, 7 the door of dials, 8 the
+// door of beams; empty for other numbers.
 inline std::string PuzzleFixtureDescription(int game) {
   using namespace puzzle_fixtures;
   const std::string four = Pictures("p0", "p1", "p2", "p3");
@@ -63,6 +72,42 @@ inline std::string PuzzleFixtureDescription(int game) {
                            "<neighbors>1|2</neighbors><drop_spt>2|</drop_spt>") +
                    Element(Pictures("p0", "p1", "p2"), 150, 0, "<neighbors>0</neighbors>") +
                    Element(Pictures("p0", "p1", "p2"), 300, 0, "<drop_spt>-1|9</drop_spt>"));
+    case 4:
+      return Words(Element(Pictures("p0"), 0, 0,
+                           "<mutex>1</mutex><need_state>2</need_state><angles>44</angles>") +
+                   Element(Pictures("p1"), 60, 0,
+                           "<mutex>2</mutex><rotate>1</rotate><first_angle>90</first_angle>") +
+                   Element(Pictures("p3"), 120, 0, "<mutex>1</mutex><angles>314</angles>"));
+    case 5: {
+      std::string tiles;
+      for (int i = 0; i < 16; ++i)
+        tiles += Element(Pictures("p0", "p1", "p2"), 50 * (i % 4), 30 * (i / 4),
+                         "<first_state>" + std::to_string(i % 4) + "</first_state><need_state>" +
+                             std::to_string(i * 3 % 4) + "</need_state>");
+      return Words(tiles);
+    }
+    case 6: {
+      std::string hands = Element(Pictures("p2"), 0, 0, "<mutex>5</mutex>");
+      for (int kind = 0; kind < 2; ++kind)
+        for (int i = 0; i < 12; ++i)
+          hands += Element(Pictures(kind ? "p0" : "p3"), 60, 60,
+                           "<mutex>" + std::to_string(kind) + "</mutex>");
+      return Words(hands, Points(Point(3, 12) + Point(9, 6)));
+    }
+    case 7:
+      return Words(
+          Element(Pictures("p2"), 0, 0, "<first_angle>30</first_angle>") +
+              Element(Pictures("p2"), 80, 0, "<first_angle>200</first_angle><angles>90</angles>") +
+              Element(Pictures("p1"), 0, 60, "<mutex>3</mutex>"),
+          Points(Point(-10, 10)));
+    case 8:
+      return Words(Element(Pictures("p0"), 0, 0,
+                           "<mutex>1</mutex><user_sound_rotate>click</user_sound_rotate>"
+                           "<user_sound_place>click</user_sound_place>") +
+                       Element(Pictures("p3"), 100, 0, "<mutex>2</mutex>") +
+                       Element(Pictures("p3"), 0, 100, "<mutex>2</mutex>"),
+                   "<steam_time>0.1</steam_time><type_no_demo>1</type_no_demo><arroy_pos><x>10</x>"
+                   "<y>10</y></arroy_pos><accept_particle>fx</accept_particle>");
     default:
       return {};
   }

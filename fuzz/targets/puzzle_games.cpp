@@ -1,9 +1,11 @@
 // The puzzle mini-games on the template base. The first byte picks the game
 // (byte / 2: 0 the safe, 1 the swap door, 2 the energy chain, 3 the opening
-// eyes) and what the rest is: an even byte its description, read through
-// the game's own load; an odd one a state text restored over the game's
-// fixture description. Then three frames of presses over the elements, the
-// drawing, and the save. A game that loaded saves a state that restores and
+// eyes, 4 the bas-relief, 5 the rotating tiles, 6 the clock, 7 the door of
+// dials, 8 the door of beams) and what the rest is: an even byte its
+// description, read through the game's own load; an odd one a state text
+// restored over the game's fixture description. Then three frames of
+// presses over the elements, a drag from the first element to the second,
+// the drawing, and the save. A game that loaded saves a state that restores and
 // saves the same text again.
 #include <cstdlib>
 #include <functional>
@@ -16,7 +18,12 @@
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
 #include "engine/XmlText.h"
+#include "minigames/BasRelief.h"
+#include "minigames/Clock.h"
+#include "minigames/DoorAdel.h"
+#include "minigames/DoorPolice.h"
 #include "minigames/EnergyChain.h"
+#include "minigames/GameBoxRotate.h"
 #include "minigames/GameEyes.h"
 #include "minigames/OpenDoorGame.h"
 #include "minigames/OpenSafeGame.h"
@@ -41,11 +48,14 @@ Maker MakerOf() {
   return [] { return std::make_unique<Game>(); };
 }
 
-const Maker kGames[] = {MakerOf<COpenSafeGame>(), MakerOf<COpenDoorGame>(), MakerOf<CEnergyChain>(),
-                        MakerOf<CGameEyes>()};
+const Maker kGames[] = {
+    MakerOf<COpenSafeGame>(), MakerOf<COpenDoorGame>(), MakerOf<CEnergyChain>(),
+    MakerOf<CGameEyes>(),     MakerOf<CBasRelief>(),    MakerOf<CGameBoxRotate>(),
+    MakerOf<CClock>(),        MakerOf<CDoorAdel>(),     MakerOf<CDoorPolice>()};
 constexpr int kGameCount = sizeof kGames / sizeof kGames[0];
 
-// The game's frame with the pointer at the point: press, release, rest.
+// The game's frame with the pointer at the point: press, release, rest, or
+// (step 3) held.
 void Frame(CTemplateMiniGame& game, float x, float y, int step) {
   FuzzEngine& engine = FuzzEngine::Install();
   engine.mouseX = x;
@@ -55,7 +65,10 @@ void Frame(CTemplateMiniGame& game, float x, float y, int step) {
   engine.held.clear();
   if (step == 0) engine.wentDown = engine.held = {1};
   if (step == 1) engine.wentUp = {1};
+  if (step == 3) engine.held = {1};
   if (auto* eyes = dynamic_cast<CGameEyes*>(&game)) eyes->last_action_ms = -CGameEyes::kLockoutMs;
+  if (auto* tiles = dynamic_cast<CGameBoxRotate*>(&game))
+    tiles->load_ms = -CGameBoxRotate::kLockoutMs;
   game.Update(1.0f / 60.0f);
   game.Render();
 }
@@ -123,6 +136,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Frame(*game, origin.x + elements[i].position.x + 5.0f,
             origin.y + elements[i].position.y + 5.0f, step);
   for (int step = 0; step < 3; ++step) Frame(*game, origin.x, origin.y, step);
+  if (elements.size() >= 2) {
+    const engVector from = origin + elements[0].position + engVector(5.0f, 5.0f);
+    const engVector to = origin + elements[1].position + engVector(5.0f, 5.0f);
+    Frame(*game, from.x, from.y, 0);
+    Frame(*game, (from.x + to.x) / 2.0f, from.y, 3);
+    Frame(*game, to.x, to.y, 3);
+    Frame(*game, to.x, to.y, 1);
+  }
   const std::string saved = game->SaveState();
   if (!loaded || saved.empty()) return 0;
 
