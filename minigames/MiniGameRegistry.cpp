@@ -5,7 +5,12 @@
 #include "games/GameRegistry.h"
 #include "games/GameType.h"
 #include "minigames/AddsCorrect.h"
+#include "minigames/BasRelief.h"
+#include "minigames/Clock.h"
+#include "minigames/DoorAdel.h"
+#include "minigames/DoorPolice.h"
 #include "minigames/EnergyChain.h"
+#include "minigames/GameBoxRotate.h"
 #include "minigames/GameEyes.h"
 #include "minigames/NotePadGame.h"
 #include "minigames/OpenDoorGame.h"
@@ -24,4 +29,9 @@ void RegisterMiniGames() {
   RegisterGameType(GAME_PALETTE_FLOWER, [](int) { return std::make_unique<CPaletteFlower>(); });
   RegisterGameType(GAME_NOTE_PAD_GAME, [](int) { return std::make_unique<CNotePadGame>(); });
   RegisterGameType(GAME_ADDS_CORRECT, [](int) { return std::make_unique<CAddsCorrect>(); });
+  RegisterGameType(GAME_BAS_RELIEF, [](int) { return std::make_unique<CBasRelief>(); });
+  RegisterGameType(GAME_BOX_ROTATE, [](int) { return std::make_unique<CGameBoxRotate>(); });
+  RegisterGameType(GAME_CLOCK, [](int) { return std::make_unique<CClock>(); });
+  RegisterGameType(GAME_DOOR_ADEL, [](int) { return std::make_unique<CDoorAdel>(); });
+  RegisterGameType(GAME_DOOR_POLICE, [](int) { return std::make_unique<CDoorPolice>(); });
 }

@@ -593,7 +593,14 @@ void PuzzleGameSeeds(const fs::path& source) {
       "<Serialize><disabled><int_array size=\"1\"><param>2</param></int_array></disabled>"
       "<current>1</current></Serialize>",
       "<Serialize/>",
-      "<Serialize/>"};
+      "<Serialize/>",
+      WriteStateText(TSerializeFloatArray{{0.7853982f, 5.497787f, 1.5707964f}}),
+      WriteStateText(TSerializeIntArray{{0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1, 2, 2, 2, 2}}),
+      WriteStateText(TSerializeIntArray{{9, 6}}),
+      WriteStateText(TSerializeFloatArray{{6.2f, 0.5f, 0.0f}}),
+      WriteStateText(std::vector<TSpriteFlower>{{0, "p0", {5, 40}, 0, 0, 0.7853982f},
+                                                {0, "p3", {100, 0}, 0, 0, 0.0f},
+                                                {0, "p3", {0, 100}, 0, 0, 0.0f}})};
   for (int game = 0; game < int(states.size()); ++game) {
     const std::string name = "game-" + std::to_string(game);
     Put("puzzle_games", name + ".xml", PuzzleFixtureDescription(game), uint8_t(game * 2));

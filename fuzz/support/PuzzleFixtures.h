@@ -27,10 +27,18 @@ inline std::string Element(const std::string& pictures, const std::string& befor
          std::to_string(x) + "</x><y>" + std::to_string(y) + "</y></position>" + more + "</Sprite>";
 }
 
-inline std::string Words(const std::string& elements, const std::string& members = "") {
+// Members besides the elements follow them, in their declared order.
+inline std::string Words(const std::string& elements, const std::string& members = {}) {
   return "<?xml version=\"1.0\" ?>\n<TWordsDesc><Puzzle><field_data><position><x>100</x>"
          "<y>50</y></position></field_data></Puzzle><Sprites_Desc_States>" +
          elements + "</Sprites_Desc_States>" + members + "</TWordsDesc>\n";
+}
+
+// A "points" member.
+inline std::string Points(const std::string& pairs) { return "<points>" + pairs + "</points>"; }
+inline std::string Point(int x, int y) {
+  return "<eng_vector><x>" + std::to_string(x) + "</x><y>" + std::to_string(y) +
+         "</y></eng_vector>";
 }
 
 inline std::string Pictures(const char* first, const char* second = nullptr,
@@ -48,7 +56,8 @@ inline std::string Pictures(const char* first, const char* second = nullptr,
 // The fixture description of a puzzle game by its harness number: 0 the
 // safe, 1 the swap door, 2 the energy chain, 3 the opening eyes, 4 the
 // press-buttons sequence, 5 the palette flower, 6 the notepad, 7 the
-// boiler; empty for other numbers.
+// boiler, 8 the bas-relief, 9 the rotating tiles, 10 the clock, 11 the door
+// of dials, 12 the door of beams; empty for other numbers.
 inline std::string PuzzleFixtureDescription(int game) {
   using namespace puzzle_fixtures;
   const std::string four = Pictures("p0", "p1", "p2", "p3");
@@ -64,14 +73,14 @@ inline std::string PuzzleFixtureDescription(int game) {
                    Element(four, 150, 0, "<need_state>0</need_state>") +
                    Element(four, 300, 0, "<need_state>1</need_state>"));
     case 2:
-      return Words(Element(Pictures("p0"), 0, 0, "<mutex>1</mutex>") +
+      return Words(Element(Pictures("p0"), "<mutex>1</mutex>", 0, 0, "") +
                    Element(Pictures("p1", "p0"), 30, 0, "") +
-                   Element(Pictures("p3", "p2"), 20, 0, "<mutex>3</mutex>") +
-                   Element(Pictures("p0"), 60, 0, "<mutex>2</mutex>") +
-                   Element(Pictures("p3", "p2"), 50, 0, "<mutex>3</mutex>"));
+                   Element(Pictures("p3", "p2"), "<mutex>3</mutex>", 20, 0, "") +
+                   Element(Pictures("p0"), "<mutex>2</mutex>", 60, 0, "") +
+                   Element(Pictures("p3", "p2"), "<mutex>3</mutex>", 50, 0, ""));
     case 3:
       return Words(Element(Pictures("p0", "p1", "p2"), 0, 0,
-                           "<neighbors>1|2</neighbors><drop_spt>2|</drop_spt>") +
+                           "<drop_spt>2|</drop_spt><neighbors>1|2</neighbors>") +
                    Element(Pictures("p0", "p1", "p2"), 150, 0, "<neighbors>0</neighbors>") +
                    Element(Pictures("p0", "p1", "p2"), 300, 0, "<drop_spt>-1|9</drop_spt>"));
     case 4:
@@ -96,6 +105,41 @@ inline std::string PuzzleFixtureDescription(int game) {
                        Element(Pictures("p1"), 150, 0, "<drop_spt>p3</drop_spt>"),
                    "<max_count>2</max_count><mask_boiler>p3</mask_boiler>"
                    "<fire_anim>fx</fire_anim><steam_time>0.02</steam_time>");
+      return Words(Element(Pictures("p0"), "<mutex>1</mutex>", 0, 0,
+                           "<need_state>2</need_state><angles>44</angles>") +
+                   Element(Pictures("p1"), "<mutex>2</mutex>", 60, 0,
+                           "<rotate>1</rotate><first_angle>90</first_angle>") +
+                   Element(Pictures("p3"), "<mutex>1</mutex>", 120, 0, "<angles>314</angles>"));
+    case 9: {
+      std::string tiles;
+      for (int i = 0; i < 16; ++i)
+        tiles += Element(Pictures("p0", "p1", "p2"), 50 * (i % 4), 30 * (i / 4),
+                         "<first_state>" + std::to_string(i % 4) + "</first_state><need_state>" +
+                             std::to_string(i * 3 % 4) + "</need_state>");
+      return Words(tiles);
+    }
+    case 10: {
+      std::string hands = Element(Pictures("p2"), "<mutex>5</mutex>", 0, 0, "");
+      for (int kind = 0; kind < 2; ++kind)
+        for (int i = 0; i < 12; ++i)
+          hands += Element(Pictures(kind ? "p0" : "p3"),
+                           "<mutex>" + std::to_string(kind) + "</mutex>", 60, 60, "");
+      return Words(hands, Points(Point(3, 12) + Point(9, 6)));
+    }
+    case 11:
+      return Words(
+          Element(Pictures("p2"), 0, 0, "<first_angle>30</first_angle>") +
+              Element(Pictures("p2"), 80, 0, "<angles>90</angles><first_angle>200</first_angle>") +
+              Element(Pictures("p1"), "<mutex>3</mutex>", 0, 60, ""),
+          Points(Point(-10, 10)));
+    case 12:
+      return Words(Element(Pictures("p0"), "<mutex>1</mutex>", 0, 0,
+                           "<user_sound_rotate>click</user_sound_rotate>"
+                           "<user_sound_place>click</user_sound_place>") +
+                       Element(Pictures("p3"), "<mutex>2</mutex>", 100, 0, "") +
+                       Element(Pictures("p3"), "<mutex>2</mutex>", 0, 100, ""),
+                   "<steam_time>0.1</steam_time><type_no_demo>1</type_no_demo><arroy_pos><x>10</x>"
+                   "<y>10</y></arroy_pos><accept_particle>fx</accept_particle>");
     default:
       return {};
   }

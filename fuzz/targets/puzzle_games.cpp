@@ -1,12 +1,14 @@
 // The puzzle mini-games on the template base. The first byte picks the game
 // (byte / 2: 0 the safe, 1 the swap door, 2 the energy chain, 3 the opening
 // eyes, 4 the press-buttons sequence, 5 the palette flower, 6 the notepad,
-// 7 the boiler) and what the rest is: an even byte its description, read through
-// the game's own load; an odd one a state text restored over the game's
-// fixture description. Then three frames of presses over the elements (the
-// sequence games also take presses of their first elements directly, the
-// flower under a palette holding brush 0 in paint 0), the drawing, and the
-// save. A game that loaded saves a state that restores and
+// 7 the boiler, 8 the bas-relief, 9 the rotating tiles, 10 the clock, 11 the
+// door of dials, 12 the door of beams) and what the rest is: an even byte its
+// description, read through the game's own load; an odd one a state text
+// restored over the game's fixture description. Then three frames of presses
+// over the elements (the sequence games also take presses of their first
+// elements directly, the flower under a palette holding brush 0 in paint 0),
+// a drag from the first element to the second, the drawing, and the save. A
+// game that loaded saves a state that restores and
 // saves the same text again.
 #include <cstdlib>
 #include <functional>
@@ -21,7 +23,12 @@
 #include "engine/XmlText.h"
 #include "games/GameHudQueries.h"
 #include "minigames/AddsCorrect.h"
+#include "minigames/BasRelief.h"
+#include "minigames/Clock.h"
+#include "minigames/DoorAdel.h"
+#include "minigames/DoorPolice.h"
 #include "minigames/EnergyChain.h"
+#include "minigames/GameBoxRotate.h"
 #include "minigames/GameEyes.h"
 #include "minigames/NotePadGame.h"
 #include "minigames/OpenDoorGame.h"
@@ -49,13 +56,23 @@ Maker MakerOf() {
   return [] { return std::make_unique<Game>(); };
 }
 
-const Maker kGames[] = {MakerOf<COpenSafeGame>(),     MakerOf<COpenDoorGame>(),
-                        MakerOf<CEnergyChain>(),      MakerOf<CGameEyes>(),
-                        MakerOf<CPressButtonsGame>(), MakerOf<CPaletteFlower>(),
-                        MakerOf<CNotePadGame>(),      MakerOf<CAddsCorrect>()};
+const Maker kGames[] = {MakerOf<COpenSafeGame>(),
+                        MakerOf<COpenDoorGame>(),
+                        MakerOf<CEnergyChain>(),
+                        MakerOf<CGameEyes>(),
+                        MakerOf<CPressButtonsGame>(),
+                        MakerOf<CPaletteFlower>(),
+                        MakerOf<CNotePadGame>(),
+                        MakerOf<CAddsCorrect>(),
+                        MakerOf<CBasRelief>(),
+                        MakerOf<CGameBoxRotate>(),
+                        MakerOf<CClock>(),
+                        MakerOf<CDoorAdel>(),
+                        MakerOf<CDoorPolice>()};
 constexpr int kGameCount = sizeof kGames / sizeof kGames[0];
 
-// The game's frame with the pointer at the point: press, release, rest.
+// The game's frame with the pointer at the point: press, release, rest, or
+// (step 3) held.
 void Frame(CTemplateMiniGame& game, float x, float y, int step) {
   FuzzEngine& engine = FuzzEngine::Install();
   engine.mouseX = x;
@@ -65,7 +82,10 @@ void Frame(CTemplateMiniGame& game, float x, float y, int step) {
   engine.held.clear();
   if (step == 0) engine.wentDown = engine.held = {1};
   if (step == 1) engine.wentUp = {1};
+  if (step == 3) engine.held = {1};
   if (auto* eyes = dynamic_cast<CGameEyes*>(&game)) eyes->last_action_ms = -CGameEyes::kLockoutMs;
+  if (auto* tiles = dynamic_cast<CGameBoxRotate*>(&game))
+    tiles->load_ms = -CGameBoxRotate::kLockoutMs;
   game.Update(1.0f / 60.0f);
   game.Render();
 }
@@ -143,6 +163,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       sequence->OnElementPressed(i);
       Frame(*game, origin.x, origin.y, 2);
     }
+  if (elements.size() >= 2) {
+    const engVector from = origin + elements[0].position + engVector(5.0f, 5.0f);
+    const engVector to = origin + elements[1].position + engVector(5.0f, 5.0f);
+    Frame(*game, from.x, from.y, 0);
+    Frame(*game, (from.x + to.x) / 2.0f, from.y, 3);
+    Frame(*game, to.x, to.y, 3);
+    Frame(*game, to.x, to.y, 1);
+  }
   const std::string saved = game->SaveState();
   if (!loaded || saved.empty()) return 0;
 
