@@ -36,3 +36,8 @@ void SetToolbarWidgetVisibleOf(int kind, bool visible, bool fade) {
 void DrawOffscreenHintArrowOf(const engVector& target) {
   if (g_GameHudQueries.drawOffscreenHintArrow) g_GameHudQueries.drawOffscreenHintArrow(target);
 }
+
+bool QueryPaletteSelection(int out[2]) {
+  out[0] = out[1] = -1;
+  return g_GameHudQueries.paletteSelection && g_GameHudQueries.paletteSelection(out);
+}

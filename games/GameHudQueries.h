@@ -2,7 +2,7 @@
 // toolbar panel (the HUD) and whether a game shows an inner view (the
 // controller), the controller's opening of a sub-game's mini-window and of
 // the next location, the toolbar's widgets as the hint shows them, and the
-// off-screen hint arrow.
+// off-screen hint arrow, and the palette's chosen brush and paint.
 // app/ServiceSeams.cpp installs them; until then none holds or acts.
 #pragma once
 
@@ -24,6 +24,8 @@ struct TGameHudQueries {
   void (*slideBackToolbarWidget)(int kind, bool instant) = nullptr;
   void (*setToolbarWidgetVisible)(int kind, bool visible, bool fade) = nullptr;
   void (*drawOffscreenHintArrow)(const engVector& target) = nullptr;
+  // False without "main_palette"; else out = (brush type, paint type).
+  bool (*paletteSelection)(int out[2]) = nullptr;
 };
 
 extern TGameHudQueries g_GameHudQueries;
@@ -36,3 +38,6 @@ CBaseGui* ToolbarWidgetOf(int kind);
 void SlideBackToolbarWidgetOf(int kind, bool instant);
 void SetToolbarWidgetVisibleOf(int kind, bool visible, bool fade);
 void DrawOffscreenHintArrowOf(const engVector& target);
+// The palette's brush and paint types, (-1, -1) while it lacks either;
+// false when there is no palette.
+bool QueryPaletteSelection(int out[2]);

@@ -4,10 +4,14 @@
 
 #include "games/GameRegistry.h"
 #include "games/GameType.h"
+#include "minigames/AddsCorrect.h"
 #include "minigames/EnergyChain.h"
 #include "minigames/GameEyes.h"
+#include "minigames/NotePadGame.h"
 #include "minigames/OpenDoorGame.h"
 #include "minigames/OpenSafeGame.h"
+#include "minigames/PaletteFlower.h"
+#include "minigames/PressButtonsGame.h"
 
 // Codes without a line here play the placeholder game.
 void RegisterMiniGames() {
@@ -15,4 +19,9 @@ void RegisterMiniGames() {
   RegisterGameType(GAME_OPEN_DOOR_GAME, [](int) { return std::make_unique<COpenDoorGame>(); });
   RegisterGameType(GAME_ENERGY_CHAIN, [](int) { return std::make_unique<CEnergyChain>(); });
   RegisterGameType(GAME_EYES, [](int) { return std::make_unique<CGameEyes>(); });
+  RegisterGameType(GAME_PRESS_BUTTONS_GAME,
+                   [](int) { return std::make_unique<CPressButtonsGame>(); });
+  RegisterGameType(GAME_PALETTE_FLOWER, [](int) { return std::make_unique<CPaletteFlower>(); });
+  RegisterGameType(GAME_NOTE_PAD_GAME, [](int) { return std::make_unique<CNotePadGame>(); });
+  RegisterGameType(GAME_ADDS_CORRECT, [](int) { return std::make_unique<CAddsCorrect>(); });
 }

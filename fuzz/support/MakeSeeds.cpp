@@ -588,7 +588,12 @@ void PuzzleGameSeeds(const fs::path& source) {
       "</int_array></Serialize>",
       "<Serialize><int_array size=\"0\"/></Serialize>",
       "<Serialize><int_array size=\"3\"><param>2</param><param>1</param><param>2</param>"
-      "</int_array></Serialize>"};
+      "</int_array></Serialize>",
+      "<Serialize/>",
+      "<Serialize><disabled><int_array size=\"1\"><param>2</param></int_array></disabled>"
+      "<current>1</current></Serialize>",
+      "<Serialize/>",
+      "<Serialize/>"};
   for (int game = 0; game < int(states.size()); ++game) {
     const std::string name = "game-" + std::to_string(game);
     Put("puzzle_games", name + ".xml", PuzzleFixtureDescription(game), uint8_t(game * 2));

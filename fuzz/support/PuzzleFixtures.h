@@ -19,10 +19,18 @@ inline std::string Element(const std::string& pictures, int x, int y, const std:
          std::to_string(y) + "</y></position>" + more + "</Sprite>";
 }
 
-inline std::string Words(const std::string& elements) {
+// An element whose members before its position (mutex to mask_spt, read in
+// that order) come first.
+inline std::string Element(const std::string& pictures, const std::string& before, int x, int y,
+                           const std::string& more) {
+  return "<Sprite><States>" + pictures + "</States>" + before + "<position><x>" +
+         std::to_string(x) + "</x><y>" + std::to_string(y) + "</y></position>" + more + "</Sprite>";
+}
+
+inline std::string Words(const std::string& elements, const std::string& members = "") {
   return "<?xml version=\"1.0\" ?>\n<TWordsDesc><Puzzle><field_data><position><x>100</x>"
          "<y>50</y></position></field_data></Puzzle><Sprites_Desc_States>" +
-         elements + "</Sprites_Desc_States></TWordsDesc>\n";
+         elements + "</Sprites_Desc_States>" + members + "</TWordsDesc>\n";
 }
 
 inline std::string Pictures(const char* first, const char* second = nullptr,
@@ -35,9 +43,12 @@ inline std::string Pictures(const char* first, const char* second = nullptr,
 
 }  // namespace puzzle_fixtures
 
+// Description members are read in their declared order (as the records
+// bind them), so they stand in that order here.
 // The fixture description of a puzzle game by its harness number: 0 the
-// safe, 1 the swap door, 2 the energy chain, 3 the opening eyes; empty for
-// other numbers.
+// safe, 1 the swap door, 2 the energy chain, 3 the opening eyes, 4 the
+// press-buttons sequence, 5 the palette flower, 6 the notepad, 7 the
+// boiler; empty for other numbers.
 inline std::string PuzzleFixtureDescription(int game) {
   using namespace puzzle_fixtures;
   const std::string four = Pictures("p0", "p1", "p2", "p3");
@@ -63,6 +74,28 @@ inline std::string PuzzleFixtureDescription(int game) {
                            "<neighbors>1|2</neighbors><drop_spt>2|</drop_spt>") +
                    Element(Pictures("p0", "p1", "p2"), 150, 0, "<neighbors>0</neighbors>") +
                    Element(Pictures("p0", "p1", "p2"), 300, 0, "<drop_spt>-1|9</drop_spt>"));
+    case 4:
+      return Words(Element(Pictures("p0"), 0, 0, "<press_sound>click</press_sound>") +
+                       Element(Pictures("p1"), 150, 0, "") + Element(Pictures("p2"), 300, 0, ""),
+                   "<user_particle1>fx</user_particle1><wait_demo_step>0.01</wait_demo_step>"
+                   "<pause_time>0.01</pause_time><words>2 0 7</words>");
+    case 5:
+      return Words(Element(Pictures("p0"), "<dialog>petal.xml</dialog>", 0, 0, "") +
+                       Element(Pictures("p1"), "<brush>1</brush><paint>2</paint>", 150, 0, "") +
+                       Element(Pictures("p2"), "<mutex>1</mutex>", 300, 0, "") +
+                       Element(Pictures("p3"), "<mutex>1</mutex>", 450, 0, ""),
+                   "<type_no_demo>1</type_no_demo>");
+    case 6:
+      return Words(Element(Pictures("p0"), 0, 0, "") + Element(Pictures("p1"), 0, 0, "") +
+                   Element(Pictures("p2"), "<mutex>1</mutex>", 150, 0, "") +
+                   Element(Pictures("p3"), "<mutex>2</mutex>", 300, 0, ""));
+    case 7:
+      return Words(Element(Pictures("p0"), 0, 0,
+                           "<icon_spt>p1</icon_spt><drop_spt>p2</drop_spt>"
+                           "<user_sound1>click</user_sound1>") +
+                       Element(Pictures("p1"), 150, 0, "<drop_spt>p3</drop_spt>"),
+                   "<max_count>2</max_count><mask_boiler>p3</mask_boiler>"
+                   "<fire_anim>fx</fire_anim><steam_time>0.02</steam_time>");
     default:
       return {};
   }

@@ -1,9 +1,12 @@
 // The puzzle mini-games on the template base. The first byte picks the game
 // (byte / 2: 0 the safe, 1 the swap door, 2 the energy chain, 3 the opening
-// eyes) and what the rest is: an even byte its description, read through
+// eyes, 4 the press-buttons sequence, 5 the palette flower, 6 the notepad,
+// 7 the boiler) and what the rest is: an even byte its description, read through
 // the game's own load; an odd one a state text restored over the game's
-// fixture description. Then three frames of presses over the elements, the
-// drawing, and the save. A game that loaded saves a state that restores and
+// fixture description. Then three frames of presses over the elements (the
+// sequence games also take presses of their first elements directly, the
+// flower under a palette holding brush 0 in paint 0), the drawing, and the
+// save. A game that loaded saves a state that restores and
 // saves the same text again.
 #include <cstdlib>
 #include <functional>
@@ -16,10 +19,15 @@
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
 #include "engine/XmlText.h"
+#include "games/GameHudQueries.h"
+#include "minigames/AddsCorrect.h"
 #include "minigames/EnergyChain.h"
 #include "minigames/GameEyes.h"
+#include "minigames/NotePadGame.h"
 #include "minigames/OpenDoorGame.h"
 #include "minigames/OpenSafeGame.h"
+#include "minigames/PaletteFlower.h"
+#include "minigames/PressButtonsGame.h"
 #include "platform/files/DataRoot.h"
 #include "support/FuzzEngine.h"
 #include "support/FuzzFolder.h"
@@ -41,8 +49,10 @@ Maker MakerOf() {
   return [] { return std::make_unique<Game>(); };
 }
 
-const Maker kGames[] = {MakerOf<COpenSafeGame>(), MakerOf<COpenDoorGame>(), MakerOf<CEnergyChain>(),
-                        MakerOf<CGameEyes>()};
+const Maker kGames[] = {MakerOf<COpenSafeGame>(),     MakerOf<COpenDoorGame>(),
+                        MakerOf<CEnergyChain>(),      MakerOf<CGameEyes>(),
+                        MakerOf<CPressButtonsGame>(), MakerOf<CPaletteFlower>(),
+                        MakerOf<CNotePadGame>(),      MakerOf<CAddsCorrect>()};
 constexpr int kGameCount = sizeof kGames / sizeof kGames[0];
 
 // The game's frame with the pointer at the point: press, release, rest.
@@ -85,6 +95,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_WorldObjectRegistry.location_resources = std::make_unique<engResourceSet>("fuzz_puzzle.res");
   // The set goes before the leak check at exit.
   std::atexit([] { g_WorldObjectRegistry.location_resources.reset(); });
+  // The flower's petals that ask for no brush and paint can be pressed.
+  g_GameHudQueries.paletteSelection = [](int out[2]) {
+    out[0] = out[1] = 0;
+    return true;
+  };
   // Every picture shares the engine's one loaded texture: its left half
   // opaque, so hit tests and overlaps find something.
   if (engQuadSprite* sprite = g_WorldObjectRegistry.GetLocationSprite("p0")) {
@@ -123,6 +138,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Frame(*game, origin.x + elements[i].position.x + 5.0f,
             origin.y + elements[i].position.y + 5.0f, step);
   for (int step = 0; step < 3; ++step) Frame(*game, origin.x, origin.y, step);
+  if (auto* sequence = dynamic_cast<CPressButtonsGame*>(game.get()))
+    for (int i = 0; i < 3; ++i) {
+      sequence->OnElementPressed(i);
+      Frame(*game, origin.x, origin.y, 2);
+    }
   const std::string saved = game->SaveState();
   if (!loaded || saved.empty()) return 0;
 

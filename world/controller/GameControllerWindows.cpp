@@ -20,6 +20,7 @@
 #include "gui/HintPosts.h"
 #include "gui/XDialog.h"
 #include "gui/hud/ToolbarPanel.h"
+#include "gui/hud/XPalette.h"
 #include "media/SoundManager.h"
 #include "world/ControllerState.h"
 #include "world/WindowState.h"
@@ -381,6 +382,16 @@ void InstallGameHudQueries() {
   g_GameHudQueries.slideBackToolbarWidget = &SlideBackToolbarWidget;
   g_GameHudQueries.setToolbarWidgetVisible = &SetToolbarWidgetVisible;
   g_GameHudQueries.drawOffscreenHintArrow = &DrawOffscreenHintArrow;
+  g_GameHudQueries.paletteSelection = [](int out[2]) {
+    const auto* palette = dynamic_cast<CXPalette*>(Layer2("main_palette"));
+    if (!palette) return false;
+    int chosen[2] = {-1, -1};
+    if (palette->GetSelection(chosen) && palette->GetSelectedPaint()) {
+      out[0] = chosen[0];
+      out[1] = chosen[1];
+    }
+    return true;
+  };
 }
 
 bool CGameController::IsMouseOverExitMask(CBaseGame* game) const {
