@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,6 +99,7 @@ class LoftScenario : public ScenarioTest {
           if (auto* game = rec ? dynamic_cast<CTemplateMiniGame*>(rec->window_game) : nullptr;
               game && game->IsSolved())
             solvedSeen[n] = true;
+      if (watch) watch();
       run(shown);
     };
     EXPECT_EQ(RunGame(options), 0);
@@ -143,4 +145,7 @@ class LoftScenario : public ScenarioTest {
   }
 
   std::map<int, bool> solvedSeen;
+  // Called every frame before the script, also while a step waits: for
+  // what lasts too short for a step to see.
+  std::function<void()> watch;
 };

@@ -60,6 +60,7 @@
 #include "xml/HidingObjectDesc.h"
 #include "xml/HintBehavior.h"
 #include "xml/Location.h"
+#include "xml/PaletteDesc.h"
 #include "xml/TamselMovie.h"
 #include "xml/TutorialDesc.h"
 #include "xml/WindStruct.h"
@@ -1023,7 +1024,7 @@ class CDataChecker {
           NeedEffect(main, element + " <particle_win>", game.particle_win);
           // A puzzle's path is its description, no scene.
           if (IsCheckedPuzzleType(game.game_type)) {
-            CheckPuzzle(main, element, game, folder);
+            CheckPuzzle(main, element, game, folder, set, location.Resources);
             continue;
           }
           for (const std::string* path : {&game.path, &game.path_inside, &game.path_top}) {
@@ -1333,11 +1334,11 @@ class CDataChecker {
   }
 
   // A puzzle's description through the template games' load: its pictures
-  // in the location's object resources, its sounds and effects listed, and
-  // the rules of its game.
+  // in the location's object resources (its mask overlay in the location's
+  // own), its sounds and effects listed, and the rules of its game.
   void CheckPuzzle(const std::string& main, const std::string& element, const TGame& game,
-                   const std::string& folder) {
-    const TPuzzleCheck check = CheckPuzzleDescription(game.path, game.game_type);
+                   const std::string& folder, engResourceSet* set, const std::string& resources) {
+    const TPuzzleCheck check = CheckPuzzleDescription(game.path, game.game_type, HudPalette());
     if (!check.read) {
       Problem(main, element, "puzzle description \"" + game.path + "\" missing or not read");
       return;
@@ -1346,6 +1347,9 @@ class CDataChecker {
     if (engResourceSet* objects = Script(game.path, "location objects", objectsScript))
       for (const TPuzzleName& picture : check.pictures)
         NeedSprite(*objects, objectsScript, game.path, picture.element, picture.name);
+    if (set)
+      for (const TPuzzleName& picture : check.locationPictures)
+        NeedSprite(*set, resources, game.path, picture.element, picture.name);
     for (const TPuzzleName& sound : check.sounds) NeedSound(game.path, sound.element, sound.name);
     for (const TPuzzleName& effect : check.effects)
       NeedEffect(game.path, effect.element, effect.name);
@@ -1383,6 +1387,50 @@ class CDataChecker {
                 "type \"" + entry.type + "\" is listed " + std::to_string(entry.count) +
                     " times, the scene places " + std::to_string(placed[entry.type]));
     }
+  }
+
+  // The HUD's palette ("main_palette" of the hidden-object layer): its
+  // description read whole, its pictures in the main resources. Null when
+  // there is none; read once.
+  const TPaletteDesc* HudPalette() {
+    if (m_PaletteRead) return m_Palette ? &*m_Palette : nullptr;
+    m_PaletteRead = true;
+    std::string file;
+    const TiXmlElement* control =
+        FindControl("Data/Gui/Hiding/main.xml", "main_palette", file, m_FindListDocs, 0);
+    if (!control) return nullptr;
+    const std::string path = TextOf(control->FirstChildElement("palette_xml"));
+    TPaletteDesc desc;
+    if (path.empty() || !IsFile(path) ||
+        !ReadDescriptionFile(path.c_str(), kPaletteDescRoot, &desc)) {
+      Problem(file, "main_palette <palette_xml>",
+              "palette description \"" + path + "\" missing or not read whole");
+      return nullptr;
+    }
+    if (m_Main) {
+      std::vector<std::pair<std::string, const std::string*>> names = {
+          {"back_mini", &desc.back_mini},
+          {"back_mini_maska", &desc.back_mini_maska},
+          {"back_big", &desc.back_big},
+          {"back_big_maska", &desc.back_big_maska}};
+      const auto add = [&names](const std::string& where, const TPaletteElementXML& e) {
+        for (const std::string* name :
+             {&e.mini_sprite, &e.big_sprite, &e.big_sprite_mask, &e.big_sprite_paint_mask})
+          names.push_back({where, name});
+      };
+      for (const TPaletteElementXML& brush : desc.Brushes) {
+        add("brush " + std::to_string(brush.type), brush);
+        for (const TPaletteElementXML& dipped : brush.paints)
+          add("brush " + std::to_string(brush.type) + " paint " + std::to_string(dipped.type),
+              dipped);
+      }
+      for (const TPaletteElementXML& paint : desc.Paints)
+        add("paint " + std::to_string(paint.type), paint);
+      for (const auto& [where, name] : names)
+        if (!name->empty()) NeedSprite(*m_Main, "Data/main.res", path, where, *name);
+    }
+    m_Palette = std::move(desc);
+    return &*m_Palette;
   }
 
   // The find list of the hidden-object games: "list_game" of "toolbar_panel"
@@ -1866,6 +1914,8 @@ class CDataChecker {
   std::map<std::string, std::string> m_TypeOfName;  // the current location's descriptions
   std::set<std::string> m_AchievementNames;
   std::vector<std::unique_ptr<TiXmlDocument>> m_FindListDocs;
+  bool m_PaletteRead = false;
+  std::optional<TPaletteDesc> m_Palette;
   std::map<std::string, std::set<std::string>> m_Tokens;  // by location folder
   std::map<std::string, std::unique_ptr<engResourceSet>> m_Scripts;
   engResourceSet* m_Main = nullptr;

@@ -1,7 +1,8 @@
 // The puzzle mini-games' descriptions as datacheck reads them: each read
 // through the template games' description load, with the names it gives to
 // pictures, sounds and effects, and the rules of the game of its type code
-// that the description breaks.
+// that the description breaks (the palette flower's against the HUD's
+// palette description).
 #pragma once
 
 #include <string>
@@ -13,9 +14,14 @@ struct TPuzzleName {
   std::string name;
 };
 
+struct TPaletteDesc;
+
 struct TPuzzleCheck {
   bool read = false;  // the description file was there and read
-  std::vector<TPuzzleName> pictures, sounds, effects;
+  // Pictures of the location's object resources, and those of its own
+  // resources (the mask overlay).
+  std::vector<TPuzzleName> pictures, locationPictures;
+  std::vector<TPuzzleName> sounds, effects;
   // Broken rules: the element and what is wrong.
   std::vector<std::pair<std::string, std::string>> faults;
 };
@@ -24,5 +30,7 @@ struct TPuzzleCheck {
 // description these rules know.
 bool IsCheckedPuzzleType(int gameType);
 
-// Reads the description at path (data name) and checks it for the game type.
-TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType);
+// Reads the description at path (data name) and checks it for the game type;
+// palette is the HUD's palette description, null when there is none.
+TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
+                                    const TPaletteDesc* palette = nullptr);

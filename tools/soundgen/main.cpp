@@ -183,6 +183,46 @@ Samples Ratchet(int clicks, double gap) {
   return out;
 }
 
+// A brew bubbling: short rising blips at uneven gaps over a low simmer.
+Samples Bubble(double length) {
+  Samples out(size_t(length * kRate), 0.0f);
+  Noise noise;
+  float simmer = 0.0f;
+  double next = 0.0, blipStart = -1.0, blipHz = 0.0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    if (t >= next) {
+      blipStart = t;
+      blipHz = 180.0 + 120.0 * (noise.Next() + 1.0);
+      next = t + 0.06 + 0.05 * (noise.Next() + 1.0);
+    }
+    simmer += (noise.Next() - simmer) * 0.02f;
+    const double age = t - blipStart;
+    const double blip =
+        std::sin(2 * kPi * blipHz * (1.0 + 4.0 * age) * age) * std::exp(-age * 40.0);
+    const double fade = std::min(1.0, (length - t) / 0.15);
+    out[i] = float((0.8 * blip + 0.6 * simmer) * fade);
+  }
+  Normalise(out, 0.6f);
+  return out;
+}
+
+// Steam hissing from a wet fire: bright noise that bursts in and dies away.
+Samples Hiss(double length) {
+  Samples out(size_t(length * kRate), 0.0f);
+  Noise noise;
+  float low = 0.0f;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    const float n = noise.Next();
+    low += (n - low) * 0.3f;
+    const double swell = std::min(1.0, t / 0.03) * std::exp(-t * 3.0);
+    out[i] = float((n - low) * swell);
+  }
+  Normalise(out, 0.5f);
+  return out;
+}
+
 bool Write(const std::filesystem::path& path, const Samples& s, int format) {
   SF_INFO info{};
   info.samplerate = kRate;
@@ -301,6 +341,14 @@ int main(int argc, char** argv) {
   // when a dial or link shows the picture it needs.
   ok &= Write(root / "Sounds/puzzle_click.wav", Knock(660, 0.1), kWav);
   ok &= Write(root / "Sounds/puzzle_chime.wav", Chime({84, 88, 91}, 0.05, 0.9), kWav);
+  // The music box's five bells, a pentatonic scale from C; the boiler's
+  // bubbling for a right ingredient and its hiss for a wrong one.
+  const int bells[] = {72, 74, 76, 79, 81};
+  for (int i = 0; i < 5; ++i)
+    ok &= Write(root / ("Sounds/musicbox_bell_" + std::to_string(i) + ".wav"),
+                Chime({bells[i]}, 0.0, 1.2), kWav);
+  ok &= Write(root / "Sounds/boiler_bubble.wav", Bubble(0.9), kWav);
+  ok &= Write(root / "Sounds/boiler_hiss.wav", Hiss(0.8), kWav);
   const Track village[] = {{"workshop_theme", {60, 57, 65, 67}, 0.46, 6},
                            {"garden_theme", {67, 64, 60, 62}, 0.4, 6}};
   for (const Track& track : village) {
