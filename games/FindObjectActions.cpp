@@ -433,7 +433,9 @@ bool CFindObject::UpdateObjectActions(float dt, CWorldObject* object, bool held,
       case EObjectAction::ToPaint: {
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
         if (IsAction(action, EObjectAction::CreatePalette)) {
-          if (profile) profile->progress.palette.palette_flag = 1;
+          // The palette takes input from now on; its flag of the first
+          // flash-in is the palette's own.
+          if (profile) profile->progress.palette.palette_enabled = 1;
         } else if (profile) {
           std::vector<int32_t>& paints = profile->progress.palette.palette_extra_entries;
           const int n = std::atoi(read.mode_param2.c_str());

@@ -6,7 +6,8 @@
 // one again when reopened. The boiler counts right ingredients, starts the
 // count again after a wrong one, keeps nothing when reopened and is solved
 // by three right ones. The flower tells the colour a petal wants, is
-// painted with the brush and paints the loft gives to the palette, and keeps
+// painted with the brush and paints the loft gives to the palette (once its
+// palette board has given the HUD its palette), and keeps
 // its level and lit petals across its window and a restart of the program.
 #include <gtest/gtest.h>
 
@@ -457,17 +458,10 @@ TEST_F(SequencePuzzlesScenario, PaletteFlowerIsPaintedLevelByLevelAcrossWindowsA
     CScript* self = nullptr;
     int frame = 0;
     std::vector<TStep> steps = IntoTheLoft(self, frame, true);
-    // The palette reacts only once the player's palette is on; nothing in
-    // the bundled story turns it on.
-    steps.insert(steps.begin() + 1, {"the palette on", [] { return true; },
-                                     [] {
-                                       TProfile* profile = g_ProfileManager.GetCurrentProfile();
-                                       ASSERT_NE(profile, nullptr);
-                                       profile->progress.palette.palette_enabled = 1;
-                                       profile->Save();
-                                     }});
-    // The brush and both paints from the loft.
-    for (const char* thing : {"loft_brush", "loft_paint_crimson", "loft_paint_azure"})
+    // The palette board (the HUD's palette takes input from then on), the
+    // brush and both paints from the loft.
+    for (const char* thing :
+         {"loft_palette", "loft_brush", "loft_paint_crimson", "loft_paint_azure"})
       steps.push_back({std::string("take the ") + thing,
                        [thing] { return LoftFree() && SceneObject(thing); },
                        [&self, &frame, thing] {
@@ -478,7 +472,8 @@ TEST_F(SequencePuzzlesScenario, PaletteFlowerIsPaintedLevelByLevelAcrossWindowsA
                      [] {
                        const TProgressLists& lists =
                            g_ProfileManager.GetCurrentProfile()->progress.palette;
-                       return LoftFree() && lists.palette_entries == std::vector<int32_t>{1} &&
+                       return LoftFree() && lists.palette_enabled &&
+                              lists.palette_entries == std::vector<int32_t>{1} &&
                               lists.palette_extra_entries == std::vector<int32_t>{1, 2};
                      },
                      {}});

@@ -64,7 +64,10 @@ TEST_F(ObjectAction, EachActionOnAPress) {
       {"AviPlay", 0, nullptr},
       {"CreatePalette", -1,
        [](ObjectAction& t, ActionObject*) {
-         EXPECT_EQ(t.bench.Profile().progress.palette.palette_flag, 1);
+         // The palette takes input from now on; its first showing still
+         // flashes in.
+         EXPECT_EQ(t.bench.Profile().progress.palette.palette_enabled, 1);
+         EXPECT_EQ(t.bench.Profile().progress.palette.palette_flag, 0);
          EXPECT_TRUE(g_HintEvents.palette_created);
          EXPECT_EQ(t.ItemCount("light"), 1);
        }},
