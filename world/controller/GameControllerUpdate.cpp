@@ -385,7 +385,13 @@ bool CGameController::RunPhase(float dt) {
       break;
     case 10: {
       phase = 2;
-      if (!g_CurrentLevelDesc || !g_CurrentLevelDesc->sub_game_ids.count(requested_game)) {
+      // A game is reached when it was played from here before or when a
+      // sub-game entry of the level names it: the saved set alone would keep
+      // a hotspot's game closed until it had once been won.
+      const auto named = [this](const TSubGameDesc& entry) { return entry.game == requested_game; };
+      if (!g_CurrentLevelDesc || (!g_CurrentLevelDesc->sub_game_ids.count(requested_game) &&
+                                  std::none_of(g_CurrentLevelDesc->subgames.begin(),
+                                               g_CurrentLevelDesc->subgames.end(), named))) {
         requested_game = -1;
         break;
       }
