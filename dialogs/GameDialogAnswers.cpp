@@ -6,6 +6,7 @@
 #include "dialogs/GlobalHelpDialog.h"
 #include "dialogs/HintObjectDialog.h"
 #include "dialogs/PromtDialog.h"
+#include "dialogs/TutorialDialog.h"
 #include "games/GameDialogs.h"
 
 void InstallGameDialogs() {
@@ -30,5 +31,13 @@ void InstallGameDialogs() {
   };
   g_GameDialogs.setObjectFound = [](CXDialog* dialog, const std::string& name) {
     if (auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog)) notepad->SetObjectFound(name);
+  };
+  g_GameDialogs.showTutorialForGameType = [](CXDialog* dialog, int gameType) {
+    auto* tutorial = dynamic_cast<CTutorialDialog*>(dialog);
+    return tutorial && tutorial->ShowForGameType(gameType);
+  };
+  g_GameDialogs.showTutorialForInventoryObject = [](CXDialog* dialog, const std::string& name) {
+    auto* tutorial = dynamic_cast<CTutorialDialog*>(dialog);
+    return tutorial && tutorial->ShowForInventoryObject(name);
   };
 }

@@ -30,3 +30,13 @@ void RemoveTaskOf(CXDialog* dialog, int task) {
 void SetObjectFoundOf(CXDialog* dialog, const std::string& name) {
   if (dialog && g_GameDialogs.setObjectFound) g_GameDialogs.setObjectFound(dialog, name);
 }
+
+bool ShowTutorialForGameTypeOf(CXDialog* dialog, int gameType) {
+  return dialog && g_GameDialogs.showTutorialForGameType &&
+         g_GameDialogs.showTutorialForGameType(dialog, gameType);
+}
+
+bool ShowTutorialForInventoryObjectOf(CXDialog* dialog, const std::string& name) {
+  return dialog && g_GameDialogs.showTutorialForInventoryObject &&
+         g_GameDialogs.showTutorialForInventoryObject(dialog, name);
+}

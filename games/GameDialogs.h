@@ -23,6 +23,10 @@ struct TGameDialogs {
   void (*addTask)(CXDialog* dialog, int task) = nullptr;
   void (*removeTask)(CXDialog* dialog, int task) = nullptr;
   void (*setObjectFound)(CXDialog* dialog, const std::string& name) = nullptr;
+  // The tutorial page of a match-3 game type or of an inventory object
+  // becomes current; false when the file has none.
+  bool (*showTutorialForGameType)(CXDialog* dialog, int gameType) = nullptr;
+  bool (*showTutorialForInventoryObject)(CXDialog* dialog, const std::string& name) = nullptr;
 };
 
 extern TGameDialogs g_GameDialogs;
@@ -35,3 +39,5 @@ void LoadConversationOf(CXDialog* dialog, bool beforeGame);
 void AddTaskOf(CXDialog* dialog, int task);
 void RemoveTaskOf(CXDialog* dialog, int task);
 void SetObjectFoundOf(CXDialog* dialog, const std::string& name);
+bool ShowTutorialForGameTypeOf(CXDialog* dialog, int gameType);
+bool ShowTutorialForInventoryObjectOf(CXDialog* dialog, const std::string& name);

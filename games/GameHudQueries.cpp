@@ -36,3 +36,12 @@ void SetToolbarWidgetVisibleOf(int kind, bool visible, bool fade) {
 void DrawOffscreenHintArrowOf(const engVector& target) {
   if (g_GameHudQueries.drawOffscreenHintArrow) g_GameHudQueries.drawOffscreenHintArrow(target);
 }
+
+bool QueryCircleCounterPosition(int index, engVector& out) {
+  return g_GameHudQueries.circleCounterPosition &&
+         g_GameHudQueries.circleCounterPosition(index, out);
+}
+
+void SetModeButtonsEnabledOf(bool on) {
+  if (g_GameHudQueries.setModeButtonsEnabled) g_GameHudQueries.setModeButtonsEnabled(on);
+}

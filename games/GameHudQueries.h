@@ -24,6 +24,10 @@ struct TGameHudQueries {
   void (*slideBackToolbarWidget)(int kind, bool instant) = nullptr;
   void (*setToolbarWidgetVisible)(int kind, bool visible, bool fade) = nullptr;
   void (*drawOffscreenHintArrow)(const engVector& target) = nullptr;
+  // The match-3 boards: a HUD counter circle's screen position, and the
+  // mode buttons shown and enabled (or hidden and disabled).
+  bool (*circleCounterPosition)(int index, engVector& out) = nullptr;
+  void (*setModeButtonsEnabled)(bool on) = nullptr;
 };
 
 extern TGameHudQueries g_GameHudQueries;
@@ -36,3 +40,5 @@ CBaseGui* ToolbarWidgetOf(int kind);
 void SlideBackToolbarWidgetOf(int kind, bool instant);
 void SetToolbarWidgetVisibleOf(int kind, bool visible, bool fade);
 void DrawOffscreenHintArrowOf(const engVector& target);
+bool QueryCircleCounterPosition(int index, engVector& out);
+void SetModeButtonsEnabledOf(bool on);

@@ -72,6 +72,8 @@ class IInventoryStrip {
   virtual void RemoveSlot(const std::string& /*name*/) {}
   virtual void ClearSelection() {}
   virtual void RequestReturn() {}
+  // The name of the item the strip shows as current; empty without one.
+  virtual std::string CurrentName() const { return {}; }
 
  protected:
   ~IInventoryStrip() = default;

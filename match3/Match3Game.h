@@ -1,16 +1,50 @@
 // The match-3 board game (type code 14; the mini-window board, type 51,
 // is the same class with the mini policy): a puzzle-family game holding the
-// board model.
+// board model. Its members live by theme: Match3Game.cpp (loading and
+// destruction), Match3LifeCycle.cpp (start-up, the type change and the board
+// transition), Match3Update.cpp (the frame and the level end),
+// Match3Render.cpp (the drawing passes, counters, scroll aids) and
+// Match3Wrap.cpp (the wrap geometry of a stretch drag).
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "games/PuzzleGame.h"
 #include "match3/Match3Board.h"
 
+class CBaseGui;
+class CMatch3WorldObject;
+class engQuadSprite;
+
+// A counter display of "find_counters_interface_pos" as bound at start-up:
+// where it draws, its two pictures and the counter it shows (by type name;
+// empty: no link).
+struct TMatch3CounterDisplay {
+  engVector position;
+  engQuadSprite* back = nullptr;
+  engQuadSprite* fill = nullptr;
+  std::string counter;
+};
+
+// The board states of a type change: play, old tiles leave, boards
+// cross-fade, new tiles settle.
+enum EMatch3BoardState {
+  M3_BOARD_PLAY = 0,
+  M3_BOARD_FLY_OUT = 1,
+  M3_BOARD_CROSS_FADE = 2,
+  M3_BOARD_SETTLE = 3,
+};
+
 class CMatch3 : public CPuzzleGame {
  public:
   explicit CMatch3(const TMatch3Policy& policy = TMatch3Policy::Main());
+  // Releases what the board made (animations, emitters, subscriptions, its
+  // fields and tiles) and hides the mode, rotate and static inventory
+  // controls it showed.
+  ~CMatch3() override;
 
   bool IsMatch3Game() const override { return true; }
   // A fresh start: the restored flag cleared, the record's description read.
@@ -25,5 +59,127 @@ class CMatch3 : public CPuzzleGame {
   bool IsGoalReached() override { return board.goal_reached; }
   void RotateField(bool direction) override { board.RotateField(direction); }
 
+  // ---- Life cycle (Match3LifeCycle.cpp).
+  bool Init() override;
+  // The click limit is used up.
+  bool IsSpecialStateActive() override { return out_of_clicks; }
+  void CollectUsedIds(std::set<int>& ids) override;
+  // The counters map from the find candidates: one entry per name.
+  void BuildFindList() override;
+  // Deals the board again in the current type.
+  void ResetGameMode() override { ChangeGameType(nullptr); }
+  // The parameters of the record into the board and the game.
+  void ReadParameters();
+  void BindCounterDisplays();
+  void ScatterTiles();
+  // A mode button (or null: the current type) starts the board transition.
+  void ChangeGameType(CBaseGui* sender);
+  static void OnModeButton(void* sender, void* context);
+  // One frame of board states 1 to 3; true while the transition runs.
+  bool UpdateBoardTransition();
+  // Moves the tiles of the map toward the point below the screen; true when
+  // every one is within reach of it.
+  bool FlyTilesOut(std::map<int, CMatch3WorldObject*>& from, float reach);
+  void PrepareNewBoard();
+  // The new tiles take the places of their paired old ones.
+  void FollowOldTiles();
+  bool CrossFadeBoards();
+  void DeleteOldTiles();
+  // The location state's remembered type, -1 without a profile.
+  static int RememberedType();
+  static void RememberType(int type);
+
+  // ---- Frame (Match3Update.cpp).
+  void Update(float dt) override;
+  bool UpdateBoardPopIn(float dt);
+  void UpdateBackEffects(float dt);
+  void UpdateRestartSplash();
+  void ShowModeTutorial();
+  void ShowInventoryTutorial();
+  // The level-end steps; true when the frame ends with them.
+  void UpdateArtefact();
+  bool UpdateLevelExit();
+  void UpdateCtrlPeek();
+  // Inventory bonuses are the next step of the rules: none is dragged.
+  bool UpdateInventoryBonus() { return false; }
+  // The input pass as far as this board runs it: glide and traps, spawn,
+  // the fall check, timed blocks and the goal test.
+  void HandleInput(bool allowFallStart);
+  void SyncUpperObjects();
+
+  // ---- Drawing (Match3Render.cpp).
+  void Render() override;
+  void RenderTop() override;
+  void RenderOverlay() override;
+  void RenderSceneExtras() override;
+  void RenderBoard();
+  void RenderCounters();
+  void ReleaseCounterAnimations();
+  CMatch3WorldObject* GetChainTile(int k) const;
+  bool HandleMouseButtons() override;
+  bool IsOverScrollArrow() const;
+  void RenderScrollArrows();
+  bool GetScrollSnap(engVector* correction) override;
+  // The fade of the game as the controller draws it: the window's opening
+  // for a board in the mini-game window, else the level's cross-fade.
+  float GameAlpha() const;
+
+  // ---- Wrap geometry (Match3Wrap.cpp).
+  void WrapPosition(engVector& out, const engVector& point, const engVector& direction);
+  bool StepAlongLine(const engVector& src, engVector& dst, const engVector& direction, int a,
+                     int b);
+  void ClipTileToBoard(CMatch3WorldObject* tile, const engVector& direction, const engVector& point,
+                       bool flag);
+
   TMatch3Board board;
+
+  // ---- Parameters.
+  int click_limit = -1;
+  int retry_score_coeff = 15;
+  bool rotation_disabled = false;
+  std::string bonus_artefact;
+
+  // ---- Board state and timers.
+  int board_state = M3_BOARD_PLAY;
+  float tutorial_delay = 1.8f;
+  float level_end_delay = 0.0f;
+  float end_wait = 0.0f;
+  float exit_wait = 0.0f;
+  bool exit_waiting = false;  // the end wait has started
+  float restart_timer = 0.0f;
+  bool out_of_clicks = false;
+  bool artefact_given = false;
+  bool pop_in = true;
+  int pop_in_step = 0;
+  float board_scale = 1000.0f;  // thousandths
+  float board_alpha = 0.0f;
+  bool board_leaving = false;
+  float ctrl_fade = 0.0f;
+  float tile_alpha = 0.0f;  // the drawing's tile alpha level
+  float back_fx_timer[2] = {0.0f, 0.0f};
+  int back_fx[2] = {-1, -1};
+  bool held = false;
+  bool prev_held = false;
+  bool level_end_seen = false;
+  bool shuffling = false;
+
+  // ---- Controls and pictures of layer 2 and the location.
+  CBaseGui* mode_buttons[5] = {};  // by the game type each chooses
+  int arrow_spend = -1;
+  engQuadSprite* border_sprite = nullptr;
+  engQuadSprite* dynamic_border_sprite = nullptr;
+  bool inventory_shown = false;  // the static inventory, shown by Init
+
+  // ---- Type change.
+  std::map<int, CMatch3WorldObject*> old_tiles;
+  std::vector<TMatch3CounterDisplay> counter_displays;
+  // The spend chain and the cells of a stretch drag (their rules fill them).
+  std::vector<CMatch3WorldObject*> chain;
+  std::set<int> dragged_cells;
+  int stretch_axis = 0;  // 0 column, 1 row
+  CMatch3WorldObject* gun_shot = nullptr;
+  bool gun_loaded = false;
+  // Inventory bonus queues (their rules fill them).
+  std::vector<std::pair<CMatch3WorldObject*, int>> pending_removals;
+  std::vector<int> counter_hits;
 };

@@ -1,7 +1,11 @@
 #include "world/AnimWorldObject.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
+#include <vector>
 
+#include "engine/FrameAnimation.h"
 #include "engine/GeometryMotion.h"
 #include "engine/ViewTransform.h"
 #include "media/AnimationLibrary.h"
@@ -31,8 +35,8 @@ void CAnimWorldObject::BuildAnimationStates() {
                            int& shown) {
       for (const std::string& name : names) {
         auto it = made.find(name);
-        const int id = it != made.end() ? it->second
-                                        : made[name] = g_AnimationLibrary.Create(name.c_str());
+        const int id =
+            it != made.end() ? it->second : made[name] = g_AnimationLibrary.Create(name.c_str());
         out.push_back(id);
         if (id == -1) continue;
         if (special) {
@@ -89,4 +93,57 @@ void CAnimWorldObject::Render() {
   const float y = position.y + anim_offset.y + view.offsetY;
   for (int id : {current_anim, second_anim})
     if (id != -1) g_AnimationLibrary.Render(id, x, y, rotation, &drawScale, &alpha);
+}
+
+void CAnimWorldObject::SetAnimationClip(float percentX, float percentY,
+                                        const engVector& direction) {
+  if (current_anim == -1 || !g_AnimationLibrary.GetInstanceAnimation(current_anim, nullptr)) return;
+  struct Kept {
+    engFrameAnimation* frame;
+    TAnimationEntry* entry;
+    float texX, texY, hotX, hotY, frameWidth, frameHeight;
+    int imageWidth;
+  };
+  std::vector<Kept> kept;
+  const bool alongX = std::fabs(direction.x) > 0.01f;
+  const bool alongY = std::fabs(direction.y) > 0.01f;
+  for (int id : {current_anim, second_anim}) {
+    TAnimationEntry* entry = nullptr;
+    engFrameAnimation* frame =
+        id == -1 ? nullptr : g_AnimationLibrary.GetInstanceAnimation(id, &entry);
+    // Two instances of one animation share its frame: it is cut once.
+    if (!frame || !entry ||
+        std::any_of(kept.begin(), kept.end(), [&](const Kept& k) { return k.entry == entry; }))
+      continue;
+    kept.push_back({frame, entry, frame->texX, frame->texY, frame->hotX, frame->hotY,
+                    entry->frameWidth, entry->frameHeight, frame->imageWidth});
+    const float cutX =
+        alongX ? std::clamp(std::fabs(percentX), 0.0f, 100.0f) / 100.0f * entry->frameWidth : 0.0f;
+    const float cutY =
+        alongY ? std::clamp(std::fabs(percentY), 0.0f, 100.0f) / 100.0f * entry->frameHeight : 0.0f;
+    // A cut on the left or top moves the texture corner in and the hot spot
+    // with it, so the part kept is drawn where it stood; the row of frames
+    // widens by the cut, so the same frame of the row is chosen.
+    if (direction.x < 0.0f) {
+      frame->texX += cutX;
+      frame->hotX -= cutX;
+      frame->imageWidth += static_cast<int>(std::ceil(cutX));
+    }
+    if (direction.y < 0.0f) {
+      frame->texY += cutY;
+      frame->hotY -= cutY;
+    }
+    entry->frameWidth -= cutX;
+    entry->frameHeight -= cutY;
+  }
+  CAnimWorldObject::Render();
+  for (const Kept& k : kept) {
+    k.frame->texX = k.texX;
+    k.frame->texY = k.texY;
+    k.frame->hotX = k.hotX;
+    k.frame->hotY = k.hotY;
+    k.frame->imageWidth = k.imageWidth;
+    k.entry->frameWidth = k.frameWidth;
+    k.entry->frameHeight = k.frameHeight;
+  }
 }

@@ -35,6 +35,13 @@ class CAnimWorldObject : public CWorldObject {
   virtual void BuildAnimationStates();
   // Releases every instance held once.
   virtual void ReleaseAnimationStates();
+  // Draws the object once with the current frames of its two animations cut:
+  // along x by percentX percent of the frame's width while |direction.x| >
+  // 0.01, along y by percentY percent of its height while |direction.y| >
+  // 0.01, from the side the direction points to (right or bottom for a
+  // positive component); the cut part is not drawn and the rest stays in
+  // place. Every frame rectangle is restored afterwards.
+  void SetAnimationClip(float percentX, float percentY, const engVector& direction);
 
   bool started = false;
   int anim_phase = 0;  // 0 waiting for anim_begin, 1 animating

@@ -301,6 +301,7 @@ class CInventoryStripView final : public IInventoryStrip {
   void RemoveSlot(const std::string& name) override { widget->RemoveSlot(name); }
   void ClearSelection() override { widget->ClearSelection(); }
   void RequestReturn() override { widget->SetReturnRequested(true); }
+  std::string CurrentName() const override { return widget->GetCurrentName(); }
 };
 
 }  // namespace

@@ -24,9 +24,11 @@
 #include "world/ControllerState.h"
 #include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
+#include "world/controller/CircleCounters.h"
 #include "world/controller/ControllerInventory.h"
 #include "world/controller/GameController.h"
 #include "world/controller/HudDrawing.h"
+#include "world/controller/HudFlags.h"
 #include "xml/GameParams.h"
 
 bool g_WindowHintsLoaded = false;
@@ -381,6 +383,8 @@ void InstallGameHudQueries() {
   g_GameHudQueries.slideBackToolbarWidget = &SlideBackToolbarWidget;
   g_GameHudQueries.setToolbarWidgetVisible = &SetToolbarWidgetVisible;
   g_GameHudQueries.drawOffscreenHintArrow = &DrawOffscreenHintArrow;
+  g_GameHudQueries.circleCounterPosition = &GetCircleCounterPosition;
+  g_GameHudQueries.setModeButtonsEnabled = &SetLaboratoryButtonsEnabled;
 }
 
 bool CGameController::IsMouseOverExitMask(CBaseGame* game) const {
