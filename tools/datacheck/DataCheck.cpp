@@ -1199,6 +1199,8 @@ class CDataChecker {
         {"trap_anim", &desc.trap_anim}};
     for (const auto& [member, name] : animations) NeedAnimation(path, member, *name);
     NeedEffect(path, "accept_particle", desc.accept_particle);
+    NeedEffect(path, "back_fx", desc.back_fx);
+    NeedEffect(path, "back_fx_up", desc.back_fx_up);
     if (set) {
       const std::pair<const char*, const std::string*> sprites[] = {
           {"back_counter_spt", &desc.back_counter_spt},
