@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include "world/controller/GameController.h"
 #include <functional>
 #include <map>
 #include <set>
@@ -22,6 +20,7 @@
 #include "ScenarioScript.h"
 #include "app/QuitRequest.h"
 #include "app/player/ControllerFlags.h"
+#include "app/player/LevelScore.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "games/BaseGame.h"
@@ -121,19 +120,6 @@ class Match3Scenario : public ScenarioTest {
         }
       }
       watch();
-      if (shown % 100 == 0) {
-        auto* b = dynamic_cast<CMatch3*>(g_CurrentGame);
-        std::fprintf(stderr, "DBG %d n %d modal %d m3 %d phase %d mode %d held %d cross %.0f", shown, g_CurrentGameDesc ? g_CurrentGameDesc->n : -9,
-                    HasModalDialogs(), b != nullptr, g_GameController ? g_GameController->phase : -9, g_LevelMode, g_PlayHeld, g_CrossFade);
-        if (b)
-          std::fprintf(stderr, " pop %d st %d a %.0f fall %d act %d tiles %zu fx %d %d alive %d %d type %d",
-                      b->pop_in, b->board_state, b->board_alpha, b->board.fall_phase,
-                      b->board.action_state, b->board.tiles.size(), b->back_fx[0], b->back_fx[1],
-                      b->back_fx[0] != -1 && g_ParticleManager.IsAlive(b->back_fx[0]),
-                      b->back_fx[1] != -1 && g_ParticleManager.IsAlive(b->back_fx[1]),
-                      b->board.game_type);
-        std::fprintf(stderr, "\n");
-      }
       run(shown);
     };
     EXPECT_EQ(RunGame(options), 0);
@@ -302,7 +288,7 @@ TEST_F(Match3Scenario, TheLampStallsBoardKeepsItsTypeAndEndsIntoTheInventory) {
                      {}});
     const std::vector<TStep> back = BackToTheGroupBoard(self, frame, kept);
     steps.insert(steps.end(), back.begin(), back.end());
-    std::string score;
+    std::string score, levelScore;
     const std::vector<TStep> play = {
         // Holding Ctrl fades the tiles to show the cells; letting go brings
         // them back.
@@ -326,13 +312,25 @@ TEST_F(Match3Scenario, TheLampStallsBoardKeepsItsTypeAndEndsIntoTheInventory) {
          [&] { self->Key(kF5, frame); }},
         // F5 ends the level: the lantern's cap flies to the static inventory,
         // the tiles fly out and the splash tells the score.
-        {"the lantern cap won", [] { return Board() && Board()->artefact_given; }, {}},
+        {"the lantern cap won",
+         [] {
+           const auto* board = dynamic_cast<CMatch3*>(g_CurrentGame);
+           return board && board->artefact_given;
+         },
+         {}},
+        {"the board leaves",
+         [] {
+           const auto* board = dynamic_cast<CMatch3*>(g_CurrentGame);
+           return board && board->board_leaving;
+         },
+         [] { EXPECT_TRUE(Holds("lantern_cap")); }},
         {"the exit splash", [] { return ChildShown(GL_HIDING, "exit_splash", "button_ok"); },
          [&] {
            EXPECT_TRUE(Holds("lantern_cap"));
            if (const auto* text =
                    dynamic_cast<const CText*>(Child(GL_HIDING, "exit_splash", "score")))
              score = std::string(text->GetText().begin(), text->GetText().end());
+           levelScore = std::to_string(g_LevelScore);
            self->Click(ChildCenter(GL_HIDING, "exit_splash", "button_ok").x,
                        ChildCenter(GL_HIDING, "exit_splash", "button_ok").y, frame);
          }},
@@ -354,8 +352,7 @@ TEST_F(Match3Scenario, TheLampStallsBoardKeepsItsTypeAndEndsIntoTheInventory) {
     self = &script;
     Run(script, frame, watch);
     ASSERT_TRUE(script.Finished()) << "second run stuck at: " << script.Stuck();
-    EXPECT_NE(score, "");
-    EXPECT_NE(score, "0");
+    EXPECT_EQ(score, levelScore);
   }
 }
 

@@ -718,7 +718,10 @@ void CGameController::UpdateAfterStory() {
     PlayAfterLevelConversation(record);
     after_level_notified = true;
   }
-  if (g_FlyingObjectCount > 0 && g_CurrentGame) g_CurrentGame->UpdateEffects(0.0f);
+  // The flights move on with the frame: at no time they would never land and
+  // the splash would wait for them for good.
+  if (g_FlyingObjectCount > 0 && g_CurrentGame)
+    g_CurrentGame->UpdateEffects(g_Engine ? g_Engine->Timer_GetFrameDelta() : 0.0f);
   if (HasModalDialogs() || (Shown("Get_Object_After_Level") && !after_level_notified)) return;
   if (g_FlyingObjectCount <= 0) {
     ShowLevelEndSplash();
