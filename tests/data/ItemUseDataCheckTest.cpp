@@ -30,7 +30,7 @@ TEST(ItemUseDataCheck, BrokenItemUseAndCarriedRecordsAreNamed) {
                            "<sublocation>5</sublocation></subgame></subgames><find_open_objects>"));
   ASSERT_TRUE(copy.Replace("Data/Maps/village/main.xml", "<sprite_win>",
                            "<iterated_objects><object><type>fountian</type><game_n>0</game_n>"
-                           "</object><object><type>kettle</type><game_n>7</game_n></object>"
+                           "</object><object><type>kettle</type><game_n>17</game_n></object>"
                            "</iterated_objects><sprite_win>"));
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
@@ -43,7 +43,7 @@ TEST(ItemUseDataCheck, BrokenItemUseAndCarriedRecordsAreNamed) {
       {file("hinge"), "state 1 <false_inventory_click_dialog>", "hinge_refusel.xml\" missing"},
       {main, "sub 0 game 0 <find_open_objects>", "\"locked_mailbx\" has no description"},
       {main, "sub 0 game 0 <iterated_objects>", "\"fountian\" has no description"},
-      {main, "sub 0 game 0 <iterated_objects>", "game 7 is no game of the location"},
+      {main, "sub 0 game 0 <iterated_objects>", "game 17 is no game of the location"},
       {main, "sub 0 game 0 <subgames>", "passage to sub-location 5"},
   };
   ASSERT_EQ(problems.size(), std::size(expected)) << DescribeProblems(problems);
