@@ -67,11 +67,11 @@ bool CFindObject::Init() {
       if (CBaseGui* child = right_menu->FindChild(name)) child->SetVisible(true);
     if (CBaseGui* map = right_menu->FindChild("ButtonMap")) map->SetEnabled(true);
   }
-  // The strip stands alone in layer 2 or in the toolbar panel.
-  CBaseGui* inventory = g_GuiManager.GetDialog(kHudLayer, "inventory");
-  if (!inventory)
-    if (CBaseGui* panel = g_GuiManager.GetDialog(kHudLayer, "toolbar_panel"))
-      inventory = panel->FindChild("inventory");
+  // The strip stands in the toolbar panel, or alone in layer 2 when the panel
+  // has none: the layer's own "inventory" may be the boards' static one.
+  CBaseGui* panel = g_GuiManager.GetDialog(kHudLayer, "toolbar_panel");
+  CBaseGui* inventory = panel ? panel->FindChild("inventory") : nullptr;
+  if (!inventory) inventory = g_GuiManager.GetDialog(kHudLayer, "inventory");
   if (inventory)
     g_GuiEventRegistry.Subscribe(kGuiChannel, GE_DRAG_CANCELLED, inventory, this,
                                  &CFindObject::OnInventoryDragCancelled);

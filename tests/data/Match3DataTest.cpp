@@ -446,7 +446,8 @@ TEST(Match3DataCheck, TheFaultsOfBrokenBoardsAreNamedByFileAndMember) {
       {"gate.xml",
        "<random_objects><action>m3_amber</action><action>m3_ruby</action><action>m3_emerald</"
        "action>"
-       "<action>m3_sapphire</action><action>m3_violet</action></random_objects>",
+       "<action>m3_sapphire</action><action>m3_violet</action><action>m3_key</action></"
+       "random_objects>",
        "<random_objects><action>m3_key</action></random_objects>"},
       {"wicks.xml", "<x>6</x><y>1</y>", "<x>8</x><y>1</y>"},
       {"wicks.xml", "<type_name>m3_wick</type_name><x>2</x>",

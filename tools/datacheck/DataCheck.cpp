@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "Match3Check.h"
 #include "PuzzleCheck.h"
 #include "dialogs/BookFiles.h"
 #include "dialogs/DialogControls.h"
@@ -1022,6 +1023,11 @@ class CDataChecker {
           if (set && !game.sprite_win.empty())
             NeedSprite(*set, location.Resources, main, element + " <sprite_win>", game.sprite_win);
           NeedEffect(main, element + " <particle_win>", game.particle_win);
+          // A match-3 board's path is its description, no scene.
+          if (game.game_type == kMatch3GameType) {
+            CheckMatch3Record(main, element, game);
+            continue;
+          }
           // A puzzle's path is its description, no scene.
           if (IsCheckedPuzzleType(game.game_type)) {
             CheckPuzzle(main, element, game, folder, set, location.Resources);
@@ -1194,6 +1200,8 @@ class CDataChecker {
         {"trap_anim", &desc.trap_anim}};
     for (const auto& [member, name] : animations) NeedAnimation(path, member, *name);
     NeedEffect(path, "accept_particle", desc.accept_particle);
+    NeedEffect(path, "back_fx", desc.back_fx);
+    NeedEffect(path, "back_fx_up", desc.back_fx_up);
     if (set) {
       const std::pair<const char*, const std::string*> sprites[] = {
           {"back_counter_spt", &desc.back_counter_spt},
@@ -1330,7 +1338,59 @@ class CDataChecker {
       if (set && !entry.sub_game_block.back_spt.empty())
         NeedSprite(*set, location.Resources, main, where + " <back_spt>",
                    entry.sub_game_block.back_spt);
+      // A stall of match-3 boards opens a board that loads.
+      for (const TGame& target : sub.Games) {
+        TWordsDesc board;
+        if (target.n == entry.game && target.game_type == kMatch3GameType &&
+            !ReadDescriptionFile(target.path.c_str(), kWordsDescRoot, &board))
+          Problem(main, where,
+                  "the board \"" + target.path + "\" of game " + std::to_string(target.n) +
+                      " is missing or not read whole");
+      }
     }
+  }
+
+  // A match-3 board's record against its board, the location's descriptions,
+  // the HUD's counter circles and the static inventory's places.
+  void CheckMatch3Record(const std::string& main, const std::string& element, const TGame& game) {
+    TWordsDesc board;
+    if (!ReadDescriptionFile(game.path.c_str(), kWordsDescRoot, &board)) {
+      Problem(main, element, "match-3 board \"" + game.path + "\" missing or not read whole");
+      return;
+    }
+    TMatch3RecordContext context;
+    context.describe = [this](const std::string& name) -> const THidingObjectDesc* {
+      for (const THidingObjectDesc& desc : m_LocationDescs)
+        if (desc.name == name) return &desc;
+      return nullptr;
+    };
+    TCirclesDesc circles;
+    if (ReadDescriptionFile(kCirclesDescPath, kCirclesDescRoot, &circles))
+      context.circleCount = static_cast<int>(circles.Open_Pos.size());
+    context.inventoryPlaces = StaticInventoryPlaces();
+    for (const auto& [member, why] : ::CheckMatch3Record(game, board, context)) {
+      if (member.rfind("game_params", 0) == 0)
+        Problem(main, element + " " + member, why);
+      else
+        Problem(game.path, member, why);
+    }
+  }
+
+  // The "reserve_elements" of the static inventory "inventory" of the
+  // hidden-object layer; 0 without one.
+  int StaticInventoryPlaces() {
+    TiXmlDocument document;
+    const TiXmlElement* ctrls = nullptr;
+    if (!LoadXmlFromPack("Data/Gui/Hiding/main.xml", document) ||
+        !document.FirstChildElement("gui") ||
+        !(ctrls = document.FirstChildElement("gui")->FirstChildElement("ctrls")))
+      return 0;
+    for (const TiXmlElement* ctrl = ctrls->FirstChildElement("ctrl"); ctrl;
+         ctrl = ctrl->NextSiblingElement("ctrl"))
+      if (std::string(TextOf(ctrl->FirstChildElement("name"))) == "inventory" &&
+          std::string(TextOf(ctrl->FirstChildElement("class_name"))) == "CStaticInventory")
+        return std::atoi(TextOf(ctrl->FirstChildElement("reserve_elements")));
+    return 0;
   }
 
   // A puzzle's description through the template games' load: its pictures

@@ -362,5 +362,11 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/over_counter.wav", Knock(1320, 0.05), kWav);
   ok &= Write(root / "Sounds/select_counter.wav", Knock(660, 0.09), kWav);
   ok &= Write(root / "Sounds/rotate_field.wav", Ratchet(8, 0.07), kWav);
+  // The fair's boards: a board opens on a rising lantern chord, a new game
+  // type rustles in with two notes, the won artefact flies off on a bright
+  // fanfare of bells.
+  ok &= Write(root / "Sounds/level_start.wav", Chime({67, 71, 74, 79}, 0.08, 1.2), kWav);
+  ok &= Write(root / "Sounds/change_game_type.wav", Chime({72, 77}, 0.07, 0.6), kWav);
+  ok &= Write(root / "Sounds/end_level_artefact.wav", Chime({79, 83, 86, 91, 95}, 0.06, 1.6), kWav);
   return ok ? 0 : 1;
 }

@@ -385,7 +385,13 @@ bool CGameController::RunPhase(float dt) {
       break;
     case 10: {
       phase = 2;
-      if (!g_CurrentLevelDesc || !g_CurrentLevelDesc->sub_game_ids.count(requested_game)) {
+      // A game is reached when it was played from here before or when a
+      // sub-game entry of the level names it: the saved set alone would keep
+      // a hotspot's game closed until it had once been won.
+      const auto named = [this](const TSubGameDesc& entry) { return entry.game == requested_game; };
+      if (!g_CurrentLevelDesc || (!g_CurrentLevelDesc->sub_game_ids.count(requested_game) &&
+                                  std::none_of(g_CurrentLevelDesc->subgames.begin(),
+                                               g_CurrentLevelDesc->subgames.end(), named))) {
         requested_game = -1;
         break;
       }
@@ -712,7 +718,10 @@ void CGameController::UpdateAfterStory() {
     PlayAfterLevelConversation(record);
     after_level_notified = true;
   }
-  if (g_FlyingObjectCount > 0 && g_CurrentGame) g_CurrentGame->UpdateEffects(0.0f);
+  // The flights move on with the frame: at no time they would never land and
+  // the splash would wait for them for good.
+  if (g_FlyingObjectCount > 0 && g_CurrentGame)
+    g_CurrentGame->UpdateEffects(g_Engine ? g_Engine->Timer_GetFrameDelta() : 0.0f);
   if (HasModalDialogs() || (Shown("Get_Object_After_Level") && !after_level_notified)) return;
   if (g_FlyingObjectCount <= 0) {
     ShowLevelEndSplash();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/player/ControllerFlags.h"
@@ -234,6 +235,27 @@ TEST_F(ControllerPhaseTest, SpecialStateAndRequestsChooseTheirPhases) {
   g_CurrentGame = nullptr;
   controller.Update(0.1f);
   EXPECT_EQ(controller.phase, 0);
+}
+
+// A game a sub-game entry of the level names is reached though it was never
+// played; one neither named nor played is dropped.
+TEST_F(ControllerPhaseTest, ASubGameEntryReachesItsGame) {
+  g_CurrentLevelDesc = &record;
+  TSubGameDesc stall;
+  stall.clk_object = "stall";
+  stall.game = 8;
+  record.subgames = {stall};
+  for (const auto& [asked, reached] : {std::pair{9, false}, std::pair{8, true}}) {
+    SCOPED_TRACE(asked);
+    g_LevelMode = LEVEL_MODE_NONE;
+    game.next_game_request = asked;
+    controller.phase = 2;
+    controller.Update(0.1f);
+    game.next_game_request = -1;
+    controller.Update(0.1f);
+    EXPECT_EQ(controller.requested_game, reached ? asked : -1);
+    EXPECT_EQ(g_LevelMode, reached ? LEVEL_MODE_SWITCH_GAME : LEVEL_MODE_NONE);
+  }
 }
 
 TEST_F(ControllerPhaseTest, CrossFadeSpeedAndTheParentGoes) {

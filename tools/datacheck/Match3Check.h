@@ -1,0 +1,31 @@
+// The rules a match-3 board's game record keeps with its board description:
+// its goal and threshold, the colours a "find_objects" board counts and the
+// jars that show them, a gun board's timings, and the artefact it gives.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TGame;
+struct THidingObjectDesc;
+struct TWordsDesc;
+
+inline constexpr int kMatch3GameType = 14;
+
+// What a record is checked against beyond its board.
+struct TMatch3RecordContext {
+  // The location's object description of the name; null when none.
+  std::function<const THidingObjectDesc*(const std::string&)> describe;
+  // The HUD's counter circles (indices 0 to count - 1).
+  int circleCount = 0;
+  // The places of the static inventory of the hidden-object layer.
+  int inventoryPlaces = 0;
+};
+
+// The broken rules of a record whose board description has been read: the
+// element ("game_params \"game_accept\"", "find_counters_interface_pos ...")
+// and what is wrong.
+std::vector<std::pair<std::string, std::string>> CheckMatch3Record(
+    const TGame& game, const TWordsDesc& board, const TMatch3RecordContext& context);
