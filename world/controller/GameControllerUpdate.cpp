@@ -387,8 +387,11 @@ bool CGameController::RunPhase(float dt) {
       phase = 2;
       // A game is reached when it was played from here before or when a
       // sub-game entry of the level names it: the saved set alone would keep
-      // a hotspot's game closed until it had once been won.
-      const auto named = [this](const TSubGameDesc& entry) { return entry.game == requested_game; };
+      // a hotspot's game closed until it had once been won. A passage's game
+      // is another sub-location's, reached through the passage alone.
+      const auto named = [this](const TSubGameDesc& entry) {
+        return entry.game == requested_game && entry.sublocation == -1;
+      };
       if (!g_CurrentLevelDesc || (!g_CurrentLevelDesc->sub_game_ids.count(requested_game) &&
                                   std::none_of(g_CurrentLevelDesc->subgames.begin(),
                                                g_CurrentLevelDesc->subgames.end(), named))) {

@@ -244,8 +244,14 @@ TEST_F(ControllerPhaseTest, ASubGameEntryReachesItsGame) {
   TSubGameDesc stall;
   stall.clk_object = "stall";
   stall.game = 8;
-  record.subgames = {stall};
-  for (const auto& [asked, reached] : {std::pair{9, false}, std::pair{8, true}}) {
+  // A passage names another sub-location's game: not one to switch to here.
+  TSubGameDesc door;
+  door.clk_object = "door";
+  door.game = 50;
+  door.sublocation = 1;
+  record.subgames = {stall, door};
+  for (const auto& [asked, reached] :
+       {std::pair{9, false}, std::pair{50, false}, std::pair{8, true}}) {
     SCOPED_TRACE(asked);
     g_LevelMode = LEVEL_MODE_NONE;
     game.next_game_request = asked;
