@@ -157,8 +157,8 @@ void CGameController::BeginLevelStart(int subLocation) {
   TProgress* progress = profile ? &profile->progress : nullptr;
   TSubLocation* sub = FindSub(subLocation);
   TGame* desc = FindGameIn(
-      sub, GameOfSub(sub, SettledGame(progress,
-                                      progress ? progress->FindGameProgress(subLocation) : nullptr)));
+      sub, GameOfSub(sub, SettledGame(progress, progress ? progress->FindGameProgress(subLocation)
+                                                         : nullptr)));
   if (desc && preload_mutex) {
     {
       std::lock_guard<std::recursive_mutex> hold(*preload_mutex);
@@ -614,8 +614,8 @@ void CGameController::GoToRequestedSubLocation() {
   const TGameProgress* record =
       profile ? profile->progress.FindGameProgress(requested_sub_location) : nullptr;
   const int game = record && record->game_number != -1 ? record->game_number : 0;
-  StartLevel(requested_sub_location, GameOfSub(FindSub(requested_sub_location), game), false,
-             false, false, false);
+  StartLevel(requested_sub_location, GameOfSub(FindSub(requested_sub_location), game), false, false,
+             false, false);
 }
 
 void CGameController::Replay() {
