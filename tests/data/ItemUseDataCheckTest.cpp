@@ -6,12 +6,12 @@
 // sub-location does not have.
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "DataCheck.h"
 #include "DataCopy.h"
+#include "ToldProblems.h"
 
 namespace {
 
@@ -35,11 +35,7 @@ TEST(ItemUseDataCheck, BrokenItemUseAndCarriedRecordsAreNamed) {
                            "</iterated_objects><sprite_win>"));
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  const struct {
-    std::string file;
-    std::string element;
-    const char* words;
-  } expected[] = {
+  const std::vector<TTold> expected = {
       {file("oil_can"), "parts_names", "\"oil_cann\" names no description"},
       {file("hinge"), "state 1 <false_inventory_click_dialog>", "hinge_refusel.xml\" missing"},
       {main, "sub 0 game 0 <find_open_objects>", "\"locked_mailbx\" has no description"},
@@ -49,15 +45,7 @@ TEST(ItemUseDataCheck, BrokenItemUseAndCarriedRecordsAreNamed) {
       {main, "sub 0 game 0 <subgames> \"garden_door\"",
        "game 51 is no record of the sub-location it leads to"},
   };
-  ASSERT_EQ(problems.size(), std::size(expected)) << DescribeProblems(problems);
-  for (const auto& want : expected) {
-    bool named = false;
-    for (const TDataProblem& p : problems)
-      named |= p.file == want.file && p.element == want.element &&
-               p.message.find(want.words) != std::string::npos;
-    EXPECT_TRUE(named) << want.file << ": " << want.element << ": " << want.words << "\n"
-                       << DescribeProblems(problems);
-  }
+  ExpectToldExactly(problems, expected);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "DataCheck.h"
 #include "DataCopy.h"
+#include "ToldProblems.h"
 
 namespace {
 
@@ -15,10 +16,6 @@ struct TEdit {
   const char* file;
   const char* from;
   const char* to;
-};
-
-struct TTold {
-  std::string file, element, fragment;
 };
 
 TEST(PuzzleDataCheck, BrokenRulesAndMissingNamesAreToldByFileAndElement) {
@@ -38,7 +35,7 @@ TEST(PuzzleDataCheck, BrokenRulesAndMissingNamesAreToldByFileAndElement) {
       // The first eye opens an eye of nine.
       {eyes.c_str(), "<neighbors>1|2</neighbors>", "<neighbors>1|9</neighbors>"},
   };
-  const TTold told[] = {
+  const std::vector<TTold> told = {
       {safe, "Sprite 0 <States>", "no sprite \"spt_safe_mon\""},
       {safe, "Sprite 0 <user_sound>", "\"puzzle_clik\" is not in the sound list"},
       {safe, "Sprite 2", "need_state 4 is not one of its 4 pictures"},
@@ -52,18 +49,7 @@ TEST(PuzzleDataCheck, BrokenRulesAndMissingNamesAreToldByFileAndElement) {
     ASSERT_TRUE(copy.Replace(edit.file, edit.from, edit.to)) << edit.file << ": " << edit.from;
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  std::string all;
-  for (const TDataProblem& p : problems) all += p.file + ": " + p.element + ": " + p.message + "\n";
-  EXPECT_EQ(problems.size(), std::size(told)) << all;
-  for (const TTold& expected : told) {
-    bool found = false;
-    for (const TDataProblem& p : problems)
-      found = found || (p.file == expected.file && p.element == expected.element &&
-                        p.message.find(expected.fragment) != std::string::npos);
-    EXPECT_TRUE(found) << expected.file << ": " << expected.element << ": " << expected.fragment
-                       << "\nwas told:\n"
-                       << all;
-  }
+  ExpectToldExactly(problems, told);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "DataCheck.h"
 #include "DataCopy.h"
+#include "ToldProblems.h"
 
 namespace {
 
@@ -15,10 +16,6 @@ struct TEdit {
   const char* file;
   const char* from;
   const char* to;
-};
-
-struct TTold {
-  std::string file, element, fragment;
 };
 
 TEST(SequencePuzzlesDataCheck, BrokenRulesAndMissingNamesAreToldByFileAndElement) {
@@ -40,7 +37,7 @@ TEST(SequencePuzzlesDataCheck, BrokenRulesAndMissingNamesAreToldByFileAndElement
       {boiler.c_str(), "<icon_spt>spt_boiler_icon_toadstool</icon_spt>", ""},
       {boiler.c_str(), "<steam_wrong_anim>steam_violet<", "<steam_wrong_anim>steam_violit<"},
   };
-  const TTold told[] = {
+  const std::vector<TTold> told = {
       {musicbox, "words", "answer index 7 of 5 elements is out of range"},
       {musicbox, "mask_spt", "no sprite \"spt_musicbox_glo\""},
       {musicbox, "Sprite 4 <press_sound>", "\"musicbox_bell_9\" is not in the sound list"},
@@ -55,18 +52,7 @@ TEST(SequencePuzzlesDataCheck, BrokenRulesAndMissingNamesAreToldByFileAndElement
     ASSERT_TRUE(copy.Replace(edit.file, edit.from, edit.to)) << edit.file << ": " << edit.from;
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  std::string all;
-  for (const TDataProblem& p : problems) all += p.file + ": " + p.element + ": " + p.message + "\n";
-  EXPECT_EQ(problems.size(), std::size(told)) << all;
-  for (const TTold& expected : told) {
-    bool found = false;
-    for (const TDataProblem& p : problems)
-      found = found || (p.file == expected.file && p.element == expected.element &&
-                        p.message.find(expected.fragment) != std::string::npos);
-    EXPECT_TRUE(found) << expected.file << ": " << expected.element << ": " << expected.fragment
-                       << "\nwas told:\n"
-                       << all;
-  }
+  ExpectToldExactly(problems, told);
 }
 
 }  // namespace
