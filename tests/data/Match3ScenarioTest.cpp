@@ -128,40 +128,8 @@ class Match3Scenario : public ScenarioTest {
   // From the main menu to the fair; with `makeProfile` the player is made
   // first and the save put in the fair through the profile code.
   std::vector<TStep> IntoTheFair(CScript* const& script, int& frame, bool makeProfile) {
-    const auto clickAt = [&script, &frame](const engVector& at) {
-      script->Click(at.x, at.y, frame);
-    };
-    return {
-        {"main menu",
-         [&frame] {
-           SkipToMenu(frame);
-           return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
-         },
-         [makeProfile] {
-           if (!makeProfile) return;
-           ASSERT_TRUE(g_ProfileManager.AddProfile(u"Tester", ""));
-           g_ProfileManager.SetCurrentProfile(u"Tester");
-           TProfile* profile = g_ProfileManager.GetCurrentProfile();
-           ASSERT_NE(profile, nullptr);
-           profile->progress.location_name = "village";
-           profile->progress.GetLocationState(0).sub_location = kFair;
-           profile->Save();
-         }},
-        {"play", [] { return Shown(GL_MAIN_MENU, "Play"); },
-         [clickAt] { clickAt(Control(GL_MAIN_MENU, "Play")->GetCenter()); }},
-        {"the map",
-         [] { return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter"); },
-         [clickAt] { clickAt(ChildCenter(GL_HIDING, "global_map_dialog", "enter")); }},
-        // The map takes the press once it has faded in.
-        {"the fair",
-         [clickAt, &frame] {
-           if (!g_CurrentGame && ChildShown(GL_HIDING, "global_map_dialog", "enter") &&
-               frame % 60 == 0)
-             clickAt(ChildCenter(GL_HIDING, "global_map_dialog", "enter"));
-           return FairFree();
-         },
-         [] { EXPECT_EQ(g_CurrentSubLocation, kFair); }},
-    };
+    return StepsIntoSubLocation(script, frame, makeProfile, kFair, "the fair",
+                                [] { return FairFree(); });
   }
 };
 

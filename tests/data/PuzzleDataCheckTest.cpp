@@ -7,23 +7,16 @@
 #include <vector>
 
 #include "DataCheck.h"
-#include "DataCopy.h"
 #include "ToldProblems.h"
 
 namespace {
-
-struct TEdit {
-  const char* file;
-  const char* from;
-  const char* to;
-};
 
 TEST(PuzzleDataCheck, BrokenRulesAndMissingNamesAreToldByFileAndElement) {
   const std::string safe = "Data/Maps/village/Puzzles/safe.xml";
   const std::string door = "Data/Maps/village/Puzzles/door.xml";
   const std::string chain = "Data/Maps/village/Puzzles/chain.xml";
   const std::string eyes = "Data/Maps/village/Puzzles/eyes.xml";
-  const TEdit edits[] = {
+  const std::vector<TEdit> edits = {
       {safe.c_str(), "<i>spt_safe_moon</i>", "<i>spt_safe_mon</i>"},
       {safe.c_str(), "<user_sound1>puzzle_click<", "<user_sound1>puzzle_clik<"},
       // The third dial needs a fifth face of four.
@@ -44,12 +37,7 @@ TEST(PuzzleDataCheck, BrokenRulesAndMissingNamesAreToldByFileAndElement) {
       {chain, "Sprite 1 <particle_fx>", "\"puzzle_sparkel\" is not in the effect list"},
       {eyes, "Sprite 0 <neighbors>", "eye index 9 of 7 eyes"},
   };
-  const CDataCopy copy;
-  for (const TEdit& edit : edits)
-    ASSERT_TRUE(copy.Replace(edit.file, edit.from, edit.to)) << edit.file << ": " << edit.from;
-
-  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  ExpectToldExactly(problems, told);
+  ExpectToldExactly(CheckBrokenCopy(edits), told);
 }
 
 }  // namespace

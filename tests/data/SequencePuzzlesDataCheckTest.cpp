@@ -7,23 +7,16 @@
 #include <vector>
 
 #include "DataCheck.h"
-#include "DataCopy.h"
 #include "ToldProblems.h"
 
 namespace {
-
-struct TEdit {
-  const char* file;
-  const char* from;
-  const char* to;
-};
 
 TEST(SequencePuzzlesDataCheck, BrokenRulesAndMissingNamesAreToldByFileAndElement) {
   const std::string musicbox = "Data/Maps/village/Puzzles/musicbox.xml";
   const std::string flower = "Data/Maps/village/Puzzles/flower.xml";
   const std::string notepad = "Data/Maps/village/Puzzles/notepad.xml";
   const std::string boiler = "Data/Maps/village/Puzzles/boiler.xml";
-  const TEdit edits[] = {
+  const std::vector<TEdit> edits = {
       // The tune rings a bell of five that is not there.
       {musicbox.c_str(), "<words>2 0 3 1</words>", "<words>2 0 7 1</words>"},
       {musicbox.c_str(), "<mask_spt>spt_musicbox_glow<", "<mask_spt>spt_musicbox_glo<"},
@@ -47,12 +40,7 @@ TEST(SequencePuzzlesDataCheck, BrokenRulesAndMissingNamesAreToldByFileAndElement
       {boiler, "Sprite 0 <icon_spt>", "no icon"},
       {boiler, "steam_wrong_anim", "\"steam_violit\" is not in the effect list"},
   };
-  const CDataCopy copy;
-  for (const TEdit& edit : edits)
-    ASSERT_TRUE(copy.Replace(edit.file, edit.from, edit.to)) << edit.file << ": " << edit.from;
-
-  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
-  ExpectToldExactly(problems, told);
+  ExpectToldExactly(CheckBrokenCopy(edits), told);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// What a broken copy of the data must make datacheck tell: each problem by
-// file, element and a fragment of its message, in any order, and no more.
+// A broken copy of the bundled data and what it must make datacheck tell:
+// each problem by file, element and a fragment of its message, in any order,
+// and no more.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,23 @@
 #include <vector>
 
 #include "DataCheck.h"
+#include "DataCopy.h"
+
+// One text of a file of the copy replaced (its first occurrence).
+struct TEdit {
+  const char* file;
+  const char* from;
+  const char* to;
+};
+
+// The problems datacheck tells on a copy of the data with the edits made.
+inline std::vector<TDataProblem> CheckBrokenCopy(const std::vector<TEdit>& edits) {
+  const CDataCopy copy;
+  for (const TEdit& edit : edits)
+    if (!copy.Replace(edit.file, edit.from, edit.to))
+      ADD_FAILURE() << "no \"" << edit.from << "\" in " << edit.file;
+  return CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+}
 
 struct TTold {
   std::string file, element, fragment;

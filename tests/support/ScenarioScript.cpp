@@ -9,6 +9,7 @@
 
 #include "app/QuitRequest.h"
 #include "app/player/GamePath.h"
+#include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "engine/QuadSprite.h"
 #include "engine/SceneState.h"
@@ -16,6 +17,7 @@
 #include "games/CurrentGame.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
+#include "world/ControllerState.h"
 #include "world/WorldObject.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +169,43 @@ std::vector<TStep> StepsIntoTheVillage(CScript* const& script, const int& frame,
          return arrived();
        },
        {}},
+  };
+}
+
+std::vector<TStep> StepsIntoSubLocation(CScript* const& script, const int& frame, bool makeProfile,
+                                        int subLocation, const std::string& name,
+                                        std::function<bool()> arrived) {
+  const auto clickAt = [&script, &frame](const engVector& at) { script->Click(at.x, at.y, frame); };
+  return {
+      {"main menu",
+       [&frame] {
+         SkipToMenu(frame);
+         return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play");
+       },
+       [makeProfile, subLocation] {
+         if (!makeProfile) return;
+         ASSERT_TRUE(g_ProfileManager.AddProfile(u"Tester", ""));
+         g_ProfileManager.SetCurrentProfile(u"Tester");
+         TProfile* profile = g_ProfileManager.GetCurrentProfile();
+         ASSERT_NE(profile, nullptr);
+         profile->progress.location_name = "village";
+         profile->progress.GetLocationState(0).sub_location = subLocation;
+         profile->Save();
+       }},
+      {"play", [] { return Shown(GL_MAIN_MENU, "Play"); },
+       [clickAt] { clickAt(Control(GL_MAIN_MENU, "Play")->GetCenter()); }},
+      {"the map",
+       [] { return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter"); },
+       [clickAt] { clickAt(ChildCenter(GL_HIDING, "global_map_dialog", "enter")); }},
+      // The map takes the press once it has faded in.
+      {name,
+       [clickAt, &frame, arrived = std::move(arrived)] {
+         if (!g_CurrentGame && ChildShown(GL_HIDING, "global_map_dialog", "enter") &&
+             frame % 60 == 0)
+           clickAt(ChildCenter(GL_HIDING, "global_map_dialog", "enter"));
+         return arrived();
+       },
+       [subLocation] { EXPECT_EQ(g_CurrentSubLocation, subLocation); }},
   };
 }
 

@@ -106,6 +106,14 @@ engVector ClickPoint(CWorldObject& object);
 std::vector<TStep> StepsIntoTheVillage(CScript* const& script, const int& frame,
                                        std::function<bool()> arrived);
 
+// From the main menu into a sub-location of the village through the map's
+// "enter"; with `makeProfile` a profile "Tester" is made first and its save
+// put in that sub-location through the profile code. The last step, named
+// `name`, waits for `arrived` and finds the sub-location current.
+std::vector<TStep> StepsIntoSubLocation(CScript* const& script, const int& frame, bool makeProfile,
+                                        int subLocation, const std::string& name,
+                                        std::function<bool()> arrived);
+
 // Mean brightness of a rectangle (right and bottom excluded), 0..255.
 double Brightness(const imgImage& picture, int left, int top, int right, int bottom);
 // Mean difference of two pictures' channels over a rectangle, 0..255.
