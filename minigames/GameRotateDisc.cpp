@@ -28,9 +28,8 @@ bool CGameRotateDisc::LoadDescription(const char* path) {
   mode = kIdle;
   const bool loaded = CTemplateMiniGame::LoadDescription(path);
   auto& discs = desc.Sprites_Desc_States;
-  if (RefusedWithoutSteps(discs, "Disc", "disc", path)) return false;
+  if (RefusedGrid(discs, "Disc", "disc", path)) return false;
   for (TSpriteStates& e : discs) e.angle = StepOf(e) * static_cast<float>(e.first_angle);
-  if (RefusedBeyondSavedRange(discs, false, "Disc", "disc", path)) return false;
   load_ms = NowMs();
   // A glide needs a speed towards its target.
   glide_speed = desc.coeff_swap > 0.0f ? desc.coeff_swap : 1.0f;

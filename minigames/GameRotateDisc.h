@@ -28,7 +28,7 @@ class CGameRotateDisc : public CTemplateMiniGame {
   bool LoadState(const char* text) override;                       // 78
   // The template load; each disc starts first_angle steps on; input rests
   // from now. False (logged with the file and the disc) for a disc of
-  // fewer than one step a turn or one turned beyond the saved range.
+  // fewer than one step a turn or one starting more than a turn away.
   bool LoadDescription(const char* path) override;      // 83
   bool IsSolved() override { return CompletedFlag(); }  // 88
 

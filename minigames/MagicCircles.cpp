@@ -55,13 +55,12 @@ bool CMagicCircles::LoadDescription(const char* path) {
   turning_sound.Stop(false);
   const bool loaded = CTemplateMiniGame::LoadDescription(path);
   auto& circles = desc.Sprites_Desc_States;
-  if (RefusedWithoutSteps(circles, "Circles", "circle", path)) return false;
+  if (RefusedGrid(circles, "Circles", "circle", path)) return false;
   for (TSpriteStates& e : circles) {
     e.angle = StepOf(e) * static_cast<float>(e.first_angle);
     WrapFullTurn(e.angle);
     e.target_angle = e.angle;
   }
-  if (RefusedBeyondSavedRange(circles, false, "Circles", "circle", path)) return false;
   return loaded;
 }
 

@@ -37,7 +37,7 @@ class CMagicCircles : public CTemplateMiniGame {
   bool LoadState(const char* text) override;  // 78
   // The template load; each circle starts first_angle steps on, a full turn
   // read as 0. False (logged with the file and the circle) for a circle of
-  // fewer than one step a turn or one turned beyond the saved range.
+  // fewer than one step a turn or one starting more than a turn away.
   bool LoadDescription(const char* path) override;  // 83
   // Every circle after the first at its solved angle; starts the success
   // effect when solved.

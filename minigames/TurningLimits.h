@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/EngineGlobal.h"
@@ -48,15 +49,17 @@ inline bool RefusedBeyondSavedRange(const std::vector<TSpriteStates>& elements, 
   return true;
 }
 
-// The same for an element of fewer than one step a turn (angles): its grid
-// would divide by zero.
-inline bool RefusedWithoutSteps(const std::vector<TSpriteStates>& elements, const char* game,
-                                const char* piece, const char* path) {
+// The same for an element of fewer than one step a turn (angles: its grid
+// would divide by zero) or one starting more than a turn away (first_angle
+// steps).
+inline bool RefusedGrid(const std::vector<TSpriteStates>& elements, const char* game,
+                        const char* piece, const char* path) {
   for (size_t i = 0; i < elements.size(); ++i) {
-    if (elements[i].angles >= 1) continue;
+    const TSpriteStates& e = elements[i];
+    if (e.angles >= 1 && std::abs(static_cast<long long>(e.first_angle)) <= e.angles) continue;
     if (g_Engine)
-      g_Engine->System_LogRefusal("%s description %s refused: %s %zu has %d steps a turn", game,
-                                  path, piece, i, elements[i].angles);
+      g_Engine->System_LogRefusal("%s description %s refused: %s %zu starts %d steps on of %d",
+                                  game, path, piece, i, e.first_angle, e.angles);
     return true;
   }
   return false;

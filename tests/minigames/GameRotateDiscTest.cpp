@@ -156,21 +156,25 @@ TEST_F(RotateDisc, ADiscNamingItselfHasNoPartner) {
   }
 }
 
-// The circles share the refusal.
-TEST_F(RotateDisc, AGridOfNoStepsIsRefused) {
+// The circles share the refusals.
+TEST_F(RotateDisc, AGridOfNoStepsOrAStartBeyondATurnIsRefused) {
   const std::string piece =
       "<Sprite><States><i>pivot_box</i></States><position><x>0</x><y>0</y>"
       "</position>";
-  ServeWords("Puzzles/nosteps.xml", "<Sprites_Desc_States>" + piece + "</Sprite>" + piece +
-                                        "<angles>0</angles></Sprite></Sprites_Desc_States>");
-  CGameRotateDisc discs;
-  EXPECT_FALSE(discs.LoadDescription("Puzzles/nosteps.xml"));
-  EXPECT_TRUE(Logged("Puzzles/nosteps.xml", "disc 1"));
-  CMagicCircles circles;
-  EXPECT_FALSE(circles.LoadDescription("Puzzles/nosteps.xml"));
-  CSuperMagicCircles moon;
-  EXPECT_FALSE(moon.LoadDescription("Puzzles/nosteps.xml"));
-  EXPECT_TRUE(Logged("Puzzles/nosteps.xml", "circle 1"));
+  for (const char* second : {"<angles>0</angles>", "<angles>8</angles><first_angle>9</first_angle>",
+                             "<first_angle>-2</first_angle>"}) {
+    const std::string path = std::string("Puzzles/grid") + second + ".xml";
+    ServeWords(path, "<Sprites_Desc_States>" + piece + "</Sprite>" + piece + second +
+                         "</Sprite></Sprites_Desc_States>");
+    CGameRotateDisc discs;
+    EXPECT_FALSE(discs.LoadDescription(path.c_str())) << second;
+    EXPECT_TRUE(Logged(path, "disc 1")) << second;
+    CMagicCircles circles;
+    EXPECT_FALSE(circles.LoadDescription(path.c_str())) << second;
+    CSuperMagicCircles moon;
+    EXPECT_FALSE(moon.LoadDescription(path.c_str())) << second;
+    EXPECT_TRUE(Logged(path, "circle 1")) << second;
+  }
 }
 
 TEST_F(RotateDisc, AllDiscsAtZeroSolveAndTheAnglesRoundTrip) {
