@@ -16,11 +16,16 @@
 #include "minigames/GameCard.h"
 #include "minigames/GameEyes.h"
 #include "minigames/Maze.h"
+#include "minigames/GameRotateDisc.h"
+#include "minigames/LockGate.h"
+#include "minigames/MagicCircles.h"
 #include "minigames/NotePadGame.h"
 #include "minigames/OpenDoorGame.h"
 #include "minigames/OpenSafeGame.h"
 #include "minigames/PaletteFlower.h"
 #include "minigames/PressButtonsGame.h"
+#include "minigames/Sphere.h"
+#include "minigames/SuperMagicCircles.h"
 
 // Codes without a line here play the placeholder game.
 void RegisterMiniGames() {
@@ -42,4 +47,10 @@ void RegisterMiniGames() {
   RegisterGameType(GAME_CARD, [](int) { return std::make_unique<CGameCard>(); });
   RegisterGameType(GAME_DOOR_GARDEN, [](int) { return std::make_unique<CDoorGarden>(); });
   RegisterGameType(GAME_MAZE, [](int) { return std::make_unique<CMaze>(); });
+  RegisterGameType(GAME_ROTATE_DISC, [](int) { return std::make_unique<CGameRotateDisc>(); });
+  RegisterGameType(GAME_MAGIC_CIRCLES, [](int) { return std::make_unique<CMagicCircles>(); });
+  RegisterGameType(GAME_SUPER_MAGIC_CIRCLES,
+                   [](int) { return std::make_unique<CSuperMagicCircles>(); });
+  RegisterGameType(GAME_SPHERE, [](int) { return std::make_unique<CSphere>(); });
+  RegisterGameType(GAME_LOCK_GATE, [](int) { return std::make_unique<CLockGate>(); });
 }

@@ -605,7 +605,12 @@ void PuzzleGameSeeds(const fs::path& source) {
       WriteStateText(TSerializeEngVectorArray{{{0, 100}, {1500, 1500}, {60, 0}, {1500, 1500}}}),
       WriteStateText(TSerializeIntArray{{0, 1, 0, 0}}),
       WriteStateText(TSerializeEngVectorArray{
-          {{60, 60}, {60, 30}, {0, 120}, {60, 120}, {120, 120}, {0.5f, 0}}})};
+          {{60, 60}, {60, 30}, {0, 120}, {60, 120}, {120, 120}, {0.5f, 0}}}),
+      WriteStateText(TSerializeFloatArray{{2.35f, 0.78f, 0.0f}}),
+      WriteStateText(TSerializeFloatArray{{1.57f, 3.14f, 6.2f}}),
+      WriteStateText(TSerializeFloatArray{{0.78f, 5.49f, 2.35f}}),
+      WriteStateText(TSerializeFloatArray{{1.57f, 0.0f}}),
+      WriteStateText(TSerializeFloatArray{{3.925f, 0.785f, 0.785f}})};
   for (int game = 0; game < int(states.size()); ++game) {
     const std::string name = "game-" + std::to_string(game);
     Put("puzzle_games", name + ".xml", PuzzleFixtureDescription(game), uint8_t(game * 2));

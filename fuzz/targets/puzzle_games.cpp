@@ -3,7 +3,9 @@
 // eyes, 4 the press-buttons sequence, 5 the palette flower, 6 the notepad,
 // 7 the boiler, 8 the bas-relief, 9 the rotating tiles, 10 the clock, 11 the
 // door of dials, 12 the door of beams, 13 the bar gate, 14 the card pairs,
-// 15 the garden door, 16 the tilting maze) and what the rest is: an even byte its
+// 15 the garden door, 16 the tilting maze, 17 the rotating discs, 18 the
+// magic circles, 19 the super magic circles, 20 the turning segments, 21
+// the lock gate) and what the rest is: an even byte its
 // description, read through the game's own load; an odd one a state text
 // restored over the game's fixture description. Then three frames of presses
 // over the elements (the sequence games also take presses of their first
@@ -35,11 +37,16 @@
 #include "minigames/GameCard.h"
 #include "minigames/GameEyes.h"
 #include "minigames/Maze.h"
+#include "minigames/GameRotateDisc.h"
+#include "minigames/LockGate.h"
+#include "minigames/MagicCircles.h"
 #include "minigames/NotePadGame.h"
 #include "minigames/OpenDoorGame.h"
 #include "minigames/OpenSafeGame.h"
 #include "minigames/PaletteFlower.h"
 #include "minigames/PressButtonsGame.h"
+#include "minigames/Sphere.h"
+#include "minigames/SuperMagicCircles.h"
 #include "platform/files/DataRoot.h"
 #include "support/FuzzEngine.h"
 #include "support/FuzzFolder.h"
@@ -77,7 +84,12 @@ const Maker kGames[] = {MakerOf<COpenSafeGame>(),
                         MakerOf<CBarnGate>(),
                         MakerOf<CGameCard>(),
                         MakerOf<CDoorGarden>(),
-                        MakerOf<CMaze>()};
+                        MakerOf<CMaze>(),
+                        MakerOf<CGameRotateDisc>(),
+                        MakerOf<CMagicCircles>(),
+                        MakerOf<CSuperMagicCircles>(),
+                        MakerOf<CSphere>(),
+                        MakerOf<CLockGate>()};
 constexpr int kGameCount = sizeof kGames / sizeof kGames[0];
 
 // The game's frame with the pointer at the point: press, release, rest, or
@@ -96,6 +108,8 @@ void Frame(CTemplateMiniGame& game, float x, float y, int step) {
   if (auto* tiles = dynamic_cast<CGameBoxRotate*>(&game))
     tiles->load_ms = -CGameBoxRotate::kLockoutMs;
   if (auto* cards = dynamic_cast<CGameCard*>(&game)) cards->load_ms = -CGameCard::kLockoutMs;
+  if (auto* discs = dynamic_cast<CGameRotateDisc*>(&game))
+    discs->load_ms = -CGameRotateDisc::kLockoutMs;
   game.Update(1.0f / 60.0f);
   game.Render();
 }
