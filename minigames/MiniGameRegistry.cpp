@@ -5,13 +5,17 @@
 #include "games/GameRegistry.h"
 #include "games/GameType.h"
 #include "minigames/AddsCorrect.h"
+#include "minigames/BarnGate.h"
 #include "minigames/BasRelief.h"
 #include "minigames/Clock.h"
 #include "minigames/DoorAdel.h"
+#include "minigames/DoorGarden.h"
 #include "minigames/DoorPolice.h"
 #include "minigames/EnergyChain.h"
 #include "minigames/GameBoxRotate.h"
+#include "minigames/GameCard.h"
 #include "minigames/GameEyes.h"
+#include "minigames/Maze.h"
 #include "minigames/NotePadGame.h"
 #include "minigames/OpenDoorGame.h"
 #include "minigames/OpenSafeGame.h"
@@ -34,4 +38,8 @@ void RegisterMiniGames() {
   RegisterGameType(GAME_CLOCK, [](int) { return std::make_unique<CClock>(); });
   RegisterGameType(GAME_DOOR_ADEL, [](int) { return std::make_unique<CDoorAdel>(); });
   RegisterGameType(GAME_DOOR_POLICE, [](int) { return std::make_unique<CDoorPolice>(); });
+  RegisterGameType(GAME_BARN_GATE, [](int) { return std::make_unique<CBarnGate>(); });
+  RegisterGameType(GAME_CARD, [](int) { return std::make_unique<CGameCard>(); });
+  RegisterGameType(GAME_DOOR_GARDEN, [](int) { return std::make_unique<CDoorGarden>(); });
+  RegisterGameType(GAME_MAZE, [](int) { return std::make_unique<CMaze>(); });
 }

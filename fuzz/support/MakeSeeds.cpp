@@ -600,7 +600,12 @@ void PuzzleGameSeeds(const fs::path& source) {
       WriteStateText(TSerializeFloatArray{{6.2f, 0.5f, 0.0f}}),
       WriteStateText(std::vector<TSpriteFlower>{{0, "p0", {5, 40}, 0, 0, 0.7853982f},
                                                 {0, "p3", {100, 0}, 0, 0, 0.0f},
-                                                {0, "p3", {0, 100}, 0, 0, 0.0f}})};
+                                                {0, "p3", {0, 100}, 0, 0, 0.0f}}),
+      WriteStateText(TSerializeEngVectorArray{{{0, 100}, {0, 48}, {50, 0}, {100, 48}, {150, 0}}}),
+      WriteStateText(TSerializeEngVectorArray{{{0, 100}, {1500, 1500}, {60, 0}, {1500, 1500}}}),
+      WriteStateText(TSerializeIntArray{{0, 1, 0, 0}}),
+      WriteStateText(TSerializeEngVectorArray{
+          {{60, 60}, {60, 30}, {0, 120}, {60, 120}, {120, 120}, {0.5f, 0}}})};
   for (int game = 0; game < int(states.size()); ++game) {
     const std::string name = "game-" + std::to_string(game);
     Put("puzzle_games", name + ".xml", PuzzleFixtureDescription(game), uint8_t(game * 2));

@@ -57,7 +57,8 @@ inline std::string Pictures(const char* first, const char* second = nullptr,
 // safe, 1 the swap door, 2 the energy chain, 3 the opening eyes, 4 the
 // press-buttons sequence, 5 the palette flower, 6 the notepad, 7 the
 // boiler, 8 the bas-relief, 9 the rotating tiles, 10 the clock, 11 the door
-// of dials, 12 the door of beams; empty for other numbers.
+// of dials, 12 the door of beams, 13 the bar gate, 14 the card pairs, 15 the
+// garden door, 16 the tilting maze; empty for other numbers.
 inline std::string PuzzleFixtureDescription(int game) {
   using namespace puzzle_fixtures;
   const std::string four = Pictures("p0", "p1", "p2", "p3");
@@ -140,6 +141,31 @@ inline std::string PuzzleFixtureDescription(int game) {
                        Element(Pictures("p3"), "<mutex>2</mutex>", 0, 100, ""),
                    "<steam_time>0.1</steam_time><type_no_demo>1</type_no_demo><arroy_pos><x>10</x>"
                    "<y>10</y></arroy_pos><accept_particle>fx</accept_particle>");
+    case 13:
+      return Words(Element(Pictures("p2"), "<mutex>1</mutex>", 0, 100, "") +
+                       Element(Pictures("p0"), 0, 0, "") + Element(Pictures("p0"), 50, 0, "") +
+                       Element(Pictures("p0"), 100, 0, "") + Element(Pictures("p0"), 150, 0, ""),
+                   Points(Point(1, 0) + Point(0, 0) + Point(1, 0) + Point(1, 0)));
+    case 14:
+      return Words(Element(Pictures("p2"), 0, 100, "") +
+                   Element(four, "<mutex>1</mutex>", 0, 0, "") +
+                   Element(four, "<mutex>2</mutex>", 60, 0, "") +
+                   Element(four, "<mutex>1</mutex>", 120, 0, "") +
+                   Element(four, "<mutex>2</mutex>", 180, 0, ""));
+    case 15:
+      return Words(
+          Element(Pictures("p0"), 0, 0, "") +
+              Element(Pictures("p1"), "<mutex>1</mutex>", 200, 0, "") +
+              Element(Pictures("p3"), "<mutex>101</mutex>", 60, 0, "") +
+              Element(Pictures("p3"), "<mutex>100</mutex>", 60, 60, ""),
+          Points(Point(0, 0) + Point(0, 1)) + "<coeff_swap>2</coeff_swap><max_count>2</max_count>");
+    case 16:
+      return Words(Element(Pictures("p2"), 60, 60, "") +
+                       Element(Pictures("p3"), "<mutex>1</mutex>", 60, 0, "") +
+                       Element(Pictures("p0"), "<mutex>3</mutex>", 0, 120, "") +
+                       Element(Pictures("p1"), "<mutex>5</mutex>", 60, 120, "") +
+                       Element(Pictures("p0"), "<mutex>6</mutex>", 120, 120, ""),
+                   Points(Point(1, 1)));
     default:
       return {};
   }

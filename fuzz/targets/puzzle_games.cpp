@@ -2,7 +2,8 @@
 // (byte / 2: 0 the safe, 1 the swap door, 2 the energy chain, 3 the opening
 // eyes, 4 the press-buttons sequence, 5 the palette flower, 6 the notepad,
 // 7 the boiler, 8 the bas-relief, 9 the rotating tiles, 10 the clock, 11 the
-// door of dials, 12 the door of beams) and what the rest is: an even byte its
+// door of dials, 12 the door of beams, 13 the bar gate, 14 the card pairs,
+// 15 the garden door, 16 the tilting maze) and what the rest is: an even byte its
 // description, read through the game's own load; an odd one a state text
 // restored over the game's fixture description. Then three frames of presses
 // over the elements (the sequence games also take presses of their first
@@ -23,13 +24,17 @@
 #include "engine/XmlText.h"
 #include "games/GameHudQueries.h"
 #include "minigames/AddsCorrect.h"
+#include "minigames/BarnGate.h"
 #include "minigames/BasRelief.h"
 #include "minigames/Clock.h"
 #include "minigames/DoorAdel.h"
+#include "minigames/DoorGarden.h"
 #include "minigames/DoorPolice.h"
 #include "minigames/EnergyChain.h"
 #include "minigames/GameBoxRotate.h"
+#include "minigames/GameCard.h"
 #include "minigames/GameEyes.h"
+#include "minigames/Maze.h"
 #include "minigames/NotePadGame.h"
 #include "minigames/OpenDoorGame.h"
 #include "minigames/OpenSafeGame.h"
@@ -68,7 +73,11 @@ const Maker kGames[] = {MakerOf<COpenSafeGame>(),
                         MakerOf<CGameBoxRotate>(),
                         MakerOf<CClock>(),
                         MakerOf<CDoorAdel>(),
-                        MakerOf<CDoorPolice>()};
+                        MakerOf<CDoorPolice>(),
+                        MakerOf<CBarnGate>(),
+                        MakerOf<CGameCard>(),
+                        MakerOf<CDoorGarden>(),
+                        MakerOf<CMaze>()};
 constexpr int kGameCount = sizeof kGames / sizeof kGames[0];
 
 // The game's frame with the pointer at the point: press, release, rest, or
@@ -86,6 +95,7 @@ void Frame(CTemplateMiniGame& game, float x, float y, int step) {
   if (auto* eyes = dynamic_cast<CGameEyes*>(&game)) eyes->last_action_ms = -CGameEyes::kLockoutMs;
   if (auto* tiles = dynamic_cast<CGameBoxRotate*>(&game))
     tiles->load_ms = -CGameBoxRotate::kLockoutMs;
+  if (auto* cards = dynamic_cast<CGameCard*>(&game)) cards->load_ms = -CGameCard::kLockoutMs;
   game.Update(1.0f / 60.0f);
   game.Render();
 }
