@@ -368,5 +368,12 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/level_start.wav", Chime({67, 71, 74, 79}, 0.08, 1.2), kWav);
   ok &= Write(root / "Sounds/change_game_type.wav", Chime({72, 77}, 0.07, 0.6), kWav);
   ok &= Write(root / "Sounds/end_level_artefact.wav", Chime({79, 83, 86, 91, 95}, 0.06, 1.6), kWav);
+  // The loft's bar gate: a low wooden knock as a bar lands, the latch
+  // clacking open; the card pairs: a card's flick as it turns, a soft rising
+  // pair of notes as a matched pair leaves the table.
+  ok &= Write(root / "Sounds/gate_knock.wav", Knock(150, 0.3), kWav);
+  ok &= Write(root / "Sounds/gate_latch.wav", Ratchet(3, 0.09), kWav);
+  ok &= Write(root / "Sounds/card_flip.wav", Rustle(0.12), kWav);
+  ok &= Write(root / "Sounds/card_vanish.wav", Chime({84, 91}, 0.06, 0.5), kWav);
   return ok ? 0 : 1;
 }
