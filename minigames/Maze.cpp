@@ -73,6 +73,11 @@ bool CMaze::IsOnBoard(const engVector& point) const {
                             kHitAlpha, false, true, true);
 }
 
+bool CMaze::CoversBall(const engVector& p) const {
+  return IsOnBoard(engVector(p.x - 3.0f, p.y - 10.0f)) ||
+         IsOnBoard(engVector(p.x + 3.0f, p.y - 10.0f));
+}
+
 void CMaze::Turn(float by) {
   if (board_index >= 0) desc.Sprites_Desc_States[static_cast<size_t>(board_index)].angle += by;
 }
@@ -98,12 +103,10 @@ void CMaze::Update(float dt) {
   engVector mouse;
   GetMousePos(&mouse.x, &mouse.y);
   if (g_Engine && g_Engine->Input_IsKeyHeld(kLeftButton)) {
-    const float saved = disc ? disc->angle : 0.0f;
     TSpriteStates* e = HitTestElement(mouse, nullptr);
     SetElementCursor(e);
     const engVector switches = desc.points.empty() ? engVector() : desc.points.front();
-    const float turn = step * frames;
-    bool turned = false;
+    float direction = 0.0f;
     auto press = [&](TSpriteStates* element) {
       element->shown = false;
       const int index = static_cast<int>(element - elements.data());
@@ -112,30 +115,34 @@ void CMaze::Update(float dt) {
     };
     if (e && e->mutex == kClockwise && switches.x != 0.0f) {
       press(e);
-      Turn(turn);
-      turned = true;
+      direction = 1.0f;
     } else if (e && e->mutex == kAnticlockwise && switches.x != 0.0f) {
       press(e);
-      Turn(-turn);
-      turned = true;
+      direction = -1.0f;
     } else if (e && e->mutex == kBoard && switches.y != 0.0f && disc) {
       const engVector centre = board.field_data.position + disc->position;
       float a1 = Direction(mouse - centre);
       float a0 = Direction(previous_mouse - centre);
       if (a0 < kPi / 2.0f && a1 > 3.0f * kPi / 2.0f) a0 += kTurn;
       if (a1 < kPi / 2.0f && a0 > 3.0f * kPi / 2.0f) a1 += kTurn;
-      if (a0 < a1) Turn(turn);
-      if (a0 > a1) Turn(-turn);
-      turned = true;
+      if (a0 < a1) direction = 1.0f;
+      if (a0 > a1) direction = -1.0f;
     } else if (e && e->mutex == kReset) {
       if (disc) disc->angle = 0.0f;
       if (ball) ball->position = ball->start_position;
     }
-    if (turned && disc && ball) {
-      const engVector& p = ball->position;
-      if (IsOnBoard(engVector(p.x - 3.0f, p.y - 10.0f)) ||
-          IsOnBoard(engVector(p.x + 3.0f, p.y - 10.0f)))
-        disc->angle = saved;
+    // In steps of at most one frame's turn at 60 a second, each undone when
+    // it would cover the ball, so a slow frame cannot carry a wall past it.
+    float left = direction != 0.0f && disc ? step * frames : 0.0f;
+    while (left > 0.0f) {
+      const float d = std::min(left, step);
+      const float before = disc->angle;
+      Turn(direction * d);
+      if (ball && CoversBall(ball->position)) {
+        disc->angle = before;
+        break;
+      }
+      left -= d;
     }
   } else {
     for (const int i : pressed) elements[static_cast<size_t>(i)].shown = true;

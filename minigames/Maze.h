@@ -35,6 +35,8 @@ class CMaze : public CTemplateMiniGame {
 
   // Whether the field point lies on an opaque pixel of the board as turned.
   bool IsOnBoard(const engVector& point) const;
+  // Whether the board covers the points 10 above and 3 beside the ball.
+  bool CoversBall(const engVector& ball) const;
 
   int board_index = -1, ball_index = -1;
   float step = kTurnStep;

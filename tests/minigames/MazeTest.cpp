@@ -101,6 +101,12 @@ TEST_F(Maze, TenFramesOfTheClockwiseButtonTurn03UnlessTheBallIsCovered) {
   EXPECT_LT(Board(*blocked).angle, 0.3f - kStep / 2);
   EXPECT_FALSE(blocked->IsOnBoard({ball.position.x - 3, ball.position.y - 10}));
   EXPECT_FALSE(blocked->IsOnBoard({ball.position.x + 3, ball.position.y - 10}));
+
+  // One slow frame of the same turn stops where the small frames stopped,
+  // rather than carrying the board past the ball.
+  auto slow = Make({270, 302});
+  bench.Frame(*slow, {kClockwiseAt.x, kClockwiseAt.y, {}, {}, {1}}, 10.0f / 60.0f);
+  EXPECT_NEAR(Board(*slow).angle, Board(*blocked).angle, 1e-5f);
 }
 
 TEST_F(Maze, TheBallFallsThroughTheGapAndRestsOnOpaquePixels) {
