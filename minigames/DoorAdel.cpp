@@ -88,9 +88,11 @@ bool CDoorAdel::DialsRight() const {
       return false;
     const int deg = static_cast<int>(degrees);
     int lo = static_cast<int>(low), hi = static_cast<int>(high);
-    // A window across the rightward direction reads from the other side.
-    if (deg >= 271 && deg <= 359) {
-      if (lo < 0) lo += 360;
+    // A window across the rightward direction reads from the other side;
+    // one wholly past it stays as it is (shifting only its upper end would
+    // take in every reading from 271 to 359).
+    if (deg >= 271 && deg <= 359 && lo < 0) {
+      lo += 360;
       if (hi >= 0 && hi <= 89) hi += 360;
     }
     if (deg < lo || deg > hi) return false;

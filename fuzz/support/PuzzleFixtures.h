@@ -108,6 +108,7 @@ inline std::string PuzzleFixtureDescription(int game) {
                        Element(Pictures("p1"), 150, 0, "<drop_spt>p3</drop_spt>"),
                    "<max_count>2</max_count><mask_boiler>p3</mask_boiler>"
                    "<fire_anim>fx</fire_anim><steam_time>0.02</steam_time>");
+    case 8:
       return Words(Element(Pictures("p0"), "<mutex>1</mutex>", 0, 0,
                            "<need_state>2</need_state><angles>44</angles>") +
                    Element(Pictures("p1"), "<mutex>2</mutex>", 60, 0,

@@ -59,6 +59,15 @@ TEST_F(DoorAdel, WindowsReachAcrossTheRightwardDirection) {
   EXPECT_FALSE(game->DialsRight()) << "no window";
 }
 
+TEST_F(DoorAdel, AWindowPastTheRightwardDirectionTakesNoReadingBeforeIt) {
+  auto game = Make({20});
+  TSpriteStates& dial = game->desc.Sprites_Desc_States[0];
+  for (const float degrees : {15.0f, 25.0f, 300.0f, 330.0f, 355.0f}) {
+    dial.angle = degrees * kPi / 180.0f;
+    EXPECT_EQ(game->DialsRight(), degrees < 100.0f) << degrees;
+  }
+}
+
 TEST_F(DoorAdel, ADragAcrossTheRightwardDirectionTurnsTheShortWayAndCarriesThePointer) {
   std::vector<std::pair<int, int>> warps;
   platSetCursorWarpObserver([&](int x, int y) { warps.emplace_back(x, y); });

@@ -106,6 +106,18 @@ void CScript::Drag(float fromX, float fromY, float toX, float toY, int shown) {
   m_Pending.push_back({shown + 5, platEventType::ButtonUp, PLAT_BUTTON_LEFT, toX, toY});
 }
 
+void CScript::DragAlong(const std::vector<engVector>& path, int shown) {
+  if (path.empty()) return;
+  PostWindowEvent(platEventType::MouseMove, 0, path.front().x, path.front().y);
+  m_Pending.push_back(
+      {shown + 1, platEventType::ButtonDown, PLAT_BUTTON_LEFT, path.front().x, path.front().y});
+  int frame = shown + 1;
+  for (size_t i = 1; i < path.size(); ++i)
+    m_Pending.push_back({++frame, platEventType::MouseMove, 0, path[i].x, path[i].y});
+  m_Pending.push_back(
+      {frame + 1, platEventType::ButtonUp, PLAT_BUTTON_LEFT, path.back().x, path.back().y});
+}
+
 void CScript::Key(int key, int shown) {
   const bool control = key == 8 || key == 9 || key == 13 || key == kEscape;
   const char16_t typed = control ? char16_t(key) : u'\0';

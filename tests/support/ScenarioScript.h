@@ -63,6 +63,10 @@ class CScript {
   // The mouse comes to the start, presses, moves to the end while held and
   // releases there, a frame or two apart.
   void Drag(float fromX, float fromY, float toX, float toY, int shown);
+  // The mouse comes to the first point, presses the left button on the next
+  // frame, passes the other points a frame apart and releases at the last a
+  // frame later.
+  void DragAlong(const std::vector<engVector>& path, int shown);
   // A key pressed and released a frame apart; Enter, Escape, Tab and
   // Backspace type their control character as the window layer gives it.
   void Key(int key, int shown);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "MovingPuzzleCheck.h"
+#include "TurningPuzzleCheck.h"
 #include "dialogs/HintObjectDialog.h"
 #include "games/TemplateMiniGame.h"
 #include "xml/PaletteDesc.h"
@@ -227,7 +228,7 @@ void CheckRules(const std::vector<TSpriteStates>& elements, int gameType, TPuzzl
 bool IsCheckedPuzzleType(int gameType) {
   return gameType == kSafe || gameType == kDoor || gameType == kChain || gameType == kEyes ||
          gameType == kMusicBox || gameType == kBoiler || gameType == kNotepad ||
-         gameType == kFlower || IsMovingPuzzleType(gameType);
+         gameType == kFlower || IsTurningPuzzleType(gameType) || IsMovingPuzzleType(gameType);
 }
 
 TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
@@ -291,6 +292,7 @@ TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
     default:
       break;
   }
+  CheckTurningPuzzle(desc, gameType, out);
   for (auto& fault : CheckMovingPuzzle(desc, gameType)) out.faults.push_back(std::move(fault));
   return out;
 }

@@ -368,6 +368,10 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/level_start.wav", Chime({67, 71, 74, 79}, 0.08, 1.2), kWav);
   ok &= Write(root / "Sounds/change_game_type.wav", Chime({72, 77}, 0.07, 0.6), kWav);
   ok &= Write(root / "Sounds/end_level_artefact.wav", Chime({79, 83, 86, 91, 95}, 0.06, 1.6), kWav);
+  // The door of beams: a rod turned an eighth clicks on a short ratchet; a
+  // rod laid down knocks softly on the oak.
+  ok &= Write(root / "Sounds/beams_turn.wav", Ratchet(3, 0.05), kWav);
+  ok &= Write(root / "Sounds/beams_place.wav", Knock(330, 0.12), kWav);
   // The loft's bar gate: a low wooden knock as a bar lands, the latch
   // clacking open; the card pairs: a card's flick as it turns, a soft rising
   // pair of notes as a matched pair leaves the table.
