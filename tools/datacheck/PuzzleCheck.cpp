@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "DialPuzzleCheck.h"
 #include "dialogs/HintObjectDialog.h"
 #include "games/TemplateMiniGame.h"
 #include "xml/PaletteDesc.h"
@@ -226,7 +227,7 @@ void CheckRules(const std::vector<TSpriteStates>& elements, int gameType, TPuzzl
 bool IsCheckedPuzzleType(int gameType) {
   return gameType == kSafe || gameType == kDoor || gameType == kChain || gameType == kEyes ||
          gameType == kMusicBox || gameType == kBoiler || gameType == kNotepad ||
-         gameType == kFlower;
+         gameType == kFlower || IsDialPuzzleType(gameType);
 }
 
 TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
@@ -290,5 +291,6 @@ TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
     default:
       break;
   }
+  if (IsDialPuzzleType(gameType)) CheckDialPuzzle(probe.board, desc, gameType, out);
   return out;
 }
