@@ -7,28 +7,18 @@
 #include "engine/Engine_Impl.h"
 #include "engine/ScreenSize.h"
 #include "games/GameType.h"
+#include "minigames/AngleTools.h"
 #include "minigames/TurningLimits.h"
 
 namespace {
 
 constexpr int kLeftButton = 1;
 constexpr float kPi = 3.1415927f;
-constexpr float kTurn = 6.2831855f;
-constexpr float kQuarter = 1.5707964f;
-constexpr float kThreeQuarters = 4.712389f;
 constexpr double kMaxReading = 1.0e9;
 
 engVector Turned(const engVector& v, float angle) {
   const float c = std::cos(angle), s = std::sin(angle);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-// The direction of v from the rightward one, in [0, 2 pi).
-float Direction(const engVector& v) {
-  float a = std::atan2(v.y, v.x);
-  if (a < 0.0f) a += kTurn;
-  if (a >= kTurn) a -= kTurn;
-  return a;
 }
 
 }  // namespace
@@ -116,19 +106,11 @@ bool CDoorAdel::DialsRight() const {
 void CDoorAdel::Turn(float /*dt*/) {
   if (!held || (mouse.x == previous_mouse.x && mouse.y == previous_mouse.y)) return;
   const engVector centre = board.field_data.position + held->position;
-  float a = Direction(mouse - centre), b = Direction(previous_mouse - centre);
-  // A move across the rightward direction is the short way round.
-  if (b < kQuarter && a > kThreeQuarters) b += kTurn;
-  if (a < kQuarter && b > kThreeQuarters) a += kTurn;
-  const float d = std::fabs(a - b);
-  if (b < a) {
+  const float d = angle_tools::DragAngleDelta(centre, mouse, previous_mouse);
+  if (d != 0.0f) {
     held->angle += d;
     grab = Turned(grab, d);
     last_turn = d;
-  } else if (b > a) {
-    held->angle -= d;
-    grab = Turned(grab, -d);
-    last_turn = -d;
   }
   // The pointer stays on the dial at the grab radius.
   float x = std::trunc(centre.x + grab.x), y = std::trunc(centre.y + grab.y);

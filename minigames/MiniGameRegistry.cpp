@@ -12,11 +12,16 @@
 #include "minigames/EnergyChain.h"
 #include "minigames/GameBoxRotate.h"
 #include "minigames/GameEyes.h"
+#include "minigames/GameRotateDisc.h"
+#include "minigames/LockGate.h"
+#include "minigames/MagicCircles.h"
 #include "minigames/NotePadGame.h"
 #include "minigames/OpenDoorGame.h"
 #include "minigames/OpenSafeGame.h"
 #include "minigames/PaletteFlower.h"
 #include "minigames/PressButtonsGame.h"
+#include "minigames/Sphere.h"
+#include "minigames/SuperMagicCircles.h"
 
 // Codes without a line here play the placeholder game.
 void RegisterMiniGames() {
@@ -34,4 +39,10 @@ void RegisterMiniGames() {
   RegisterGameType(GAME_CLOCK, [](int) { return std::make_unique<CClock>(); });
   RegisterGameType(GAME_DOOR_ADEL, [](int) { return std::make_unique<CDoorAdel>(); });
   RegisterGameType(GAME_DOOR_POLICE, [](int) { return std::make_unique<CDoorPolice>(); });
+  RegisterGameType(GAME_ROTATE_DISC, [](int) { return std::make_unique<CGameRotateDisc>(); });
+  RegisterGameType(GAME_MAGIC_CIRCLES, [](int) { return std::make_unique<CMagicCircles>(); });
+  RegisterGameType(GAME_SUPER_MAGIC_CIRCLES,
+                   [](int) { return std::make_unique<CSuperMagicCircles>(); });
+  RegisterGameType(GAME_SPHERE, [](int) { return std::make_unique<CSphere>(); });
+  RegisterGameType(GAME_LOCK_GATE, [](int) { return std::make_unique<CLockGate>(); });
 }
