@@ -46,12 +46,7 @@ bool CDoorAdel::LoadDescription(const char* path) {
   }
   // Decoration keeps its description angle: it is saved with the dials. The
   // pointer is carried about the places: they must stay whole pixels.
-  if (const int beyond = FirstBeyondSavedRange(elements, true); beyond >= 0) {
-    if (g_Engine)
-      g_Engine->System_LogRefusal("Dial door description %s refused: element %d out of range", path,
-                                  beyond);
-    return false;
-  }
+  if (RefusedBeyondSavedRange(elements, true, "Dial door", "element", path)) return false;
   if (!WithinSavedRange(board.field_data.position)) {
     if (g_Engine)
       g_Engine->System_LogRefusal("Dial door description %s refused: field out of range", path);

@@ -28,23 +28,9 @@ bool CGameRotateDisc::LoadDescription(const char* path) {
   mode = kIdle;
   const bool loaded = CTemplateMiniGame::LoadDescription(path);
   auto& discs = desc.Sprites_Desc_States;
-  for (size_t i = 0; i < discs.size(); ++i) {
-    TSpriteStates& e = discs[i];
-    // A grid of no steps would divide by zero.
-    if (e.angles < 1) {
-      if (g_Engine)
-        g_Engine->System_LogRefusal("Disc description %s refused: disc %zu has %d steps a turn",
-                                    path, i, e.angles);
-      return false;
-    }
-    e.angle = StepOf(e) * static_cast<float>(e.first_angle);
-  }
-  if (const int beyond = FirstBeyondSavedRange(discs, false); beyond >= 0) {
-    if (g_Engine)
-      g_Engine->System_LogRefusal("Disc description %s refused: disc %d out of range", path,
-                                  beyond);
-    return false;
-  }
+  if (RefusedWithoutSteps(discs, "Disc", "disc", path)) return false;
+  for (TSpriteStates& e : discs) e.angle = StepOf(e) * static_cast<float>(e.first_angle);
+  if (RefusedBeyondSavedRange(discs, false, "Disc", "disc", path)) return false;
   load_ms = NowMs();
   // A glide needs a speed towards its target.
   glide_speed = desc.coeff_swap > 0.0f ? desc.coeff_swap : 1.0f;

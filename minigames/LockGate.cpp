@@ -25,12 +25,8 @@ CLockGate::CLockGate() { game_type = GAME_LOCK_GATE; }
 bool CLockGate::LoadDescription(const char* path) {
   press_state = kWaiting;
   const bool loaded = CTemplateMiniGame::LoadDescription(path);
-  if (const int beyond = FirstBeyondSavedRange(desc.Sprites_Desc_States, false); beyond >= 0) {
-    if (g_Engine)
-      g_Engine->System_LogRefusal("Lock gate description %s refused: element %d out of range", path,
-                                  beyond);
+  if (RefusedBeyondSavedRange(desc.Sprites_Desc_States, false, "Lock gate", "element", path))
     return false;
-  }
   return loaded;
 }
 

@@ -13,8 +13,6 @@
 #include "minigames/AngleTools.h"
 #include "minigames/TurningLimits.h"
 #include "world/WindowState.h"
-#include "xml/MiniGameState.h"
-#include "xml/SerializeArrays.h"
 
 namespace {
 
@@ -54,39 +52,23 @@ CMagicCircles::~CMagicCircles() {
 bool CMagicCircles::LoadDescription(const char* path) {
   held = nullptr;
   mode = kIdle;
+  turning_sound.Stop(false);
   const bool loaded = CTemplateMiniGame::LoadDescription(path);
   auto& circles = desc.Sprites_Desc_States;
-  for (size_t i = 0; i < circles.size(); ++i) {
-    TSpriteStates& e = circles[i];
-    // A grid of no steps would divide by zero.
-    if (e.angles < 1) {
-      if (g_Engine)
-        g_Engine->System_LogRefusal(
-            "Circles description %s refused: circle %zu has %d steps a turn", path, i, e.angles);
-      return false;
-    }
+  if (RefusedWithoutSteps(circles, "Circles", "circle", path)) return false;
+  for (TSpriteStates& e : circles) {
     e.angle = StepOf(e) * static_cast<float>(e.first_angle);
     WrapFullTurn(e.angle);
     e.target_angle = e.angle;
   }
-  if (const int beyond = FirstBeyondSavedRange(circles, false); beyond >= 0) {
-    if (g_Engine)
-      g_Engine->System_LogRefusal("Circles description %s refused: circle %d out of range", path,
-                                  beyond);
-    return false;
-  }
+  if (RefusedBeyondSavedRange(circles, false, "Circles", "circle", path)) return false;
   return loaded;
 }
 
 bool CMagicCircles::LoadState(const char* text) {
-  TSerializeFloatArray state;
-  if (!text || !ReadMiniGameState(text, &state)) return false;
-  auto& circles = desc.Sprites_Desc_States;
-  const size_t count = std::min(circles.size(), state.float_array.size());
-  for (size_t i = 0; i < count; ++i)
-    if (!WithinSavedRange(state.float_array[i])) return false;
-  for (size_t i = 0; i < count; ++i)
-    circles[i].angle = circles[i].target_angle = state.float_array[i];
+  if (!SharedLoadAngles(text)) return false;
+  // Every circle rests where it stands.
+  for (TSpriteStates& e : desc.Sprites_Desc_States) e.target_angle = e.angle;
   held = nullptr;
   mode = kIdle;
   turning_sound.Stop(false);

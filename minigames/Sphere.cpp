@@ -35,12 +35,7 @@ bool CSphere::LoadDescription(const char* path) {
   }
   auto& segments = desc.Sprites_Desc_States;
   for (TSpriteStates& e : segments) e.angle = e.rotate * kPi / 180.0f;
-  if (const int beyond = FirstBeyondSavedRange(segments, false); beyond >= 0) {
-    if (g_Engine)
-      g_Engine->System_LogRefusal("Segments description %s refused: segment %d out of range", path,
-                                  beyond);
-    return false;
-  }
+  if (RefusedBeyondSavedRange(segments, false, "Segments", "segment", path)) return false;
   return loaded;
 }
 

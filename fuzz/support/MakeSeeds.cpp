@@ -600,7 +600,12 @@ void PuzzleGameSeeds(const fs::path& source) {
       WriteStateText(TSerializeFloatArray{{6.2f, 0.5f, 0.0f}}),
       WriteStateText(std::vector<TSpriteFlower>{{0, "p0", {5, 40}, 0, 0, 0.7853982f},
                                                 {0, "p3", {100, 0}, 0, 0, 0.0f},
-                                                {0, "p3", {0, 100}, 0, 0, 0.0f}})};
+                                                {0, "p3", {0, 100}, 0, 0, 0.0f}}),
+      WriteStateText(TSerializeFloatArray{{2.35f, 0.78f, 0.0f}}),
+      WriteStateText(TSerializeFloatArray{{1.57f, 3.14f, 6.2f}}),
+      WriteStateText(TSerializeFloatArray{{0.78f, 5.49f, 2.35f}}),
+      WriteStateText(TSerializeFloatArray{{1.57f, 0.0f}}),
+      WriteStateText(TSerializeFloatArray{{3.925f, 0.785f, 0.785f}})};
   for (int game = 0; game < int(states.size()); ++game) {
     const std::string name = "game-" + std::to_string(game);
     Put("puzzle_games", name + ".xml", PuzzleFixtureDescription(game), uint8_t(game * 2));

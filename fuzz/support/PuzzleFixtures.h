@@ -57,7 +57,9 @@ inline std::string Pictures(const char* first, const char* second = nullptr,
 // safe, 1 the swap door, 2 the energy chain, 3 the opening eyes, 4 the
 // press-buttons sequence, 5 the palette flower, 6 the notepad, 7 the
 // boiler, 8 the bas-relief, 9 the rotating tiles, 10 the clock, 11 the door
-// of dials, 12 the door of beams; empty for other numbers.
+// of dials, 12 the door of beams, 13 the rotating discs, 14 the magic
+// circles, 15 the super magic circles, 16 the turning segments, 17 the lock
+// gate; empty for other numbers.
 inline std::string PuzzleFixtureDescription(int game) {
   using namespace puzzle_fixtures;
   const std::string four = Pictures("p0", "p1", "p2", "p3");
@@ -140,6 +142,42 @@ inline std::string PuzzleFixtureDescription(int game) {
                        Element(Pictures("p3"), "<mutex>2</mutex>", 0, 100, ""),
                    "<steam_time>0.1</steam_time><type_no_demo>1</type_no_demo><arroy_pos><x>10</x>"
                    "<y>10</y></arroy_pos><accept_particle>fx</accept_particle>");
+    case 13:
+      return Words(Element(Pictures("p3"), "<mutex>1</mutex>", 0, 0,
+                           "<accept_good_state>1</accept_good_state><angles>8</angles>"
+                           "<first_angle>3</first_angle>") +
+                       Element(Pictures("p3"), "<mutex>-1</mutex>", 60, 0,
+                               "<angles>4</angles><first_angle>1</first_angle>") +
+                       Element(Pictures("p2"), "<mutex>2</mutex>", 0, 60, "<angles>6</angles>"),
+                   "<coeff_swap>20</coeff_swap>");
+    case 14:
+    case 15: {
+      const bool coupled = game == 15;
+      auto mutex = [&](int partner) {
+        return coupled ? "<mutex>" + std::to_string(partner) + "</mutex>" : std::string();
+      };
+      return Words(Element(Pictures("p3"), mutex(1), 0, 0,
+                           "<angles>8</angles><first_angle>2</first_angle>"
+                           "<press_sound>click</press_sound>") +
+                       Element(Pictures("p0"), mutex(2), 40, 0,
+                               "<angles>8</angles><need_delta_first_angle>2"
+                               "</need_delta_first_angle>") +
+                       Element(Pictures("p2"), mutex(1), 0, 40,
+                               "<angles>8</angles><first_angle>8</first_angle>"),
+                   "<user_particle2>fx</user_particle2><user_particle_fx_delta><x>5</x><y>5</y>"
+                   "</user_particle_fx_delta>");
+    }
+    case 16:
+      return Words(Element(Pictures("p3"), "<mask_spt>p0</mask_spt>", 0, 0,
+                           "<need_state>90</need_state><rotate>45</rotate>") +
+                       Element(Pictures("p2"), 60, 0, "<rotate>270</rotate>"),
+                   Points(Point(45, 0)));
+    case 17:
+      return Words(
+          Element(Pictures("p3"), "<mutex>1</mutex>", 0, 0, "") +
+              Element(Pictures("p1"), "<mutex>2</mutex>", 60, 0, "") +
+              Element(Pictures("p0"), "<mutex>2</mutex>", 120, 0, "<rotate>0.785</rotate>"),
+          Points(Point(45, 0)));
     default:
       return {};
   }

@@ -2,7 +2,9 @@
 // (byte / 2: 0 the safe, 1 the swap door, 2 the energy chain, 3 the opening
 // eyes, 4 the press-buttons sequence, 5 the palette flower, 6 the notepad,
 // 7 the boiler, 8 the bas-relief, 9 the rotating tiles, 10 the clock, 11 the
-// door of dials, 12 the door of beams) and what the rest is: an even byte its
+// door of dials, 12 the door of beams, 13 the rotating discs, 14 the magic
+// circles, 15 the super magic circles, 16 the turning segments, 17 the lock
+// gate) and what the rest is: an even byte its
 // description, read through the game's own load; an odd one a state text
 // restored over the game's fixture description. Then three frames of presses
 // over the elements (the sequence games also take presses of their first
@@ -30,11 +32,16 @@
 #include "minigames/EnergyChain.h"
 #include "minigames/GameBoxRotate.h"
 #include "minigames/GameEyes.h"
+#include "minigames/GameRotateDisc.h"
+#include "minigames/LockGate.h"
+#include "minigames/MagicCircles.h"
 #include "minigames/NotePadGame.h"
 #include "minigames/OpenDoorGame.h"
 #include "minigames/OpenSafeGame.h"
 #include "minigames/PaletteFlower.h"
 #include "minigames/PressButtonsGame.h"
+#include "minigames/Sphere.h"
+#include "minigames/SuperMagicCircles.h"
 #include "platform/files/DataRoot.h"
 #include "support/FuzzEngine.h"
 #include "support/FuzzFolder.h"
@@ -68,7 +75,12 @@ const Maker kGames[] = {MakerOf<COpenSafeGame>(),
                         MakerOf<CGameBoxRotate>(),
                         MakerOf<CClock>(),
                         MakerOf<CDoorAdel>(),
-                        MakerOf<CDoorPolice>()};
+                        MakerOf<CDoorPolice>(),
+                        MakerOf<CGameRotateDisc>(),
+                        MakerOf<CMagicCircles>(),
+                        MakerOf<CSuperMagicCircles>(),
+                        MakerOf<CSphere>(),
+                        MakerOf<CLockGate>()};
 constexpr int kGameCount = sizeof kGames / sizeof kGames[0];
 
 // The game's frame with the pointer at the point: press, release, rest, or
@@ -86,6 +98,8 @@ void Frame(CTemplateMiniGame& game, float x, float y, int step) {
   if (auto* eyes = dynamic_cast<CGameEyes*>(&game)) eyes->last_action_ms = -CGameEyes::kLockoutMs;
   if (auto* tiles = dynamic_cast<CGameBoxRotate*>(&game))
     tiles->load_ms = -CGameBoxRotate::kLockoutMs;
+  if (auto* discs = dynamic_cast<CGameRotateDisc*>(&game))
+    discs->load_ms = -CGameRotateDisc::kLockoutMs;
   game.Update(1.0f / 60.0f);
   game.Render();
 }

@@ -12,6 +12,8 @@
 
 #include "TurningBench.h"
 #include "minigames/GameRotateDisc.h"
+#include "minigames/MagicCircles.h"
+#include "minigames/SuperMagicCircles.h"
 
 namespace {
 
@@ -154,15 +156,21 @@ TEST_F(RotateDisc, ADiscNamingItselfHasNoPartner) {
   }
 }
 
+// The circles share the refusal.
 TEST_F(RotateDisc, AGridOfNoStepsIsRefused) {
-  const std::string disc =
+  const std::string piece =
       "<Sprite><States><i>pivot_box</i></States><position><x>0</x><y>0</y>"
       "</position>";
-  ServeWords("Puzzles/nosteps.xml", "<Sprites_Desc_States>" + disc + "</Sprite>" + disc +
+  ServeWords("Puzzles/nosteps.xml", "<Sprites_Desc_States>" + piece + "</Sprite>" + piece +
                                         "<angles>0</angles></Sprite></Sprites_Desc_States>");
-  CGameRotateDisc game;
-  EXPECT_FALSE(game.LoadDescription("Puzzles/nosteps.xml"));
+  CGameRotateDisc discs;
+  EXPECT_FALSE(discs.LoadDescription("Puzzles/nosteps.xml"));
   EXPECT_TRUE(Logged("Puzzles/nosteps.xml", "disc 1"));
+  CMagicCircles circles;
+  EXPECT_FALSE(circles.LoadDescription("Puzzles/nosteps.xml"));
+  CSuperMagicCircles moon;
+  EXPECT_FALSE(moon.LoadDescription("Puzzles/nosteps.xml"));
+  EXPECT_TRUE(Logged("Puzzles/nosteps.xml", "circle 1"));
 }
 
 TEST_F(RotateDisc, AllDiscsAtZeroSolveAndTheAnglesRoundTrip) {

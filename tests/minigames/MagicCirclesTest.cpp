@@ -256,15 +256,4 @@ TEST_F(Circles, TheAnglesAndTargetsRestore) {
   EXPECT_EQ(b[0].angle, 0.1f);
 }
 
-TEST_F(Circles, AGridOfNoStepsIsRefused) {
-  const std::string ring =
-      "<Sprite><States><i>pivot_box</i></States><position><x>0</x><y>0</y>"
-      "</position>";
-  ServeWords("Puzzles/nosteps.xml", "<Sprites_Desc_States>" + ring + "</Sprite>" + ring +
-                                        "<angles>0</angles></Sprite></Sprites_Desc_States>");
-  CSuperMagicCircles game;
-  EXPECT_FALSE(game.LoadDescription("Puzzles/nosteps.xml"));
-  EXPECT_TRUE(Logged("Puzzles/nosteps.xml", "circle 1"));
-}
-
 }  // namespace
