@@ -313,7 +313,12 @@ class DialPuzzlesScenario : public LoftScenario {
   }
 };
 
-TEST_F(DialPuzzlesScenario, AstrolabeDiscsGlideToTheNearerMarkAndTheMiddleCarriesTheInner) {
+// A suite each, so that the runs go side by side.
+class DialDiscsScenario : public DialPuzzlesScenario {};
+class DialRingsScenario : public DialPuzzlesScenario {};
+class DialClicksScenario : public DialPuzzlesScenario {};
+
+TEST_F(DialDiscsScenario, AstrolabeDiscsGlideToTheNearerMarkAndTheMiddleCarriesTheInner) {
   const auto astrolabe = [] { return Open<CGameRotateDisc>(kAstrolabe); };
   const auto turn = [](const std::string& name, size_t disc, float radius, float steps,
                        const int& frame, std::vector<int> after) {
@@ -361,7 +366,7 @@ TEST_F(DialPuzzlesScenario, AstrolabeDiscsGlideToTheNearerMarkAndTheMiddleCarrie
 // The rose window and the moon dial: a ring released between marks glides
 // back (its partner with it), then the turns a search finds: the first of
 // them in the first run, the others after the restart.
-TEST_F(DialPuzzlesScenario, RoseWindowAndMoonDialRingsTurnToTheirSearchedSolution) {
+TEST_F(DialRingsScenario, RoseWindowAndMoonDialRingsTurnToTheirSearchedSolution) {
   struct TDial {
     const char* hotspot;
     int game;
@@ -470,7 +475,7 @@ TEST_F(DialPuzzlesScenario, RoseWindowAndMoonDialRingsTurnToTheirSearchedSolutio
 // The globe: its first band clicked once too often and its second set, then
 // the clicks that remain. The sluice gate: the left dial four notches on and
 // the right one, shut; one more on the left (225 degrees) opens it.
-TEST_F(DialPuzzlesScenario, GlobeBandsAndSluiceDialsTurnAStepAClick) {
+TEST_F(DialClicksScenario, GlobeBandsAndSluiceDialsTurnAStepAClick) {
   const auto degrees = [](int game) {
     std::vector<int> shown;
     for (const int step : EighthsOf(*Open<CTemplateMiniGame>(game))) shown.push_back(step * 45);
