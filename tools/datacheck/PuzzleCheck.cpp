@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "DialPuzzleCheck.h"
 #include "MovingPuzzleCheck.h"
 #include "TurningPuzzleCheck.h"
 #include "dialogs/HintObjectDialog.h"
@@ -228,7 +229,8 @@ void CheckRules(const std::vector<TSpriteStates>& elements, int gameType, TPuzzl
 bool IsCheckedPuzzleType(int gameType) {
   return gameType == kSafe || gameType == kDoor || gameType == kChain || gameType == kEyes ||
          gameType == kMusicBox || gameType == kBoiler || gameType == kNotepad ||
-         gameType == kFlower || IsTurningPuzzleType(gameType) || IsMovingPuzzleType(gameType);
+         gameType == kFlower || IsTurningPuzzleType(gameType) || IsMovingPuzzleType(gameType) ||
+         IsDialPuzzleType(gameType);
 }
 
 TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
@@ -293,6 +295,7 @@ TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
       break;
   }
   CheckTurningPuzzle(desc, gameType, out);
+  if (IsDialPuzzleType(gameType)) CheckDialPuzzle(probe.board, desc, gameType, out);
   for (auto& fault : CheckMovingPuzzle(desc, gameType)) out.faults.push_back(std::move(fault));
   return out;
 }

@@ -223,6 +223,22 @@ Samples Hiss(double length) {
   return out;
 }
 
+// A wet glass rim humming: partials of whole cycles in the length, so the
+// sound loops without a seam, with a slow shimmer of the same period.
+Samples Hum(double hz, double length) {
+  Samples out(size_t(length * kRate), 0.0f);
+  const double base = std::round(hz * length) / length;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    const double shimmer = 1.0 + 0.2 * std::sin(2 * kPi * t * 4.0 / length);
+    out[i] = float(shimmer *
+                   (0.6 * std::sin(2 * kPi * base * t) + 0.25 * std::sin(2 * kPi * 2.0 * base * t) +
+                    0.12 * std::sin(2 * kPi * 3.0 * base * t)));
+  }
+  Normalise(out, 0.4f);
+  return out;
+}
+
 bool Write(const std::filesystem::path& path, const Samples& s, int format) {
   SF_INFO info{};
   info.samplerate = kRate;
@@ -368,6 +384,8 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/level_start.wav", Chime({67, 71, 74, 79}, 0.08, 1.2), kWav);
   ok &= Write(root / "Sounds/change_game_type.wav", Chime({72, 77}, 0.07, 0.6), kWav);
   ok &= Write(root / "Sounds/end_level_artefact.wav", Chime({79, 83, 86, 91, 95}, 0.06, 1.6), kWav);
+  // The rose window hums while a glass ring is held (looped).
+  ok &= Write(root / "Sounds/rose_hum.wav", Hum(523.25, 1.0), kWav);
   // The door of beams: a rod turned an eighth clicks on a short ratchet; a
   // rod laid down knocks softly on the oak.
   ok &= Write(root / "Sounds/beams_turn.wav", Ratchet(3, 0.05), kWav);
