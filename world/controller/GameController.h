@@ -325,6 +325,9 @@ class CGameController {
   float shade_alpha = 0.0f;
   float zoom_speed = 0.0f;
   bool left_button_was_held = false;
+  // The press that opened a mini-game window, still held: the window games
+  // update with the input off until it is released.
+  bool opening_press_held = false;
   std::atomic<bool> preload_done{true};  // written by the preloader thread
   int toolbar_fade_state = 0;
 

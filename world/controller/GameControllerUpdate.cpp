@@ -548,6 +548,11 @@ bool CGameController::UpdatePlaying(float dt) {
 void CGameController::UpdateWindowGames(float dt) {
   // Window games run in window coordinates: the view offset is (0, 0).
   const CViewOffsetHold zero(engVector(0.0f, 0.0f));
+  if (opening_press_held && !LeftButtonHeldAnyway()) opening_press_held = false;
+  // A game that took the opening press as its own would act on the click
+  // that opened it.
+  const bool mute = opening_press_held && g_Engine->Input_IsEnabled();
+  if (mute) g_Engine->Input_SetEnabled(false);
   for (TGame* rec : WindowRecords()) {
     CBaseGame* game = rec->window_game;
     const int state = GetGameProgressState(rec->n);
@@ -557,6 +562,7 @@ void CGameController::UpdateWindowGames(float dt) {
       game->Update(dt);
     game->UpdateEffects(dt);
   }
+  if (mute) g_Engine->Input_SetEnabled(true);
 }
 
 bool CGameController::UpdateFinishedWindows(float dt) {

@@ -38,6 +38,7 @@ namespace {
 
 constexpr int kMatch3GameType = 14;
 constexpr int kInventoryOnlyGameType = 18;
+constexpr int kLeftButton = 1;  // engine key code of the left mouse button
 
 CBaseGui* Layer2(const char* name) { return g_GuiManager.GetDialog(2, name); }
 
@@ -221,6 +222,7 @@ void CGameController::OpenMiniGameWindow(int gameNumber, TSubGameDesc* hotspot, 
   }
   g_SkipLineTimer = game->skip_line_time;
   g_SkipCharge = game->skip_line_charge;
+  opening_press_held = g_Engine && g_Engine->Input_IsKeyHeld(kLeftButton);
   game->UpdateMiniWindow(0.0f);
 
   if (state == 1 && rec->game_type != kInventoryOnlyGameType) CloseInventoryStrip();

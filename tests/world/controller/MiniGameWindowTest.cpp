@@ -10,6 +10,8 @@
 
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
+#include "engine/EngineGlobal.h"
+#include "engine/RecordingEngine.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "gui/BaseListBox.h"
@@ -63,6 +65,12 @@ class ScriptedGame : public CBaseGame {
   bool IsGoalReached() override { return goal; }
   bool IsActionGoalReached() override { return goal; }
   void ApplyPresetState() override { Note("Preset"); }
+  void Update(float) override {
+    held_seen.push_back(g_Engine && g_Engine->Input_IsKeyHeld(kLeftButton));
+  }
+
+  static constexpr int kLeftButton = 1;
+  std::vector<bool> held_seen;  // the left button as each Update saw it
 
   std::string text, outer_text;
   bool goal = false;
@@ -269,6 +277,35 @@ class CarryingStrip : public IControllerInventory {
 
 CarryingStrip* g_Strip = nullptr;
 IControllerInventory* FindCarryingStrip() { return g_Strip; }
+
+// An engine whose held keys read as none while its input is off, as the
+// real engine's do.
+class HeldKeyEngine : public RecordingEngine {
+ public:
+  bool Input_IsKeyHeld(int key) override {
+    return Input_IsEnabled() && RecordingEngine::Input_IsKeyHeld(key);
+  }
+};
+
+// The click that opens a window is not a press of the game in it: held on,
+// the game sees no button; released and pressed again, it does.
+TEST_F(WindowHarness, TheOpeningPressIsNotTheWindowGames) {
+  HeldKeyEngine* engine = RecordingEngine::Install<HeldKeyEngine>();
+  g_Engine = engine;
+  engine->input.held = {ScriptedGame::kLeftButton};
+  controller.OpenMiniGameWindow(1, nullptr, 0);
+  ASSERT_NE(WindowGame(1), nullptr);
+  controller.UpdateWindowGames(0.02f);
+  EXPECT_TRUE(engine->Input_IsEnabled()) << "the input is on again after the window games";
+  engine->input.held.clear();
+  controller.UpdateWindowGames(0.02f);
+  engine->input.held = {ScriptedGame::kLeftButton};
+  controller.UpdateWindowGames(0.02f);
+  EXPECT_EQ(WindowGame(1)->held_seen, (std::vector<bool>{false, false, true}));
+  controller.CloseMiniGameWindows();
+  g_Engine = nullptr;
+  RecordingEngine::Uninstall(engine);
+}
 
 class WindowStrip : public WindowHarness {
  protected:
