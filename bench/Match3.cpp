@@ -6,6 +6,14 @@
 // thread CPU time, so the ratio holds on a loaded machine. Target: the
 // board's search within 1.5 times the reference ("ratio"); the group search
 // on the same board is printed beside it ("group_us").
+//
+// The board's frame: the game's Update with its input pass and the
+// registry's update of its tiles, on a seeded 10 x 10 classic board at rest
+// (no back effects), against a reference written here that glides 100
+// sprites to their cells with MovePointTowards, advances their animation
+// instances and scans a colour array's rows and columns for runs. Target:
+// the frame within 2 times the reference ("frame_ratio"); the frame's share
+// of the 60 Hz budget is printed ("budget_pct").
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -14,9 +22,19 @@
 #include <vector>
 
 #include "app/player/ProfileManager.h"
+#include "engine/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
+#include "engine/GeometryMotion.h"
+#include "games/GameRegistry.h"
+#include "games/GameType.h"
+#include "match3/Match3Bench.h"
 #include "match3/Match3Board.h"
+#include "match3/Match3Game.h"
 #include "match3/Match3WorldObject.h"
+#include "media/AnimationLibrary.h"
 #include "support/GuiTestKit.h"
+#include "world/WorldObjectRegistry.h"
+#include "xml/Game.h"
 #include "xml/HidingObjectDesc.h"
 
 namespace {
@@ -157,6 +175,120 @@ void BM_FindPossibleMoves(benchmark::State& state) {
   state.counters["moves"] = reference;
 }
 
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The board game of type 14 on the match-3 bench of the tests, started over
+// a 10 x 10 board of five colours and played until it rests.
+struct FrameBoard {
+  Match3Bench m3;
+  TGame record;
+  std::unique_ptr<CMatch3> game;
+
+  explicit FrameBoard(unsigned seed) {
+    g_Engine->Random_Seed(seed);
+    TWordsDesc desc = Match3Bench::Board(kSide, kSide, std::string(kCells, '1'),
+                                         {"red", "green", "blue", "gold", "plum"});
+    desc.prompt_time_min_limit = desc.prompt_time_max_limit = 1000.0f;
+    record.game_type = GAME_MATCH3;
+    record.path = m3.WriteBoard(desc);
+    std::unique_ptr<CBaseGame> made = MakeGame(GAME_MATCH3);
+    game.reset(dynamic_cast<CMatch3*>(made.get()));
+    if (!game) return;
+    (void)made.release();
+    game->SetGameDesc(&record);
+    if (!game->LoadGame(&record)) {
+      game.reset();
+      return;
+    }
+    (void)game->Init();
+    for (int i = 0; i < 600 && !AtRest(); ++i) Frame();
+  }
+  ~FrameBoard() { game.reset(); }
+
+  bool AtRest() const {
+    const TMatch3Board& b = game->board;
+    return !game->pop_in && game->board_state == M3_BOARD_PLAY && b.action_state == 0 &&
+           b.fall_phase == 0 && !b.tiles_gliding && static_cast<int>(b.tiles.size()) == kCells;
+  }
+  void Frame() {
+    m3.bench.kit.RunFrame({}, kFrame);
+    game->Update(kFrame);
+    g_WorldObjectRegistry.Update(kFrame);
+  }
+};
+
+// The reference frame's data: sprites at their cells, their animations and
+// a colour array.
+struct ReferenceFrame {
+  std::vector<engVector> at, to;
+  std::vector<int> anims;
+  std::vector<int> colours;
+
+  explicit ReferenceFrame(unsigned seed) : colours(Deal(seed)) {
+    for (int i = 0; i < kCells; ++i) {
+      const engVector cell(100.0f + 40.0f * float(i % kSide) + 20.0f,
+                           100.0f + 40.0f * float(i / kSide) + 20.0f);
+      at.push_back(cell);
+      to.push_back(cell);
+      const int id = g_AnimationLibrary.Create("m3_rest");
+      if (id != -1) (void)g_AnimationLibrary.Play(id, true, false, false);
+      anims.push_back(id);
+    }
+  }
+  ~ReferenceFrame() {
+    for (int& id : anims)
+      if (id != -1) (void)g_AnimationLibrary.Release(id, false);
+  }
+
+  int Run() {
+    for (size_t k = 0; k < at.size(); ++k) (void)MovePointTowards(&at[k], &to[k], 2.0f);
+    for (int id : anims)
+      if (id != -1) g_AnimationLibrary.Update(id, kFrame);
+    int runs = 0;
+    for (int line = 0; line < kSide; ++line) {
+      int across = 1, down = 1;
+      for (int n = 1; n < kSide; ++n) {
+        across = colours[size_t(n + line * kSide)] == colours[size_t(n - 1 + line * kSide)]
+                     ? across + 1
+                     : 1;
+        down = colours[size_t(line + n * kSide)] == colours[size_t(line + (n - 1) * kSide)]
+                   ? down + 1
+                   : 1;
+        runs += (across == 3) + (down == 3);
+      }
+    }
+    return runs;
+  }
+};
+
+void BM_BoardFrame(benchmark::State& state) {
+  FrameBoard b(unsigned(state.range(0)));
+  if (!b.game || !b.AtRest()) {
+    state.SkipWithError("the board did not come to rest");
+    return;
+  }
+  ReferenceFrame reference(unsigned(state.range(0)));
+  double frame = 0.0;
+  double plain = 0.0;
+  int runs = 0;
+  for (auto _ : state) {
+    const double t0 = ThreadSeconds();
+    b.Frame();
+    const double t1 = ThreadSeconds();
+    runs += reference.Run();
+    const double t2 = ThreadSeconds();
+    frame += t1 - t0;
+    plain += t2 - t1;
+    benchmark::DoNotOptimize(runs);
+  }
+  const double n = double(state.iterations());
+  state.counters["frame_us"] = frame / n * 1e6;
+  state.counters["reference_us"] = plain / n * 1e6;
+  state.counters["frame_ratio"] = plain > 0.0 ? frame / plain : 0.0;
+  state.counters["budget_pct"] = frame / n / (1.0 / 60.0) * 100.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_BoardFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindPossibleMoves)->Arg(1)->Arg(2)->Arg(3)->Arg(0)->Unit(benchmark::kMicrosecond);

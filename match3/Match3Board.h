@@ -6,6 +6,7 @@
 // and tile creation), Match3SavedState.cpp (the state text).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -250,8 +251,10 @@ class TMatch3Board {
   bool GlideTilesToCells();
   // Gun mode: the spawn period gives one more fall-and-spawn step.
   void UpdateGunSteps(float dt, bool shotFlying, bool rose);
-  // The input of the fall phases belongs to the game's input rules.
-  void InputPass() {}
+  // The input pass of the fall phases, run by the game that set it.
+  void InputPass() {
+    if (input_pass) input_pass();
+  }
 
   // ---- Matches, removal and score (Match3Matches.cpp).
   // The profile's mode plus 3; 0 without a current profile.
@@ -304,6 +307,8 @@ class TMatch3Board {
                       bool strict) const;
   // A world point on the screen and off the border's opaque pixels.
   bool IsScreenPointClear(const engVector& world) const;
+
+  std::function<void()> input_pass;
 
   // ---- Description and geometry.
   TWordsDesc desc;

@@ -26,6 +26,7 @@ void Hide(const char* name) {
 CMatch3::CMatch3(const TMatch3Policy& policy) {
   board.policy = policy;
   board.game = this;
+  board.input_pass = [this] { HandleInput(false); };
 }
 
 CMatch3::~CMatch3() {

@@ -3,8 +3,11 @@
 // board model. Its members live by theme: Match3Game.cpp (loading and
 // destruction), Match3LifeCycle.cpp (start-up, the type change and the board
 // transition), Match3Update.cpp (the frame and the level end),
-// Match3Render.cpp (the drawing passes, counters, scroll aids) and
-// Match3Wrap.cpp (the wrap geometry of a stretch drag).
+// Match3Render.cpp (the drawing passes, counters, scroll aids),
+// Match3Wrap.cpp (the wrap geometry of a stretch drag), Match3Input.cpp (the
+// input pass with the classic, group and spend steps), Match3Swap.cpp (the
+// swap and the action states), Match3Stretch.cpp (the row and column drag)
+// and Match3Gun.cpp (the gun and its shot).
 #pragma once
 
 #include <map>
@@ -106,10 +109,56 @@ class CMatch3 : public CPuzzleGame {
   void UpdateCtrlPeek();
   // Inventory bonuses are the next step of the rules: none is dragged.
   bool UpdateInventoryBonus() { return false; }
-  // The input pass as far as this board runs it: glide and traps, spawn,
-  // the fall check, timed blocks and the goal test.
-  void HandleInput(bool allowFallStart);
   void SyncUpperObjects();
+
+  // ---- Input (Match3Input.cpp). One pass: the pointer's tile, the type's
+  // step, spawning, the fall check, timed blocks and the goal test.
+  void HandleInput(bool allowFallStart);
+  // The tile under a screen point turned into the world by the view offset;
+  // cell, when given, gets the cell under it (-1 off the board) even when
+  // no tile stands there.
+  CMatch3WorldObject* GetTileAtPoint(const engVector& screen, int* cell = nullptr);
+  // The cell a tile of the map stands in, -1 for none.
+  int CellOf(const CMatch3WorldObject* tile) const;
+  // The tile takes the resting look of its cell.
+  void RestTile(CMatch3WorldObject* tile);
+  void ClassicClick(CMatch3WorldObject* under, int cell);
+  void GroupStep(CMatch3WorldObject* under, int minimum);
+  void GroupClick(CMatch3WorldObject* under, bool isHeld, int minimum);
+  void SpendStep(CMatch3WorldObject* under, int cell, bool pressed, int minimum);
+  void EvaluateChain(int minimum);
+  // Resting looks and stopped pulses for the whole chain, then empty.
+  void ClearChain();
+  // Drops the chain's entries after the position, one by one from the end.
+  void TrimChain(size_t position);
+  void ClearGroupSelection(std::set<CMatch3WorldObject*>& set);
+  // Replaces the runs by one run of the tiles and removes it.
+  void RemoveAsOneRun(const std::set<CMatch3WorldObject*>& set);
+
+  // ---- Swap (Match3Swap.cpp).
+  void StartSwap(CMatch3WorldObject* a, CMatch3WorldObject* b);
+  // One frame of action states 1, 2 and 5.
+  void UpdateActionState();
+  void SwapTilesInMap(CMatch3WorldObject* a, CMatch3WorldObject* b);
+  // A cascade removal of the frame: after a swap each one pays the retry
+  // bonus times the cascades so far.
+  void ScoreCascade();
+
+  // ---- Stretch drag (Match3Stretch.cpp).
+  void StretchStep(CMatch3WorldObject* under, const engVector& pointer, bool isHeld);
+  // axis 0 column, 1 row.
+  bool IsLineDraggable(int axis, int col, int row) const;
+  void DragLineTile(const engVector& pointer);
+  // The line's tiles are keyed to the cells under their positions; false,
+  // with the keys unchanged, when two would share a cell or one is off it.
+  bool ReassignDraggedTiles();
+  void PlaceLineByOffset();
+
+  // ---- Gun (Match3Gun.cpp).
+  void UpdateGun(float dt);
+  void UpdateGunShot();
+  // Takes the flying shot out of the scene.
+  void DropGunShot();
 
   // ---- Drawing (Match3Render.cpp).
   void Render() override;
@@ -177,12 +226,41 @@ class CMatch3 : public CPuzzleGame {
   // ---- Type change.
   std::map<int, CMatch3WorldObject*> old_tiles;
   std::vector<TMatch3CounterDisplay> counter_displays;
-  // The spend chain and the cells of a stretch drag (their rules fill them).
+  // The spend chain and the cells of a stretch drag.
   std::vector<CMatch3WorldObject*> chain;
   std::set<int> dragged_cells;
   int stretch_axis = 0;  // 0 column, 1 row
   CMatch3WorldObject* gun_shot = nullptr;
   bool gun_loaded = false;
+
+  // ---- Input state.
+  // The held state the next input pass takes as the previous one: the
+  // frame's at its start, then the pass's own, so a second pass in one
+  // frame sees no new press or release.
+  bool input_prev = false;
+  // The group under the pointer (group type), the chain at its evaluation
+  // (spend) or the tiles highlighted in a stretch drag.
+  std::set<CMatch3WorldObject*> group_selection;
+  CMatch3WorldObject* swap_a = nullptr;
+  CMatch3WorldObject* swap_b = nullptr;
+  engVector swap_from_a, swap_from_b;
+  float swap_speed = 0.7f;
+  float swap_factor = 1000.0f;  // thousandths
+  // Cascades since the last swap's own removal; 0 before one.
+  int cascade_count = 0;
+  // A dragged line's tile with its cell at the start of the drag and now.
+  struct TDraggedTile {
+    CMatch3WorldObject* tile = nullptr;
+    int start = -1;
+    int now = -1;
+  };
+  std::vector<TDraggedTile> stretch_tiles;
+  int stretch_line = 0;
+  engVector press_point;
+  engVector drag_offset;
+  float gun_timer = 0.0f;
+  bool gun_anim_done = true;
+  bool gun_anim_just_done = false;
   // Inventory bonus queues (their rules fill them).
   std::vector<std::pair<CMatch3WorldObject*, int>> pending_removals;
   std::vector<int> counter_hits;

@@ -276,6 +276,14 @@ void CMatch3::ChangeGameType(CBaseGui* sender) {
   board.selected_tile = nullptr;
   board.hover_tile = nullptr;
   chain.clear();
+  group_selection.clear();
+  stretch_tiles.clear();
+  board.stretch_state = 0;
+  board.action_state = 0;
+  swap_a = swap_b = nullptr;
+  DropGunShot();
+  gun_loaded = false;
+  gun_timer = 0.0f;
   if (board.gun_tile) g_WorldObjectRegistry.RemoveObjectFromScene(board.gun_tile, true);
   board.gun_tile = nullptr;
   for (int& colour : board.saved.objects_matrix) colour = -1;

@@ -61,6 +61,7 @@ void CMatch3::Update(float dt) {
   CBaseGame::Update(dt);
   UpdateBackEffects(dt);
   held = g_Engine->Input_IsKeyHeld(kLeftButton);
+  input_prev = prev_held;
 
   // 2. The inventory bonus queues.
   for (const auto& [tile, cell] : pending_removals) {
@@ -179,7 +180,9 @@ void CMatch3::Update(float dt) {
   if (board.game_type == M3_GAME_GUN) board.UpdateGunSteps(dt, gun_shot != nullptr, rose);
   board.UpdateLeavingObjects();
   board.UpdateTurn();
-  if (board.game_type != M3_GAME_GUN) {
+  if (board.game_type == M3_GAME_GUN) {
+    UpdateGun(dt);
+  } else {
     const bool settled = std::fabs(board.angle - board.target_angle) < 0.1f;
     for (const char* name : {"left_rotate_btn", "right_rotate_btn"})
       if (CBaseGui* button = Layer2(name)) {
@@ -197,8 +200,10 @@ void CMatch3::Update(float dt) {
   // 18. Cascades, the tiles' scale, the peek again.
   if (board.action_state == 0 &&
       (board.game_type == M3_GAME_CLASSIC || (board.game_type == M3_GAME_STRETCH && !held)) &&
-      board.FindMatches())
+      board.FindMatches()) {
     board.RemoveMatches();
+    if (cascade_count > 0) ScoreCascade();
+  }
   for (auto& [cell, tile] : board.tiles)
     if (tile) tile->frame_scale = board.scale;
   UpdateCtrlPeek();
@@ -211,7 +216,10 @@ void CMatch3::Update(float dt) {
     prev_held = held;
     return;
   }
-  if (board.action_state == 0) HandleInput(true);
+  if (board.action_state == 0)
+    HandleInput(true);
+  else
+    UpdateActionState();
 
   // 20.
   board.UpdateFallPhase(dt);
@@ -342,22 +350,4 @@ void CMatch3::SyncUpperObjects() {
     CMatch3WorldObject* tile = board.GetTileAt(cell);
     if (upper && tile) upper->SetPosition(tile->position.x, tile->position.y);
   }
-}
-
-void CMatch3::HandleInput(bool allowFallStart) {
-  bool moving = false;
-  if (allowFallStart) moving = board.GlideTilesToCells();
-  board.UpdateTrapCells();
-  SyncUpperObjects();
-  if (!g_ProfileManager.GetCurrentProfile()) return;
-  board.SpawnTiles();
-  // A fall already under way keeps its map.
-  if (board.action_state == 0 && allowFallStart && !moving && board.fall_phase == 0) {
-    if (board.BuildFallMap())
-      board.fall_phase = 4;
-    else
-      board.fall_speed = 1.0f;
-  }
-  board.AdvanceTimedBlocks();
-  board.TestGoal();
 }

@@ -3,7 +3,8 @@
 // rest is a board description; odd, a state text applied over a fixture
 // description. A board that loads is built in a registry of fixture tiles,
 // saved, restored into a second board, built and saved again: both texts
-// must be the same.
+// must be the same. Each board that builds then takes scripted input in
+// every game type: a swap, a drag and a click.
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -15,6 +16,7 @@
 #include "app/player/ProfileManager.h"
 #include "engine/XmlText.h"
 #include "match3/Match3Board.h"
+#include "match3/Match3Game.h"
 #include "match3/Match3Registry.h"
 #include "media/AnimationLibrary.h"
 #include "platform/files/DataRoot.h"
@@ -111,6 +113,49 @@ void RoundTrip(TMatch3Board& board, const char* path) {
   if (again.SaveState() != first) std::abort();
 }
 
+// One pointer state of the script: a cell's centre plus an offset, held or
+// not.
+struct TScriptStep {
+  int cell;
+  float dx;
+  bool held;
+};
+
+// A swap of the first two cells, a drag of the first row, a click.
+constexpr TScriptStep kScript[] = {
+    {0, 0.0f, false}, {0, 0.0f, true}, {0, 0.0f, true},  {1, 0.0f, true},  {1, 0.0f, false},
+    {0, 0.0f, false}, {0, 0.0f, true}, {0, 30.0f, true}, {0, 60.0f, true}, {0, 60.0f, false},
+    {2, 0.0f, false}, {2, 0.0f, true}, {2, 0.0f, true},  {2, 0.0f, false}, {2, 0.0f, false}};
+
+// The board of the description at path, or of the state text over it.
+void PlayScript(const char* path, const char* state) {
+  FuzzEngine& engine = FuzzEngine::Install();
+  constexpr float kFrame = 1.0f / 60.0f;
+  for (int type = M3_GAME_CLASSIC; type <= M3_GAME_GUN; ++type) {
+    CMatch3 game;
+    if (state ? !game.board.RestoreFromState(state, path) : !game.board.LoadGame(path)) return;
+    game.board.game_type = type;
+    game.board.snap_tiles = true;
+    game.board.BuildField();
+    bool prev = false;
+    for (const TScriptStep& step : kScript) {
+      engVector at;
+      if (!game.board.CellCentre(step.cell, at)) at = engVector(0.0f, 0.0f);
+      engine.mouseX = at.x + step.dx;
+      engine.mouseY = at.y;
+      engine.held.clear();
+      if (step.held) engine.held.insert(1);
+      game.input_prev = prev;
+      if (game.board.action_state == 0) game.HandleInput(true);
+      for (int k = 0; k < 8 && game.board.action_state != 0; ++k) game.UpdateActionState();
+      if (type == M3_GAME_GUN) game.UpdateGun(kFrame);
+      game.board.UpdateFallPhase(kFrame);
+      prev = step.held;
+    }
+    engine.held.clear();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -153,9 +198,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TMatch3Board board;
     if (input.selector % 2 == 0) {
       WriteText(kInputPath, text);
-      if (board.LoadGame(kInputPath)) RoundTrip(board, kInputPath);
+      if (board.LoadGame(kInputPath)) {
+        RoundTrip(board, kInputPath);
+        PlayScript(kInputPath, nullptr);
+      }
     } else if (board.RestoreFromState(text.c_str(), kFixturePath)) {
       RoundTrip(board, kFixturePath);
+      PlayScript(kFixturePath, text.c_str());
     }
   }
   g_WorldObjectRegistry.DeleteAllFields();
