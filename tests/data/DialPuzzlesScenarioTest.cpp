@@ -261,9 +261,9 @@ class DialPuzzlesScenario : public LoftScenario {
   std::vector<TStep> OpenWindow(CScript* const& self, int& frame, const std::string& hotspot,
                                 int game) {
     return {
-        {"click the " + hotspot, [hotspot] { return LoftFree() && SceneObject(hotspot); },
+        {"click the " + hotspot, [hotspot] { return LoftFree() && LoftObject(hotspot); },
          [&self, &frame, hotspot] {
-           const engVector at = ClickPoint(*SceneObject(hotspot));
+           const engVector at = ClickPoint(*LoftObject(hotspot));
            self->Click(at.x, at.y, frame);
          }},
         {"the game of record " + std::to_string(game),

@@ -29,7 +29,8 @@
 
 inline constexpr int kLoft = 2;
 
-inline CWorldObject* SceneObject(const std::string& type) {
+// The scene's first object whose description has that type.
+inline CWorldObject* LoftObject(const std::string& type) {
   for (const auto& [id, field] : g_WorldObjectRegistry.fields)
     for (const auto& object : field.objects)
       if (const THidingObjectDesc* desc = object->GetDescription(); desc && desc->type == type)
@@ -109,7 +110,7 @@ class LoftScenario : public ScenarioTest {
   // first and the save put in the loft through the profile code.
   std::vector<TStep> IntoTheLoft(CScript* const& script, int& frame, bool makeProfile) {
     return StepsIntoSubLocation(script, frame, makeProfile, kLoft, "the loft",
-                                [] { return LoftFree() && SceneObject("loft_owl"); });
+                                [] { return LoftFree() && LoftObject("loft_owl"); });
   }
 
   std::map<int, bool> solvedSeen;

@@ -149,8 +149,8 @@ TEST_F(MiniGameScenario, LoftPuzzlesKeepTheirStateAcrossWindowsAndRunsAndAreSolv
       auto wrong = std::make_shared<CPlayer>(p.wrong, nullptr);
       auto partial = std::make_shared<CPlayer>(p.partial, nullptr);
       const std::vector<TStep> play = {
-          {"click the " + name, [name] { return LoftFree() && SceneObject(name); },
-           [&, name] { clickAt(ClickPoint(*SceneObject(name))); }},
+          {"click the " + name, [name] { return LoftFree() && LoftObject(name); },
+           [&, name] { clickAt(ClickPoint(*LoftObject(name))); }},
           {"the window of game " + std::to_string(p.game),
            [n = p.game] { return WindowOpen(n) && Puzzle(); },
            [&, n = p.game] {
@@ -167,7 +167,7 @@ TEST_F(MiniGameScenario, LoftPuzzlesKeepTheirStateAcrossWindowsAndRunsAndAreSolv
              clickAt(Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter());
            }},
           {name + " closed", [] { return LoftFree(); },
-           [&, name] { clickAt(ClickPoint(*SceneObject(name))); }},
+           [&, name] { clickAt(ClickPoint(*LoftObject(name))); }},
           {name + " reopened", [n = p.game] { return Puzzle() && WindowOpen(n); },
            [&, name, n = p.game, startsAfresh = p.gameType == GAME_ENERGY_CHAIN] {
              EXPECT_EQ(Reading(*Puzzle()), startsAfresh ? fresh[n] : kept[n]) << name;
@@ -198,8 +198,8 @@ TEST_F(MiniGameScenario, LoftPuzzlesKeepTheirStateAcrossWindowsAndRunsAndAreSolv
       const std::string name = p.hotspot;
       auto finish = std::make_shared<CPlayer>(p.finish, p.solver);
       const std::vector<TStep> play = {
-          {"click the " + name, [name] { return LoftFree() && SceneObject(name); },
-           [&, name] { clickAt(ClickPoint(*SceneObject(name))); }},
+          {"click the " + name, [name] { return LoftFree() && LoftObject(name); },
+           [&, name] { clickAt(ClickPoint(*LoftObject(name))); }},
           {"the saved " + name, [n = p.game] { return Puzzle() && WindowOpen(n); },
            [&, name, n = p.game, startsAfresh = p.gameType == GAME_ENERGY_CHAIN] {
              // The chain keeps nothing.

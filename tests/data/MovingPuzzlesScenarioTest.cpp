@@ -114,9 +114,9 @@ class MovingPuzzlesScenario : public LoftScenario {
   static void OpenWindow(std::vector<TStep>& steps, CScript* const& self, int& frame,
                          const std::string& hotspot, int game) {
     steps.push_back({"click the " + hotspot,
-                     [hotspot] { return LoftFree() && SceneObject(hotspot); },
+                     [hotspot] { return LoftFree() && LoftObject(hotspot); },
                      [&self, &frame, hotspot] {
-                       const engVector at = ClickPoint(*SceneObject(hotspot));
+                       const engVector at = ClickPoint(*LoftObject(hotspot));
                        self->Click(at.x, at.y, frame);
                      }});
     steps.push_back(

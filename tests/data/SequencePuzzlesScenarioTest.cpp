@@ -172,9 +172,9 @@ class SequencePuzzlesScenario : public LoftScenario {
   std::vector<TStep> OpenWindow(CScript* const& self, int& frame, const std::string& hotspot,
                                 int game) {
     return {
-        {"click the " + hotspot, [hotspot] { return LoftFree() && SceneObject(hotspot); },
+        {"click the " + hotspot, [hotspot] { return LoftFree() && LoftObject(hotspot); },
          [&self, &frame, hotspot] {
-           const engVector at = ClickPoint(*SceneObject(hotspot));
+           const engVector at = ClickPoint(*LoftObject(hotspot));
            self->Click(at.x, at.y, frame);
          }},
         {"the game of record " + std::to_string(game),
@@ -463,9 +463,9 @@ TEST_F(SequencePuzzlesScenario, PaletteFlowerIsPaintedLevelByLevelAcrossWindowsA
     for (const char* thing :
          {"loft_palette", "loft_brush", "loft_paint_crimson", "loft_paint_azure"})
       steps.push_back({std::string("take the ") + thing,
-                       [thing] { return LoftFree() && SceneObject(thing); },
+                       [thing] { return LoftFree() && LoftObject(thing); },
                        [&self, &frame, thing] {
-                         const engVector at = ClickPoint(*SceneObject(thing));
+                         const engVector at = ClickPoint(*LoftObject(thing));
                          self->Click(at.x, at.y, frame);
                        }});
     steps.push_back({"the palette's brush and paints",

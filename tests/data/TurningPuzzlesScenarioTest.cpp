@@ -100,12 +100,12 @@ class TurningScenario : public LoftScenario {
                                 int game) {
     auto clicked = std::make_shared<int>(0);
     const auto click = [&self, &frame, hotspot, clicked] {
-      const engVector at = ClickPoint(*SceneObject(hotspot));
+      const engVector at = ClickPoint(*LoftObject(hotspot));
       self->Click(at.x, at.y, frame);
       *clicked = frame;
     };
     return {
-        {"click the " + hotspot, [hotspot] { return LoftFree() && SceneObject(hotspot); }, click},
+        {"click the " + hotspot, [hotspot] { return LoftFree() && LoftObject(hotspot); }, click},
         {"the game of record " + std::to_string(game),
          [game, click, clicked, &frame] {
            if (Open<CTemplateMiniGame>(game)) return true;
