@@ -15,11 +15,6 @@ constexpr float kDragThreshold = 8.0f;
 constexpr float kMaxDragStep = 50.0f;
 constexpr float kSlideBackSpeed = 4.0f;
 
-engVector Turned(const engVector& v, float angle) {
-  const float c = std::cos(angle), s = std::sin(angle);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 }  // namespace
 
 bool CMatch3::IsLineDraggable(int axis, int col, int row) const {
@@ -56,7 +51,7 @@ void CMatch3::StretchStep(CMatch3WorldObject* under, const engVector& pointer, b
     int cell = -1;
     if (under && (cell = CellOf(under)) != -1) {
       const int col = cell % board.width, row = cell / board.width;
-      const engVector along = Turned(pointer - press_point, -board.angle);
+      const engVector along = engVector(pointer - press_point).Rotate(-board.angle);
       int axis = -1;
       if (std::fabs(along.x) > kDragThreshold) {
         if (IsLineDraggable(1, col, row)) axis = 1;
@@ -109,7 +104,7 @@ void CMatch3::StretchStep(CMatch3WorldObject* under, const engVector& pointer, b
 
 void CMatch3::DragLineTile(const engVector& pointer) {
   const engVector axis =
-      Turned(stretch_axis == 1 ? engVector(1.0f, 0.0f) : engVector(0.0f, 1.0f), board.angle);
+      (stretch_axis == 1 ? engVector(1.0f, 0.0f) : engVector(0.0f, 1.0f)).Rotate(board.angle);
   std::erase_if(stretch_tiles, [](const TDraggedTile& d) {
     return !g_WorldObjectRegistry.ContainsObject(d.tile);
   });

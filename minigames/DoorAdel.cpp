@@ -16,11 +16,6 @@ constexpr int kLeftButton = 1;
 constexpr float kPi = 3.1415927f;
 constexpr double kMaxReading = 1.0e9;
 
-engVector Turned(const engVector& v, float angle) {
-  const float c = std::cos(angle), s = std::sin(angle);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 }  // namespace
 
 CDoorAdel::CDoorAdel() { game_type = GAME_DOOR_ADEL; }
@@ -106,7 +101,7 @@ void CDoorAdel::Turn(float /*dt*/) {
   const float d = angle_tools::DragAngleDelta(centre, mouse, previous_mouse);
   if (d != 0.0f) {
     held->angle += d;
-    grab = Turned(grab, d);
+    grab.Rotate(d);
     last_turn = d;
   }
   // The pointer stays on the dial at the grab radius.

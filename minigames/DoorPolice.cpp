@@ -26,11 +26,6 @@ constexpr int kLeftButton = 1;
 constexpr float kTurn = 6.2831855f;
 constexpr int kDefaultCursor = 0, kHiddenCursor = -1;
 
-engVector Turned(const engVector& v, float angle) {
-  const float c = std::cos(angle), s = std::sin(angle);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 engQuadSprite* FirstPicture(const TSpriteStates& e) {
   return e.states_sprites.empty() ? nullptr : e.states_sprites.front();
 }
@@ -72,7 +67,7 @@ bool CDoorPolice::LoadDescription(const char* path) {
 void CDoorPolice::BeamEnds(const TSpriteStates& beam, engVector* p1, engVector* p2) {
   const engQuadSprite* picture = FirstPicture(beam);
   const float half = picture ? picture->width / 2.0f : 0.0f;
-  const engVector along = Turned(engVector(half, 0.0f), beam.angle);
+  const engVector along = engVector(half, 0.0f).Rotate(beam.angle);
   *p1 = beam.position - along;
   *p2 = beam.position + along;
 }
