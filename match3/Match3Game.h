@@ -140,8 +140,8 @@ class CMatch3 : public CPuzzleGame {
   // One frame of action states 1, 2 and 5.
   void UpdateActionState();
   void SwapTilesInMap(CMatch3WorldObject* a, CMatch3WorldObject* b);
-  // A cascade removal of the frame: after a swap each one pays the retry
-  // bonus times the cascades so far.
+  // Counts a removal since the last swap; every removal after the swap's own
+  // adds retry_score_coeff times the number of removals before it (15, 30, …).
   void ScoreCascade();
 
   // ---- Stretch drag (Match3Stretch.cpp).
