@@ -38,11 +38,6 @@ constexpr float kEighth = kFullTurn / 8.0f;
 // Frames a click may take to show before it is given again.
 constexpr int kClickPatience = 90;
 
-template <class T>
-T* Open(int game) {
-  return WindowOpen(game) ? dynamic_cast<T*>(Puzzle()) : nullptr;
-}
-
 engVector Centre(CTemplateMiniGame& game, size_t element) {
   return game.board.field_data.position + game.desc.Sprites_Desc_States.at(element).position;
 }
@@ -257,31 +252,6 @@ constexpr float kRingRadius[] = {185.0f, 120.0f, 60.0f};
 
 class DialPuzzlesScenario : public LoftScenario {
  protected:
-  // Steps that open the record's window from its hotspot in the loft.
-  std::vector<TStep> OpenWindow(CScript* const& self, int& frame, const std::string& hotspot,
-                                int game) {
-    return {
-        {"click the " + hotspot, [hotspot] { return LoftFree() && LoftObject(hotspot); },
-         [&self, &frame, hotspot] {
-           const engVector at = ClickPoint(*LoftObject(hotspot));
-           self->Click(at.x, at.y, frame);
-         }},
-        {"the game of record " + std::to_string(game),
-         [game] { return Open<CTemplateMiniGame>(game) != nullptr; },
-         {}},
-    };
-  }
-  // Steps that close the open window with its button until the loft plays.
-  std::vector<TStep> CloseWindow(CScript* const& self, int& frame, const std::string& what) {
-    return {
-        {"close the " + what, [] { return Shown(GL_HIDING, "CloseMiniWindowBtn"); },
-         [&self, &frame] {
-           const engVector at = Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter();
-           self->Click(at.x, at.y, frame);
-         }},
-        {what + " closed", [] { return LoftFree(); }, {}},
-    };
-  }
   template <class T>
   static TStep Turn(const std::string& name, int game, size_t element, float radius, float turn,
                     const int& frame, std::function<void()> then = {}) {
@@ -300,9 +270,6 @@ class DialPuzzlesScenario : public LoftScenario {
   static TStep Shows(const std::string& name, int game, std::vector<int> eighths) {
     return {name, [game] { return Open<T>(game) != nullptr; },
             [game, eighths, name] { EXPECT_EQ(EighthsOf(*Open<T>(game)), eighths) << name; }};
-  }
-  static void Append(std::vector<TStep>& steps, std::vector<TStep> more) {
-    steps.insert(steps.end(), more.begin(), more.end());
   }
   void RunSteps(std::vector<TStep> steps, int& frame, CScript*& self, const char* run) {
     steps.push_back({"done", [] { return true; }, [] { RequestQuit(); }});

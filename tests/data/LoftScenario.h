@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,12 @@ inline CTemplateMiniGame* Puzzle() {
   return dynamic_cast<CTemplateMiniGame*>(g_CurrentMiniGame);
 }
 
+// The record's puzzle game in the window, open all the way, as a T.
+template <class T>
+T* Open(int game) {
+  return WindowOpen(game) ? dynamic_cast<T*>(Puzzle()) : nullptr;
+}
+
 // A point of the element's picture that the game's hit test gives to it,
 // searched from the picture's middle outwards.
 inline engVector ElementPoint(CTemplateMiniGame& game, int index) {
@@ -84,15 +92,7 @@ class LoftScenario : public ScenarioTest {
   void Run(CScript& script, int& frame) {
     const auto run = script.Observer(frame);
     options.frameObserver = [&](int shown) {
-      if (shown % 45 == 0) {
-        if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
-          const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_no");
-          script.Click(at.x, at.y, shown);
-        } else if (Shown(GL_HIDING, "promt_dialog")) {
-          const engVector at = ChildCenter(GL_HIDING, "promt_dialog", "ok");
-          script.Click(at.x, at.y, shown);
-        }
-      }
+      TurnPopupsAway(script, shown);
       // A finished game leaves the window's current game at once but stays
       // with its record until the window has closed.
       if (g_CurrentGameDesc)
@@ -112,6 +112,51 @@ class LoftScenario : public ScenarioTest {
     return StepsIntoSubLocation(script, frame, makeProfile, kLoft, "the loft",
                                 [] { return LoftFree() && LoftObject("loft_owl"); });
   }
+
+  // Steps that open the record's window from its hotspot in the loft and
+  // wait until `arrived` holds (by default: its game open all the way); a
+  // click the loft did not take (it still plays, no window opening) is given
+  // again.
+  static std::vector<TStep> OpenWindow(CScript* const& self, int& frame, const std::string& hotspot,
+                                       int game, std::function<bool()> arrived = {}) {
+    if (!arrived) arrived = [game] { return Open<CTemplateMiniGame>(game) != nullptr; };
+    auto clicked = std::make_shared<int>(0);
+    const auto click = [&self, &frame, hotspot, clicked] {
+      const engVector at = ClickPoint(*LoftObject(hotspot));
+      self->Click(at.x, at.y, frame);
+      *clicked = frame;
+    };
+    return {
+        {"click the " + hotspot, [hotspot] { return LoftFree() && LoftObject(hotspot); }, click},
+        {"the game of record " + std::to_string(game),
+         [game, click, clicked, &frame, arrived] {
+           if (arrived()) return true;
+           if (frame - *clicked > kHotspotPatience && LoftFree()) {
+             std::fprintf(stderr, "the click on record %d's hotspot was not taken\n", game);
+             click();
+           }
+           return false;
+         },
+         {}},
+    };
+  }
+  // Steps that close the open window with its button until the loft plays.
+  static std::vector<TStep> CloseWindow(CScript* const& self, int& frame, const std::string& what) {
+    return {
+        {"close the " + what, [] { return Shown(GL_HIDING, "CloseMiniWindowBtn"); },
+         [&self, &frame] {
+           const engVector at = Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter();
+           self->Click(at.x, at.y, frame);
+         }},
+        {what + " closed", [] { return LoftFree(); }, {}},
+    };
+  }
+  static void Append(std::vector<TStep>& steps, std::vector<TStep> more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  }
+
+  // Frames a hotspot's click may take to open its window.
+  static constexpr int kHotspotPatience = 120;
 
   std::map<int, bool> solvedSeen;
   // Called every frame before the script, also while a step waits: for

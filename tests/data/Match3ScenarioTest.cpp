@@ -104,21 +104,7 @@ class Match3Scenario : public ScenarioTest {
   void Run(CScript& script, int& frame, const std::function<void()>& watch) {
     const auto run = script.Observer(frame);
     options.frameObserver = [&](int shown) {
-      if (shown % 45 == 0) {
-        if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
-          const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_no");
-          script.Click(at.x, at.y, shown);
-        } else if (Shown(GL_HIDING, "promt_dialog")) {
-          const engVector at = ChildCenter(GL_HIDING, "promt_dialog", "ok");
-          script.Click(at.x, at.y, shown);
-        } else {
-          for (const char* page : {"tutorial_splash", "tutorial_hint_splash"})
-            if (ChildShown(GL_HIDING, page, "ok")) {
-              const engVector at = ChildCenter(GL_HIDING, page, "ok");
-              script.Click(at.x, at.y, shown);
-            }
-        }
-      }
+      TurnPopupsAway(script, shown);
       watch();
       run(shown);
     };

@@ -29,12 +29,6 @@ constexpr int kGate = 14, kCards = 15, kGarden = 16, kMaze = 17;
 // Frames an input may take to show before it is given again.
 constexpr int kInputPatience = 90;
 
-// The record's game in the window, open all the way.
-template <class T>
-T* Open(int game) {
-  return WindowOpen(game) ? dynamic_cast<T*>(Puzzle()) : nullptr;
-}
-
 const TSpriteStates& Element(const CTemplateMiniGame& game, int index) {
   return game.desc.Sprites_Desc_States.at(static_cast<size_t>(index));
 }
@@ -109,29 +103,6 @@ class MovingPuzzlesScenario : public LoftScenario {
     Run(script, frame);
     ASSERT_TRUE(script.Finished()) << what << " stuck at: " << script.Stuck();
   }
-
-  // Steps that open the record's window from its hotspot in the loft.
-  static void OpenWindow(std::vector<TStep>& steps, CScript* const& self, int& frame,
-                         const std::string& hotspot, int game) {
-    steps.push_back({"click the " + hotspot,
-                     [hotspot] { return LoftFree() && LoftObject(hotspot); },
-                     [&self, &frame, hotspot] {
-                       const engVector at = ClickPoint(*LoftObject(hotspot));
-                       self->Click(at.x, at.y, frame);
-                     }});
-    steps.push_back(
-        {"the window of record " + std::to_string(game), [game] { return WindowOpen(game); }, {}});
-  }
-  // Steps that close the open window with its button until the loft plays.
-  static void CloseWindow(std::vector<TStep>& steps, CScript* const& self, int& frame,
-                          const std::string& what) {
-    steps.push_back({"close the " + what, [] { return Shown(GL_HIDING, "CloseMiniWindowBtn"); },
-                     [&self, &frame] {
-                       const engVector at = Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter();
-                       self->Click(at.x, at.y, frame);
-                     }});
-    steps.push_back({what + " closed", [] { return LoftFree(); }, {}});
-  }
 };
 
 // ---------------------------------------------------------------------------
@@ -201,7 +172,7 @@ TEST_F(GateAndCardsScenario, TwoOfThreeWrongBarsRiseBackAndTheCombinationOpens) 
   RunInLoft(
       true,
       [&mostRising, &kept](std::vector<TStep>& steps, CScript* const& self, int& frame) {
-        OpenWindow(steps, self, frame, "loft_gate", kGate);
+        Append(steps, OpenWindow(self, frame, "loft_gate", kGate));
         steps.push_back({"the gate shut", [] { return Gate() != nullptr; },
                          [] {
                            const CBarnGate& gate = *Gate();
@@ -236,11 +207,11 @@ TEST_F(GateAndCardsScenario, TwoOfThreeWrongBarsRiseBackAndTheCombinationOpens) 
                            ExpectBars(gate, kept, "with two right bars down");
                            EXPECT_FALSE(gate.IsSolved());
                          }});
-        CloseWindow(steps, self, frame, "gate");
-        OpenWindow(steps, self, frame, "loft_gate", kGate);
+        Append(steps, CloseWindow(self, frame, "gate"));
+        Append(steps, OpenWindow(self, frame, "loft_gate", kGate));
         steps.push_back({"the gate reopened", [] { return Gate() != nullptr; },
                          [&kept] { ExpectBars(*Gate(), kept, "reopened"); }});
-        CloseWindow(steps, self, frame, "gate again");
+        Append(steps, CloseWindow(self, frame, "gate again"));
       },
       "the first run");
   EXPECT_FALSE(solvedSeen[kGate]);
@@ -248,7 +219,7 @@ TEST_F(GateAndCardsScenario, TwoOfThreeWrongBarsRiseBackAndTheCombinationOpens) 
   RunInLoft(
       false,
       [this, &kept](std::vector<TStep>& steps, CScript* const& self, int& frame) {
-        OpenWindow(steps, self, frame, "loft_gate", kGate);
+        Append(steps, OpenWindow(self, frame, "loft_gate", kGate));
         steps.push_back({"the gate after the restart", [] { return Gate() != nullptr; },
                          [&kept] { ExpectBars(*Gate(), kept, "after the restart"); }});
         // Every wanted bar still up, lowered in turn.
@@ -340,7 +311,7 @@ TEST_F(GateAndCardsScenario, AMismatchFlipsBackAndThePairsLeaveTheTable) {
   RunInLoft(
       true,
       [&faced, &gone](std::vector<TStep>& steps, CScript* const& self, int& frame) {
-        OpenWindow(steps, self, frame, "loft_cards", kCards);
+        Append(steps, OpenWindow(self, frame, "loft_cards", kCards));
         auto a = std::make_shared<int>(-1), b = std::make_shared<int>(-1);
         steps.push_back({"the cards face down", [] { return Cards() != nullptr; },
                          [a, b] {
@@ -378,11 +349,11 @@ TEST_F(GateAndCardsScenario, AMismatchFlipsBackAndThePairsLeaveTheTable) {
                            EXPECT_EQ(Parked(*Cards()), gone);
                            EXPECT_FALSE(Cards()->IsSolved());
                          }});
-        CloseWindow(steps, self, frame, "cards");
-        OpenWindow(steps, self, frame, "loft_cards", kCards);
+        Append(steps, CloseWindow(self, frame, "cards"));
+        Append(steps, OpenWindow(self, frame, "loft_cards", kCards));
         steps.push_back({"the cards reopened", [] { return Cards() != nullptr; },
                          [&gone] { EXPECT_EQ(Parked(*Cards()), gone); }});
-        CloseWindow(steps, self, frame, "cards again");
+        Append(steps, CloseWindow(self, frame, "cards again"));
       },
       "the first run");
   EXPECT_FALSE(solvedSeen[kCards]);
@@ -390,7 +361,7 @@ TEST_F(GateAndCardsScenario, AMismatchFlipsBackAndThePairsLeaveTheTable) {
   RunInLoft(
       false,
       [this, &gone](std::vector<TStep>& steps, CScript* const& self, int& frame) {
-        OpenWindow(steps, self, frame, "loft_cards", kCards);
+        Append(steps, OpenWindow(self, frame, "loft_cards", kCards));
         steps.push_back({"the cards after the restart", [] { return Cards() != nullptr; },
                          [&gone] {
                            const CGameCard& cards = *Cards();
@@ -494,7 +465,7 @@ TEST_F(GardenDoorScenario, ASeedBesideTheBedsFliesBackAndTheSownBedsOpenTheDoor)
   RunInLoft(
       true,
       [&flewBack, &kept](std::vector<TStep>& steps, CScript* const& self, int& frame) {
-        OpenWindow(steps, self, frame, "loft_garden", kGarden);
+        Append(steps, OpenWindow(self, frame, "loft_garden", kGarden));
         steps.push_back({"the seeds on the shelf", [] { return Garden() != nullptr; },
                          [] {
                            const CDoorGarden& garden = *Garden();
@@ -538,11 +509,11 @@ TEST_F(GardenDoorScenario, ASeedBesideTheBedsFliesBackAndTheSownBedsOpenTheDoor)
               EXPECT_FALSE(garden.IsSolved());
               kept = ShownFlags(garden);
             }));
-        CloseWindow(steps, self, frame, "garden door");
-        OpenWindow(steps, self, frame, "loft_garden", kGarden);
+        Append(steps, CloseWindow(self, frame, "garden door"));
+        Append(steps, OpenWindow(self, frame, "loft_garden", kGarden));
         steps.push_back({"the garden reopened", [] { return Garden() != nullptr; },
                          [&kept] { EXPECT_EQ(ShownFlags(*Garden()), kept); }});
-        CloseWindow(steps, self, frame, "garden door again");
+        Append(steps, CloseWindow(self, frame, "garden door again"));
       },
       "the first run");
   EXPECT_FALSE(solvedSeen[kGarden]);
@@ -550,7 +521,7 @@ TEST_F(GardenDoorScenario, ASeedBesideTheBedsFliesBackAndTheSownBedsOpenTheDoor)
   RunInLoft(
       false,
       [this, &kept](std::vector<TStep>& steps, CScript* const& self, int& frame) {
-        OpenWindow(steps, self, frame, "loft_garden", kGarden);
+        Append(steps, OpenWindow(self, frame, "loft_garden", kGarden));
         steps.push_back({"the garden after the restart", [] { return Garden() != nullptr; },
                          [&kept] { EXPECT_EQ(ShownFlags(*Garden()), kept); }});
         // A seed onto each bed whose kind wants more flowers shown.
@@ -653,7 +624,7 @@ TEST_F(TiltingMazeScenario, ATurnIntoTheBallIsUndoneAndTheBallFallsOut) {
   RunInLoft(
       true,
       [&](std::vector<TStep>& steps, CScript* const& self, int& frame) {
-        OpenWindow(steps, self, frame, "loft_maze", kMaze);
+        Append(steps, OpenWindow(self, frame, "loft_maze", kMaze));
         steps.push_back({"the ball at rest", [] { return Maze() && Resting(*Maze()); },
                          [&restY] {
                            const CMaze& maze = *Maze();
@@ -683,14 +654,14 @@ TEST_F(TiltingMazeScenario, ATurnIntoTheBallIsUndoneAndTheBallFallsOut) {
                            EXPECT_EQ(Ball(*Maze()).position, keptBall);
                            EXPECT_EQ(Board(*Maze()).angle, keptAngle);
                          }});
-        CloseWindow(steps, self, frame, "maze");
-        OpenWindow(steps, self, frame, "loft_maze", kMaze);
+        Append(steps, CloseWindow(self, frame, "maze"));
+        Append(steps, OpenWindow(self, frame, "loft_maze", kMaze));
         steps.push_back({"the maze reopened", [] { return Maze() != nullptr; },
                          [&keptBall, &keptAngle] {
                            EXPECT_EQ(Ball(*Maze()).position, keptBall);
                            EXPECT_EQ(Board(*Maze()).angle, keptAngle);
                          }});
-        CloseWindow(steps, self, frame, "maze again");
+        Append(steps, CloseWindow(self, frame, "maze again"));
       },
       "the first run");
   EXPECT_FALSE(solvedSeen[kMaze]);
@@ -698,7 +669,7 @@ TEST_F(TiltingMazeScenario, ATurnIntoTheBallIsUndoneAndTheBallFallsOut) {
   RunInLoft(
       false,
       [&](std::vector<TStep>& steps, CScript* const& self, int& frame) {
-        OpenWindow(steps, self, frame, "loft_maze", kMaze);
+        Append(steps, OpenWindow(self, frame, "loft_maze", kMaze));
         steps.push_back({"the maze after the restart", [] { return Maze() != nullptr; },
                          [&keptBall, &keptAngle] {
                            EXPECT_EQ(Ball(*Maze()).position, keptBall);

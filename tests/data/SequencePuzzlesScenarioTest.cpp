@@ -34,12 +34,6 @@ constexpr int kMusicBox = 5, kFlower = 6, kNotepad = 7, kBoiler = 8;
 // Frames a click may take to show before it is given again.
 constexpr int kClickPatience = 90;
 
-// The record's game in the window, open all the way.
-template <class T>
-T* Open(int game) {
-  return WindowOpen(game) ? dynamic_cast<T*>(Puzzle()) : nullptr;
-}
-
 // The record's game in the window from its first frame, while the window
 // still opens.
 template <class T>
@@ -171,27 +165,8 @@ class SequencePuzzlesScenario : public LoftScenario {
   // last waits for the game only, so what it shows first is seen.
   std::vector<TStep> OpenWindow(CScript* const& self, int& frame, const std::string& hotspot,
                                 int game) {
-    return {
-        {"click the " + hotspot, [hotspot] { return LoftFree() && LoftObject(hotspot); },
-         [&self, &frame, hotspot] {
-           const engVector at = ClickPoint(*LoftObject(hotspot));
-           self->Click(at.x, at.y, frame);
-         }},
-        {"the game of record " + std::to_string(game),
-         [game] { return Opening<CTemplateMiniGame>(game) != nullptr; },
-         {}},
-    };
-  }
-  // Steps that close the open window with its button until the loft plays.
-  std::vector<TStep> CloseWindow(CScript* const& self, int& frame, const std::string& what) {
-    return {
-        {"close the " + what, [] { return Shown(GL_HIDING, "CloseMiniWindowBtn"); },
-         [&self, &frame] {
-           const engVector at = Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter();
-           self->Click(at.x, at.y, frame);
-         }},
-        {what + " closed", [] { return LoftFree(); }, {}},
-    };
+    return LoftScenario::OpenWindow(self, frame, hotspot, game,
+                                    [game] { return Opening<CTemplateMiniGame>(game) != nullptr; });
   }
   // A step that presses the elements in order; `then` checks the game after.
   TStep Presses(const std::string& name, CScript* const& self, int& frame, std::vector<int> presses,
@@ -199,10 +174,6 @@ class SequencePuzzlesScenario : public LoftScenario {
     auto presser = std::make_shared<CPresser>(std::move(presses));
     return {name, [presser, &self, &frame] { return presser->Step(*self, frame); },
             std::move(then)};
-  }
-
-  static void Append(std::vector<TStep>& steps, std::vector<TStep> more) {
-    steps.insert(steps.end(), more.begin(), more.end());
   }
 };
 

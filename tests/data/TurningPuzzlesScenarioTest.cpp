@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,14 +26,6 @@ namespace {
 
 constexpr int kRelief = 9, kMosaic = 10, kClock = 11, kVault = 12, kBeams = 13;
 constexpr float kDegree = 3.1415927f / 180.0f;
-// Frames a click on a hotspot may take to open its window.
-constexpr int kClickPatience = 120;
-
-// The record's game in the window, open all the way.
-template <class T>
-T* Open(int game) {
-  return WindowOpen(game) ? dynamic_cast<T*>(Puzzle()) : nullptr;
-}
 
 // Where an element stands on the screen: its hot spot, the middle that a
 // turning piece turns about.
@@ -93,42 +84,6 @@ engVector OnHand(CClock& clock, int position, float distance) {
 
 class TurningScenario : public LoftScenario {
  protected:
-  // Steps that open the record's window from its hotspot in the loft and
-  // wait for its game to take input; a click the loft did not take (it
-  // still plays, no window opening) is given again.
-  std::vector<TStep> OpenWindow(CScript* const& self, int& frame, const std::string& hotspot,
-                                int game) {
-    auto clicked = std::make_shared<int>(0);
-    const auto click = [&self, &frame, hotspot, clicked] {
-      const engVector at = ClickPoint(*LoftObject(hotspot));
-      self->Click(at.x, at.y, frame);
-      *clicked = frame;
-    };
-    return {
-        {"click the " + hotspot, [hotspot] { return LoftFree() && LoftObject(hotspot); }, click},
-        {"the game of record " + std::to_string(game),
-         [game, click, clicked, &frame] {
-           if (Open<CTemplateMiniGame>(game)) return true;
-           if (frame - *clicked > kClickPatience && LoftFree()) {
-             std::fprintf(stderr, "the click on record %d's hotspot was not taken\n", game);
-             click();
-           }
-           return false;
-         },
-         {}},
-    };
-  }
-  // Steps that close the open window with its button until the loft plays.
-  std::vector<TStep> CloseWindow(CScript* const& self, int& frame, const std::string& what) {
-    return {
-        {"close the " + what, [] { return Shown(GL_HIDING, "CloseMiniWindowBtn"); },
-         [&self, &frame] {
-           const engVector at = Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter();
-           self->Click(at.x, at.y, frame);
-         }},
-        {what + " closed", [] { return LoftFree(); }, {}},
-    };
-  }
   // A step that acts once the game is open and `ready` holds for it, and a
   // step that waits until `done` holds after it.
   template <class T>
@@ -149,9 +104,6 @@ class TurningScenario : public LoftScenario {
                      {}});
   }
 
-  static void Append(std::vector<TStep>& steps, std::vector<TStep> more) {
-    steps.insert(steps.end(), more.begin(), more.end());
-  }
   static void Finish(std::vector<TStep>& steps) {
     steps.push_back({"done", [] { return true; }, [] { RequestQuit(); }});
   }

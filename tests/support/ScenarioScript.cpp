@@ -184,6 +184,19 @@ std::vector<TStep> StepsIntoTheVillage(CScript* const& script, const int& frame,
   };
 }
 
+void TurnPopupsAway(CScript& script, int shown) {
+  if (shown % 45 != 0) return;
+  const auto clickAt = [&](const engVector& at) { script.Click(at.x, at.y, shown); };
+  if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
+    clickAt(ChildCenter(GL_HIDING, "hint_splash", "button_no"));
+  } else if (Shown(GL_HIDING, "promt_dialog")) {
+    clickAt(ChildCenter(GL_HIDING, "promt_dialog", "ok"));
+  } else {
+    for (const char* page : {"tutorial_splash", "tutorial_hint_splash"})
+      if (ChildShown(GL_HIDING, page, "ok")) clickAt(ChildCenter(GL_HIDING, page, "ok"));
+  }
+}
+
 std::vector<TStep> StepsIntoSubLocation(CScript* const& script, const int& frame, bool makeProfile,
                                         int subLocation, const std::string& name,
                                         std::function<bool()> arrived) {

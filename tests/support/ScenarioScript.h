@@ -110,6 +110,10 @@ engVector ClickPoint(CWorldObject& object);
 std::vector<TStep> StepsIntoTheVillage(CScript* const& script, const int& frame,
                                        std::function<bool()> arrived);
 
+// Every 45th frame, turns away what stands over the play as a player does:
+// the guide's welcome ("No"), a prompt, a tutorial page (their "ok").
+void TurnPopupsAway(CScript& script, int shown);
+
 // From the main menu into a sub-location of the village through the map's
 // "enter"; with `makeProfile` a profile "Tester" is made first and its save
 // put in that sub-location through the profile code. The last step, named
