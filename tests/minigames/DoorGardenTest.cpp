@@ -54,13 +54,7 @@ class DoorGarden : public TurningBench {
   // A game whose load of the elements and members refuses them.
   std::unique_ptr<CDoorGarden> MakeRefused(const std::vector<TSpriteStates>& elements,
                                            const std::string& members, const std::string& path) {
-    TiXmlElement root("TWordsDesc");
-    EXPECT_TRUE(GetBinding<std::vector<TSpriteStates>>()->WriteXml(&root, elements, TBindParams{}));
-    TiXmlPrinter printer;
-    for (const TiXmlElement* item = root.FirstChildElement(); item;
-         item = item->NextSiblingElement())
-      item->Accept(&printer);
-    ServeWords(path, "<Sprites_Desc_States>" + printer.Str() + "</Sprites_Desc_States>" + members);
+    ServeWords(path, ElementsXml(elements) + members);
     desc.path = path;
     auto game = std::make_unique<CDoorGarden>();
     game->SetGameDesc(&desc);

@@ -173,15 +173,7 @@ TEST_F(Maze, DescriptionsWithoutABoardOrPointsAreRefused) {
       {"no points", Layout(kFar), ""}};
   for (const Row& row : rows) {
     const std::string path = std::string("Puzzles/maze-") + row.what + ".xml";
-    TiXmlElement root("TWordsDesc");
-    ASSERT_TRUE(
-        GetBinding<std::vector<TSpriteStates>>()->WriteXml(&root, row.elements, TBindParams{}));
-    TiXmlPrinter printer;
-    for (const TiXmlElement* item = root.FirstChildElement(); item;
-         item = item->NextSiblingElement())
-      item->Accept(&printer);
-    ServeWords(path,
-               "<Sprites_Desc_States>" + printer.Str() + "</Sprites_Desc_States>" + row.members);
+    ServeWords(path, ElementsXml(row.elements) + row.members);
     CMaze game;
     static_cast<void>(game.Init());
     EXPECT_FALSE(game.LoadDescription(path.c_str())) << row.what;

@@ -67,16 +67,17 @@ class MiniGameBench : public TemplateBench {
   }
 
   void Serve(const std::string& path, const std::vector<TSpriteStates>& elements) {
-    TWordsDesc words;
-    words.Sprites_Desc_States = elements;
+    ServeWords(path, ElementsXml(elements));
+  }
+  // The elements as a description's element list.
+  static std::string ElementsXml(const std::vector<TSpriteStates>& elements) {
     TiXmlElement root("TWordsDesc");
-    EXPECT_TRUE(GetBinding<std::vector<TSpriteStates>>()->WriteXml(&root, words.Sprites_Desc_States,
-                                                                   TBindParams{}));
+    EXPECT_TRUE(GetBinding<std::vector<TSpriteStates>>()->WriteXml(&root, elements, TBindParams{}));
     TiXmlPrinter printer;
     for (const TiXmlElement* item = root.FirstChildElement(); item;
          item = item->NextSiblingElement())
       item->Accept(&printer);
-    ServeWords(path, "<Sprites_Desc_States>" + printer.Str() + "</Sprites_Desc_States>");
+    return "<Sprites_Desc_States>" + printer.Str() + "</Sprites_Desc_States>";
   }
 
   // A restore of the game's description with the text, as the controller

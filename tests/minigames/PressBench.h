@@ -52,16 +52,6 @@ class PressBench : public MiniGameBench {
     return game;
   }
 
-  static std::string ElementsXml(const std::vector<TSpriteStates>& elements) {
-    TiXmlElement root("TWordsDesc");
-    EXPECT_TRUE(GetBinding<std::vector<TSpriteStates>>()->WriteXml(&root, elements, TBindParams{}));
-    TiXmlPrinter printer;
-    for (const TiXmlElement* item = root.FirstChildElement(); item;
-         item = item->NextSiblingElement())
-      item->Accept(&printer);
-    return "<Sprites_Desc_States>" + printer.Str() + "</Sprites_Desc_States>";
-  }
-
   // The player's press on element i; false when it never took.
   bool Press(CTemplateMiniGame& game, size_t i) {
     TSpriteStates& e = game.desc.Sprites_Desc_States[i];

@@ -45,16 +45,7 @@ class TurningBench : public MiniGameBench {
   std::unique_ptr<Game> MakeWith(const std::vector<TSpriteStates>& elements,
                                  const std::string& members,
                                  const std::string& path = "Puzzles/turning.xml") {
-    TWordsDesc words;
-    words.Sprites_Desc_States = elements;
-    TiXmlElement root("TWordsDesc");
-    EXPECT_TRUE(GetBinding<std::vector<TSpriteStates>>()->WriteXml(&root, words.Sprites_Desc_States,
-                                                                   TBindParams{}));
-    TiXmlPrinter printer;
-    for (const TiXmlElement* item = root.FirstChildElement(); item;
-         item = item->NextSiblingElement())
-      item->Accept(&printer);
-    ServeWords(path, "<Sprites_Desc_States>" + printer.Str() + "</Sprites_Desc_States>" + members);
+    ServeWords(path, ElementsXml(elements) + members);
     desc.path = path;
     auto game = std::make_unique<Game>();
     game->SetGameDesc(&desc);
