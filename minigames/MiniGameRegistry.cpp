@@ -16,7 +16,10 @@
 #include "minigames/GameCard.h"
 #include "minigames/GameEyes.h"
 #include "minigames/GameRotateDisc.h"
+#include "minigames/Gears.h"
+#include "minigames/Keys.h"
 #include "minigames/LockGate.h"
+#include "minigames/Locker.h"
 #include "minigames/MagicCircles.h"
 #include "minigames/Maze.h"
 #include "minigames/NotePadGame.h"
@@ -53,4 +56,7 @@ void RegisterMiniGames() {
                    [](int) { return std::make_unique<CSuperMagicCircles>(); });
   RegisterGameType(GAME_SPHERE, [](int) { return std::make_unique<CSphere>(); });
   RegisterGameType(GAME_LOCK_GATE, [](int) { return std::make_unique<CLockGate>(); });
+  RegisterGameType(GAME_KEYS, [](int) { return std::make_unique<CKeys>(); });
+  RegisterGameType(GAME_LOCKER, [](int) { return std::make_unique<CLocker>(); });
+  RegisterGameType(GAME_GEARS, [](int) { return std::make_unique<CGears>(); });
 }

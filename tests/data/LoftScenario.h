@@ -45,7 +45,8 @@ inline CWorldObject* LoftObject(const std::string& type) {
 // A puzzle room plays and nothing stands over it.
 inline bool LoftFree() {
   return g_CurrentGame && g_CurrentGameDesc &&
-         (g_CurrentGameDesc->unique_name == "loft" || g_CurrentGameDesc->unique_name == "workroom") &&
+         (g_CurrentGameDesc->unique_name == "loft" ||
+          g_CurrentGameDesc->unique_name == "workroom") &&
          !g_CurrentMiniGame && g_WindowOpenness == 0 && !HasModalDialogs() &&
          !Shown(GL_HIDING, "hint_splash") && !Shown(GL_HIDING, "promt_dialog");
 }

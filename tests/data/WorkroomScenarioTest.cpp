@@ -26,8 +26,7 @@ TEST_F(WorkroomScenario, TheWorkbenchsThingsAreFoundUntilTheListIsDone) {
   CScript* self = nullptr;
   int frame = 0;
   std::vector<TStep> steps = IntoTheWorkroom(self, frame, true);
-  steps.push_back({"the workroom's own background",
-                   [] { return LoftFree(); },
+  steps.push_back({"the workroom's own background", [] { return LoftFree(); },
                    [] {
                      ASSERT_FALSE(g_CurrentGameDesc->Backgrounds.empty());
                      EXPECT_EQ(g_CurrentGameDesc->Backgrounds.front(), "spt_back_workroom");
