@@ -50,3 +50,16 @@ bool QueryPaletteSelection(int out[2]) {
   out[0] = out[1] = -1;
   return g_GameHudQueries.paletteSelection && g_GameHudQueries.paletteSelection(out);
 }
+
+bool QueryPaletteView(TPaletteView& out) {
+  out = TPaletteView{};
+  return g_GameHudQueries.paletteView && g_GameHudQueries.paletteView(out);
+}
+
+void SetPaletteDrawBrushOf(bool draw) {
+  if (g_GameHudQueries.setPaletteDrawBrush) g_GameHudQueries.setPaletteDrawBrush(draw);
+}
+
+void ClearPaletteSelectionOf() {
+  if (g_GameHudQueries.clearPaletteSelection) g_GameHudQueries.clearPaletteSelection();
+}

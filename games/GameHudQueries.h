@@ -12,7 +12,17 @@
 
 class CBaseGame;
 class CBaseGui;
+class engQuadSprite;
 struct TSubGameDesc;
+
+// The palette as a painting game reads it.
+struct TPaletteView {
+  int state = 0;  // 0 idle, 1 brush taken, 2 brush carrying paint, 3 brush used
+  bool has_paint = false;
+  int cursor = 0;                  // the cursor the palette names, 0 for none
+  engQuadSprite* brush = nullptr;  // the brush's paint mask, else its big picture
+  engVector grab_offset;           // the brush stands at the pointer less this
+};
 
 struct TGameHudQueries {
   bool (*isPointOverToolbar)(const engVector& point) = nullptr;
@@ -30,6 +40,12 @@ struct TGameHudQueries {
   void (*setModeButtonsEnabled)(bool on) = nullptr;
   // False without "main_palette"; else out = (brush type, paint type).
   bool (*paletteSelection)(int out[2]) = nullptr;
+  // False without "main_palette"; else out = the palette as a painting game
+  // reads it. Whether the palette draws the brush in hand; its brush and
+  // paint put back.
+  bool (*paletteView)(TPaletteView& out) = nullptr;
+  void (*setPaletteDrawBrush)(bool draw) = nullptr;
+  void (*clearPaletteSelection)() = nullptr;
 };
 
 extern TGameHudQueries g_GameHudQueries;
@@ -47,3 +63,6 @@ void SetModeButtonsEnabledOf(bool on);
 // The palette's brush and paint types, (-1, -1) while it lacks either;
 // false when there is no palette.
 bool QueryPaletteSelection(int out[2]);
+bool QueryPaletteView(TPaletteView& out);
+void SetPaletteDrawBrushOf(bool draw);
+void ClearPaletteSelectionOf();

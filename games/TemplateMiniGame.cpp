@@ -158,10 +158,14 @@ void CTemplateMiniGame::SetElementCursor(TSpriteStates* element) {
 }
 
 void CTemplateMiniGame::ShowElementDialog(TSpriteStates* element) {
-  if (!element || element->dialog.empty()) return;
+  if (element) ShowNote(element->dialog);
+}
+
+void CTemplateMiniGame::ShowNote(const std::string& path) {
+  if (path.empty()) return;
   auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(kHudLayer, "hint_obj_dialog"));
   if (!dialog) return;
-  static_cast<void>(ShowObjectDescriptionOf(dialog, element->dialog));
+  static_cast<void>(ShowObjectDescriptionOf(dialog, path));
   dialog->Show();
 }
 

@@ -75,6 +75,9 @@ class CTemplateMiniGame : public CFindWords {
   void SetElementCursor(TSpriteStates* element);
   // The element's description file in "hint_obj_dialog", shown.
   void ShowElementDialog(TSpriteStates* element);
+  // The note of the description file in "hint_obj_dialog", shown; nothing
+  // for an empty name.
+  static void ShowNote(const std::string& path);
   // Shows state i of the element's States (the first one as resolved for 0).
   void SetElementState(TSpriteStates* element, int i);
   // Resolves the state sprites, the element sprites and the start values.

@@ -12,6 +12,7 @@
 #include "minigames/DoorGarden.h"
 #include "minigames/DoorPolice.h"
 #include "minigames/EnergyChain.h"
+#include "minigames/Flower.h"
 #include "minigames/GameBoxRotate.h"
 #include "minigames/GameCard.h"
 #include "minigames/GameEyes.h"
@@ -59,4 +60,5 @@ void RegisterMiniGames() {
   RegisterGameType(GAME_KEYS, [](int) { return std::make_unique<CKeys>(); });
   RegisterGameType(GAME_LOCKER, [](int) { return std::make_unique<CLocker>(); });
   RegisterGameType(GAME_GEARS, [](int) { return std::make_unique<CGears>(); });
+  RegisterGameType(GAME_FLOWER, [](int) { return std::make_unique<CFlower>(); });
 }

@@ -59,6 +59,7 @@ class CXPalette : public CBackGround {
   const engVector& GetPaintPoint() const { return m_PaintPoint; }
   const TPaletteDesc& GetDescription() const { return m_Desc; }
   void SetDrawBrush(bool draw) { m_DrawBrush = draw; }
+  bool DrawsBrush() const { return m_DrawBrush; }
 
   // Seconds a newly owned picture waits before it fades in, and its rise in
   // alpha per second (4 a frame at 60 Hz).

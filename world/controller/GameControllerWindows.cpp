@@ -398,6 +398,24 @@ void InstallGameHudQueries() {
     }
     return true;
   };
+  g_GameHudQueries.paletteView = [](TPaletteView& out) {
+    const auto* palette = dynamic_cast<CXPalette*>(Layer2("main_palette"));
+    if (!palette) return false;
+    out.state = palette->GetState();
+    out.has_paint = palette->GetSelectedPaint() != nullptr;
+    out.cursor = palette->GetCursor();
+    if (const TPaletteElementXML* brush = palette->GetSelectedBrush())
+      out.brush = brush->spr_big_paint_mask ? brush->spr_big_paint_mask : brush->spr_big;
+    out.grab_offset = palette->GetGrabOffset();
+    return true;
+  };
+  g_GameHudQueries.setPaletteDrawBrush = [](bool draw) {
+    if (auto* palette = dynamic_cast<CXPalette*>(Layer2("main_palette")))
+      palette->SetDrawBrush(draw);
+  };
+  g_GameHudQueries.clearPaletteSelection = [] {
+    if (auto* palette = dynamic_cast<CXPalette*>(Layer2("main_palette"))) palette->ClearSelection();
+  };
 }
 
 bool CGameController::IsMouseOverExitMask(CBaseGame* game) const {
