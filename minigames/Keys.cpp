@@ -6,6 +6,7 @@
 #include "engine/Engine_Impl.h"
 #include "engine/ScreenSize.h"
 #include "games/GameType.h"
+#include "gui/InterfaceSound.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ void CKeys::Update(float dt) {
   if (!under || under->mutex >= kDecoration || !g_Engine ||
       !g_Engine->Input_KeyWentDown(kLeftButton))
     return;
+  PlayInterfaceSound(under->press_sound);
   pressed.push_back(under->mutex);
   LightLamps(counter);
   ++counter;
@@ -91,6 +93,9 @@ void CKeys::Update(float dt) {
     failing = true;
     fail_time = NowMs();
     for (TSpriteStates& e : elements)
-      if (e.mutex == kFailLamp) e.shown = true;
+      if (e.mutex == kFailLamp) {
+        e.shown = true;
+        PlayInterfaceSound(e.press_sound);
+      }
   }
 }

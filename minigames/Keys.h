@@ -3,7 +3,8 @@
 // lamps of 100 + n) and the fail lamp (1000, shown only while a wrong code
 // is told, and counted as a lamp). The code is points' x values in order;
 // all lamps lit without it shows the fail lamp for a second, then every
-// lamp goes dark and the code starts again. Saves the element positions.
+// lamp goes dark and the code starts again. A key plays its press_sound,
+// the fail lamp its own when it shows. Saves the element positions.
 #pragma once
 
 #include <cstdint>

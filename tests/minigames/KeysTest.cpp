@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "TurningBench.h"
@@ -18,13 +19,19 @@ class Keys : public TurningBench {
   // (100 + 60 n, 300) and, when asked, the fail lamp.
   std::unique_ptr<CKeys> Make(const std::vector<float>& code, bool failLamp = true) {
     std::vector<TSpriteStates> elements;
-    for (int key = 1; key <= 5; ++key) elements.push_back(Piece(key, Key(key), "pivot_patch"));
+    for (int key = 1; key <= 5; ++key) {
+      elements.push_back(Piece(key, Key(key), "pivot_patch"));
+      elements.back().press_sound = "click";
+    }
     for (int n = 1; n <= 4; ++n) {
       TSpriteStates lamp = Piece(CKeys::kDecoration + n, {100.0f + 60.0f * float(n), 300.0f});
       lamp.States = {"pivot_patch", "pivot_bar"};
       elements.push_back(lamp);
     }
-    if (failLamp) elements.push_back(Piece(CKeys::kFailLamp, {500, 400}, "pivot_patch"));
+    if (failLamp) {
+      elements.push_back(Piece(CKeys::kFailLamp, {500, 400}, "pivot_patch"));
+      elements.back().press_sound = "chime";
+    }
     std::vector<engVector> points;
     for (float x : code) points.push_back({x, 0.0f});
     return MakeWith<CKeys>(elements, points.empty() ? "" : Points(points));
@@ -69,9 +76,14 @@ TEST_F(Keys, TheCodeSolvesAtItsLastPressAndAWrongOneFailsWhenTheLampsAreLit) {
     EXPECT_EQ(LitLamps(*game), static_cast<int>(row.presses.size()));
     EXPECT_FALSE(game->IsFailShown());
   }
-  // 3, 1, 5: the fourth press lights the last lamp and fails.
+  // 3, 1, 5: the fourth press lights the last lamp and fails; each key
+  // clicks, the fail lamp chimes.
   auto game = Make({3, 1, 4});
   Press_(*game, {3, 1, 5, 2});
+  const std::vector<std::string> sounds = bench.Sounds();
+  ASSERT_GE(sounds.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(sounds.end() - 5, sounds.end()),
+            (std::vector<std::string>{"click", "click", "click", "click", "chime"}));
   EXPECT_FALSE(game->IsCompleted());
   EXPECT_TRUE(game->IsFailShown());
   EXPECT_TRUE(FailLampShown(*game));
