@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "CodePuzzleCheck.h"
 #include "DialPuzzleCheck.h"
 #include "MovingPuzzleCheck.h"
 #include "TurningPuzzleCheck.h"
@@ -230,7 +231,7 @@ bool IsCheckedPuzzleType(int gameType) {
   return gameType == kSafe || gameType == kDoor || gameType == kChain || gameType == kEyes ||
          gameType == kMusicBox || gameType == kBoiler || gameType == kNotepad ||
          gameType == kFlower || IsTurningPuzzleType(gameType) || IsMovingPuzzleType(gameType) ||
-         IsDialPuzzleType(gameType);
+         IsDialPuzzleType(gameType) || IsCodePuzzleType(gameType);
 }
 
 TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
@@ -297,5 +298,6 @@ TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
   CheckTurningPuzzle(desc, gameType, out);
   if (IsDialPuzzleType(gameType)) CheckDialPuzzle(probe.board, desc, gameType, out);
   for (auto& fault : CheckMovingPuzzle(desc, gameType)) out.faults.push_back(std::move(fault));
+  if (IsCodePuzzleType(gameType)) CheckCodePuzzle(desc, gameType, out);
   return out;
 }

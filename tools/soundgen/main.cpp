@@ -390,6 +390,12 @@ int main(int argc, char** argv) {
   // rod laid down knocks softly on the oak.
   ok &= Write(root / "Sounds/beams_turn.wav", Ratchet(3, 0.05), kWav);
   ok &= Write(root / "Sounds/beams_place.wav", Knock(330, 0.12), kWav);
+  // The music lock: each key sounds its own bell tone, rising from the sun
+  // to the leaf; a wrong code buzzes low.
+  for (int key = 1; key <= 5; ++key)
+    ok &= Write(root / ("Sounds/keypad_tone_" + std::to_string(key) + ".wav"),
+                Chime({67 + 2 * key}, 0.05, 0.6), kWav);
+  ok &= Write(root / "Sounds/keypad_buzz.wav", Buzz(110, 0.5), kWav);
   // The loft's bar gate: a low wooden knock as a bar lands, the latch
   // clacking open; the card pairs: a card's flick as it turns, a soft rising
   // pair of notes as a matched pair leaves the table.
