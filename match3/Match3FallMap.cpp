@@ -81,6 +81,10 @@ void TMatch3Board::UpdateDivider(float dt) {
 bool TMatch3Board::BuildFallMap() {
   fall_map.clear();
   fall_targets.clear();
+  // In the gun type tiles rise into free cells every frame; they fall only
+  // in the steps of the spawn period, or every fall would pull a risen tile
+  // back down and the two would never settle.
+  if (game_type == M3_GAME_GUN && gun_steps <= 0) return false;
   switch (orientation) {
     case 0:
     case 2:
@@ -166,6 +170,9 @@ bool TMatch3Board::AddFall(int source, int target) {
 }
 
 bool TMatch3Board::RiseGunTiles() {
+  // A tile on its way down in a gun step rises once the step is done; rising
+  // meanwhile would hold it against its fall for good.
+  if (fall_phase != 0) return false;
   struct TRise {
     CMatch3WorldObject* tile;
     int from, up;

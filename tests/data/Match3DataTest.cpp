@@ -2,12 +2,16 @@
 // animations: each board built with seeded generators deals its cells
 // without a starting run outside its fixed counters, gives every special
 // cell a colour of its kind, and comes back the same from its state text;
-// each plays a hundred of the swaps it offers into consistent boards; and
-// datacheck names the faults of a broken copy of the boards.
+// each plays a hundred of the swaps it offers into consistent boards; the
+// fair's board of each game type is won on the games bench by the scripted
+// player from ten seeds, within 80 moves;
+// and datacheck names the faults of a broken copy of the boards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -17,11 +21,13 @@
 #include "BuiltData.h"
 #include "DataCheck.h"
 #include "DataCopy.h"
+#include "Match3Player.h"
 #include "app/player/GamePath.h"
 #include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "games/BaseGame.h"
+#include "match3/BoardGameFixture.h"
 #include "match3/Match3Board.h"
 #include "match3/Match3Registry.h"
 #include "match3/Match3WorldObject.h"
@@ -30,7 +36,9 @@
 #include "platform/modules/VfsModule.h"
 #include "support/TempDir.h"
 #include "world/WorldObjectRegistry.h"
+#include "xml/DescriptionFile.h"
 #include "xml/HidingObjectDesc.h"
+#include "xml/Location.h"
 
 namespace {
 
@@ -437,8 +445,8 @@ TEST(Match3DataCheck, TheFaultsOfBrokenBoardsAreNamedByFileAndMember) {
   const std::vector<Fault> faults = {
       // A cell short, and a matrix that ends early.
       {"porch.xml", "0 1 1 1 1 0\n  </words>", "0 1 1 1 1\n  </words>"},
-      {"cages.xml", "0 3 2 0 2 3 0\n0 0 0 0 0 0 0\n  </iterations_matrix>",
-       "0 3 2 0 2 3 0\n  </iterations_matrix>"},
+      {"cages.xml", "1 0 0 1 0 0 1\n1 1 0 0 0 1 1\n  </iterations_matrix>",
+       "1 0 0 1 0 0 1\n  </iterations_matrix>"},
       // A colour without a description; no colour flagged for the bricks.
       {"keys.xml", "<action>m3_key</action>", "<action>m3_key</action><action>m3_nowhere</action>"},
       {"bricks.xml", "<action>m3_brick</action>", ""},
@@ -493,5 +501,175 @@ TEST(Match3DataCheck, TheFaultsOfBrokenBoardsAreNamedByFileAndMember) {
   };
   EXPECT_EQ(named, expected) << DescribeProblems(problems);
 }
+
+// ---- The fair's boards played to their goals on the games bench.
+
+// The fair's boards as the games bench plays them: the board files and the
+// game records read from the sources, the tiles' descriptions carrying the
+// flags of the fair's (their looks the bench's recorded animations), the
+// pictures and fireflies of the frame left out.
+class FairBoardsOnBench : public BoardGameFixture {
+ protected:
+  struct TFairBoard {
+    std::string file;
+    TWordsDesc desc;
+    std::vector<std::string> params;
+  };
+
+  FairBoardsOnBench() {
+    const fs::path source = fs::path(ENGINE_SOURCE_DIR) / "data";
+    for (const auto& entry : fs::directory_iterator(source / "Data/Maps/village/Objects/Match3")) {
+      const std::string text = ReadText(entry.path());
+      THidingObjectDesc tile = Match3Bench::Tile(Element(text, "name"));
+      tile.type = Element(text, "type");
+      tile.blocked = Element(text, "blocked") == "1";
+      tile.hard_blocked = Element(text, "hard_blocked") == "1";
+      tile.wall = Element(text, "wall") == "1";
+      tile.fallen_down = Element(text, "fallen_down") == "1";
+      tile.artefact = Element(text, "artefact") == "1";
+      tile.mutex = std::atoi(Element(text, "mutex").c_str());
+      m3.AddTile(tile);
+    }
+    m3.bench.kit.AddManagerSound("swap_counter");
+    const std::string main = "data/Maps/village/main.xml";
+    m3.bench.kit.AddFile(main, ReadText(source / "Data/Maps/village/main.xml"));
+    TLocation village;
+    if (!ReadLocationDocument("village", 0, &village)) return;
+    const TSubLocation* fair = village.FindSubLocation(3);
+    if (!fair) return;
+    for (const TGame& record : fair->Games) {
+      if (record.game_type != GAME_MATCH3) continue;
+      const std::string file = fs::path(record.path).filename().string();
+      m3.bench.kit.AddFile(record.path, ReadText(source / record.path));
+      TFairBoard board{file, {}, record.game_params};
+      if (!ReadDescriptionFile(record.path.c_str(), kWordsDescRoot, &board.desc)) continue;
+      for (std::string* sprite :
+           {&board.desc.border_spt, &board.desc.dynamic_border_spt, &board.desc.back_counter_spt,
+            &board.desc.back_counter_check_spt1, &board.desc.back_counter_check_spt2,
+            &board.desc.back_counter_check_spt3, &board.desc.back_counter_check_spt4,
+            &board.desc.back_counter_check_spt5, &board.desc.back_translate_1,
+            &board.desc.back_translate_2, &board.desc.back_translate_3, &board.desc.back_fx,
+            &board.desc.back_fx_up})
+        sprite->clear();
+      board.desc.accept_particle = "fx_test";
+      boards.push_back(std::move(board));
+    }
+  }
+
+  static std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The text of the first element of that name, empty without one.
+  static std::string Element(const std::string& text, const std::string& name) {
+    const size_t open = text.find("<" + name + ">");
+    if (open == std::string::npos) return {};
+    const size_t from = open + name.size() + 2;
+    return text.substr(from, text.find('<', from) - from);
+  }
+
+  std::vector<const TFairBoard*> OfType(int type) const {
+    std::vector<const TFairBoard*> found;
+    for (const TFairBoard& board : boards)
+      if (std::atoi(LookUpGameParam(board.params, "game_type").c_str()) == type)
+        found.push_back(&board);
+    return found;
+  }
+
+  void PlayFirstOfType(int type) {
+    const std::vector<const TFairBoard*> found = OfType(type);
+    ASSERT_FALSE(found.empty()) << "no fair board of game type " << type;
+    PlayEverySeed(*found.front());
+  }
+
+  // Plays the board from each seed; a board not won within the moves fails
+  // with its name and seed.
+  void PlayEverySeed(const TFairBoard& fair) {
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+      SCOPED_TRACE(fair.file + " seed " + std::to_string(seed));
+      m3.bench.kit.Engine().Random_Seed(seed);
+      g_LevelScore = 0;
+      game.reset();
+      LoadHud(false);
+      Location().location_extra = -1;
+      ASSERT_NE(Start(fair.params, fair.desc), nullptr);
+      PopIn();
+      int moves = 0;
+      for (;;) {
+        ASSERT_TRUE(Rest()) << fair.file << " seed " << seed << ": the board never came to rest"
+                            << StateText();
+        if (game->board.goal_reached || moves == kMoveLimit) break;
+        ASSERT_FALSE(game->IsSpecialStateActive())
+            << fair.file << " seed " << seed << ": out of clicks after " << moves << " moves";
+        ASSERT_TRUE(Move()) << fair.file << " seed " << seed << ": no move left after " << moves
+                            << " moves";
+        ++moves;
+      }
+      EXPECT_TRUE(game->board.goal_reached)
+          << fair.file << " seed " << seed << ": not won in " << kMoveLimit << " moves";
+      game.reset();
+    }
+  }
+
+  static constexpr int kMoveLimit = 80;
+
+  std::string StateText() {
+    const TMatch3Board& b = game->board;
+    return " (fall phase " + std::to_string(b.fall_phase) + ", action " +
+           std::to_string(b.action_state) + ", stretch " + std::to_string(b.stretch_state) +
+           ", gliding " + std::to_string(b.tiles_gliding) + ", runs " +
+           std::to_string(b.runs.size()) + ", shot " + std::to_string(game->gun_shot != nullptr) +
+           ", loaded " + std::to_string(game->gun_loaded) + ", gun tile " +
+           std::to_string(b.gun_tile != nullptr) + ", tiles " + std::to_string(b.tiles.size()) +
+           ", fall map " + std::to_string(b.fall_map.size()) + ")";
+  }
+
+  // Frames until the board waits for a move; false after a minute.
+  bool Rest() {
+    Match3Player player(*game);
+    int still = 0;
+    for (int frame = 0; frame < 3600; ++frame) {
+      still = player.Still() ? still + 1 : 0;
+      if (still >= 6 || (still > 0 && game->board.goal_reached)) return true;
+      Frames(1);
+    }
+    return false;
+  }
+
+  // The player's next move in frames of the bench: over each stroke's first
+  // point, held along it, two frames up over its last; false without one.
+  bool Move() {
+    const std::vector<TMatch3Stroke> strokes = Match3Player(*game).NextMove();
+    for (const TMatch3Stroke& stroke : strokes) {
+      Frames(1, Pointer(stroke.front(), false));
+      for (const engVector& at : stroke) Frames(1, Pointer(at, true));
+      Frames(2, Pointer(stroke.back(), false));
+    }
+    return !strokes.empty();
+  }
+  static TFrameInput Pointer(const engVector& at, bool held) {
+    TFrameInput input;
+    input.mouseX = at.x;
+    input.mouseY = at.y;
+    if (held) input.held = {1};
+    return input;
+  }
+
+  std::vector<TFairBoard> boards;
+};
+
+// The fair's first board of each game type, each in a suite of its own so
+// that they play side by side.
+class Match3ClassicBoard : public FairBoardsOnBench {};
+class Match3GroupBoard : public FairBoardsOnBench {};
+class Match3SpendBoard : public FairBoardsOnBench {};
+class Match3StretchBoard : public FairBoardsOnBench {};
+class Match3GunBoard : public FairBoardsOnBench {};
+
+TEST_F(Match3ClassicBoard, IsWonByThePlayerFromTenSeeds) { PlayFirstOfType(M3_GAME_CLASSIC); }
+TEST_F(Match3GroupBoard, IsWonByThePlayerFromTenSeeds) { PlayFirstOfType(M3_GAME_GROUP); }
+TEST_F(Match3SpendBoard, IsWonByThePlayerFromTenSeeds) { PlayFirstOfType(M3_GAME_SPEND); }
+TEST_F(Match3StretchBoard, IsWonByThePlayerFromTenSeeds) { PlayFirstOfType(M3_GAME_STRETCH); }
+TEST_F(Match3GunBoard, IsWonByThePlayerFromTenSeeds) { PlayFirstOfType(M3_GAME_GUN); }
 
 }  // namespace

@@ -216,3 +216,43 @@ TEST_F(InputTest, TheGoalIsSetOnlyOnASettledBoard) {
   Frames(1);
   EXPECT_TRUE(game->board.goal_reached);
 }
+
+// On a 5 x 5 board a cell is col + row x 5: a vertical swap on the top two
+// rows and a group in the bottom-right corner reach the cells the pointer is
+// over, and the columns above the group fall into its cells.
+TEST_F(InputTest, OnAFiveByFiveBoardMovesReachTheCellsUnderThePointer) {
+  // Swapping (2, 0) and (2, 1) makes three reds in the top row; (4, 3),
+  // (4, 4) and (3, 4) are a group of three golds.
+  constexpr const char* kFive = "RRGPRPGRBPOPGBGBOPGOGBPOO";
+  const auto at = [this](int col, int row) { return game->board.GetTileAt(col + row * 5); };
+  const TWordsDesc desc = Desc(5, 5, Cells(std::string(25, '1')));
+  for (int type : {M3_GAME_CLASSIC, M3_GAME_GROUP}) {
+    SCOPED_TRACE(type);
+    ASSERT_NE(Play(type, {"no_spawn:1"}, desc), nullptr);
+    Lay(kFive);
+    const int score = g_LevelScore;
+    if (type == M3_GAME_CLASSIC) {
+      CMatch3WorldObject* green = at(2, 0);
+      Frames(1, Over(2, 0));
+      Frames(3, Over(2, 0, true));
+      Frames(1, Over(2, 1, true));
+      Settle();
+      Frames(1, Over(2, 1));
+      EXPECT_EQ(at(2, 1), green);
+      for (int col : {0, 1, 2}) EXPECT_EQ(at(col, 0), nullptr) << col;
+      EXPECT_NE(at(3, 0), nullptr);
+    } else {
+      CMatch3WorldObject* third = at(4, 2);
+      CMatch3WorldObject* gold = at(3, 3);
+      Frames(2, Over(4, 4));
+      EXPECT_EQ(game->group_selection.size(), 3u);
+      Click(4, 4);
+      Frames(120);
+      EXPECT_EQ(at(4, 4), third);
+      EXPECT_EQ(at(3, 4), gold);
+      for (int row : {0, 1}) EXPECT_EQ(at(4, row), nullptr) << row;
+      EXPECT_EQ(at(3, 0), nullptr);
+    }
+    EXPECT_EQ(g_LevelScore - score, 150);
+  }
+}

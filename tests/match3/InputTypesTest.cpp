@@ -163,6 +163,7 @@ class GunTest : public InputTypesTest {
   CMatch3* PlayGun(const std::string& layout, float kernelX = 0.0f) {
     TWordsDesc desc = Desc();
     desc.time_gun_spawn = 0.5f;
+    desc.time_spawn_period = 8.0f;
     desc.gun_delta_pos = engVector(0.0f, 30.0f);
     desc.gun_delta_pos_kernel = engVector(kernelX, 0.0f);
     if (!Play(M3_GAME_GUN, {"no_spawn:1"}, desc)) return nullptr;
@@ -195,6 +196,22 @@ TEST_F(GunTest, AShotIntoAnEmptyColumnRisesToTheTopAndTheGunReloads) {
   EXPECT_LT(frames, 45);
   EXPECT_EQ(game->gun_shot, nullptr);
   EXPECT_EQ(At(1, 0), shot);
+}
+
+// A landed shot stays where it rose: no fall of the input pass pulls it back
+// down the empty column below it.
+TEST_F(GunTest, ALandedShotStaysAtTheTopOfItsColumn) {
+  ASSERT_NE(PlayGun("G.BOB.GBO.BOG.OG"), nullptr);
+  Load("red");
+  CMatch3WorldObject* shot = game->board.gun_tile;
+  Frames(1, Over(1, 3, true));
+  for (int i = 0; i < 60 && game->gun_shot; ++i) Frames(1, Over(1, 3));
+  ASSERT_EQ(game->gun_shot, nullptr);
+  Frames(120, Over(1, 3));
+  EXPECT_EQ(At(1, 0), shot);
+  EXPECT_FALSE(game->board.tiles_gliding);
+  EXPECT_EQ(game->board.fall_phase, 0);
+  EXPECT_EQ(shot->position, engVector(115.0f, 105.0f));
 }
 
 TEST_F(GunTest, AGroupOfThreeGoesWhateverTheMinimumRun) {

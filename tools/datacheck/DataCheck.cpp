@@ -1374,6 +1374,11 @@ class CDataChecker {
       else
         Problem(game.path, member, why);
     }
+    TMatch3Board cells;
+    if (cells.LoadDescription(game.path.c_str()))
+      for (const auto& [member, why] : CheckMatch3Moves(
+               std::atoi(LookUpGameParam(game.game_params, "game_type").c_str()), cells))
+        Problem(game.path, member, why);
   }
 
   // The "reserve_elements" of the static inventory "inventory" of the

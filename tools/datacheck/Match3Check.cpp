@@ -5,6 +5,7 @@
 #include <set>
 
 #include "games/BaseGame.h"
+#include "match3/Match3Board.h"
 #include "xml/Game.h"
 #include "xml/HidingObjectDesc.h"
 #include "xml/WordsDesc.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr const char* kGoalNames[] = {"scores",       "clear_cells",        "clear_cells_casual",
                                       "find_objects", "accepted_cells_cnt", "fallen_cells",
                                       "pair_cells",   "find_bonus",         "solve_all_problems"};
+constexpr int kStretchType = 3;
 constexpr int kGunType = 4;
 
 // The value of the entry whose key (the text before ':') is exactly the
@@ -94,6 +96,49 @@ std::vector<std::pair<std::string, std::string>> CheckMatch3Record(
       fault("game_params \"bonus_artefact\"",
             "\"" + artefact + "\" has place " + std::to_string(desc->inventory_slot) +
                 ", but the static inventory has " + std::to_string(context.inventoryPlaces));
+  }
+  return faults;
+}
+
+std::vector<std::pair<std::string, std::string>> CheckMatch3Moves(int gameType,
+                                                                  const TMatch3Board& board) {
+  std::vector<std::pair<std::string, std::string>> faults;
+  // Whether the cell holds a tile when the board is dealt.
+  const auto dealt = [&board](int cell) {
+    const int raw = board.raw_type[static_cast<size_t>(cell)];
+    return raw > 0 && raw != CELL_DIVIDER &&
+           (board.fill.empty() || board.fill[static_cast<size_t>(cell)] != 0);
+  };
+  if (gameType == kStretchType) {
+    const auto draggable = [&](int axis, int line) {
+      const int count = axis == 1 ? board.width : board.height;
+      for (int n = 0; n < count; ++n) {
+        const int cell = axis == 1 ? board.CellIndex(n, line) : board.CellIndex(line, n);
+        const int kind = board.GetCellKind(cell);
+        if (kind == CELL_NONE) continue;
+        if (!dealt(cell) || kind == CELL_BLOCKED || kind == CELL_HARD_BLOCKED || kind == CELL_WALL)
+          return false;
+      }
+      return true;
+    };
+    bool any = false;
+    for (int row = 0; row < board.height && !any; ++row) any = draggable(1, row);
+    for (int col = 0; col < board.width && !any; ++col) any = draggable(0, col);
+    if (!any)
+      faults.emplace_back("words",
+                          "a stretch board without a row or column to drag at its start: each "
+                          "has an empty, blocked, hard-blocked or wall cell");
+  }
+  if (gameType == kGunType) {
+    bool any = false;
+    for (int col = 0; col < board.width && !any; ++col) {
+      const int kind = board.GetCellKind(board.CellIndex(col, board.height - 1));
+      any = kind == CELL_NORMAL || kind == CELL_COUNTER;
+    }
+    if (!any)
+      faults.emplace_back("words",
+                          "a gun board whose bottom row has no plain or counter cell for a shot "
+                          "to land in");
   }
   return faults;
 }

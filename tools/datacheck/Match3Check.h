@@ -10,6 +10,7 @@
 
 struct TGame;
 struct THidingObjectDesc;
+class TMatch3Board;
 struct TWordsDesc;
 
 inline constexpr int kMatch3GameType = 14;
@@ -29,3 +30,11 @@ struct TMatch3RecordContext {
 // and what is wrong.
 std::vector<std::pair<std::string, std::string>> CheckMatch3Record(
     const TGame& game, const TWordsDesc& board, const TMatch3RecordContext& context);
+
+// The moves a board's game type needs at its start, over the cells its
+// loader read: a stretch board a row or column that can be dragged (every
+// cell not a hole holding a tile, none blocked, hard-blocked or a wall), a
+// gun board a bottom-row cell a shot can land in. Element "words" and what
+// is wrong.
+std::vector<std::pair<std::string, std::string>> CheckMatch3Moves(int gameType,
+                                                                  const TMatch3Board& board);

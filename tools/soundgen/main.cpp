@@ -403,5 +403,8 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/gate_latch.wav", Ratchet(3, 0.09), kWav);
   ok &= Write(root / "Sounds/card_flip.wav", Rustle(0.12), kWav);
   ok &= Write(root / "Sounds/card_vanish.wav", Chime({84, 91}, 0.06, 0.5), kWav);
+  // Two match-3 tiles changing places: a short glassy clink, two high notes
+  // almost together.
+  ok &= Write(root / "Sounds/swap_counter.wav", Chime({93, 100}, 0.015, 0.25), kWav);
   return ok ? 0 : 1;
 }

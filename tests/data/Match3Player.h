@@ -1,0 +1,360 @@
+// The scripted player of the fair's match-3 boards: it reads the colours of
+// the running board (never its move search) and answers its next move as
+// strokes of the pointer in screen points.
+// - classic: the swap whose runs take the most wanted cells (hits left, an
+//   untaken bonus, a type still counted), else the lowest swap making a run;
+// - group and spend: the largest group, the longest chain;
+// - stretch: the drag of a whole line by whole cells making the most run
+//   cells;
+// - gun: the column under which the landing group is largest.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/ViewTransform.h"
+#include "match3/Match3Game.h"
+#include "match3/Match3WorldObject.h"
+#include "xml/HidingObjectDesc.h"
+
+// The pointer comes over the first point, presses, passes the others held a
+// frame apart and lets go over the last; one point is a click.
+using TMatch3Stroke = std::vector<engVector>;
+
+class Match3Player {
+ public:
+  explicit Match3Player(CMatch3& game) : m_Game(game), m_Board(game.board) {}
+
+  // Nothing falls, glides, swaps, drags back or flies, and the gun (gun
+  // type) holds its next tile.
+  bool Still() const {
+    const TMatch3Board& b = m_Board;
+    if (b.fall_phase != 0 || b.action_state != 0 || b.stretch_state != 0 || b.tiles_gliding ||
+        (!b.runs.empty() && b.game_type != M3_GAME_GUN) || m_Game.gun_shot ||
+        b.angle != b.target_angle)
+      return false;
+    return b.game_type != M3_GAME_GUN || (m_Game.gun_loaded && m_Game.gun_anim_done && b.gun_tile);
+  }
+
+  // The strokes of the next move; empty when the player sees none.
+  std::vector<TMatch3Stroke> NextMove() {
+    switch (m_Board.game_type) {
+      case M3_GAME_CLASSIC:
+        return Swap();
+      case M3_GAME_GROUP:
+        return ClickGroup();
+      case M3_GAME_SPEND:
+        return DrawChain();
+      case M3_GAME_STRETCH:
+        return Drag();
+      case M3_GAME_GUN:
+        return Shoot();
+      default:
+        return {};
+    }
+  }
+
+  // The screen point over the centre of the cell.
+  engVector Centre(int cell) const {
+    engVector centre;
+    (void)m_Board.CellCentre(cell, centre);
+    return g_ViewTransform.ToScreen(centre);
+  }
+
+  // The colour a group or chain reads in the cell, -1 where none joins.
+  int GroupColour(int cell) const {
+    CMatch3WorldObject* tile = m_Board.GetTileAt(cell);
+    const THidingObjectDesc* d = tile ? tile->GetDescription() : nullptr;
+    const int kind = m_Board.GetCellKind(cell);
+    if (!d || d->fallen_down || d->artefact || d->mutex != 0 ||
+        m_Board.alpha_flag[static_cast<size_t>(cell)] != 0 || kind < CELL_NORMAL ||
+        kind > CELL_COUNTER)
+      return -1;
+    return tile->colour;
+  }
+  std::vector<int> GroupColours() const {
+    std::vector<int> colours(static_cast<size_t>(m_Board.CellCount()));
+    for (int i = 0; i < m_Board.CellCount(); ++i) colours[static_cast<size_t>(i)] = GroupColour(i);
+    return colours;
+  }
+  // The colour a run reads in each cell.
+  std::vector<int> RunColours() const {
+    std::vector<int> colours(static_cast<size_t>(m_Board.CellCount()));
+    for (int i = 0; i < m_Board.CellCount(); ++i)
+      colours[static_cast<size_t>(i)] = m_Board.RunColourAt(i);
+    return colours;
+  }
+  // The cells in runs of at least the minimum over the colours.
+  std::set<int> RunCells(const std::vector<int>& colours) const {
+    std::set<int> cells;
+    const int minimum = m_Board.MinimumRun();
+    const auto scan = [&](int count, const std::function<int(int)>& at) {
+      int start = 0;
+      const auto colour = [&](int n) { return colours[static_cast<size_t>(at(n))]; };
+      for (int n = 1; n <= count; ++n)
+        if (n == count || colour(n) == -1 || colour(n) != colour(start)) {
+          if (colour(start) != -1 && n - start >= minimum)
+            for (int k = start; k < n; ++k) cells.insert(at(k));
+          start = n;
+        }
+    };
+    const int w = m_Board.width, h = m_Board.height;
+    for (int col = 0; col < w; ++col) scan(h, [&](int n) { return col + n * w; });
+    for (int row = 0; row < h; ++row) scan(w, [&](int n) { return n + row * w; });
+    return cells;
+  }
+  // Same-coloured cells joined to the cell through neighbours.
+  std::set<int> Group(const std::vector<int>& colours, int cell) const {
+    std::set<int> group;
+    std::vector<int> open = {cell};
+    const int colour = colours[static_cast<size_t>(cell)];
+    while (colour != -1 && !open.empty()) {
+      const int at = open.back();
+      open.pop_back();
+      if (colours[static_cast<size_t>(at)] != colour || !group.insert(at).second) continue;
+      for (int next : Neighbours(at)) open.push_back(next);
+    }
+    return group;
+  }
+  std::vector<int> Neighbours(int cell) const {
+    const int col = cell % m_Board.width, row = cell / m_Board.width;
+    std::vector<int> found;
+    for (const auto& [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+      if (const int next = m_Board.CellIndex(col + dc, row + dr); next != -1) found.push_back(next);
+    return found;
+  }
+  // A cell a move gains by: hits left, an untaken bonus, or a tile of a type
+  // the board still counts.
+  bool Wanted(int cell) const {
+    const size_t k = static_cast<size_t>(cell);
+    if (m_Board.GetRemainingHits(cell) > 0) return true;
+    if (m_Board.bonus_index[k] != 0 && m_Board.bonus_state[k] == 0) return true;
+    CMatch3WorldObject* tile = m_Board.GetTileAt(cell);
+    const THidingObjectDesc* d = tile ? tile->GetDescription() : nullptr;
+    if (!d) return false;
+    const auto needed = m_Board.counters_needed.find(d->type);
+    const auto counted = m_Board.counters.find(d->type);
+    return needed != m_Board.counters_needed.end() &&
+           (counted == m_Board.counters.end() ? 0 : counted->second) < needed->second;
+  }
+
+  // The two neighbours of the best swap, (-1, -1) without one; dead gives
+  // a swap of two movable neighbours that makes no run instead.
+  std::pair<int, int> FindSwap(bool dead = false) const {
+    const std::vector<int> colours = RunColours();
+    const auto swappable = [&](int cell) {
+      const int kind = m_Board.GetCellKind(cell);
+      return m_Board.GetTileAt(cell) && (kind == CELL_NORMAL || kind == CELL_COUNTER) &&
+             m_Board.alpha_flag[static_cast<size_t>(cell)] == 0;
+    };
+    std::pair<int, int> best = {-1, -1};
+    int bestWanted = -1, bestRow = -1;
+    const int w = m_Board.width;
+    for (int a = 0; a < m_Board.CellCount(); ++a)
+      for (int b : {a + 1, a + w}) {
+        if (b >= m_Board.CellCount() || (b == a + 1 && b % w == 0)) continue;
+        if (!swappable(a) || !swappable(b)) continue;
+        std::vector<int> swapped = colours;
+        std::swap(swapped[static_cast<size_t>(a)], swapped[static_cast<size_t>(b)]);
+        const std::set<int> run = RunCells(swapped);
+        const bool makes = run.count(a) || run.count(b);
+        if (dead) {
+          if (!makes && colours[static_cast<size_t>(a)] != colours[static_cast<size_t>(b)])
+            return {a, b};
+          continue;
+        }
+        if (!makes) continue;
+        int wanted = 0, row = 0;
+        for (int cell : run) {
+          const int from = cell == a ? b : cell == b ? a : cell;
+          wanted += Wanted(cell) || Wanted(from);
+          row = std::max(row, cell / w);
+        }
+        if (wanted > bestWanted || (wanted == bestWanted && row > bestRow)) {
+          best = {a, b};
+          bestWanted = wanted;
+          bestRow = row;
+        }
+      }
+    return best;
+  }
+
+  std::vector<TMatch3Stroke> Swap() const {
+    const auto [a, b] = FindSwap();
+    if (a == -1) return {};
+    return {{Centre(a)}, {Centre(b)}};
+  }
+
+  // The largest group's cells (fewer than the minimum run: none).
+  std::set<int> LargestGroup() const {
+    const std::vector<int> colours = GroupColours();
+    std::set<int> best;
+    for (int i = 0; i < m_Board.CellCount(); ++i) {
+      std::set<int> group = Group(colours, i);
+      if (group.size() > best.size()) best = std::move(group);
+    }
+    if (static_cast<int>(best.size()) < m_Board.MinimumRun()) best.clear();
+    return best;
+  }
+
+  std::vector<TMatch3Stroke> ClickGroup() const {
+    const std::set<int> group = LargestGroup();
+    if (group.empty()) return {};
+    return {{Centre(*group.begin())}};
+  }
+
+  // The longest chain through same-coloured neighbours (walls stay out).
+  std::vector<int> LongestChain() const {
+    std::vector<int> colours = GroupColours();
+    for (int i = 0; i < m_Board.CellCount(); ++i)
+      if (m_Board.GetCellKind(i) == CELL_WALL) colours[static_cast<size_t>(i)] = -1;
+    std::vector<int> best, path;
+    std::vector<char> on(static_cast<size_t>(m_Board.CellCount()), 0);
+    int budget = 200000;
+    const std::function<void(int)> walk = [&](int cell) {
+      path.push_back(cell);
+      on[static_cast<size_t>(cell)] = 1;
+      if (path.size() > best.size()) best = path;
+      for (int next : Neighbours(cell))
+        if (--budget > 0 && !on[static_cast<size_t>(next)] &&
+            colours[static_cast<size_t>(next)] == colours[static_cast<size_t>(cell)])
+          walk(next);
+      on[static_cast<size_t>(cell)] = 0;
+      path.pop_back();
+    };
+    for (int i = 0; i < m_Board.CellCount(); ++i)
+      if (colours[static_cast<size_t>(i)] != -1) walk(i);
+    if (static_cast<int>(best.size()) < m_Board.MinimumRun()) best.clear();
+    return best;
+  }
+
+  std::vector<TMatch3Stroke> DrawChain() const {
+    TMatch3Stroke stroke;
+    for (int cell : LongestChain()) stroke.push_back(Centre(cell));
+    if (stroke.empty()) return {};
+    return {stroke};
+  }
+
+  // A line dragged by whole cells: 1 row or 0 column, its index and the
+  // cells it moves (negative: toward the start).
+  struct TDrag {
+    int axis = -1, line = 0, shift = 0;
+  };
+  TDrag BestDrag() const {
+    const std::vector<int> colours = RunColours();
+    TDrag best;
+    size_t bestCells = 0;
+    for (int axis : {0, 1}) {
+      const int lines = axis == 1 ? m_Board.height : m_Board.width;
+      const int count = axis == 1 ? m_Board.width : m_Board.height;
+      for (int line = 0; line < lines; ++line) {
+        const auto cellOf = [&](int n) {
+          return axis == 1 ? m_Board.CellIndex(n, line) : m_Board.CellIndex(line, n);
+        };
+        bool whole = m_Game.IsLineDraggable(axis, axis == 1 ? 0 : line, axis == 1 ? line : 0);
+        for (int n = 0; n < count && whole; ++n) whole = m_Board.GetCellKind(cellOf(n)) != 0;
+        if (!whole) continue;
+        for (int shift = 1; shift < count; ++shift) {
+          std::vector<int> moved = colours;
+          for (int n = 0; n < count; ++n)
+            moved[static_cast<size_t>(cellOf((n + shift) % count))] =
+                colours[static_cast<size_t>(cellOf(n))];
+          const size_t cells = RunCells(moved).size();
+          if (cells > bestCells) {
+            bestCells = cells;
+            best = {axis, line, shift <= count / 2 ? shift : shift - count};
+          }
+        }
+      }
+    }
+    return best;
+  }
+
+  // A drag of the line through the cell by a distance along its axis: a
+  // press, 10 units to start the drag, then steps of at most 40.
+  TMatch3Stroke DragStroke(int axis, int cell, float distance) const {
+    const engVector direction =
+        (axis == 1 ? engVector(1.0f, 0.0f) : engVector(0.0f, 1.0f)).Rotate(m_Board.angle);
+    const engVector start = Centre(cell);
+    const float sign = distance < 0.0f ? -1.0f : 1.0f;
+    TMatch3Stroke stroke = {start};
+    float done = 0.0f;
+    for (const float step : {10.0f, 40.0f}) {
+      if (done >= std::fabs(distance)) break;
+      done = std::min(done + step, std::fabs(distance));
+      stroke.push_back(start + direction * (sign * done));
+    }
+    while (done < std::fabs(distance)) {
+      done = std::min(done + 40.0f, std::fabs(distance));
+      stroke.push_back(start + direction * (sign * done));
+    }
+    return stroke;
+  }
+
+  std::vector<TMatch3Stroke> Drag() const {
+    const TDrag drag = BestDrag();
+    if (drag.axis == -1) return {};
+    const int cell =
+        drag.axis == 1 ? m_Board.CellIndex(0, drag.line) : m_Board.CellIndex(drag.line, 0);
+    const float size =
+        static_cast<float>(drag.axis == 1 ? m_Board.cell_width : m_Board.cell_height) *
+        m_Board.scale;
+    return {DragStroke(drag.axis, cell, static_cast<float>(drag.shift) * size)};
+  }
+
+  // The cell a shot up the column lands in, -1 when it cannot be fired or
+  // would land nowhere.
+  int Landing(int col) const {
+    int row = m_Board.height - 1;
+    if (m_Board.GetTileAt(m_Board.CellIndex(col, row))) return -1;
+    while (row > 0) {
+      const int above = m_Board.CellIndex(col, row - 1);
+      if (m_Board.GetCellKind(above) == CELL_NONE || m_Board.GetTileAt(above)) break;
+      --row;
+    }
+    const int landing = m_Board.CellIndex(col, row);
+    const int kind = m_Board.GetCellKind(landing);
+    return kind < CELL_NORMAL || kind == CELL_DIVIDER ? -1 : landing;
+  }
+
+  std::vector<TMatch3Stroke> Shoot() const {
+    if (!m_Board.gun_tile) return {};
+    std::vector<int> colours = GroupColours();
+    // A group that goes comes first, the more wanted cells in it the
+    // better; else the shot lands where it pairs up on or beside a wanted
+    // cell.
+    int bestCol = -1, bestScore = -1;
+    for (int col = 0; col < m_Board.width; ++col) {
+      const int landing = Landing(col);
+      if (landing == -1) continue;
+      const int was = colours[static_cast<size_t>(landing)];
+      colours[static_cast<size_t>(landing)] = m_Board.gun_tile->colour;
+      const std::set<int> group = Group(colours, landing);
+      colours[static_cast<size_t>(landing)] = was;
+      int wanted = 0, near = 0;
+      for (int cell : group) {
+        wanted += Wanted(cell);
+        for (int next : Neighbours(cell)) near += Wanted(next);
+      }
+      const int size = static_cast<int>(group.size());
+      const int score = size > 2 ? 1000 + 100 * wanted + size : 10 * size + 30 * wanted + 5 * near;
+      if (score > bestScore) {
+        bestCol = col;
+        bestScore = score;
+      }
+    }
+    if (bestCol == -1) return {};
+    // Under the bottom row, over the column.
+    engVector at = Centre(m_Board.CellIndex(bestCol, m_Board.height - 1));
+    at.y += static_cast<float>(m_Board.cell_height) * m_Board.scale;
+    return {{at}};
+  }
+
+ private:
+  CMatch3& m_Game;
+  TMatch3Board& m_Board;
+};
