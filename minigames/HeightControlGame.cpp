@@ -6,6 +6,7 @@
 #include "engine/Engine_Impl.h"
 #include "engine/ScreenSize.h"
 #include "games/GameType.h"
+#include "minigames/SlidingTools.h"
 #include "minigames/TurningLimits.h"
 
 namespace {
@@ -22,10 +23,7 @@ CHeightControlGame::CHeightControlGame() {
 CHeightControlGame::~CHeightControlGame() { LockHintButton(false); }
 
 TSpriteStates* CHeightControlGame::At(int index) {
-  auto& elements = desc.Sprites_Desc_States;
-  return index >= 0 && static_cast<size_t>(index) < elements.size()
-             ? &elements[static_cast<size_t>(index)]
-             : nullptr;
+  return ElementOf(desc.Sprites_Desc_States, index);
 }
 
 bool CHeightControlGame::LoadDescription(const char* path) {

@@ -8,7 +8,7 @@
 #include "engine/ScreenSize.h"
 #include "games/GameType.h"
 #include "minigames/AngleTools.h"
-#include "minigames/PinnedPointer.h"
+#include "minigames/SlidingTools.h"
 #include "minigames/TurningLimits.h"
 
 namespace {
@@ -22,12 +22,7 @@ CLift::CLift() {
   GetMousePos(&last_pointer.x, &last_pointer.y);
 }
 
-TSpriteStates* CLift::At(int index) {
-  auto& elements = desc.Sprites_Desc_States;
-  return index >= 0 && static_cast<size_t>(index) < elements.size()
-             ? &elements[static_cast<size_t>(index)]
-             : nullptr;
-}
+TSpriteStates* CLift::At(int index) { return ElementOf(desc.Sprites_Desc_States, index); }
 
 bool CLift::LoadDescription(const char* path) {
   const bool loaded = CTemplateMiniGame::LoadDescription(path);

@@ -6,6 +6,7 @@
 #include "engine/ScreenSize.h"
 #include "games/GameType.h"
 #include "minigames/AngleTools.h"
+#include "minigames/SlidingTools.h"
 #include "minigames/TurningLimits.h"
 
 namespace {
@@ -28,12 +29,7 @@ CShield::CShield() {
 
 CShield::~CShield() { LockHintButton(false); }
 
-TSpriteStates* CShield::At(int index) {
-  auto& elements = desc.Sprites_Desc_States;
-  return index >= 0 && static_cast<size_t>(index) < elements.size()
-             ? &elements[static_cast<size_t>(index)]
-             : nullptr;
-}
+TSpriteStates* CShield::At(int index) { return ElementOf(desc.Sprites_Desc_States, index); }
 
 bool CShield::LoadDescription(const char* path) {
   const bool loaded = CTemplateMiniGame::LoadDescription(path);

@@ -7,7 +7,7 @@
 #include "engine/Engine_Impl.h"
 #include "engine/ScreenSize.h"
 #include "games/GameType.h"
-#include "minigames/PinnedPointer.h"
+#include "minigames/SlidingTools.h"
 #include "minigames/TurningLimits.h"
 
 namespace {
@@ -33,14 +33,7 @@ bool CStoneLines::LoadDescription(const char* path) {
   dragged = -1;
   state = 0;
   const auto refuse = [&](const char* what, int element) {
-    if (g_Engine) {
-      if (element >= 0)
-        g_Engine->System_LogRefusal("Stones description %s refused: element %d %s", path, element,
-                                    what);
-      else
-        g_Engine->System_LogRefusal("Stones description %s refused: %s", path, what);
-    }
-    return false;
+    return RefuseDescription("Stones", path, what, element);
   };
   const auto& elements = desc.Sprites_Desc_States;
   if (desc.points.size() != kPoints) return refuse("needs exactly 14 points", -1);

@@ -8,7 +8,7 @@
 #include "engine/ScreenSize.h"
 #include "games/GameType.h"
 #include "minigames/AngleTools.h"
-#include "minigames/PinnedPointer.h"
+#include "minigames/SlidingTools.h"
 #include "minigames/TurningLimits.h"
 
 namespace {
@@ -23,12 +23,7 @@ CTable::CTable() {
   pointer = previous_pointer;
 }
 
-TSpriteStates* CTable::At(int index) {
-  auto& elements = desc.Sprites_Desc_States;
-  return index >= 0 && static_cast<size_t>(index) < elements.size()
-             ? &elements[static_cast<size_t>(index)]
-             : nullptr;
-}
+TSpriteStates* CTable::At(int index) { return ElementOf(desc.Sprites_Desc_States, index); }
 
 const TSpriteStates* CTable::At(int index) const { return const_cast<CTable*>(this)->At(index); }
 
@@ -45,18 +40,12 @@ bool CTable::LoadDescription(const char* path) {
     if (elements[i].mutex == kPiece) piece = static_cast<int>(i);
   }
   const auto refuse = [&](const char* what, int element) {
-    if (g_Engine) {
-      if (element >= 0)
-        g_Engine->System_LogRefusal("Board description %s refused: element %d %s", path, element,
-                                    what);
-      else
-        g_Engine->System_LogRefusal("Board description %s refused: %s", path, what);
-    }
     piece = board_element = -1;
-    return false;
+    return RefuseDescription("Board", path, what, element);
   };
-  if (board_element < 0 || elements[size_t(board_element)].states_sprites.empty())
-    return refuse("needs a board (mutex 0) with a picture", board_element);
+  if (board_element < 0) return refuse("has no board (mutex 0)", -1);
+  if (elements[size_t(board_element)].states_sprites.empty())
+    return refuse("is a board without a picture", board_element);
   // The release shows the piece's picture 1.
   if (piece >= 0 && elements[size_t(piece)].states_sprites.size() < 2)
     return refuse("is a piece (mutex 1) of fewer than two pictures", piece);

@@ -12,23 +12,22 @@
 #include <utility>
 #include <vector>
 
-#include "TurningBench.h"
+#include "PinnedBench.h"
 #include "engine/ResourceSet.h"
 #include "gui/CursorSet.h"
 #include "minigames/Lift.h"
-#include "platform/window/PlatWindow.h"
 #include "world/WorldObjectRegistry.h"
 
 namespace {
 
-class Lift : public TurningBench {
+class Lift : public PinnedBench {
  public:
   // A track 200 x 200 at (0, 0): its path picture holds a cross (columns
   // 90 to 109 and rows 90 to 109, the whole way) and a branch of rows 20
   // to 39 right of the column; its safe picture the same without the
   // branch's end (x 150 on).
   void SetUp() override {
-    TurningBench::SetUp();
+    PinnedBench::SetUp();
     auto track = [](bool safe) {
       std::vector<uint32_t> pixels(200 * 200, 0x00FFFFFFu);
       for (int y = 0; y < 200; ++y)
@@ -51,11 +50,6 @@ class Lift : public TurningBench {
                 " { texture = \"Fixtures/patch.png\" rect = 0,0,20,20 hotspot = 10,10 }\n";
     g_WorldObjectRegistry.location_resources =
         std::make_unique<engResourceSet>("Fixtures/puzzles.res");
-    platSetCursorWarpObserver([this](int x, int y) { warps.emplace_back(x, y); });
-  }
-  void TearDown() override {
-    platSetCursorWarpObserver(nullptr);
-    TurningBench::TearDown();
   }
 
   static constexpr engVector kStart{100, 100}, kCabin{300, 100};
@@ -72,22 +66,9 @@ class Lift : public TurningBench {
     h.min_height = kSolvedAbove;
     return {Piece(CLift::kCabin, kCabin, "el_a"), t, h};
   }
-  // Serves the layout with the field origin and loads it.
   std::unique_ptr<CLift> Make(const std::vector<TSpriteStates>& elements = Layout(),
                               engVector origin = {}) {
-    const std::string path = "Puzzles/lift.xml";
-    const std::string text =
-        "<?xml version=\"1.0\" ?><TWordsDesc><Puzzle><field_data><position><x>" + Number(origin.x) +
-        "</x><y>" + Number(origin.y) + "</y></position></field_data></Puzzle>" +
-        ElementsXml(elements) + "</TWordsDesc>";
-    bench.kit.AddFile(path, text);
-    bench.kit.Engine().files[path] = text;
-    desc.path = path;
-    auto game = std::make_unique<CLift>();
-    game->SetGameDesc(&desc);
-    EXPECT_TRUE(game->LoadDescription(path.c_str()));
-    EXPECT_TRUE(game->Init());
-    return game;
+    return MakeAt<CLift>(origin, elements, "", "Puzzles/lift.xml");
   }
   static TSpriteStates& Cabin(CLift& game) { return game.desc.Sprites_Desc_States[0]; }
   static TSpriteStates& Handle(CLift& game) { return game.desc.Sprites_Desc_States[2]; }
@@ -112,8 +93,6 @@ class Lift : public TurningBench {
     }
     return seconds;
   }
-
-  std::vector<std::pair<int, int>> warps;
 };
 
 TEST_F(Lift, ThePointerMotionMovesTheHandleAlongTheAxisOfItsSector) {

@@ -12,9 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "TurningBench.h"
+#include "PinnedBench.h"
 #include "minigames/StoneLines.h"
-#include "platform/window/PlatWindow.h"
 
 namespace {
 
@@ -40,16 +39,8 @@ const std::vector<engVector> kPoints = {
 constexpr engVector kCentre{200, 200}, kP13{400, 200}, kP10{200, 400};
 constexpr engVector kAway{600, 600};  // on no segment
 
-class StoneLines : public TurningBench {
+class StoneLines : public PinnedBench {
  public:
-  void SetUp() override {
-    TurningBench::SetUp();
-    platSetCursorWarpObserver([this](int x, int y) { warps.emplace_back(x, y); });
-  }
-  void TearDown() override {
-    platSetCursorWarpObserver(nullptr);
-    TurningBench::TearDown();
-  }
   // A stone: the patch (opaque 3 about its place), kept 20 (its mask's
   // height) from the others.
   static TSpriteStates Stone(engVector at) {
@@ -84,8 +75,6 @@ class StoneLines : public TurningBench {
   // A held frame whose pointer moved by d from where the game pinned it.
   void Move(CStoneLines& game, engVector d) { Hold(game, game.previous_pointer + d); }
   engVector At(const CStoneLines& game, int i) const { return game.stones[size_t(i)].position; }
-
-  std::vector<std::pair<int, int>> warps;
 };
 
 TEST_F(StoneLines, AStoneLightsTheSegmentsItLiesOnAndTheirLines) {

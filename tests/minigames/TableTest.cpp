@@ -11,21 +11,20 @@
 #include <utility>
 #include <vector>
 
-#include "TurningBench.h"
+#include "PinnedBench.h"
 #include "engine/ResourceSet.h"
 #include "gui/CursorSet.h"
 #include "minigames/Table.h"
-#include "platform/window/PlatWindow.h"
 #include "world/WorldObjectRegistry.h"
 
 namespace {
 
-class Table : public TurningBench {
+class Table : public PinnedBench {
  public:
   // The board "tray" 300 x 100 at (0, 0), opaque but for columns 150 to
   // 159; the bead "bead*" the patch about its middle.
   void SetUp() override {
-    TurningBench::SetUp();
+    PinnedBench::SetUp();
     std::vector<uint32_t> pixels(300 * 100, 0xFFFFFFFFu);
     for (int y = 0; y < 100; ++y)
       for (int x = 150; x < 160; ++x) pixels[size_t(y * 300 + x)] = 0x00FFFFFFu;
@@ -37,11 +36,6 @@ class Table : public TurningBench {
                 " { texture = \"Fixtures/patch.png\" rect = 0,0,20,20 hotspot = 10,10 }\n";
     g_WorldObjectRegistry.location_resources =
         std::make_unique<engResourceSet>("Fixtures/puzzles.res");
-    platSetCursorWarpObserver([this](int x, int y) { warps.emplace_back(x, y); });
-  }
-  void TearDown() override {
-    platSetCursorWarpObserver(nullptr);
-    TurningBench::TearDown();
   }
 
   static constexpr engVector kStart{50, 50}, kResetAt{50, 225};
@@ -59,20 +53,10 @@ class Table : public TurningBench {
   // The layout with the goal and type_no_demo under the field origin.
   std::unique_ptr<CTable> Make(const std::vector<TSpriteStates>& elements, int collect = 0,
                                engVector origin = {}, engVector goal = {280, 60}) {
-    const std::string path = "Puzzles/table.xml";
-    const std::string text =
-        "<?xml version=\"1.0\" ?><TWordsDesc><Puzzle><field_data><position><x>" + Number(origin.x) +
-        "</x><y>" + Number(origin.y) + "</y></position></field_data></Puzzle>" +
-        ElementsXml(elements) + Points({goal}) + "<type_no_demo>" + std::to_string(collect) +
-        "</type_no_demo></TWordsDesc>";
-    bench.kit.AddFile(path, text);
-    bench.kit.Engine().files[path] = text;
-    desc.path = path;
-    auto game = std::make_unique<CTable>();
-    game->SetGameDesc(&desc);
-    EXPECT_TRUE(game->LoadDescription(path.c_str()));
-    EXPECT_TRUE(game->Init());
-    return game;
+    return MakeAt<CTable>(
+        origin, elements,
+        Points({goal}) + "<type_no_demo>" + std::to_string(collect) + "</type_no_demo>",
+        "Puzzles/table.xml");
   }
   static TSpriteStates& Bead(CTable& game) { return game.desc.Sprites_Desc_States[1]; }
   // The pointer rests on the bead and presses it.
@@ -84,8 +68,6 @@ class Table : public TurningBench {
   }
   // A held frame whose pointer moved by d from where the game pinned it.
   void Move(CTable& game, engVector d) { Hold(game, game.previous_pointer + d); }
-
-  std::vector<std::pair<int, int>> warps;
 };
 
 TEST_F(Table, TheLaterTestWinsOnASharedBound) {

@@ -1,12 +1,16 @@
-// For the games that drag a piece with the pointer held on it: the system
-// pointer put back onto the piece each frame (the player's wish is then the
-// motion since), the hidden cursor while it is held, and the opaque-pixel
-// test of a field point on an element's picture.
+// What the games that slide pieces along tracks share: the system pointer
+// put back onto the dragged piece each frame (the player's wish is then the
+// motion since), the hidden cursor while it is held, the opaque-pixel test
+// of a field point on an element's picture, the element of an index and
+// the logged refusal of a description.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "engine/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
 #include "engine/QuadSprite.h"
 #include "engine/ScreenSize.h"
 #include "engine/TexturePixels.h"
@@ -14,6 +18,7 @@
 #include "games/CurrentGame.h"
 #include "games/TemplateMiniGame.h"
 #include "gui/CursorSet.h"
+#include "xml/SpriteStates.h"
 
 // Moves the system pointer to the screen point, each coordinate cut to an
 // integer (and kept within the range a pointer can take); the point it went
@@ -44,4 +49,24 @@ inline bool OnPicture(const engQuadSprite* picture, const engVector& place,
   if (!picture) return false;
   return SpriteAlphaHitTest(picture, point - place + engVector(picture->hotX, picture->hotY), 0.0f,
                             0.1f, false, true, true);
+}
+
+// The element of the index; null for -1 or an index past the list.
+inline TSpriteStates* ElementOf(std::vector<TSpriteStates>& elements, int index) {
+  return index >= 0 && static_cast<size_t>(index) < elements.size()
+             ? &elements[static_cast<size_t>(index)]
+             : nullptr;
+}
+
+// Logs the game's refusal of the description at the path, naming the
+// element when there is one (-1: none); false, for the load to return.
+inline bool RefuseDescription(const char* game, const char* path, const char* what,
+                              int element = -1) {
+  if (!g_Engine) return false;
+  if (element >= 0)
+    g_Engine->System_LogRefusal("%s description %s refused: element %d %s", game, path, element,
+                                what);
+  else
+    g_Engine->System_LogRefusal("%s description %s refused: %s", game, path, what);
+  return false;
 }
