@@ -20,7 +20,9 @@
 #include "minigames/GameRotateDisc.h"
 #include "minigames/GameSwapObject.h"
 #include "minigames/Gears.h"
+#include "minigames/HeightControlGame.h"
 #include "minigames/Keys.h"
+#include "minigames/Lift.h"
 #include "minigames/LockGate.h"
 #include "minigames/Locker.h"
 #include "minigames/MagicCircles.h"
@@ -32,9 +34,12 @@
 #include "minigames/OpenSafeGame.h"
 #include "minigames/PaletteFlower.h"
 #include "minigames/PressButtonsGame.h"
+#include "minigames/Shield.h"
 #include "minigames/Sphere.h"
+#include "minigames/StoneLines.h"
 #include "minigames/SuperMagicCircles.h"
 #include "minigames/SwapCounters.h"
+#include "minigames/Table.h"
 
 // Codes without a line here play the placeholder game.
 void RegisterMiniGames() {
@@ -72,4 +77,10 @@ void RegisterMiniGames() {
   RegisterGameType(GAME_SWAP_COUNTERS, [](int) { return std::make_unique<CSwapCounters>(); });
   RegisterGameType(GAME_COLLECT_RIGHT_GAME,
                    [](int) { return std::make_unique<CCollectRightGame>(); });
+  RegisterGameType(GAME_LIFT, [](int) { return std::make_unique<CLift>(); });
+  RegisterGameType(GAME_STONE_LINES, [](int) { return std::make_unique<CStoneLines>(); });
+  RegisterGameType(GAME_TABLE, [](int) { return std::make_unique<CTable>(); });
+  RegisterGameType(GAME_SHIELD, [](int) { return std::make_unique<CShield>(); });
+  RegisterGameType(GAME_HEIGHT_CONTROL_GAME,
+                   [](int) { return std::make_unique<CHeightControlGame>(); });
 }

@@ -615,7 +615,12 @@ void PuzzleGameSeeds(const fs::path& source) {
       WriteStateText(TSerializeIntArray{{0, 2, 1, 3}}),
       WriteStateText(TSerializeIntArray{{1, 0, 3, 2}}),
       WriteStateText(TSerializeEngVectorArray{{{60, 0}, {0, 0}, {120, 0}}}),
-      WriteStateText(TSerializeEngVectorArray{{{60, 0}, {0, 0}, {120, 0}}})};
+      WriteStateText(TSerializeEngVectorArray{{{60, 0}, {0, 0}, {120, 0}}}),
+      WriteStateText(TSerializeEngVectorArray{{{18, 5}, {0, 0}, {100, 5}}}),
+      WriteStateText(TSerializeEngVectorArray{{{100, 200}, {240, 100}, {140, 140}}}),
+      WriteStateText(TSerializeEngVectorArray{{{35, 10}, {0, 0}, {40, 10}}}),
+      WriteStateText(TSerializeEngVectorArray{{{120, 0}, {-10, 40}}}),
+      WriteStateText(TSerializeEngVectorArray{{{0, 58}, {60, 39.5f}}})};
   for (int game = 0; game < int(states.size()); ++game) {
     const std::string name = "game-" + std::to_string(game);
     Put("puzzle_games", name + ".xml", PuzzleFixtureDescription(game), uint8_t(game * 2));

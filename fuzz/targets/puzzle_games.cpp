@@ -6,7 +6,9 @@
 // 15 the garden door, 16 the tilting maze, 17 the rotating discs, 18 the
 // magic circles, 19 the super magic circles, 20 the turning segments, 21
 // the lock gate, 22 the moving pieces, 23 the open-lock keys, 24 the swap
-// neighbours, 25 the swap counters, 26 the collect right game) and what the
+// neighbours, 25 the swap counters, 26 the collect right game, 27 the lift,
+// 28 the stones on lines, 29 the board piece, 30 the sliding shield, 31
+// height control) and what the
 // rest is: an even byte its
 // description, read through the game's own load; an odd one a state text
 // restored over the game's fixture description. Then three frames of presses
@@ -41,6 +43,8 @@
 #include "minigames/GameEyes.h"
 #include "minigames/GameRotateDisc.h"
 #include "minigames/GameSwapObject.h"
+#include "minigames/HeightControlGame.h"
+#include "minigames/Lift.h"
 #include "minigames/LockGate.h"
 #include "minigames/MagicCircles.h"
 #include "minigames/Maze.h"
@@ -51,9 +55,12 @@
 #include "minigames/OpenSafeGame.h"
 #include "minigames/PaletteFlower.h"
 #include "minigames/PressButtonsGame.h"
+#include "minigames/Shield.h"
 #include "minigames/Sphere.h"
+#include "minigames/StoneLines.h"
 #include "minigames/SuperMagicCircles.h"
 #include "minigames/SwapCounters.h"
+#include "minigames/Table.h"
 #include "platform/files/DataRoot.h"
 #include "support/FuzzEngine.h"
 #include "support/FuzzFolder.h"
@@ -101,7 +108,12 @@ const Maker kGames[] = {MakerOf<COpenSafeGame>(),
                         MakerOf<COpenLockGame>(),
                         MakerOf<CGameSwapObject>(),
                         MakerOf<CSwapCounters>(),
-                        MakerOf<CCollectRightGame>()};
+                        MakerOf<CCollectRightGame>(),
+                        MakerOf<CLift>(),
+                        MakerOf<CStoneLines>(),
+                        MakerOf<CTable>(),
+                        MakerOf<CShield>(),
+                        MakerOf<CHeightControlGame>()};
 constexpr int kGameCount = sizeof kGames / sizeof kGames[0];
 
 // The game's frame with the pointer at the point: press, release, rest, or
@@ -126,6 +138,8 @@ void Frame(CTemplateMiniGame& game, float x, float y, int step) {
     pieces->guard_ms = -CMotionElement::kLockoutMs;
   if (auto* row = dynamic_cast<CGameSwapObject*>(&game))
     row->load_ms = -CGameSwapObject::kLockoutMs;
+  if (auto* weights = dynamic_cast<CHeightControlGame*>(&game))
+    weights->guard_start_ms = -CHeightControlGame::kGuardMs;
   game.Update(1.0f / 60.0f);
   game.Render();
 }
