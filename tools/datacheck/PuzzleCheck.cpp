@@ -9,6 +9,7 @@
 
 #include "DialPuzzleCheck.h"
 #include "MovingPuzzleCheck.h"
+#include "SliderPuzzleCheck.h"
 #include "TurningPuzzleCheck.h"
 #include "dialogs/HintObjectDialog.h"
 #include "games/TemplateMiniGame.h"
@@ -230,11 +231,11 @@ bool IsCheckedPuzzleType(int gameType) {
   return gameType == kSafe || gameType == kDoor || gameType == kChain || gameType == kEyes ||
          gameType == kMusicBox || gameType == kBoiler || gameType == kNotepad ||
          gameType == kFlower || IsTurningPuzzleType(gameType) || IsMovingPuzzleType(gameType) ||
-         IsDialPuzzleType(gameType);
+         IsDialPuzzleType(gameType) || IsSliderPuzzleType(gameType);
 }
 
 TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
-                                    const TPaletteDesc* palette) {
+                                    const TPaletteDesc* palette, const TPictureLookup& pictures) {
   TPuzzleCheck out;
   CDescriptionProbe probe;
   if (!probe.LoadDescription(path.c_str())) return out;
@@ -297,5 +298,6 @@ TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
   CheckTurningPuzzle(desc, gameType, out);
   if (IsDialPuzzleType(gameType)) CheckDialPuzzle(probe.board, desc, gameType, out);
   for (auto& fault : CheckMovingPuzzle(desc, gameType)) out.faults.push_back(std::move(fault));
+  CheckSliderPuzzle(desc, gameType, pictures, out);
   return out;
 }
