@@ -44,11 +44,13 @@ TEST(SliderPuzzlesDataCheck, BrokenRulesAreToldByFileAndElement) {
       {tray, "Sprite 4 <States>", "a piece needs three pictures (drawn, at rest, held), it has 1"},
       {tray, "Sprite 4 <position>", "the piece starts off the board's opaque pixels"},
       {shutter, "Sprite 9 <mutex>", "plate 0 again"},
-      {shutter, "Sprite 0 <min_height>", "target range 150 to 244 is not within the plate's "
-                                         "reach 160 to 320"},
+      {shutter, "Sprite 0 <min_height>",
+       "target range 150 to 244 is not within the plate's "
+       "reach 160 to 320"},
       {shutter, "Sprite 8 <mutex>", "an arrow of plate 3, which is not there"},
-      {weights, "Sprite 0 <need_position>", "the mark at y 90 is outside the open interval (100, "
-                                            "440)"},
+      {weights, "Sprite 0 <need_position>",
+       "the mark at y 90 is outside the open interval (100, "
+       "440)"},
   };
   ExpectToldExactly(CheckBrokenCopy(edits), told);
 }
