@@ -103,6 +103,10 @@ void Engine_Impl::Input_GetMousePos(float* x, float* y) {
 
 void Engine_Impl::Input_SetMousePos(float x, float y) {
   platWarpCursor(m_System.window, static_cast<int>(x), static_cast<int>(y));
+  // Read from now on on every driver, also where the system's answer to the
+  // warp comes late or never; later motion moves on from here.
+  m_Input.mouseX = x;
+  m_Input.mouseY = y;
 }
 
 void Engine_Impl::Input_SetCursorFactor(float factor) { m_Input.cursorFactor = factor; }

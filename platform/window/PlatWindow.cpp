@@ -320,6 +320,9 @@ void platWarpCursor(platWindow* window, int x, int y) {
   if (!Alive(window)) return;
   ClientToWindow(window, &x, &y);
   SDL_WarpMouseInWindow(window->sdl, x, y);
+  // The motion the warp sends (and any older one not yet fetched) would
+  // come after events already queued and pull the pointer back.
+  SDL_FlushEvent(SDL_MOUSEMOTION);
 }
 
 void platSetCursorWarpObserver(std::function<void(int x, int y)> observer) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/EngineTestSupport.h"
+#include "engine/Vector.h"
 #include "platform/window/PlatKeyMap.h"
 
 namespace {
@@ -242,6 +243,26 @@ TEST_F(FrameLoop, OtherCursorFactorBringsTheCursorToTheEnginePosition) {
   ASSERT_EQ(warps.size(), 2u);
   EXPECT_EQ(warps[0], std::make_pair(105, 100));
   EXPECT_EQ(warps[1], std::make_pair(105, 100));
+}
+
+TEST_F(FrameLoop, AWarpIsReadTheNextFrameAndMotionPostedAfterItMovesOnFromIt) {
+  // A pointer over the window, so that the system has one to warp.
+  Post(platEventType::MouseMove, 0, 40, 30);
+  std::vector<engVector> read;
+  s_frame = [&] {
+    float x = 0.0f, y = 0.0f;
+    engine.Input_GetMousePos(&x, &y);
+    read.emplace_back(x, y);
+    if (read.size() == 1) engine.Input_SetMousePos(200.0f, 150.0f);
+    if (read.size() == 2) {
+      // As a game pins the pointer and the player moves on from there.
+      engine.Input_SetMousePos(120.0f, 80.0f);
+      Post(platEventType::MouseMove, 0, 125, 80);
+    }
+    return read.size() == 4;
+  };
+  ASSERT_TRUE(engine.System_Start());
+  EXPECT_EQ(read, (std::vector<engVector>{{40, 30}, {200, 150}, {125, 80}, {125, 80}}));
 }
 
 TEST_F(FrameLoop, MinimisedWindowIsInactiveAndSleeps) {

@@ -11,6 +11,8 @@
 #include "app/player/GamePath.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
+#include "engine/EngineGlobal.h"
+#include "engine/Engine_Impl.h"
 #include "engine/QuadSprite.h"
 #include "engine/SceneState.h"
 #include "games/BaseGame.h"
@@ -40,7 +42,13 @@ void PostWheel(float x, float y, int delta) {
 void CScript::OnFrame(int shown) {
   if (!m_Pending.empty()) {
     while (!m_Pending.empty() && shown >= m_Pending.front().frame) {
-      const TTimed& event = m_Pending.front();
+      TTimed event = m_Pending.front();
+      if (event.pinned && g_Engine) {
+        float x = 0.0f, y = 0.0f;
+        g_Engine->Input_GetMousePos(&x, &y);
+        event.x += x;
+        event.y += y;
+      }
       if (event.type == platEventType::MouseWheel)
         PostWheel(event.x, event.y, event.wheel);
       else
@@ -116,6 +124,20 @@ void CScript::DragAlong(const std::vector<engVector>& path, int shown) {
     m_Pending.push_back({++frame, platEventType::MouseMove, 0, path[i].x, path[i].y});
   m_Pending.push_back(
       {frame + 1, platEventType::ButtonUp, PLAT_BUTTON_LEFT, path.back().x, path.back().y});
+}
+
+void CScript::PinnedDrag(const engVector& from, const std::vector<engVector>& steps, int shown) {
+  PostWindowEvent(platEventType::MouseMove, 0, from.x, from.y);
+  m_Pending.push_back({shown + 1, platEventType::ButtonDown, PLAT_BUTTON_LEFT, from.x, from.y});
+  int frame = shown + 1;
+  for (const engVector& step : steps) {
+    TTimed move{++frame, platEventType::MouseMove, 0, step.x, step.y};
+    move.pinned = true;
+    m_Pending.push_back(move);
+  }
+  TTimed release{frame + 1, platEventType::ButtonUp, PLAT_BUTTON_LEFT, 0.0f, 0.0f};
+  release.pinned = true;
+  m_Pending.push_back(release);
 }
 
 void CScript::Key(int key, int shown) {

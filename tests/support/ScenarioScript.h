@@ -67,6 +67,12 @@ class CScript {
   // frame, passes the other points a frame apart and releases at the last a
   // frame later.
   void DragAlong(const std::vector<engVector>& path, int shown);
+  // For the games that pin the pointer to the piece they drag: the mouse
+  // comes over `from`, presses the left button on the next frame, then on
+  // each following frame comes to where the engine reads the pointer (where
+  // the game pinned it) plus the step; the release comes a frame after the
+  // last step. A step (0, 0) holds still.
+  void PinnedDrag(const engVector& from, const std::vector<engVector>& steps, int shown);
   // A key pressed and released a frame apart; Enter, Escape, Tab and
   // Backspace type their control character as the window layer gives it.
   void Key(int key, int shown);
@@ -83,7 +89,8 @@ class CScript {
     int key;
     float x, y;
     char16_t chr = 0;
-    int wheel = 0;  // MouseWheel: the signed delta
+    int wheel = 0;        // MouseWheel: the signed delta
+    bool pinned = false;  // x, y: a step from where the engine reads the pointer
   };
 
   std::vector<TStep> m_Steps;
