@@ -16,6 +16,8 @@
 #include "minigames/GameCard.h"
 #include "minigames/GameEyes.h"
 #include "minigames/GameRotateDisc.h"
+#include "minigames/HeightControlGame.h"
+#include "minigames/Lift.h"
 #include "minigames/LockGate.h"
 #include "minigames/MagicCircles.h"
 #include "minigames/Maze.h"
@@ -24,8 +26,11 @@
 #include "minigames/OpenSafeGame.h"
 #include "minigames/PaletteFlower.h"
 #include "minigames/PressButtonsGame.h"
+#include "minigames/Shield.h"
 #include "minigames/Sphere.h"
+#include "minigames/StoneLines.h"
 #include "minigames/SuperMagicCircles.h"
+#include "minigames/Table.h"
 
 // Codes without a line here play the placeholder game.
 void RegisterMiniGames() {
@@ -53,4 +58,10 @@ void RegisterMiniGames() {
                    [](int) { return std::make_unique<CSuperMagicCircles>(); });
   RegisterGameType(GAME_SPHERE, [](int) { return std::make_unique<CSphere>(); });
   RegisterGameType(GAME_LOCK_GATE, [](int) { return std::make_unique<CLockGate>(); });
+  RegisterGameType(GAME_LIFT, [](int) { return std::make_unique<CLift>(); });
+  RegisterGameType(GAME_STONE_LINES, [](int) { return std::make_unique<CStoneLines>(); });
+  RegisterGameType(GAME_TABLE, [](int) { return std::make_unique<CTable>(); });
+  RegisterGameType(GAME_SHIELD, [](int) { return std::make_unique<CShield>(); });
+  RegisterGameType(GAME_HEIGHT_CONTROL_GAME,
+                   [](int) { return std::make_unique<CHeightControlGame>(); });
 }

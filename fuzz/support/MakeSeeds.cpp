@@ -610,7 +610,12 @@ void PuzzleGameSeeds(const fs::path& source) {
       WriteStateText(TSerializeFloatArray{{1.57f, 3.14f, 6.2f}}),
       WriteStateText(TSerializeFloatArray{{0.78f, 5.49f, 2.35f}}),
       WriteStateText(TSerializeFloatArray{{1.57f, 0.0f}}),
-      WriteStateText(TSerializeFloatArray{{3.925f, 0.785f, 0.785f}})};
+      WriteStateText(TSerializeFloatArray{{3.925f, 0.785f, 0.785f}}),
+      WriteStateText(TSerializeEngVectorArray{{{18, 5}, {0, 0}, {100, 5}}}),
+      WriteStateText(TSerializeEngVectorArray{{{100, 200}, {240, 100}, {140, 140}}}),
+      WriteStateText(TSerializeEngVectorArray{{{35, 10}, {0, 0}, {40, 10}}}),
+      WriteStateText(TSerializeEngVectorArray{{{120, 0}, {-10, 40}}}),
+      WriteStateText(TSerializeEngVectorArray{{{0, 58}, {60, 39.5f}}})};
   for (int game = 0; game < int(states.size()); ++game) {
     const std::string name = "game-" + std::to_string(game);
     Put("puzzle_games", name + ".xml", PuzzleFixtureDescription(game), uint8_t(game * 2));

@@ -60,7 +60,8 @@ inline std::string Pictures(const char* first, const char* second = nullptr,
 // of dials, 12 the door of beams, 13 the bar gate, 14 the card pairs, 15 the
 // garden door, 16 the tilting maze, 17 the rotating discs, 18 the magic
 // circles, 19 the super magic circles, 20 the turning segments, 21 the lock
-// gate; empty for other numbers.
+// gate, 22 the lift, 23 the stones on lines, 24 the board piece, 25 the
+// sliding shield, 26 height control; empty for other numbers.
 inline std::string PuzzleFixtureDescription(int game) {
   using namespace puzzle_fixtures;
   const std::string four = Pictures("p0", "p1", "p2", "p3");
@@ -205,6 +206,53 @@ inline std::string PuzzleFixtureDescription(int game) {
               Element(Pictures("p1"), "<mutex>2</mutex>", 60, 0, "") +
               Element(Pictures("p0"), "<mutex>2</mutex>", 120, 0, "<rotate>0.785</rotate>"),
           Points(Point(45, 0)));
+    case 22:
+      return Words(Element(Pictures("p3", "p0", "p0"), "<mutex>3</mutex>", 5, 5,
+                           "<min_height>2</min_height>") +
+                   Element(Pictures("p2", "p2", "p3"), "<mutex>2</mutex>", 0, 0, "") +
+                   Element(Pictures("p1"), "<mutex>1</mutex>", 100, 5, ""));
+    case 23: {
+      const int star[14][2] = {{300, 100}, {100, 40},  {240, 160}, {100, 260}, {60, 60},
+                               {140, 200}, {240, 40},  {60, 200},  {40, 100},  {160, 100},
+                               {100, 200}, {140, 140}, {100, 160}, {240, 100}};
+      std::string points;
+      for (const auto& p : star) points += Point(p[0], p[1]);
+      std::string elements;
+      for (const auto& at : {star[8], star[13], star[10]})
+        elements +=
+            Element(Pictures("p3"), "<mutex>1</mutex><mask_spt>p1</mask_spt>", at[0], at[1], "");
+      for (int k = 0; k < 9; ++k) elements += Element(Pictures("p0"), 0, 20 * k, "");
+      return Words(elements + Element(Pictures("p2"), "<mutex>7</mutex>", 0, 300, ""),
+                   Points(points));
+    }
+    case 24:
+      return Words(Element(Pictures("p3", "p3", "p0"), "<mutex>1</mutex>", 10, 10, "") +
+                       Element(Pictures("p2"), 0, 0, "") +
+                       Element(Pictures("p3"), "<mutex>2</mutex>", 40, 10, "") +
+                       Element(Pictures("p0"), "<mutex>3</mutex>", 0, 100, ""),
+                   Points(Point(30, 5)) + "<type_no_demo>1</type_no_demo>");
+    case 25: {
+      const std::string arrow = Pictures("p3", "p3", "p1", "p0") + "<action>p2</action>";
+      return Words(Element(Pictures("p0"), 10, 0,
+                           "<min_height>40</min_height><max_height>60</max_height>"
+                           "<first_angle>10</first_angle>") +
+                       Element(Pictures("p2"), "<mutex>1</mutex>", 20, 40,
+                               "<min_height>0</min_height><max_height>30</max_height>") +
+                       Element(arrow, "<mutex>100</mutex>", 0, 120, "") +
+                       Element(arrow, "<mutex>101</mutex>", 40, 120, "") +
+                       Element(arrow, "<mutex>201</mutex>", 80, 120, "") +
+                       Element(Pictures("p1"), "<mutex>50</mutex>", 200, 0, ""),
+                   Points(Point(120, 30)));
+    }
+    case 26: {
+      const std::string looks = Pictures("p0", "p0", "p1", "p3");
+      return Words(Element(looks, 0, 50,
+                           "<need_position><x>0</x><y>60</y></need_position><min_height>10"
+                           "</min_height><max_height>90</max_height><min_length>6</min_length>") +
+                   Element(looks, 60, 20,
+                           "<need_position><x>60</x><y>22</y></need_position><min_height>0"
+                           "</min_height><max_height>40</max_height><min_length>6</min_length>"));
+    }
     default:
       return {};
   }

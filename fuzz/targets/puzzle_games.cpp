@@ -37,6 +37,8 @@
 #include "minigames/GameCard.h"
 #include "minigames/GameEyes.h"
 #include "minigames/GameRotateDisc.h"
+#include "minigames/HeightControlGame.h"
+#include "minigames/Lift.h"
 #include "minigames/LockGate.h"
 #include "minigames/MagicCircles.h"
 #include "minigames/Maze.h"
@@ -45,8 +47,11 @@
 #include "minigames/OpenSafeGame.h"
 #include "minigames/PaletteFlower.h"
 #include "minigames/PressButtonsGame.h"
+#include "minigames/Shield.h"
 #include "minigames/Sphere.h"
+#include "minigames/StoneLines.h"
 #include "minigames/SuperMagicCircles.h"
+#include "minigames/Table.h"
 #include "platform/files/DataRoot.h"
 #include "support/FuzzEngine.h"
 #include "support/FuzzFolder.h"
@@ -89,7 +94,12 @@ const Maker kGames[] = {MakerOf<COpenSafeGame>(),
                         MakerOf<CMagicCircles>(),
                         MakerOf<CSuperMagicCircles>(),
                         MakerOf<CSphere>(),
-                        MakerOf<CLockGate>()};
+                        MakerOf<CLockGate>(),
+                        MakerOf<CLift>(),
+                        MakerOf<CStoneLines>(),
+                        MakerOf<CTable>(),
+                        MakerOf<CShield>(),
+                        MakerOf<CHeightControlGame>()};
 constexpr int kGameCount = sizeof kGames / sizeof kGames[0];
 
 // The game's frame with the pointer at the point: press, release, rest, or
@@ -110,6 +120,8 @@ void Frame(CTemplateMiniGame& game, float x, float y, int step) {
   if (auto* cards = dynamic_cast<CGameCard*>(&game)) cards->load_ms = -CGameCard::kLockoutMs;
   if (auto* discs = dynamic_cast<CGameRotateDisc*>(&game))
     discs->load_ms = -CGameRotateDisc::kLockoutMs;
+  if (auto* weights = dynamic_cast<CHeightControlGame*>(&game))
+    weights->guard_start_ms = -CHeightControlGame::kGuardMs;
   game.Update(1.0f / 60.0f);
   game.Render();
 }
