@@ -164,22 +164,29 @@ bool HandleAtStart() { return Lift() && HandleAt(Handle(*Lift()).start_position)
 const engVector kFoot(120, 460), kBend2(320, 360);
 
 TEST_F(HoistAndTrayScenario, TheHoistDropsItsBasketFromTheFrayedRopeAndWindsItUp) {
-  // Frames of a fall seen, and whether the handle moved or was held in one.
-  int fallFrames = 0;
+  // Frames of a fall seen, the frame by which the press on the handle in
+  // the fall is over, and whether the handle moved or was held in a fall.
+  int fallFrames = 0, pressedInFall = 0;
   bool inputInFall = false, heldStill = false;
-  watch = [&] {
-    CLift* lift = Lift();
-    if (!lift) return;
-    if (lift->falling) {
-      ++fallFrames;
-      inputInFall =
-          inputInFall || lift->held >= 0 || Handle(*lift).position != Handle(*lift).start_position;
-    }
-    heldStill = heldStill || lift->held >= 0;
-  };
   RunInWorkroom(
       true,
       [&](std::vector<TStep>& steps, CScript* const& self, int& frame) {
+        // In the second frame of a fall (the drag that sent the handle into
+        // the branch let go by then), the handle at its foot is pressed and
+        // dragged up: the fall takes no input.
+        watch = [&] {
+          CLift* lift = Lift();
+          if (!lift) return;
+          if (lift->falling) {
+            if (++fallFrames == 2) {
+              self->PinnedDrag(HandlePoint(), Path({{kUp * 10, 2}}), frame);
+              pressedInFall = frame + 4;
+            }
+            inputInFall = inputInFall || lift->held >= 0 ||
+                          Handle(*lift).position != Handle(*lift).start_position;
+          }
+          heldStill = heldStill || lift->held >= 0;
+        };
         Append(steps, OpenWindow(self, frame, "work_lift", kLift));
         steps.push_back({"the hoist at rest", [] { return Lift() != nullptr; },
                          [] {
@@ -204,24 +211,14 @@ TEST_F(HoistAndTrayScenario, TheHoistDropsItsBasketFromTheFrayedRopeAndWindsItUp
             Pinned(HandlePoint,
                    Path({{kUp * 10, 10}, {kRight * 10, 20}, {kUp * 10, 6}, {kRight * 13, 3}})),
             [&] { return fallFrames > 0; }, [] { return HandleAtStart(); }));
-        // A drag on the handle while the basket still has far to fall takes
-        // nothing.
-        steps.push_back({"the handle dragged in the fall",
-                         [] {
-                           return Lift() && Lift()->falling &&
-                                  Basket(*Lift()).position.y <
-                                      Basket(*Lift()).start_position.y - 60;
-                         },
-                         [&self, &frame] {
-                           self->PinnedDrag(HandlePoint(), Path({{kUp * 10, 2}}), frame);
-                         }});
-        steps.push_back({"the basket at rest", [] { return HandleIdle(); },
+        steps.push_back({"the basket at rest",
+                         [&] { return HandleIdle() && pressedInFall > 0 && frame > pressedInFall; },
                          [&] {
                            CLift& lift = *Lift();
                            EXPECT_FALSE(inputInFall) << "input taken in the fall";
                            EXPECT_EQ(Handle(lift).position, kFoot);
                            EXPECT_EQ(Basket(lift).position, Basket(lift).start_position);
-                           EXPECT_EQ(Handle(lift).state_index, 1);
+                           EXPECT_EQ(Handle(lift).state_number, 1);
                            EXPECT_FALSE(lift.IsSolved());
                          }});
         steps.push_back(DragUntil(
@@ -236,6 +233,7 @@ TEST_F(HoistAndTrayScenario, TheHoistDropsItsBasketFromTheFrayedRopeAndWindsItUp
   RunInWorkroom(
       false,
       [&](std::vector<TStep>& steps, CScript* const& self, int& frame) {
+        watch = nullptr;
         Append(steps, OpenWindow(self, frame, "work_lift", kLift));
         steps.push_back({"the hoist restored", [] { return Lift() != nullptr; },
                          [] { EXPECT_TRUE(HandleAt(kBend2)); }});
@@ -243,7 +241,8 @@ TEST_F(HoistAndTrayScenario, TheHoistDropsItsBasketFromTheFrayedRopeAndWindsItUp
         steps.push_back(DragUntil(
             "the handle to the top", self, frame, HandleIdle,
             Pinned(HandlePoint, Path({{kUp * 10, 12}, {kLeft * 10, 16}, {kUp * 10, 13}})),
-            [this] { return solvedSeen[kLift]; }, [] { return Lift() && HandleAt(kBend2); }));
+            [this] { return solvedSeen[kLift] && LoftFree(); },
+            [] { return Lift() && HandleAt(kBend2); }));
       },
       "the hoist's second run");
   EXPECT_TRUE(solvedSeen[kLift]);
@@ -322,7 +321,8 @@ TEST_F(HoistAndTrayScenario, TheTraysBeadFallsIntoAHoleIsResetAndRollsToTheCup) 
                                     {kRight * 20, 19},
                                     {kRight * 10, 1},
                                     {kDown * 20, 2}})),
-            [this] { return solvedSeen[kTray]; }, [] { return Tray() && BeadAt(kTurn2); }));
+            [this] { return solvedSeen[kTray] && LoftFree(); },
+            [] { return Tray() && BeadAt(kTurn2); }));
       },
       "the tray's second run");
   EXPECT_TRUE(solvedSeen[kTray]);
@@ -448,7 +448,8 @@ TEST_F(HearthstoneScenario, PebblesKeepApartAndLightAllNineLinesOnlyAtTheRelease
         steps.push_back(DragUntil(
             "the south pebble down to the middle", self, frame, HearthIdle,
             Pinned(PebblePoint(kSouth), Path({{kDown * 20, 3}, {kDown * 10, 1}, {{0, 0}, 3}})),
-            [this] { return solvedSeen[kStones]; }, [] { return PebbleAt(kSouth, kP0); }));
+            [this] { return solvedSeen[kStones] && LoftFree(); },
+            [] { return PebbleAt(kSouth, kP0); }));
       },
       "the hearthstone's second run");
   EXPECT_TRUE(nineHeld);
@@ -493,8 +494,8 @@ TEST_F(ShutterAndWeightsScenario, TheShuttersPlatesLineUpIntoTheStar) {
             Plain([] { return ElementPoint(*Shutter(), RightArrow(1)); }, {0, 0}, 120),
             [] { return PlatesAt(160, 320, 200); }, [] { return PlatesAt(160, 300, 200); },
             [] {
-              EXPECT_EQ(Element(*Shutter(), RightArrow(1)).state_index, CShield::kDisabled);
-              EXPECT_EQ(Element(*Shutter(), RightArrow(1) - 1).state_index, CShield::kNormal);
+              EXPECT_EQ(Element(*Shutter(), RightArrow(1)).state_number, CShield::kDisabled);
+              EXPECT_EQ(Element(*Shutter(), RightArrow(1) - 1).state_number, CShield::kNormal);
             }));
         steps.push_back(DragUntil(
             "the top plate into its range", self, frame, ShutterIdle,
@@ -517,7 +518,8 @@ TEST_F(ShutterAndWeightsScenario, TheShuttersPlatesLineUpIntoTheStar) {
             [] { return PlatesAt(240, 320, 200); }, [] { EXPECT_FALSE(Shutter()->IsSolved()); }));
         steps.push_back(DragUntil(
             "the bottom plate into its range", self, frame, ShutterIdle,
-            Plain(PlatePoint(2), kRight * 40, 10), [this] { return solvedSeen[kShutter]; },
+            Plain(PlatePoint(2), kRight * 40, 10),
+            [this] { return solvedSeen[kShutter] && LoftFree(); },
             [] { return Shutter() && PlatesAt(240, 240, 200); }));
       },
       "the shutter's second run");
@@ -527,7 +529,7 @@ TEST_F(ShutterAndWeightsScenario, TheShuttersPlatesLineUpIntoTheStar) {
 CHeightControlGame* Weights() { return Open<CHeightControlGame>(kWeights); }
 bool WeightsIdle() { return Weights() && Weights()->drag_state == CHeightControlGame::kIdle; }
 float WeightY(int i) { return Element(*Weights(), i).position.y; }
-int WeightLook(int i) { return Element(*Weights(), i).state_index; }
+int WeightLook(int i) { return Element(*Weights(), i).state_number; }
 std::function<engVector()> WeightPoint(int i) {
   return [i] { return ElementPoint(*Weights(), i); };
 }
@@ -592,7 +594,8 @@ TEST_F(ShutterAndWeightsScenario, TheCounterweightsAreSetAtTheirMarks) {
             }));
         steps.push_back(DragUntil(
             "the right weight to its mark", self, frame, WeightsIdle,
-            Plain(WeightPoint(2), kUp * 140, 10), [this] { return solvedSeen[kWeights]; },
+            Plain(WeightPoint(2), kUp * 140, 10),
+            [this] { return solvedSeen[kWeights] && LoftFree(); },
             [] { return Weights() && WeightsAt(180, 330, 400); }));
       },
       "the counterweights' second run");
