@@ -432,6 +432,35 @@ class CDataChecker {
               "rectangle leaves the picture \"" + picture + "\"");
   }
 
+  // The pixels of a sprite of the set cut by its rectangle, decoded once;
+  // null when it is not declared or its picture does not load.
+  const TPicturePixels* SpritePixels(engResourceSet& set, const std::string& name) {
+    const auto* sprite = static_cast<const RSprite*>(set.Find(RES_SPRITE, name));
+    if (!sprite) return nullptr;
+    const auto [at, made] = m_Pixels.try_emplace({&set, Lower(name)});
+    if (!made) return at->second ? &*at->second : nullptr;
+    const auto* texture = static_cast<const RTexture*>(set.Find(RES_TEXTURE, sprite->texture));
+    const std::string picture = texture ? texture->fileName : sprite->texture;
+    imgImage image;
+    if (!IsFile(picture) || !imgDecode(Read(picture), image)) return nullptr;
+    TPicturePixels pixels;
+    pixels.width = static_cast<int>(sprite->rectWidth);
+    pixels.height = static_cast<int>(sprite->rectHeight);
+    pixels.hotX = sprite->hotX;
+    pixels.hotY = sprite->hotY;
+    const int left = static_cast<int>(sprite->rectX), top = static_cast<int>(sprite->rectY);
+    for (int y = 0; y < pixels.height; ++y)
+      for (int x = 0; x < pixels.width; ++x) {
+        const int px = left + x, py = top + y;
+        const bool inside = px >= 0 && py >= 0 && px < image.width && py < image.height;
+        const uint32_t texel =
+            inside ? image.pixels[size_t(py) * size_t(image.width) + size_t(px)] : 0u;
+        pixels.alpha.push_back(!inside ? 0 : image.hasAlpha ? uint8_t(texel >> 24) : 255);
+      }
+    at->second = std::move(pixels);
+    return &*at->second;
+  }
+
   // A control draws its sprite cut from the top-left corner of the texture,
   // so a sprite cut from elsewhere on a sheet would show the wrong picture.
   void NeedCornerSprite(engResourceSet& set, const std::string& script, const std::string& name) {
@@ -1403,13 +1432,18 @@ class CDataChecker {
   // own), its sounds and effects listed, and the rules of its game.
   void CheckPuzzle(const std::string& main, const std::string& element, const TGame& game,
                    const std::string& folder, engResourceSet* set, const std::string& resources) {
-    const TPuzzleCheck check = CheckPuzzleDescription(game.path, game.game_type, HudPalette());
+    const std::string objectsScript = folder + "/Objects.res";
+    engResourceSet* objects = Script(game.path, "location objects", objectsScript);
+    const TPictureLookup pixels = [this, objects](const std::string& name) {
+      return objects ? SpritePixels(*objects, name) : nullptr;
+    };
+    const TPuzzleCheck check =
+        CheckPuzzleDescription(game.path, game.game_type, HudPalette(), pixels);
     if (!check.read) {
       Problem(main, element, "puzzle description \"" + game.path + "\" missing or not read");
       return;
     }
-    const std::string objectsScript = folder + "/Objects.res";
-    if (engResourceSet* objects = Script(game.path, "location objects", objectsScript))
+    if (objects)
       for (const TPuzzleName& picture : check.pictures)
         NeedSprite(*objects, objectsScript, game.path, picture.element, picture.name);
     if (set)
@@ -1983,6 +2017,8 @@ class CDataChecker {
   std::optional<TPaletteDesc> m_Palette;
   std::map<std::string, std::set<std::string>> m_Tokens;  // by location folder
   std::map<std::string, std::unique_ptr<engResourceSet>> m_Scripts;
+  // By resource set and lower-case sprite name.
+  std::map<std::pair<const engResourceSet*, std::string>, std::optional<TPicturePixels>> m_Pixels;
   engResourceSet* m_Main = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "CodePuzzleCheck.h"
 #include "DialPuzzleCheck.h"
 #include "MovingPuzzleCheck.h"
+#include "SliderPuzzleCheck.h"
 #include "TurningPuzzleCheck.h"
 #include "dialogs/HintObjectDialog.h"
 #include "games/TemplateMiniGame.h"
@@ -231,11 +232,12 @@ bool IsCheckedPuzzleType(int gameType) {
   return gameType == kSafe || gameType == kDoor || gameType == kChain || gameType == kEyes ||
          gameType == kMusicBox || gameType == kBoiler || gameType == kNotepad ||
          gameType == kFlower || IsTurningPuzzleType(gameType) || IsMovingPuzzleType(gameType) ||
-         IsDialPuzzleType(gameType) || IsCodePuzzleType(gameType);
+         IsDialPuzzleType(gameType) || IsCodePuzzleType(gameType) ||
+         IsSliderPuzzleType(gameType);
 }
 
 TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
-                                    const TPaletteDesc* palette) {
+                                    const TPaletteDesc* palette, const TPictureLookup& pictures) {
   TPuzzleCheck out;
   CDescriptionProbe probe;
   if (!probe.LoadDescription(path.c_str())) return out;
@@ -299,5 +301,6 @@ TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
   if (IsDialPuzzleType(gameType)) CheckDialPuzzle(probe.board, desc, gameType, out);
   for (auto& fault : CheckMovingPuzzle(desc, gameType)) out.faults.push_back(std::move(fault));
   if (IsCodePuzzleType(gameType)) CheckCodePuzzle(desc, gameType, out);
+  CheckSliderPuzzle(desc, gameType, pictures, out);
   return out;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "PicturePixels.h"
+
 // A name a description element gives, for the caller to look up.
 struct TPuzzleName {
   std::string element;  // "Sprite 3 <States>"
@@ -31,6 +33,9 @@ struct TPuzzleCheck {
 bool IsCheckedPuzzleType(int gameType);
 
 // Reads the description at path (data name) and checks it for the game type;
-// palette is the HUD's palette description, null when there is none.
+// palette is the HUD's palette description, null when there is none;
+// pictures gives the pixels of the location's object sprites (rules on
+// pixels are left out without it).
 TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
-                                    const TPaletteDesc* palette = nullptr);
+                                    const TPaletteDesc* palette = nullptr,
+                                    const TPictureLookup& pictures = {});
