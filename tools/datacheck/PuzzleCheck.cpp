@@ -9,6 +9,7 @@
 
 #include "DialPuzzleCheck.h"
 #include "MovingPuzzleCheck.h"
+#include "PlacePuzzleCheck.h"
 #include "TurningPuzzleCheck.h"
 #include "dialogs/HintObjectDialog.h"
 #include "games/TemplateMiniGame.h"
@@ -230,7 +231,7 @@ bool IsCheckedPuzzleType(int gameType) {
   return gameType == kSafe || gameType == kDoor || gameType == kChain || gameType == kEyes ||
          gameType == kMusicBox || gameType == kBoiler || gameType == kNotepad ||
          gameType == kFlower || IsTurningPuzzleType(gameType) || IsMovingPuzzleType(gameType) ||
-         IsDialPuzzleType(gameType);
+         IsDialPuzzleType(gameType) || IsPlacePuzzleType(gameType);
 }
 
 TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
@@ -271,12 +272,12 @@ TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
   const std::pair<const char*, const std::string*> effects[] = {
       {"user_particle1", &desc.user_particle1},
       {"user_particle2", &desc.user_particle2},
-      {"fire_anim", &desc.fire_anim},
+      {"fire_anim", ReadsFireAnimAsAnimation(gameType) ? nullptr : &desc.fire_anim},
       {"steam_def_anim", &desc.steam_def_anim},
       {"steam_right_anim", &desc.steam_right_anim},
       {"steam_wrong_anim", &desc.steam_wrong_anim}};
   for (const auto& [member, name] : effects)
-    if (!name->empty()) out.effects.push_back({member, *name});
+    if (name && !name->empty()) out.effects.push_back({member, *name});
   CheckRules(elements, gameType, out);
   switch (gameType) {
     case kMusicBox:
@@ -297,5 +298,6 @@ TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
   CheckTurningPuzzle(desc, gameType, out);
   if (IsDialPuzzleType(gameType)) CheckDialPuzzle(probe.board, desc, gameType, out);
   for (auto& fault : CheckMovingPuzzle(desc, gameType)) out.faults.push_back(std::move(fault));
+  CheckPlacePuzzle(desc, gameType, out);
   return out;
 }

@@ -397,5 +397,13 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/gate_latch.wav", Ratchet(3, 0.09), kWav);
   ok &= Write(root / "Sounds/card_flip.wav", Rustle(0.12), kWav);
   ok &= Write(root / "Sounds/card_vanish.wav", Chime({84, 91}, 0.06, 0.5), kWav);
+  // The workroom's route board: a token taps as it is chosen and slides
+  // along its groove; the sea chest's keys clink into a keyhole and rattle
+  // as one flies back; the lantern glasses chime as two trade places.
+  ok &= Write(root / "Sounds/route_tap.wav", Knock(880, 0.06), kWav);
+  ok &= Write(root / "Sounds/route_slide.wav", Rustle(0.35), kWav);
+  ok &= Write(root / "Sounds/key_clink.wav", Chime({96, 100}, 0.02, 0.3), kWav);
+  ok &= Write(root / "Sounds/key_rattle.wav", Ratchet(6, 0.04), kWav);
+  ok &= Write(root / "Sounds/glass_chime.wav", Chime({84, 88, 91}, 0.05, 0.9), kWav);
   return ok ? 0 : 1;
 }
