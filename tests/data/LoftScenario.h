@@ -1,6 +1,7 @@
-// The loft of the bundled village as the puzzle scenarios reach it: the
-// player's save puts them in the loft, so the map's "enter" leads there;
-// what is open there and where an element takes a click.
+// The puzzle rooms of the bundled village (the loft and the workroom) as the
+// puzzle scenarios reach them: the player's save puts them in the room, so
+// the map's "enter" leads there; what is open there and where an element
+// takes a click.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include "xml/HidingObjectDesc.h"
 
 inline constexpr int kLoft = 2;
+inline constexpr int kWorkroom = 4;
 
 // The scene's first object whose description has that type.
 inline CWorldObject* LoftObject(const std::string& type) {
@@ -40,9 +42,10 @@ inline CWorldObject* LoftObject(const std::string& type) {
   return nullptr;
 }
 
-// The loft plays and nothing stands over it.
+// A puzzle room plays and nothing stands over it.
 inline bool LoftFree() {
-  return g_CurrentGame && g_CurrentGameDesc && g_CurrentGameDesc->unique_name == "loft" &&
+  return g_CurrentGame && g_CurrentGameDesc &&
+         (g_CurrentGameDesc->unique_name == "loft" || g_CurrentGameDesc->unique_name == "workroom") &&
          !g_CurrentMiniGame && g_WindowOpenness == 0 && !HasModalDialogs() &&
          !Shown(GL_HIDING, "hint_splash") && !Shown(GL_HIDING, "promt_dialog");
 }
@@ -111,6 +114,11 @@ class LoftScenario : public ScenarioTest {
   std::vector<TStep> IntoTheLoft(CScript* const& script, int& frame, bool makeProfile) {
     return StepsIntoSubLocation(script, frame, makeProfile, kLoft, "the loft",
                                 [] { return LoftFree() && LoftObject("loft_owl"); });
+  }
+  // The same into the workroom.
+  std::vector<TStep> IntoTheWorkroom(CScript* const& script, int& frame, bool makeProfile) {
+    return StepsIntoSubLocation(script, frame, makeProfile, kWorkroom, "the workroom",
+                                [] { return LoftFree() && LoftObject("hourglass"); });
   }
 
   // Steps that open the record's window from its hotspot in the loft and
