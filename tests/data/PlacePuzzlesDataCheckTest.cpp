@@ -27,8 +27,8 @@ TEST(PlacePuzzlesDataCheck, BrokenRulesAreToldByFileAndElement) {
       // The lid opening loops; the bone key becomes a fourth keyhole after
       // the keys, which no set fills; the bone key's picture turns about its
       // middle.
-      {"Data/Scripts/Animations/Animations.res", "fps = 10 mode = FORWARD hotspot = 0,0",
-       "fps = 10 mode = FORWARD,LOOP hotspot = 0,0"},
+      {"Data/Scripts/Animations/Animations.res", "mode = FORWARD,NOLOOP hotspot = 0,0",
+       "mode = FORWARD,LOOP hotspot = 0,0"},
       {chest.c_str(), "<mutex>0</mutex>", "<mutex>10</mutex>"},
       {"Data/Maps/village/Puzzles.res", "chest_key_bone.png\" rect = 0,0,44,120 }",
        "chest_key_bone.png\" rect = 0,0,44,120 hotspot = 22,60 }"},

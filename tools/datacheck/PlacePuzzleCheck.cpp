@@ -121,8 +121,8 @@ std::string AnimationLoops(const std::string& name, bool& listed) {
   engResourceSet set(resource->Attribute("path"));
   for (const TiXmlElement* part = resource->FirstChildElement("part"); part;
        part = part->NextSiblingElement("part")) {
-    const auto* animation =
-        set.FindAs<RAnimation>(RES_ANIMATION, TextOf(part->FirstChildElement("name")));
+    const auto* animation = static_cast<const RAnimation*>(
+        set.Find(RES_ANIMATION, TextOf(part->FirstChildElement("name"))));
     if (animation && (animation->mode & ANIM_LOOP)) return animation->name;
   }
   return {};
