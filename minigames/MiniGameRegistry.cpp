@@ -8,6 +8,7 @@
 #include "minigames/BarnGate.h"
 #include "minigames/BasRelief.h"
 #include "minigames/Clock.h"
+#include "minigames/CollectRightGame.h"
 #include "minigames/DoorAdel.h"
 #include "minigames/DoorGarden.h"
 #include "minigames/DoorPolice.h"
@@ -16,16 +17,20 @@
 #include "minigames/GameCard.h"
 #include "minigames/GameEyes.h"
 #include "minigames/GameRotateDisc.h"
+#include "minigames/GameSwapObject.h"
 #include "minigames/LockGate.h"
 #include "minigames/MagicCircles.h"
 #include "minigames/Maze.h"
+#include "minigames/MotionElement.h"
 #include "minigames/NotePadGame.h"
 #include "minigames/OpenDoorGame.h"
+#include "minigames/OpenLockGame.h"
 #include "minigames/OpenSafeGame.h"
 #include "minigames/PaletteFlower.h"
 #include "minigames/PressButtonsGame.h"
 #include "minigames/Sphere.h"
 #include "minigames/SuperMagicCircles.h"
+#include "minigames/SwapCounters.h"
 
 // Codes without a line here play the placeholder game.
 void RegisterMiniGames() {
@@ -53,4 +58,10 @@ void RegisterMiniGames() {
                    [](int) { return std::make_unique<CSuperMagicCircles>(); });
   RegisterGameType(GAME_SPHERE, [](int) { return std::make_unique<CSphere>(); });
   RegisterGameType(GAME_LOCK_GATE, [](int) { return std::make_unique<CLockGate>(); });
+  RegisterGameType(GAME_MOTION_ELEMENT, [](int) { return std::make_unique<CMotionElement>(); });
+  RegisterGameType(GAME_OPEN_LOCK_GAME, [](int) { return std::make_unique<COpenLockGame>(); });
+  RegisterGameType(GAME_SWAP_OBJECT, [](int) { return std::make_unique<CGameSwapObject>(); });
+  RegisterGameType(GAME_SWAP_COUNTERS, [](int) { return std::make_unique<CSwapCounters>(); });
+  RegisterGameType(GAME_COLLECT_RIGHT_GAME,
+                   [](int) { return std::make_unique<CCollectRightGame>(); });
 }

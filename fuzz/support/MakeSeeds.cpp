@@ -610,7 +610,12 @@ void PuzzleGameSeeds(const fs::path& source) {
       WriteStateText(TSerializeFloatArray{{1.57f, 3.14f, 6.2f}}),
       WriteStateText(TSerializeFloatArray{{0.78f, 5.49f, 2.35f}}),
       WriteStateText(TSerializeFloatArray{{1.57f, 0.0f}}),
-      WriteStateText(TSerializeFloatArray{{3.925f, 0.785f, 0.785f}})};
+      WriteStateText(TSerializeFloatArray{{3.925f, 0.785f, 0.785f}}),
+      WriteStateText(TSerializeEngVectorArray{{{0, 0}, {60, 0}, {120, 0}, {60, 0}, {120, 0}}}),
+      WriteStateText(TSerializeIntArray{{0, 2, 1, 3}}),
+      WriteStateText(TSerializeIntArray{{1, 0, 3, 2}}),
+      WriteStateText(TSerializeEngVectorArray{{{60, 0}, {0, 0}, {120, 0}}}),
+      WriteStateText(TSerializeEngVectorArray{{{60, 0}, {0, 0}, {120, 0}}})};
   for (int game = 0; game < int(states.size()); ++game) {
     const std::string name = "game-" + std::to_string(game);
     Put("puzzle_games", name + ".xml", PuzzleFixtureDescription(game), uint8_t(game * 2));

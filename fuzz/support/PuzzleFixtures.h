@@ -60,7 +60,9 @@ inline std::string Pictures(const char* first, const char* second = nullptr,
 // of dials, 12 the door of beams, 13 the bar gate, 14 the card pairs, 15 the
 // garden door, 16 the tilting maze, 17 the rotating discs, 18 the magic
 // circles, 19 the super magic circles, 20 the turning segments, 21 the lock
-// gate; empty for other numbers.
+// gate, 22 the moving pieces, 23 the open-lock keys, 24 the swap
+// neighbours, 25 the swap counters, 26 the collect right game; empty for
+// other numbers.
 inline std::string PuzzleFixtureDescription(int game) {
   using namespace puzzle_fixtures;
   const std::string four = Pictures("p0", "p1", "p2", "p3");
@@ -205,6 +207,43 @@ inline std::string PuzzleFixtureDescription(int game) {
               Element(Pictures("p1"), "<mutex>2</mutex>", 60, 0, "") +
               Element(Pictures("p0"), "<mutex>2</mutex>", 120, 0, "<rotate>0.785</rotate>"),
           Points(Point(45, 0)));
+    case 22:
+      return Words(
+          Element(Pictures("p3"), 0, 0, "<first_state>1</first_state><neighbors>2|</neighbors>") +
+          Element(Pictures("p3"), 60, 0,
+                  "<first_state>2</first_state><neighbors>1|3|</neighbors>") +
+          Element(Pictures("p3"), 120, 0,
+                  "<first_state>3</first_state><neighbors>2|1</neighbors>") +
+          Element(four, "<mutex>1</mutex>", 0, 0,
+                  "<need_state>3</need_state><user_sound1>click</user_sound1>") +
+          Element(four, "<mutex>2</mutex>", 120, 0, "<need_state>1</need_state>"));
+    case 23:
+      return Words(Element(Pictures("p3"), "<mutex>10</mutex>", 0, 0, "") +
+                       Element(Pictures("p3"), "<mutex>10</mutex>", 60, 0, "") +
+                       Element(Pictures("p3"), "<mutex>2</mutex>", 0, 100,
+                               "<user_sound1>click</user_sound1>") +
+                       Element(Pictures("p3"), "<mutex>2</mutex>", 60, 100, "") +
+                       Element(Pictures("p0"), "<mutex>1</mutex>", 120, 100, ""),
+                   "<fire_anim>lid</fire_anim><fire_position><x>10</x><y>10</y></fire_position>");
+    case 24:
+      return Words(Element(four, "<mutex>2</mutex>", 0, 0, "<first_state>0</first_state>") +
+                       Element(four, "<mutex>1</mutex>", 40, 0, "<first_state>1</first_state>") +
+                       Element(four, "<mutex>1</mutex>", 80, 0, "<first_state>2</first_state>") +
+                       Element(four, "<mutex>2</mutex>", 120, 0, "<first_state>3</first_state>"),
+                   Points(Point(0, 20) + Point(5, 30)) + "<coeff_swap>5</coeff_swap>");
+    case 25:
+    case 26: {
+      auto jar = [&](int x, int targetX) {
+        return Element(Pictures("p3"), x, 0,
+                       "<need_position><x>" + std::to_string(targetX) +
+                           "</x><y>0</y></need_position><min_length>4</min_length>");
+      };
+      const std::string members = game == 25 ? "<coeff_swap>0</coeff_swap><user_particle2>fx"
+                                               "</user_particle2><user_particle_fx_delta><x>5</x>"
+                                               "<y>5</y></user_particle_fx_delta>"
+                                             : std::string();
+      return Words(jar(0, 60) + jar(60, 0) + jar(120, 120), members);
+    }
     default:
       return {};
   }

@@ -5,7 +5,9 @@
 // door of dials, 12 the door of beams, 13 the bar gate, 14 the card pairs,
 // 15 the garden door, 16 the tilting maze, 17 the rotating discs, 18 the
 // magic circles, 19 the super magic circles, 20 the turning segments, 21
-// the lock gate) and what the rest is: an even byte its
+// the lock gate, 22 the moving pieces, 23 the open-lock keys, 24 the swap
+// neighbours, 25 the swap counters, 26 the collect right game) and what the
+// rest is: an even byte its
 // description, read through the game's own load; an odd one a state text
 // restored over the game's fixture description. Then three frames of presses
 // over the elements (the sequence games also take presses of their first
@@ -29,6 +31,7 @@
 #include "minigames/BarnGate.h"
 #include "minigames/BasRelief.h"
 #include "minigames/Clock.h"
+#include "minigames/CollectRightGame.h"
 #include "minigames/DoorAdel.h"
 #include "minigames/DoorGarden.h"
 #include "minigames/DoorPolice.h"
@@ -37,16 +40,20 @@
 #include "minigames/GameCard.h"
 #include "minigames/GameEyes.h"
 #include "minigames/GameRotateDisc.h"
+#include "minigames/GameSwapObject.h"
 #include "minigames/LockGate.h"
 #include "minigames/MagicCircles.h"
 #include "minigames/Maze.h"
+#include "minigames/MotionElement.h"
 #include "minigames/NotePadGame.h"
 #include "minigames/OpenDoorGame.h"
+#include "minigames/OpenLockGame.h"
 #include "minigames/OpenSafeGame.h"
 #include "minigames/PaletteFlower.h"
 #include "minigames/PressButtonsGame.h"
 #include "minigames/Sphere.h"
 #include "minigames/SuperMagicCircles.h"
+#include "minigames/SwapCounters.h"
 #include "platform/files/DataRoot.h"
 #include "support/FuzzEngine.h"
 #include "support/FuzzFolder.h"
@@ -89,7 +96,12 @@ const Maker kGames[] = {MakerOf<COpenSafeGame>(),
                         MakerOf<CMagicCircles>(),
                         MakerOf<CSuperMagicCircles>(),
                         MakerOf<CSphere>(),
-                        MakerOf<CLockGate>()};
+                        MakerOf<CLockGate>(),
+                        MakerOf<CMotionElement>(),
+                        MakerOf<COpenLockGame>(),
+                        MakerOf<CGameSwapObject>(),
+                        MakerOf<CSwapCounters>(),
+                        MakerOf<CCollectRightGame>()};
 constexpr int kGameCount = sizeof kGames / sizeof kGames[0];
 
 // The game's frame with the pointer at the point: press, release, rest, or
@@ -110,6 +122,10 @@ void Frame(CTemplateMiniGame& game, float x, float y, int step) {
   if (auto* cards = dynamic_cast<CGameCard*>(&game)) cards->load_ms = -CGameCard::kLockoutMs;
   if (auto* discs = dynamic_cast<CGameRotateDisc*>(&game))
     discs->load_ms = -CGameRotateDisc::kLockoutMs;
+  if (auto* pieces = dynamic_cast<CMotionElement*>(&game))
+    pieces->guard_ms = -CMotionElement::kLockoutMs;
+  if (auto* row = dynamic_cast<CGameSwapObject*>(&game))
+    row->load_ms = -CGameSwapObject::kLockoutMs;
   game.Update(1.0f / 60.0f);
   game.Render();
 }
