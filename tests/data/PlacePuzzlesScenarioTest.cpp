@@ -369,9 +369,11 @@ std::vector<int> KeysOfSet(const COpenLockGame& chest, int set) {
 // The chest at rest: no key carried or flying.
 bool ChestIdle() { return Chest() && Chest()->state == COpenLockGame::kIdle && Chest()->held < 0; }
 
-// Where the pointer drops the carried key with its corner on the keyhole's.
-engVector DropOnto(const COpenLockGame& chest, int hole) {
-  return chest.board.field_data.position + Element(chest, hole).position + chest.grab_offset;
+// Where the pointer drops the carried key with its corner on the field
+// point: the grab offset is the pointer less the key's field place, so it
+// carries the field's origin.
+engVector DropAt(const COpenLockGame& chest, const engVector& field) {
+  return field + chest.grab_offset;
 }
 
 // A point of the keyhole's picture that the game's keyhole test gives to it.
@@ -438,7 +440,7 @@ TEST_F(RouteBoardAndSeaChestScenario, AWrongKeyFliesBackAndTheIronKeysOpenTheChe
             steps, self, frame, "an iron key beside the keyholes", iron(0),
             [] {
               const COpenLockGame& chest = *Chest();
-              return chest.board.field_data.position + engVector(40.0f, 40.0f) + chest.grab_offset;
+              return DropAt(chest, engVector(40.0f, 40.0f));
             },
             [iron] {
               const TSpriteStates& key = Element(*Chest(), iron(0)());
@@ -459,7 +461,7 @@ TEST_F(RouteBoardAndSeaChestScenario, AWrongKeyFliesBackAndTheIronKeysOpenTheChe
           const auto& [key, h] = fills[n];
           CarryKey(
               steps, self, frame, "key " + std::to_string(n) + " into its keyhole", key,
-              [hole, h = h] { return DropOnto(*Chest(), hole(h)); },
+              [hole, h = h] { return DropAt(*Chest(), Element(*Chest(), hole(h)).position); },
               [n] { return ChestIdle() && Chest()->placed.size() == n + 1; });
         }
         steps.push_back({"three keys and nothing opens", [] { return ChestIdle(); },
@@ -513,7 +515,7 @@ TEST_F(RouteBoardAndSeaChestScenario, AWrongKeyFliesBackAndTheIronKeysOpenTheChe
         // The drop starts the lid; the window closes once it has opened.
         CarryKey(
             steps, self, frame, "the third iron key", [key] { return *key; },
-            [hole] { return DropOnto(*Chest(), *hole); },
+            [hole] { return DropAt(*Chest(), Element(*Chest(), *hole).position); },
             [this, &opened] { return opened || solvedSeen[kChest]; });
         steps.push_back({"the chest opened", [this] { return solvedSeen[kChest] && LoftFree(); },
                          [&opened] { EXPECT_TRUE(opened); }});
