@@ -4,13 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/player/Profile.h"
-#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/ScreenSize.h"
 #include "games/GameType.h"
-#include "media/SoundManager.h"
+#include "gui/InterfaceSound.h"
 #include "xml/MiniGameState.h"
 #include "xml/SerializeArrays.h"
 
@@ -130,10 +128,7 @@ void CGameSwapObject::Update(float dt) {
         state = kExchanging;
         Look(first, kNormal);
         Look(second, kNormal);
-        if (!a.user_sound1.empty())
-          if (const TProfile* profile = g_ProfileManager.GetCurrentProfile())
-            static_cast<void>(g_SoundManager.Play(a.user_sound1.c_str(), false,
-                                                  profile->options.sound_volume, true));
+        PlayInterfaceSound(a.user_sound1);
       }
     }
     return;

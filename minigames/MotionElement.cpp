@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/player/Profile.h"
-#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"
 #include "engine/ScreenSize.h"
 #include "games/GameType.h"
-#include "media/SoundManager.h"
+#include "gui/InterfaceSound.h"
 #include "minigames/TurningLimits.h"
 #include "xml/MiniGameState.h"
 #include "xml/SerializeArrays.h"
@@ -127,13 +125,6 @@ bool CMotionElement::LoadState(const char* text) {
   return true;
 }
 
-void CMotionElement::PlaySound(const std::string& name) const {
-  if (name.empty()) return;
-  if (const TProfile* profile = g_ProfileManager.GetCurrentProfile())
-    static_cast<void>(
-        g_SoundManager.Play(name.c_str(), false, profile->options.sound_volume, true));
-}
-
 void CMotionElement::Update(float /*dt*/) {
   LockHintButton(true);
   if (NowMs() - guard_ms < kLockoutMs) return;
@@ -168,7 +159,7 @@ void CMotionElement::Update(float /*dt*/) {
       SetElementState(&elements[static_cast<size_t>(selected)], kIdle);
     selected = static_cast<int>(over - elements.data());
     SetElementState(over, kSelected);
-    PlaySound(over->user_sound1);
+    PlayInterfaceSound(over->user_sound1);
     return;
   }
   if (selected < 0 || static_cast<size_t>(selected) >= elements.size()) return;
@@ -177,5 +168,5 @@ void CMotionElement::Update(float /*dt*/) {
   move_state = kMoving;
   piece.collect_position = over->position;
   piece.first_state = over->first_state;
-  PlaySound(piece.user_sound2);
+  PlayInterfaceSound(piece.user_sound2);
 }

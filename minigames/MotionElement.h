@@ -55,5 +55,4 @@ class CMotionElement : public CTemplateMiniGame {
   // Gives each piece the id of the place under it; the first piece on no
   // place, -1 when every one stands on one.
   int AssignPlaces();
-  void PlaySound(const std::string& name) const;
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "app/player/Profile.h"
-#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/GeometryMotion.h"
@@ -12,8 +10,8 @@
 #include "engine/TexturePixels.h"
 #include "games/GameType.h"
 #include "gui/CursorSet.h"
+#include "gui/InterfaceSound.h"
 #include "media/AnimationLibrary.h"
-#include "media/SoundManager.h"
 #include "xml/MiniGameState.h"
 #include "xml/SerializeArrays.h"
 
@@ -147,13 +145,6 @@ bool COpenLockGame::LoadState(const char* text) {
   return true;
 }
 
-void COpenLockGame::PlaySound(const std::string& name) const {
-  if (name.empty()) return;
-  if (const TProfile* profile = g_ProfileManager.GetCurrentProfile())
-    static_cast<void>(
-        g_SoundManager.Play(name.c_str(), false, profile->options.sound_volume, true));
-}
-
 void COpenLockGame::Update(float dt) {
   CTemplateMiniGame::Update(dt);
   auto& elements = desc.Sprites_Desc_States;
@@ -200,7 +191,7 @@ void COpenLockGame::Update(float dt) {
         returning.push_back(held);
         held = -1;
         state = kReturning;
-        PlaySound(key.user_sound2);
+        PlayInterfaceSound(key.user_sound2);
         break;
       }
       elements[static_cast<size_t>(hole)].shown = true;
@@ -208,7 +199,7 @@ void COpenLockGame::Update(float dt) {
       placed.emplace_back(hole, held);
       held = -1;
       state = kIdle;
-      PlaySound(key.user_sound1);
+      PlayInterfaceSound(key.user_sound1);
       if (IsUnlocked()) {
         if (open_anim != -1) {
           state = kOpening;

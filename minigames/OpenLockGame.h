@@ -63,5 +63,4 @@ class COpenLockGame : public CTemplateMiniGame {
   bool IsHole(int i) const;
   bool IsKey(int i) const;
   void ReleaseAnimation();
-  void PlaySound(const std::string& name) const;
 };

@@ -45,9 +45,9 @@ bool CSwapCounters::LoadDescription(const char* path) {
 }
 
 float CSwapCounters::Speed() const {
-  // A speed of 0 would never finish an exchange, and no press is taken
-  // while one runs.
-  return desc.coeff_swap == 0.0f ? 1.0f : desc.coeff_swap;
+  // A speed of 0 (or one away from the target) would never finish an
+  // exchange, and no press is taken while one runs.
+  return desc.coeff_swap > 0.0f ? desc.coeff_swap : 1.0f;
 }
 
 void CSwapCounters::PlaceTrails(bool moveParticles) {

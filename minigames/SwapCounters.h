@@ -33,7 +33,7 @@ class CSwapCounters : public CStrangePuzzleGame {
   // being pressed: the second pick comes from a press as well.
   bool HasTargetPlaces() override { return false; }  // 95
 
-  // coeff_swap, 1 for 0.
+  // coeff_swap, 1 for 0 or less.
   float Speed() const;
 
   int first = -1, second = -1;  // element indices

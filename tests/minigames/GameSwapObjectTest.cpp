@@ -27,6 +27,7 @@ class SwapObject : public TurningBench {
       TSpriteStates glass = Piece(pairs[i], Slot(i), "patch");
       glass.States = {"patch", "patch", "patch", "patch"};
       glass.first_state = int(i);
+      glass.user_sound1 = "chime";
       glasses.push_back(glass);
     }
     auto game = MakeWith<CGameSwapObject>(
@@ -68,6 +69,7 @@ TEST_F(SwapObject, TheSameGlassTwiceAndTwoNonNeighboursArePutBack) {
     EXPECT_NE(game->desc.Sprites_Desc_States[a].state_number, CGameSwapObject::kPicked);
   }
   EXPECT_EQ(Order(*game), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_TRUE(bench.Sounds().empty()) << "no exchange, no chime";
 }
 
 TEST_F(SwapObject, RightThenLeftMovesOnTheLeftSlotsCurves) {
@@ -76,6 +78,7 @@ TEST_F(SwapObject, RightThenLeftMovesOnTheLeftSlotsCurves) {
   Click(*game, Over(1));
   ASSERT_EQ(game->first, 1);
   ASSERT_EQ(game->second, 2);
+  EXPECT_EQ(bench.Sounds(), std::vector<std::string>{"chime"});
   Frame(*game);
   const float t = game->t;
   const engVector a = Slot(1), b = Slot(2), m = (a + b) * 0.5f, v = Bends(6)[1];

@@ -33,6 +33,8 @@ class MotionElement : public MiniGameBench {
       TSpriteStates piece = Element(Place(on).x, Place(on).y, {"patch", "patch", "patch", "patch"});
       piece.mutex = 1;
       piece.need_state = target;
+      piece.user_sound1 = "click";  // selected
+      piece.user_sound2 = "chime";  // sent gliding
       elements.push_back(piece);
     }
     return elements;
@@ -100,6 +102,7 @@ TEST_F(MotionElement, APieceGlidesAt333UnitsASecondAndInputWaits) {
   Frame(*game, {Over(2).x, Over(2).y, {1}, {}, {1}});
   ASSERT_EQ(game->move_state, CMotionElement::kMoving);
   EXPECT_EQ(Piece(*game, kA).first_state, 2);
+  EXPECT_EQ(bench.Sounds(), (std::vector<std::string>{"click", "chime"}));
   Frame(*game, {Over(4).x, Over(4).y, {}, {1}, {}});
   EXPECT_NEAR(Piece(*game, kA).position.x, 100.0f + 333.0f * kFrame, 0.01f);
 

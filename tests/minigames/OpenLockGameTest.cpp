@@ -41,7 +41,11 @@ class OpenLock : public TurningBench {
     std::vector<TSpriteStates> elements;
     for (int i = 0; i < 3; ++i)
       elements.push_back(Piece(COpenLockGame::kKeyhole, Hole(i), "patch"));
-    for (size_t j = 0; j < sets.size(); ++j) elements.push_back(Piece(sets[j], KeyAt(j), "patch"));
+    for (size_t j = 0; j < sets.size(); ++j) {
+      elements.push_back(Piece(sets[j], KeyAt(j), "patch"));
+      elements.back().user_sound1 = "click";  // a fitting drop
+      elements.back().user_sound2 = "chime";  // a key sent back
+    }
     return MakeWith<COpenLockGame>(elements,
                                    animation ? "<fire_anim>lid_open</fire_anim>" : std::string());
   }
@@ -79,11 +83,15 @@ TEST_F(OpenLock, AKeyDroppedAwayOrOntoAFilledKeyholeFliesBackSpinning) {
   }
 
   auto game = Chest({2, 2, 2});
+  const size_t before = bench.Sounds().size();
   Carry(*game, 0, Hole(0));
   ASSERT_EQ(game->placed.size(), 1u);
   Carry(*game, 1, Hole(0));
   EXPECT_EQ(game->state, COpenLockGame::kReturning);
   EXPECT_EQ(game->placed.size(), 1u);
+  const std::vector<std::string> sounds = bench.Sounds();
+  EXPECT_EQ(std::vector<std::string>(sounds.begin() + long(before), sounds.end()),
+            (std::vector<std::string>{"click", "chime"}));
 }
 
 TEST_F(OpenLock, OnlyEveryKeyholeFilledFromOneSetOpensTheChest) {
