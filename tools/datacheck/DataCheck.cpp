@@ -1443,9 +1443,19 @@ class CDataChecker {
       Problem(main, element, "puzzle description \"" + game.path + "\" missing or not read");
       return;
     }
-    if (objects)
+    if (objects) {
       for (const TPuzzleName& picture : check.pictures)
         NeedSprite(*objects, objectsScript, game.path, picture.element, picture.name);
+      for (const TPuzzleName& picture : check.cornerPictures)
+        if (const auto* sprite =
+                static_cast<const RSprite*>(objects->Find(RES_SPRITE, picture.name));
+            sprite && (sprite->hotX != 0.0f || sprite->hotY != 0.0f))
+          Problem(game.path, picture.element,
+                  "picture \"" + picture.name + "\" has its hot spot at " +
+                      std::to_string(static_cast<int>(sprite->hotX)) + "," +
+                      std::to_string(static_cast<int>(sprite->hotY)) +
+                      ", not at the corner the game places it by");
+    }
     if (set)
       for (const TPuzzleName& picture : check.locationPictures)
         NeedSprite(*set, resources, game.path, picture.element, picture.name);

@@ -10,6 +10,7 @@
 #include "CodePuzzleCheck.h"
 #include "DialPuzzleCheck.h"
 #include "MovingPuzzleCheck.h"
+#include "PlacePuzzleCheck.h"
 #include "SliderPuzzleCheck.h"
 #include "TurningPuzzleCheck.h"
 #include "dialogs/HintObjectDialog.h"
@@ -232,8 +233,8 @@ bool IsCheckedPuzzleType(int gameType) {
   return gameType == kSafe || gameType == kDoor || gameType == kChain || gameType == kEyes ||
          gameType == kMusicBox || gameType == kBoiler || gameType == kNotepad ||
          gameType == kFlower || IsTurningPuzzleType(gameType) || IsMovingPuzzleType(gameType) ||
-         IsDialPuzzleType(gameType) || IsCodePuzzleType(gameType) ||
-         IsSliderPuzzleType(gameType);
+         IsDialPuzzleType(gameType) || IsCodePuzzleType(gameType) || IsSliderPuzzleType(gameType) ||
+         IsPlacePuzzleType(gameType);
 }
 
 TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
@@ -274,12 +275,12 @@ TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
   const std::pair<const char*, const std::string*> effects[] = {
       {"user_particle1", &desc.user_particle1},
       {"user_particle2", &desc.user_particle2},
-      {"fire_anim", &desc.fire_anim},
+      {"fire_anim", ReadsFireAnimAsAnimation(gameType) ? nullptr : &desc.fire_anim},
       {"steam_def_anim", &desc.steam_def_anim},
       {"steam_right_anim", &desc.steam_right_anim},
       {"steam_wrong_anim", &desc.steam_wrong_anim}};
   for (const auto& [member, name] : effects)
-    if (!name->empty()) out.effects.push_back({member, *name});
+    if (name && !name->empty()) out.effects.push_back({member, *name});
   CheckRules(elements, gameType, out);
   switch (gameType) {
     case kMusicBox:
@@ -302,5 +303,6 @@ TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
   for (auto& fault : CheckMovingPuzzle(desc, gameType)) out.faults.push_back(std::move(fault));
   if (IsCodePuzzleType(gameType)) CheckCodePuzzle(desc, gameType, out);
   CheckSliderPuzzle(desc, gameType, pictures, out);
+  CheckPlacePuzzle(desc, gameType, out);
   return out;
 }

@@ -24,6 +24,9 @@ struct TPuzzleCheck {
   // resources (the mask overlay).
   std::vector<TPuzzleName> pictures, locationPictures;
   std::vector<TPuzzleName> sounds, effects;
+  // Pictures the game places by their top-left corner: their hot spot must be
+  // there.
+  std::vector<TPuzzleName> cornerPictures;
   // Broken rules: the element and what is wrong.
   std::vector<std::pair<std::string, std::string>> faults;
 };

@@ -406,5 +406,13 @@ int main(int argc, char** argv) {
   // Two match-3 tiles changing places: a short glassy clink, two high notes
   // almost together.
   ok &= Write(root / "Sounds/swap_counter.wav", Chime({93, 100}, 0.015, 0.25), kWav);
+  // The workroom's route board: a token taps as it is chosen and slides
+  // along its groove; the sea chest's keys clink into a keyhole and rattle
+  // as one flies back; the lantern glasses chime as two trade places.
+  ok &= Write(root / "Sounds/route_tap.wav", Knock(880, 0.06), kWav);
+  ok &= Write(root / "Sounds/route_slide.wav", Rustle(0.35), kWav);
+  ok &= Write(root / "Sounds/key_clink.wav", Chime({96, 100}, 0.02, 0.3), kWav);
+  ok &= Write(root / "Sounds/key_rattle.wav", Ratchet(6, 0.04), kWav);
+  ok &= Write(root / "Sounds/glass_chime.wav", Chime({84, 88, 91}, 0.05, 0.9), kWav);
   return ok ? 0 : 1;
 }
