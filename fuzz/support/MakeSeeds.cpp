@@ -620,7 +620,14 @@ void PuzzleGameSeeds(const fs::path& source) {
       WriteStateText(TSerializeEngVectorArray{{{100, 200}, {240, 100}, {140, 140}}}),
       WriteStateText(TSerializeEngVectorArray{{{35, 10}, {0, 0}, {40, 10}}}),
       WriteStateText(TSerializeEngVectorArray{{{120, 0}, {-10, 40}}}),
-      WriteStateText(TSerializeEngVectorArray{{{0, 58}, {60, 39.5f}}})};
+      WriteStateText(TSerializeEngVectorArray{{{0, 58}, {60, 39.5f}}}),
+      WriteStateText(TSerializeEngVectorArray{{{0, 0}, {40, 0}, {0, 60}, {40, 60}, {80, 60}}}),
+      WriteStateText(TSerializeIntArray{
+          {1, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1}}),
+      WriteStateText(TSerializeEngVectorArray{{{0, 0}, {50, 0}, {0, 0}, {50, 0}, {100, 0}}}),
+      WriteStateText(std::vector<TSpriteFlower>{{3, "p0", {0, 0}, 0, 0, 0.0f},
+                                                {1, "p3", {40, 0}, 0, 0, 0.0f},
+                                                {1, "p3", {80, 0}, 0, 0, 0.0f}})};
   for (int game = 0; game < int(states.size()); ++game) {
     const std::string name = "game-" + std::to_string(game);
     Put("puzzle_games", name + ".xml", PuzzleFixtureDescription(game), uint8_t(game * 2));

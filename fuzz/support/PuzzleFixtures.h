@@ -63,7 +63,8 @@ inline std::string Pictures(const char* first, const char* second = nullptr,
 // gate, 22 the moving pieces, 23 the open-lock keys, 24 the swap
 // neighbours, 25 the swap counters, 26 the collect right game, 27 the lift,
 // 28 the stones on lines, 29 the board piece, 30 the sliding shield, 31
-// height control; empty for other numbers.
+// height control, 32 the keys code, 33 the locker pins, 34 the gears, 35
+// the flower painting; empty for other numbers.
 inline std::string PuzzleFixtureDescription(int game) {
   using namespace puzzle_fixtures;
   const std::string four = Pictures("p0", "p1", "p2", "p3");
@@ -291,6 +292,37 @@ inline std::string PuzzleFixtureDescription(int game) {
                    Element(looks, 60, 20,
                            "<need_position><x>60</x><y>22</y></need_position><min_height>0"
                            "</min_height><max_height>40</max_height><min_length>6</min_length>"));
+    }
+    case 32:
+      return Words(Element(Pictures("p3", "p3", "p0"), "<mutex>3</mutex>", 0, 0,
+                           "<press_sound>click</press_sound>") +
+                       Element(Pictures("p3"), "<mutex>1</mutex>", 40, 0, "") +
+                       Element(Pictures("p0", "p1"), "<mutex>101</mutex>", 0, 60, "") +
+                       Element(Pictures("p0", "p1"), "<mutex>102</mutex>", 40, 60, "") +
+                       Element(Pictures("p2"), "<mutex>1000</mutex>", 80, 60, ""),
+                   Points(Point(3, 0)));
+    case 33: {
+      std::string pins;
+      for (int i = 0; i < 24; ++i) pins += Point(40 * (i % 6), 40 * (i / 6));
+      return Words(
+          Element(Pictures("p3"), "<mutex>0</mutex><mask_spt>p3</mask_spt>", 0, 0, "") +
+              Element(Pictures("p3"), "<mutex>1</mutex><mask_spt>p0</mask_spt>", 0, 0, "") +
+              Element(Pictures("p2"), "<mutex>2</mutex>", 260, 40, ""),
+          Points(pins));
+    }
+    case 34:
+      return Words(Element(Pictures("p2"), 0, 100, "") + Element(Pictures("p3"), 60, 100, "") +
+                       Element(Pictures("p0"), "<mutex>1</mutex>", 0, 0, "") +
+                       Element(Pictures("p0"), "<mutex>1</mutex>", 50, 0, "") +
+                       Element(Pictures("p0"), "<mutex>1</mutex>", 100, 0, ""),
+                   Points(Point(2, 12)));
+    case 35: {
+      const std::string six = Pictures("p3", "p3", "p0", "p1") + Pictures("p2", "p3");
+      return Words(Element(six, "<sequence>1</sequence><dialog>d</dialog>", 0, 0, "") +
+                       Element(six, "<error_dialog>e</error_dialog>", 40, 0, "") +
+                       Element(six, "<mutex>1</mutex>", 80, 0, "") +
+                       Element(Pictures("p2"), "<mutex>5</mutex>", 0, 80, ""),
+                   "<bonus_matrix>b</bonus_matrix>");
     }
     default:
       return {};

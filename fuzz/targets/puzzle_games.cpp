@@ -8,7 +8,8 @@
 // the lock gate, 22 the moving pieces, 23 the open-lock keys, 24 the swap
 // neighbours, 25 the swap counters, 26 the collect right game, 27 the lift,
 // 28 the stones on lines, 29 the board piece, 30 the sliding shield, 31
-// height control) and what the
+// height control, 32 the keys code, 33 the locker pins, 34 the gears, 35 the
+// flower painting) and what the
 // rest is: an even byte its
 // description, read through the game's own load; an odd one a state text
 // restored over the game's fixture description. Then three frames of presses
@@ -38,14 +39,18 @@
 #include "minigames/DoorGarden.h"
 #include "minigames/DoorPolice.h"
 #include "minigames/EnergyChain.h"
+#include "minigames/Flower.h"
 #include "minigames/GameBoxRotate.h"
 #include "minigames/GameCard.h"
 #include "minigames/GameEyes.h"
 #include "minigames/GameRotateDisc.h"
 #include "minigames/GameSwapObject.h"
+#include "minigames/Gears.h"
 #include "minigames/HeightControlGame.h"
+#include "minigames/Keys.h"
 #include "minigames/Lift.h"
 #include "minigames/LockGate.h"
+#include "minigames/Locker.h"
 #include "minigames/MagicCircles.h"
 #include "minigames/Maze.h"
 #include "minigames/MotionElement.h"
@@ -113,7 +118,11 @@ const Maker kGames[] = {MakerOf<COpenSafeGame>(),
                         MakerOf<CStoneLines>(),
                         MakerOf<CTable>(),
                         MakerOf<CShield>(),
-                        MakerOf<CHeightControlGame>()};
+                        MakerOf<CHeightControlGame>(),
+                        MakerOf<CKeys>(),
+                        MakerOf<CLocker>(),
+                        MakerOf<CGears>(),
+                        MakerOf<CFlower>()};
 constexpr int kGameCount = sizeof kGames / sizeof kGames[0];
 
 // The game's frame with the pointer at the point: press, release, rest, or
