@@ -7,6 +7,7 @@
 #include "engine/Engine_Impl.h"
 #include "engine/ScreenSize.h"
 #include "games/GameType.h"
+#include "gui/InterfaceSound.h"
 #include "minigames/AngleTools.h"
 #include "minigames/SlidingTools.h"
 #include "minigames/TurningLimits.h"
@@ -71,6 +72,7 @@ void CLift::LetGo() {
   SetElementState(At(held), 1);
   held = -1;
   drag_state = 0;
+  creaked = false;
 }
 
 void CLift::Update(float dt) {
@@ -104,7 +106,11 @@ void CLift::Update(float dt) {
     if (OnTrack(c, 1)) {
       piece->position = c;
       if (box) box->position.y = c.y;
+      // The handle creaks as a grab first moves it.
+      if (!creaked) PlayInterfaceSound(piece->user_sound1);
+      creaked = true;
       if (!OnTrack(c, 2)) {
+        if (box) PlayInterfaceSound(box->user_sound1);
         falling = true;
         piece->position = piece->start_position;
         LetGo();

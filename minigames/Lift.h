@@ -4,8 +4,9 @@
 // the pointer pinned to it; the cabin (the last mutex 1) follows its
 // height. Leaving picture 2 drops the cabin back to its start and sends the
 // handle to its own. Solved once the handle rises above its min_height.
-// Inert when the track or the handle has fewer than three pictures. Saves
-// the element positions.
+// Inert when the track or the handle has fewer than three pictures. The
+// handle's user_sound1 creaks as a grab first moves it, the cabin's thuds as
+// it falls. Saves the element positions.
 #pragma once
 
 #include <string>
@@ -38,6 +39,7 @@ class CLift : public CTemplateMiniGame {
 
   bool active = true;
   bool falling = false;
+  bool creaked = false;                     // this grab has moved the handle
   int cabin = -1, track = -1, handle = -1;  // element indices, -1 none
   int held = -1;                            // the held handle
   int drag_state = 0;                       // 0 idle, 1 holding

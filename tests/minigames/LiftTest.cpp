@@ -64,7 +64,10 @@ class Lift : public PinnedBench {
     TSpriteStates h = Element(kStart.x, kStart.y, {"handle", "handle_idle", "handle_held"});
     h.mutex = CLift::kHandle;
     h.min_height = kSolvedAbove;
-    return {Piece(CLift::kCabin, kCabin, "el_a"), t, h};
+    h.user_sound1 = "click";
+    TSpriteStates cabin = Piece(CLift::kCabin, kCabin, "el_a");
+    cabin.user_sound1 = "chime";
+    return {cabin, t, h};
   }
   std::unique_ptr<CLift> Make(const std::vector<TSpriteStates>& elements = Layout(),
                               engVector origin = {}) {
@@ -218,6 +221,20 @@ TEST_F(Lift, ThePositionsAreRestored) {
   ASSERT_TRUE(restored);
   EXPECT_EQ(Handle(*back).position, engVector(100, 61));
   EXPECT_EQ(Cabin(*back).position, engVector(kCabin.x, 61));
+}
+
+TEST_F(Lift, AGrabCreaksAsItFirstMovesAndTheFallThuds) {
+  auto game = Make();
+  Take(*game);
+  EXPECT_TRUE(bench.Sounds().empty()) << "a grab without motion is silent";
+  Move(*game, {0, -5});
+  Move(*game, {0, -5});
+  EXPECT_EQ(bench.Sounds(), std::vector<std::string>{"click"});
+  // Up to the branch's rows, then along it past the safe picture's end.
+  for (int i = 0; i < 7; ++i) Move(*game, {0, -10});
+  for (int i = 0; i < 6; ++i) Move(*game, {10, 0});
+  ASSERT_TRUE(game->falling);
+  EXPECT_EQ(bench.Sounds(), (std::vector<std::string>{"click", "chime"}));
 }
 
 }  // namespace

@@ -414,5 +414,8 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/key_clink.wav", Chime({96, 100}, 0.02, 0.3), kWav);
   ok &= Write(root / "Sounds/key_rattle.wav", Ratchet(6, 0.04), kWav);
   ok &= Write(root / "Sounds/glass_chime.wav", Chime({84, 88, 91}, 0.05, 0.9), kWav);
+  // The hoist's crank creaks on its ratchet; the dropped basket thuds.
+  ok &= Write(root / "Sounds/lift_creak.wav", Ratchet(4, 0.08), kWav);
+  ok &= Write(root / "Sounds/lift_thud.wav", Knock(90, 0.3), kWav);
   return ok ? 0 : 1;
 }
