@@ -31,13 +31,6 @@ constexpr int kKeypad = 11, kLocker = 12, kGears = 13;
 
 class CodePuzzlesScenario : public LoftScenario {
  protected:
-  void RunSteps(std::vector<TStep> steps, int& frame, CScript*& self, const char* run) {
-    steps.push_back({"done", [] { return true; }, [] { RequestQuit(); }});
-    CScript script(std::move(steps));
-    self = &script;
-    Run(script, frame);
-    ASSERT_TRUE(script.Finished()) << run << " stuck at: " << script.Stuck();
-  }
   // A click at the point of the record's window (field coordinates), once
   // the game is open and `ready` holds; then a wait until `taken` holds. A
   // click nothing took (a pop-up may have stood over the window) is given

@@ -271,13 +271,6 @@ class DialPuzzlesScenario : public LoftScenario {
     return {name, [game] { return Open<T>(game) != nullptr; },
             [game, eighths, name] { EXPECT_EQ(EighthsOf(*Open<T>(game)), eighths) << name; }};
   }
-  void RunSteps(std::vector<TStep> steps, int& frame, CScript*& self, const char* run) {
-    steps.push_back({"done", [] { return true; }, [] { RequestQuit(); }});
-    CScript script(std::move(steps));
-    self = &script;
-    Run(script, frame);
-    ASSERT_TRUE(script.Finished()) << run << " stuck at: " << script.Stuck();
-  }
 };
 
 // A suite each, so that the runs go side by side.

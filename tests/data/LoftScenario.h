@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ScenarioScript.h"
+#include "app/QuitRequest.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "engine/QuadSprite.h"
@@ -160,8 +161,35 @@ class LoftScenario : public ScenarioTest {
         {what + " closed", [] { return LoftFree(); }, {}},
     };
   }
+  // Runs the steps, then quits; fails naming the run and the step still
+  // waiting.
+  void RunSteps(std::vector<TStep> steps, int& frame, CScript*& self, const std::string& run) {
+    steps.push_back({"done", [] { return true; }, [] { RequestQuit(); }});
+    CScript script(std::move(steps));
+    self = &script;
+    Run(script, frame);
+    ASSERT_TRUE(script.Finished()) << run << " stuck at: " << script.Stuck();
+  }
+  using Play = std::function<void(std::vector<TStep>&, CScript* const&, int&)>;
+  // One run of the program into the loft or the workroom, then the steps
+  // `play` adds; a new player on the first run, the saved one after.
+  void RunInLoft(bool newPlayer, const Play& play, const std::string& what) {
+    RunIn(false, newPlayer, play, what);
+  }
+  void RunInWorkroom(bool newPlayer, const Play& play, const std::string& what) {
+    RunIn(true, newPlayer, play, what);
+  }
   static void Append(std::vector<TStep>& steps, std::vector<TStep> more) {
     steps.insert(steps.end(), more.begin(), more.end());
+  }
+
+  void RunIn(bool workroom, bool newPlayer, const Play& play, const std::string& what) {
+    CScript* self = nullptr;
+    int frame = 0;
+    std::vector<TStep> steps =
+        workroom ? IntoTheWorkroom(self, frame, newPlayer) : IntoTheLoft(self, frame, newPlayer);
+    play(steps, self, frame);
+    RunSteps(std::move(steps), frame, self, what);
   }
 
   // Frames a hotspot's click may take to open its window.

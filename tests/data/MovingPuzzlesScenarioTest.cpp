@@ -86,24 +86,7 @@ TStep HoldWhile(const std::string& name, CScript* const& self, int& frame,
           std::move(then)};
 }
 
-class MovingPuzzlesScenario : public LoftScenario {
- protected:
-  using Play = std::function<void(std::vector<TStep>&, CScript* const&, int&)>;
-
-  // One run of the program into the loft, then the steps `play` adds; a new
-  // player on the first run, the saved one after.
-  void RunInLoft(bool newPlayer, const Play& play, const std::string& what) {
-    CScript* self = nullptr;
-    int frame = 0;
-    std::vector<TStep> steps = IntoTheLoft(self, frame, newPlayer);
-    play(steps, self, frame);
-    steps.push_back({"done", [] { return true; }, [] { RequestQuit(); }});
-    CScript script(std::move(steps));
-    self = &script;
-    Run(script, frame);
-    ASSERT_TRUE(script.Finished()) << what << " stuck at: " << script.Stuck();
-  }
-};
+class MovingPuzzlesScenario : public LoftScenario {};
 
 // ---------------------------------------------------------------------------
 // The bar gate.

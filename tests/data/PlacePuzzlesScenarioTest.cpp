@@ -92,22 +92,6 @@ TStep PlayUntil(const std::string& name, CScript* const& self, int& frame,
 
 class PlacePuzzlesScenario : public LoftScenario {
  protected:
-  using Play = std::function<void(std::vector<TStep>&, CScript* const&, int&)>;
-
-  // One run of the program into the workroom, then the steps `play` adds; a
-  // new player on the first run, the saved one after.
-  void RunInWorkroom(bool newPlayer, const Play& play, const std::string& what) {
-    CScript* self = nullptr;
-    int frame = 0;
-    std::vector<TStep> steps = IntoTheWorkroom(self, frame, newPlayer);
-    play(steps, self, frame);
-    steps.push_back({"done", [] { return true; }, [] { RequestQuit(); }});
-    CScript script(std::move(steps));
-    self = &script;
-    Run(script, frame);
-    ASSERT_TRUE(script.Finished()) << what << " stuck at: " << script.Stuck();
-  }
-
   // Steps that close the record's window, open it again from its hotspot,
   // check what it kept and close it once more.
   static void CloseAndReopen(std::vector<TStep>& steps, CScript* const& self, int& frame,

@@ -113,22 +113,6 @@ TStep ClickUntil(const std::string& name, CScript* const& self, int& frame,
 
 class SliderPuzzlesScenario : public LoftScenario {
  protected:
-  using Play = std::function<void(std::vector<TStep>&, CScript* const&, int&)>;
-
-  // One run of the program into the workroom, then the steps `play` adds;
-  // a new player on the first run, the saved one after.
-  void RunInWorkroom(bool newPlayer, const Play& play, const std::string& what) {
-    CScript* self = nullptr;
-    int frame = 0;
-    std::vector<TStep> steps = IntoTheWorkroom(self, frame, newPlayer);
-    play(steps, self, frame);
-    steps.push_back({"done", [] { return true; }, [] { RequestQuit(); }});
-    CScript script(std::move(steps));
-    self = &script;
-    Run(script, frame);
-    ASSERT_TRUE(script.Finished()) << what << " stuck at: " << script.Stuck();
-  }
-
   // The open window of the record closed, opened again and `check` run,
   // then closed for the run to end in the room.
   static void Reopen(std::vector<TStep>& steps, CScript* const& self, int& frame,
