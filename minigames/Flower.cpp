@@ -233,7 +233,9 @@ bool CFlower::LoadState(const char* text) {
     if (n >= state.size()) break;
     const TSpriteFlower& entry = state[n++];
     if (entry.activflower < 0 || entry.activflower > kGroups) return false;
-    if (entry.spt_number < 0 || static_cast<size_t>(entry.spt_number) >= e.states_sprites.size())
+    // Look 0 is the first picture as drawn, or none.
+    if (entry.spt_number < 0 ||
+        (entry.spt_number > 0 && static_cast<size_t>(entry.spt_number) >= e.states_sprites.size()))
       return false;
     newGroup = entry.activflower;
     first = entry.coormove;

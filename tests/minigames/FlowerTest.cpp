@@ -231,8 +231,12 @@ TEST_F(Flower, LooksGroupAndThePaintedRunAreRestoredAndBadTextsRefused) {
            "</coormove><activflower>" + std::to_string(group) + "</activflower><angle>0</angle>" +
            "</level_sprite>";
   };
+  // A flower whose pictures are all missing saves look 0 and reads it back.
+  const std::string none = Make({0, 1, 2, 3}, 0)->SaveState();
+  EXPECT_TRUE(Make({0, 1, 2, 3}, 0)->LoadState(none.c_str()));
+
   for (const std::string& bad :
-       {entry(1, -1, 3), entry(1, 4, 0), entry(6, -1, 0), entry(1, -2, 0)}) {
+       {entry(1, -1, 3), entry(1, 4, 0), entry(6, -1, 0), entry(1, -2, 0), entry(-1, -1, 0)}) {
     auto fresh = Make();
     const std::string text = "<Serialize size=\"1\">" + bad + "</Serialize>";
     EXPECT_FALSE(fresh->LoadState(text.c_str())) << bad;
