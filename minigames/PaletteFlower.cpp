@@ -11,7 +11,10 @@ CPaletteFlower::CPaletteFlower() { game_type = GAME_PALETTE_FLOWER; }
 
 bool CPaletteFlower::Init() {
   static_cast<void>(FieldOnlyInit());
-  if (!restored) BuildLevel();
+  if (!restored) {
+    BuildLevel();
+    SkipEmptyLevels();
+  }
   return true;
 }
 
@@ -23,6 +26,13 @@ int CPaletteFlower::TopLevel() const {
   int top = 0;
   for (const TSpriteStates& e : desc.Sprites_Desc_States) top = std::max(top, e.mutex);
   return top;
+}
+
+void CPaletteFlower::SkipEmptyLevels() {
+  while (answer.empty() && level <= TopLevel()) {
+    ++level;
+    BuildLevel();
+  }
 }
 
 void CPaletteFlower::BuildLevel(const std::vector<int>& excluded) {
@@ -50,6 +60,7 @@ bool CPaletteFlower::IsSolved() {
   solved = true;
   pressed.clear();
   BuildLevel();
+  SkipEmptyLevels();
   if (!answer.empty()) solved = false;
   return true;
 }

@@ -39,6 +39,10 @@ class CPaletteFlower : public CPressButtonsGame {
   // the level, else pressed.
   int LookOutsideLevel(const TSpriteStates& element) const;
 
+  // A level without petals opens the next at once, so that the flower never
+  // rests on a level whose solved test would pass untouched.
+  void SkipEmptyLevels();
+
   int level = 0;
   bool restored = false;
 
