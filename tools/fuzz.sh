@@ -41,7 +41,8 @@ known() {
 }
 
 build() {
-  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+  # The coverage ignore list changes objects without changing a command line.
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_EXTRAFILES="$root/fuzz/coverage-ignore.txt"
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DENGINE_FUZZ=ON -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF >/dev/null
   cmake --build build-fuzz --target fuzz_seeds "${@/#/fuzz_}" >build-fuzz/build.log 2>&1 || {
@@ -51,7 +52,9 @@ build() {
   }
 }
 
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# SDL would turn the SIGINT of `timeout` into a quiet quit of the game;
+# libFuzzer's own handler reports the interrupted run instead.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_NO_SIGNAL_HANDLERS=1
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp"
@@ -121,7 +124,9 @@ run_one() {
     printf '%-18s FAILED %4ss  %s  %s (log: %s)\n' "$name" "$seconds" "$stats" \
       "${artifact:-no input saved}" "$log"
     # The reason and the input as text, so a run on a clean machine tells it.
-    grep -m1 -A25 -E '^==[0-9]+== ?(ERROR|WARNING)|^[a-z_]+: |runtime error|deadly signal' "$log" |
+    # (The game's own "screen: ..." lines are progress, not the reason.)
+    grep -v '^screen: ' "$log" |
+      grep -m1 -A25 -E '^==[0-9]+== ?(ERROR|WARNING)|^[a-z_]+: |runtime error|deadly signal' |
       sed 's/^/    | /' >&2 || true
     [ -n "$artifact" ] && [ -f "$artifact" ] &&
       echo "    | input (base64): $(head -c 4096 "$artifact" | base64 -w0)" >&2
