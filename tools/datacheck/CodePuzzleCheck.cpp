@@ -1,5 +1,6 @@
 #include "CodePuzzleCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -10,9 +11,10 @@
 
 namespace {
 
-constexpr int kLocker = 33, kGears = 41, kKeys = 45;
+constexpr int kLocker = 33, kGears = 41, kKeys = 45, kFlowerPainting = 46;
 constexpr int kKeyDecoration = 100, kFailLamp = 1000;
 constexpr size_t kLockerPins = 24;
+constexpr size_t kFlowerLooks = 6;
 
 std::string Where(size_t i, const char* member) {
   return "Sprite " + std::to_string(i) + " <" + member + ">";
@@ -97,14 +99,46 @@ void CheckGears(const TWordsDesc& desc, TPuzzleCheck& out) {
         {"points entry 0", "the least overlap is above the greatest: no gears ever mesh"});
 }
 
+// Flowers are the elements of groups 0 and 1, painted in the ring of their
+// sequence numbers; each needs its six looks, or no flower paints at all.
+void CheckFlowerPainting(const TWordsDesc& desc, TPuzzleCheck& out) {
+  std::vector<int> sequences[2];
+  const auto& elements = desc.Sprites_Desc_States;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    const TSpriteStates& e = elements[i];
+    if (e.mutex != 0 && e.mutex != 1) {
+      if (e.sequence != 0 || !e.dialog.empty() || !e.error_dialog.empty())
+        out.faults.push_back({Where(i, "mutex"), "a flower outside groups 0 and 1 is never painted"});
+      continue;
+    }
+    sequences[e.mutex].push_back(e.sequence);
+    if (e.States.size() < kFlowerLooks)
+      out.faults.push_back({Where(i, "States"), std::to_string(e.States.size()) +
+                                                    " pictures, fewer than six: no flower paints"});
+  }
+  for (int group : {0, 1}) {
+    std::vector<int>& ring = sequences[group];
+    std::sort(ring.begin(), ring.end());
+    bool runs = !ring.empty();
+    for (size_t n = 0; n < ring.size(); ++n) runs = runs && ring[n] == static_cast<int>(n);
+    if (!runs)
+      out.faults.push_back({"Sprites_Desc_States",
+                            "the sequence numbers of group " + std::to_string(group) +
+                                " do not run 0 to " + std::to_string(ring.size()) +
+                                " - 1 once each: the group cannot be painted"});
+  }
+}
+
 }  // namespace
 
 bool IsCodePuzzleType(int gameType) {
-  return gameType == kLocker || gameType == kGears || gameType == kKeys;
+  return gameType == kLocker || gameType == kGears || gameType == kKeys ||
+         gameType == kFlowerPainting;
 }
 
 void CheckCodePuzzle(const TWordsDesc& desc, int gameType, TPuzzleCheck& out) {
   if (gameType == kKeys) CheckKeys(desc, out);
   if (gameType == kLocker) CheckLocker(desc, out);
   if (gameType == kGears) CheckGears(desc, out);
+  if (gameType == kFlowerPainting) CheckFlowerPainting(desc, out);
 }

@@ -1,5 +1,5 @@
 // The rules of the combination puzzles' descriptions (the keys code, the
-// locker pins and the gears): the faults a description read through the
+// locker pins, the gears and the flower painting): the faults a description read through the
 // template load gives these games.
 #pragma once
 
