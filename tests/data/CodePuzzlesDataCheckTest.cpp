@@ -33,7 +33,8 @@ TEST(CodePuzzlesDataCheck, BrokenRulesAreToldByFileAndElement) {
       // The first tulip lost its finished look; the last rose left the
       // roses' group, so their ring lacks a number.
       {box.c_str(), "<i>spt_windowbox_tulip0_finished</i>", ""},
-      {box.c_str(), "<mutex>1</mutex><sequence>0</sequence>", "<mutex>2</mutex><sequence>0</sequence>"},
+      {box.c_str(), "<mutex>1</mutex><sequence>0</sequence>",
+       "<mutex>2</mutex><sequence>0</sequence>"},
   };
   const std::vector<TTold> told = {
       {keypad, "points", "a code of 5 entries for 5 lamps"},

@@ -15,19 +15,23 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "LoftScenario.h"
 #include "app/QuitRequest.h"
+#include "dialogs/HintObjectDialog.h"
+#include "games/GameHudQueries.h"
 #include "media/SoundManager.h"
+#include "minigames/Flower.h"
 #include "minigames/Gears.h"
 #include "minigames/Keys.h"
 #include "minigames/Locker.h"
 
 namespace {
 
-constexpr int kKeypad = 11, kLocker = 12, kGears = 13;
+constexpr int kKeypad = 11, kLocker = 12, kGears = 13, kWindowBox = 14;
 
 class CodePuzzlesScenario : public LoftScenario {
  protected:
@@ -70,6 +74,7 @@ class CodePuzzlesScenario : public LoftScenario {
 class CodeKeypadScenario : public CodePuzzlesScenario {};
 class CodeLockerScenario : public CodePuzzlesScenario {};
 class CodeGearsScenario : public CodePuzzlesScenario {};
+class CodeWindowBoxScenario : public CodePuzzlesScenario {};
 
 int Buzzes() { return g_SoundManager.PlayCount("keypad_buzz"); }
 
@@ -284,6 +289,188 @@ TEST_F(CodeGearsScenario, OnlyLargeSmallSmallLargeRingsTheBell) {
     RunSteps(std::move(steps), frame, self, "second run");
   }
   EXPECT_TRUE(solvedSeen[kGears]);
+}
+
+// The flowers of the window box by their place in the ring: the tulips
+// (elements 0-4) and roses (5-7) whose sequence is n.
+int Tulip(int n) { return std::vector<int>{1, 3, 0, 2, 4}.at(size_t(n)); }
+int Rose(int n) { return std::vector<int>{7, 5, 6}.at(size_t(n)); }
+
+// The note standing over the screen names this text.
+bool NoteTells(const std::string& token) {
+  const auto* note =
+      dynamic_cast<CHintObjectDialog*>(g_GuiManager.GetDialog(GL_HIDING, "hint_obj_dialog"));
+  return note && note->IsEnabled() &&
+         note->GetDescription().Dialog.list_text == std::vector<std::string>{token};
+}
+
+std::vector<int> Looks(CFlower& box) {
+  std::vector<int> looks;
+  for (const TSpriteStates& e : box.desc.Sprites_Desc_States)
+    looks.push_back(CFlower::ShownLook(e));
+  return looks;
+}
+
+// A pointer for the carried brush that the game's own brush test gives to
+// the flower: the hit nearest the middle of all the brush places that do.
+engVector BrushOver(CFlower& box, int index) {
+  TPaletteView view;
+  if (!QueryPaletteView(view) || !view.brush) {
+    ADD_FAILURE() << "no brush in hand";
+    return {};
+  }
+  const TSpriteStates& e = box.desc.Sprites_Desc_States.at(size_t(index));
+  const engQuadSprite* picture = e.states_sprites.front();
+  const engVector corner = box.board.field_data.position + e.position;
+  std::vector<engVector> hits;
+  for (float y = corner.y - view.brush->height; y < corner.y + picture->height; y += 4.0f)
+    for (float x = corner.x - view.brush->width; x < corner.x + picture->width; x += 4.0f)
+      if (box.FindElementUnderBrush(view.brush, {x, y}, e.mutex) == index) hits.push_back({x, y});
+  if (hits.empty()) {
+    ADD_FAILURE() << "no brush place paints flower " << index;
+    return {};
+  }
+  engVector middle;
+  for (const engVector& hit : hits) middle = middle + hit * (1.0f / float(hits.size()));
+  const auto nearest = std::min_element(
+      hits.begin(), hits.end(),
+      [&](const auto& a, const auto& b) { return (a - middle).Length() < (b - middle).Length(); });
+  return *nearest + view.grab_offset;
+}
+
+TEST_F(CodeWindowBoxScenario, TheTulipsFollowTheirLeavesRoundTheBoxThenTheRoses) {
+  const auto box = [] { return Open<CFlower>(kWindowBox); };
+  // A flower painted with the carried brush, once no note stands over the
+  // window; given again if the game did not take it.
+  const auto paint = [box](CScript* const& self, int& frame, int index, int look) {
+    auto clicked = std::make_shared<int>(0);
+    const auto click = [box, &self, &frame, index, clicked] {
+      const engVector at = BrushOver(*box(), index);
+      self->Click(at.x, at.y, frame);
+      *clicked = frame;
+    };
+    const std::string what = "paint flower " + std::to_string(index);
+    return std::vector<TStep>{
+        {what,
+         [box] {
+           return box() && Palette()->GetState() == PS_BRUSH_PAINTED &&
+                  !Shown(GL_HIDING, "hint_obj_dialog") && !box()->wrong_mark_pending;
+         },
+         click},
+        {what + " taken",
+         [box, index, look, click, clicked, &frame, what] {
+           CFlower* open = box();
+           if (!open || CFlower::ShownLook(open->desc.Sprites_Desc_States[size_t(index)]) == look)
+             return true;
+           if (frame - *clicked > kHotspotPatience) {
+             std::fprintf(stderr, "%s was not taken\n", what.c_str());
+             click();
+           }
+           return false;
+         },
+         {}},
+    };
+  };
+  const auto runKept = [box](const std::string& when) {
+    return TStep{"the tulips' run " + when, [box] { return box() != nullptr; },
+                 [box, when] {
+                   CFlower& f = *box();
+                   EXPECT_EQ(f.group, 0) << when;
+                   EXPECT_EQ(f.painted, (std::vector<int>{Tulip(2), Tulip(3), Tulip(4)})) << when;
+                   const std::vector<int> looks = Looks(f);
+                   for (int n : {2, 3, 4})
+                     EXPECT_EQ(looks[size_t(Tulip(n))], CFlower::kPainted) << when;
+                   for (int n : {0, 1})
+                     EXPECT_NE(looks[size_t(Tulip(n))], CFlower::kPainted) << when;
+                 }};
+  };
+  // Seen every frame: a later click may close a note before a step looks.
+  bool wrongSeen = false;
+  std::set<std::string> notes;
+  watch = [box, &wrongSeen, &notes] {
+    if (CFlower* f = box())
+      if (CFlower::ShownLook(f->desc.Sprites_Desc_States[size_t(Tulip(0))]) == CFlower::kWrong)
+        wrongSeen = true;
+    for (const char* token : {"note_tulip_leaves_3", "note_tulip_wrong", "note_windowbox_bonus"})
+      if (NoteTells(token)) notes.insert(token);
+  };
+
+  RunInWorkroom(
+      true,
+      [&](std::vector<TStep>& steps, CScript* const& self, int& frame) {
+        // The palette's brush and paints, as the loft's board, brush and pots
+        // give them, put in the new player's save.
+        const auto makePlayer = steps.front().act;
+        steps.front().act = [makePlayer] {
+          makePlayer();
+          TProfile* profile = g_ProfileManager.GetCurrentProfile();
+          ASSERT_NE(profile, nullptr);
+          profile->progress.palette.palette_enabled = 1;
+          profile->progress.palette.palette_entries = {1};
+          profile->progress.palette.palette_extra_entries = {1, 2};
+          profile->Save();
+        };
+        Append(steps, OpenWindow(self, frame, "work_flowers", kWindowBox));
+        steps.push_back({"a tulip pressed without the brush", [box] { return box() != nullptr; },
+                         [box, &self, &frame] {
+                           const engVector at = ElementPoint(*box(), Tulip(2));
+                           self->Click(at.x, at.y, frame);
+                         }});
+        steps.push_back({"its text", [&notes] { return notes.count("note_tulip_leaves_3") > 0; },
+                         [box] {
+                           EXPECT_TRUE(box()->painted.empty());
+                           for (int look : Looks(*box())) EXPECT_NE(look, CFlower::kPainted);
+                         }});
+        Append(steps, DipBrush(self, frame, 1));
+        Append(steps, paint(self, frame, Tulip(2), CFlower::kPainted));
+        Append(steps, paint(self, frame, Tulip(0), CFlower::kWrong));
+        steps.push_back({"the wrong tulip's text",
+                         [&notes] { return notes.count("note_tulip_wrong") > 0; },
+                         [box, &wrongSeen] {
+                           EXPECT_TRUE(wrongSeen);
+                           EXPECT_TRUE(box()->painted.empty());
+                           EXPECT_NE(Looks(*box())[size_t(Tulip(2))], CFlower::kPainted);
+                         }});
+        steps.push_back({"bare again", [box] { return box() && !box()->wrong_mark_pending; },
+                         [box] {
+                           // Touched at most: the brush may still be over it.
+                           const int look = Looks(*box())[size_t(Tulip(0))];
+                           EXPECT_TRUE(look == CFlower::kUnpainted || look == CFlower::kTouched)
+                               << look;
+                         }});
+        for (int n : {2, 3, 4}) Append(steps, paint(self, frame, Tulip(n), CFlower::kPainted));
+        Append(steps, CloseWindow(self, frame, "window box"));
+        Append(steps, OpenWindow(self, frame, "work_flowers", kWindowBox));
+        steps.push_back(runKept("reopened"));
+        Append(steps, CloseWindow(self, frame, "window box again"));
+      },
+      "first run");
+  EXPECT_FALSE(solvedSeen[kWindowBox]);
+
+  RunInWorkroom(
+      false,
+      [&](std::vector<TStep>& steps, CScript* const& self, int& frame) {
+        Append(steps, OpenWindow(self, frame, "work_flowers", kWindowBox));
+        steps.push_back(runKept("after the restart"));
+        Append(steps, DipBrush(self, frame, 2));
+        Append(steps, paint(self, frame, Tulip(0), CFlower::kPainted));
+        Append(steps, paint(self, frame, Tulip(1), CFlower::kFinished));
+        steps.push_back({"the tulips glow", [box] { return box() && box()->group == 1; },
+                         [box] {
+                           for (int n = 0; n < 5; ++n)
+                             EXPECT_EQ(Looks(*box())[size_t(Tulip(n))], CFlower::kFinished);
+                         }});
+        steps.push_back(
+            {"the roses' turn", [&notes] { return notes.count("note_windowbox_bonus") > 0; }, {}});
+        Append(steps, paint(self, frame, Rose(1), CFlower::kPainted));
+        Append(steps, paint(self, frame, Rose(2), CFlower::kPainted));
+        Append(steps, paint(self, frame, Rose(0), CFlower::kFinished));
+        steps.push_back(
+            {"the window box done", [this] { return solvedSeen[kWindowBox] && LoftFree(); }, {}});
+      },
+      "second run");
+  watch = nullptr;
+  EXPECT_TRUE(solvedSeen[kWindowBox]);
 }
 
 }  // namespace

@@ -22,8 +22,10 @@
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "games/TemplateMiniGame.h"
+#include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "gui/ModalDialogs.h"
+#include "gui/hud/XPalette.h"
 #include "world/ControllerState.h"
 #include "world/WindowState.h"
 #include "world/WorldObject.h"
@@ -90,6 +92,18 @@ inline engVector ElementPoint(CTemplateMiniGame& game, int index) {
   ADD_FAILURE() << "no point of element " << index << " takes a click";
   return middle;
 }
+// The HUD's palette, and where the player takes its brush (by its tip, the
+// part that takes paint) and touches a paint's pot, in its big form.
+inline CXPalette* Palette() {
+  return dynamic_cast<CXPalette*>(g_GuiManager.GetDialog(GL_HIDING, "main_palette"));
+}
+inline engVector BrushTip(CXPalette& palette, int brush) {
+  return palette.GetPos() + palette.FindBrush(brush)->position_big + engVector(18.0f, 145.0f);
+}
+inline engVector PotMiddle(CXPalette& palette, int paint) {
+  return palette.GetPos() + palette.FindPaint(paint)->position_big + engVector(30.0f, 32.0f);
+}
+
 class LoftScenario : public ScenarioTest {
  protected:
   // Turns the guide's welcome and the prompts away as a player does, then
@@ -159,6 +173,35 @@ class LoftScenario : public ScenarioTest {
            self->Click(at.x, at.y, frame);
          }},
         {what + " closed", [] { return LoftFree(); }, {}},
+    };
+  }
+  // Steps that take the palette's brush (beside the painting game's window)
+  // and dip it in the paint.
+  static std::vector<TStep> DipBrush(CScript* const& self, int& frame, int paint) {
+    return {
+        // A note may still stand over the screen.
+        {"take the brush",
+         [] {
+           return Palette() && Palette()->GetState() != PS_BRUSH_TAKEN &&
+                  !Shown(GL_HIDING, "hint_obj_dialog");
+         },
+         [&self, &frame] {
+           const engVector at = BrushTip(*Palette(), 1);
+           self->Click(at.x, at.y, frame);
+         }},
+        {"dip it in paint " + std::to_string(paint),
+         [] { return Palette()->GetState() == PS_BRUSH_TAKEN; },
+         [&self, &frame, paint] {
+           const engVector at = PotMiddle(*Palette(), paint);
+           self->Click(at.x, at.y, frame);
+         }},
+        {"the brush in paint " + std::to_string(paint),
+         [paint] {
+           int chosen[2] = {-1, -1};
+           return Palette()->GetState() == PS_BRUSH_PAINTED && Palette()->GetSelection(chosen) &&
+                  chosen[0] == 1 && chosen[1] == paint;
+         },
+         {}},
     };
   }
   // Runs the steps, then quits; fails naming the run and the step still

@@ -21,7 +21,6 @@
 #include "app/QuitRequest.h"
 #include "dialogs/HintObjectDialog.h"
 #include "gui/GuiManager.h"
-#include "gui/hud/XPalette.h"
 #include "media/ParticleManager.h"
 #include "minigames/AddsCorrect.h"
 #include "minigames/NotePadGame.h"
@@ -144,19 +143,6 @@ std::vector<int> Kinds(CTemplateMiniGame& game) {
   std::vector<int> kinds;
   for (const TSpriteStates& e : game.desc.Sprites_Desc_States) kinds.push_back(e.kind);
   return kinds;
-}
-
-CXPalette* Palette() {
-  return dynamic_cast<CXPalette*>(g_GuiManager.GetDialog(GL_HIDING, "main_palette"));
-}
-
-// Where the player takes the palette's brush (by its tip, the part that
-// takes paint) and where a paint's pot is touched, in its big form.
-engVector BrushTip(CXPalette& palette, int brush) {
-  return palette.GetPos() + palette.FindBrush(brush)->position_big + engVector(18.0f, 145.0f);
-}
-engVector PotMiddle(CXPalette& palette, int paint) {
-  return palette.GetPos() + palette.FindPaint(paint)->position_big + engVector(30.0f, 32.0f);
 }
 
 class SequencePuzzlesScenario : public LoftScenario {
@@ -388,34 +374,6 @@ TEST_F(SequencePuzzlesScenario, PaletteFlowerIsPaintedLevelByLevelAcrossWindowsA
     if (f && f != seen) levels.push_back({f->level, false});
     seen = f;
   };
-  // The brush taken and dipped in the paint, by the palette beside the window.
-  const auto dip = [](CScript* const& self, int& frame, int paint) {
-    return std::vector<TStep>{
-        // A petal's note may still stand over the screen.
-        {"take the brush",
-         [] {
-           return Palette() && Palette()->GetState() != PS_BRUSH_TAKEN &&
-                  !Shown(GL_HIDING, "hint_obj_dialog");
-         },
-         [&self, &frame] {
-           const engVector at = BrushTip(*Palette(), 1);
-           self->Click(at.x, at.y, frame);
-         }},
-        {"dip it in paint " + std::to_string(paint),
-         [] { return Palette()->GetState() == PS_BRUSH_TAKEN; },
-         [&self, &frame, paint] {
-           const engVector at = PotMiddle(*Palette(), paint);
-           self->Click(at.x, at.y, frame);
-         }},
-        {"the brush in paint " + std::to_string(paint),
-         [paint] {
-           int chosen[2] = {-1, -1};
-           return Palette()->GetState() == PS_BRUSH_PAINTED && Palette()->GetSelection(chosen) &&
-                  chosen[0] == 1 && chosen[1] == paint;
-         },
-         {}},
-    };
-  };
   const auto restored = [flower, inputTaken](const std::string& when) {
     return TStep{"the flower " + when, inputTaken, [flower, when] {
                    CPaletteFlower& f = *flower();
@@ -472,7 +430,7 @@ TEST_F(SequencePuzzlesScenario, PaletteFlowerIsPaintedLevelByLevelAcrossWindowsA
                          EXPECT_EQ(flower()->desc.Sprites_Desc_States[0].kind, 0);
                        }},
                   });
-    Append(steps, dip(self, frame, 1));
+    Append(steps, DipBrush(self, frame, 1));
     Append(steps, {
                       // Petal 1 out of order lights it alone; 0 and 2 finish the level.
                       Presses("the first level, petal 1 first", self, frame, {1, 0, 2},
@@ -511,7 +469,7 @@ TEST_F(SequencePuzzlesScenario, PaletteFlowerIsPaintedLevelByLevelAcrossWindowsA
     std::vector<TStep> steps = IntoTheLoft(self, frame, false);
     Append(steps, OpenWindow(self, frame, "loft_flower", kFlower));
     steps.push_back(restored("after the restart"));
-    Append(steps, dip(self, frame, 2));
+    Append(steps, DipBrush(self, frame, 2));
     steps.push_back(Presses("the azure petals", self, frame, {4, 5}));
     steps.push_back(
         {"the flower solved", [this] { return solvedSeen[kFlower] && LoftFree(); }, {}});
