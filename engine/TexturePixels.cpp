@@ -121,8 +121,15 @@ bool SpritesOverlapByAlpha(const engQuadSprite* a, float xA, float yA, const eng
 
   const int ax = static_cast<int>(a->texX), ay = static_cast<int>(a->texY);
   const int bx0 = static_cast<int>(b->texX), by0 = static_cast<int>(b->texY);
-  for (int i = 0; static_cast<float>(i) < wA; ++i) {
-    for (int j = 0; static_cast<float>(j) < hA; ++j) {
+  // Only A's texels over B's box can meet one of B's (a texel's spare of one
+  // on each side keeps the truncation below); rows outer for the cache.
+  const float dx = xA - xB, dy = yA - yB;
+  const int iFirst = std::max(0, static_cast<int>(std::floor(-dx)) - 1);
+  const int iEnd = static_cast<int>(std::min(std::ceil(wA), std::ceil(wB - dx) + 1.0f));
+  const int jFirst = std::max(0, static_cast<int>(std::floor(-dy)) - 1);
+  const int jEnd = static_cast<int>(std::min(std::ceil(hA), std::ceil(hB - dy) + 1.0f));
+  for (int j = jFirst; j < jEnd && static_cast<float>(j) < hA; ++j) {
+    for (int i = iFirst; i < iEnd && static_cast<float>(i) < wA; ++i) {
       const uint32_t* texelA = lockA.At(ax + i, ay + j);
       if (!texelA || !(AlphaOf(*texelA) > threshold)) continue;
       const int bx = static_cast<int>(static_cast<float>(i) + xA - xB);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "InstalledGfxEngine.h"
@@ -163,6 +165,41 @@ TEST_F(TexturePixels, OverlapOfAtlasCells) {
   EXPECT_EQ(engine->locks, 0);
   EXPECT_FALSE(SpritesOverlapByAlpha(&a, 0, 0, nullptr, 0, 0, 0, 0.2f));
   engine->Texture_Free(atlas);
+}
+
+// The overlap is decided by the pairs of visible texels that meet, a
+// texel of A meeting the texel of B its offset truncates to: so at every
+// offset, fractions included, it matches a look at all the pairs.
+TEST_F(TexturePixels, OverlapAtFractionalOffsetsMatchesEveryTexelPair) {
+  const std::vector<std::pair<int, int>> seenA = {{0, 0}, {5, 4}, {2, 3}};
+  const std::vector<std::pair<int, int>> seenB = {{0, 6}, {3, 0}, {1, 2}};
+  engTextureHandle first = MakeMask(6, 5, seenA);
+  engTextureHandle second = MakeMask(4, 7, seenB);
+  engQuadSprite a(first, 0, 0, 6, 5);
+  engQuadSprite b(second, 0, 0, 4, 7);
+  const auto expected = [&](float xA, float yA, float xB, float yB) {
+    // The two boxes moved so the nearer corner stands at 0, as the test does.
+    const float x = std::min(xA, xB), y = std::min(yA, yB);
+    for (const auto& [i, j] : seenA) {
+      const float fx = float(i) + (xA - x) - (xB - x), fy = float(j) + (yA - y) - (yB - y);
+      const int bx = static_cast<int>(fx), by = static_cast<int>(fy);
+      if (bx < 0 || by < 0 || bx >= 4 || by >= 7) continue;
+      for (const auto& seen : seenB)
+        if (seen == std::make_pair(bx, by)) return true;
+    }
+    return false;
+  };
+  int meetings = 0;
+  for (float dx = -7.0f; dx <= 7.0f; dx += 0.25f)
+    for (float dy = -8.0f; dy <= 8.0f; dy += 0.25f) {
+      const bool want = expected(10.0f, 20.0f, 10.0f + dx, 20.0f + dy);
+      meetings += want;
+      ASSERT_EQ(SpritesOverlapByAlpha(&a, 10.0f, 20.0f, &b, 10.0f + dx, 20.0f + dy, 0, 0.2f), want)
+          << dx << ", " << dy;
+    }
+  EXPECT_GT(meetings, 0);
+  engine->Texture_Free(first);
+  engine->Texture_Free(second);
 }
 
 TEST_F(TexturePixels, OverlapOfSeparateTexturesAndStrictThreshold) {
