@@ -108,7 +108,8 @@ void CheckFlowerPainting(const TWordsDesc& desc, TPuzzleCheck& out) {
     const TSpriteStates& e = elements[i];
     if (e.mutex != 0 && e.mutex != 1) {
       if (e.sequence != 0 || !e.dialog.empty() || !e.error_dialog.empty())
-        out.faults.push_back({Where(i, "mutex"), "a flower outside groups 0 and 1 is never painted"});
+        out.faults.push_back(
+            {Where(i, "mutex"), "a flower outside groups 0 and 1 is never painted"});
       continue;
     }
     sequences[e.mutex].push_back(e.sequence);
@@ -122,10 +123,10 @@ void CheckFlowerPainting(const TWordsDesc& desc, TPuzzleCheck& out) {
     bool runs = !ring.empty();
     for (size_t n = 0; n < ring.size(); ++n) runs = runs && ring[n] == static_cast<int>(n);
     if (!runs)
-      out.faults.push_back({"Sprites_Desc_States",
-                            "the sequence numbers of group " + std::to_string(group) +
-                                " do not run 0 to " + std::to_string(ring.size()) +
-                                " - 1 once each: the group cannot be painted"});
+      out.faults.push_back(
+          {"Sprites_Desc_States", "the sequence numbers of group " + std::to_string(group) +
+                                      " do not run 0 to " + std::to_string(ring.size()) +
+                                      " - 1 once each: the group cannot be painted"});
   }
 }
 
