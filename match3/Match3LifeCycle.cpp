@@ -1,5 +1,6 @@
 // The board's start-up, its parameters and counter displays, the change of
 // game type and the transition from the old board to the new one.
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
@@ -221,6 +222,14 @@ void CMatch3::BuildFindList() {
       board.counters.try_emplace(entry.type, 0);
       board.counters_needed[entry.type] = entry.count;
     }
+  // A restored board goes on counting from its saved amounts; a saved name
+  // the list no longer holds counts nothing.
+  if (!board.restored) return;
+  const TMatch3Serialize& saved = board.saved;
+  for (size_t k = 0; k < saved.counters_finding.size() && k < saved.counters_finding_int.size();
+       ++k)
+    if (const auto it = board.counters.find(saved.counters_finding[k]); it != board.counters.end())
+      it->second = std::max(0, saved.counters_finding_int[k]);
 }
 
 void CMatch3::BindCounterDisplays() {

@@ -173,7 +173,8 @@ class Match3MovesScenario : public ScenarioTest {
   }
 
   // Moves of the player until the board is won and the level-end splash
-  // shows its score; its OK back to the fair with the board finished.
+  // shows its score; its OK back to the fair with the board finished. A
+  // board without a move asks to be dealt again, and the player agrees.
   static std::vector<TStep> PlayToTheEnd(CScript* const& script, const int& frame, Hand& hand,
                                          const TStall& stall) {
     struct TState {
@@ -183,14 +184,21 @@ class Match3MovesScenario : public ScenarioTest {
     auto state = std::make_shared<TState>();
     return {
         {std::string("the board of ") + stall.object + " won",
-         [&hand, stall, state] {
+         [&script, &frame, &hand, stall, state] {
            if (hand.Busy()) return false;
            if (ChildShown(GL_HIDING, "exit_splash", "button_ok")) return true;
+           if (ChildShown(GL_HIDING, "restart_splash", "button_ok")) {
+             if (frame % 30 == 0) {
+               const engVector ok = ChildCenter(GL_HIDING, "restart_splash", "button_ok");
+               script->Click(ok.x, ok.y, frame);
+             }
+             return false;
+           }
            state->still = Waiting(stall) ? state->still + 1 : 0;
            CMatch3* board = Board(stall);
            if (state->still < 6 || !board || board->board.goal_reached) return false;
            const std::vector<TMatch3Stroke> strokes = Match3Player(*board).NextMove();
-           EXPECT_FALSE(strokes.empty()) << "no move after " << state->moves;
+           if (strokes.empty()) return false;  // until the board asks to be dealt again
            hand.Queue(strokes);
            ++state->moves;
            state->still = 0;

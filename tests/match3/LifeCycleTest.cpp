@@ -196,13 +196,16 @@ TEST_F(LifeCycleTest, DestructionLeavesNothingOfTheBoard) {
   EXPECT_FALSE(inventory->IsEnabled());
 }
 
-TEST_F(LifeCycleTest, TheRecordKeepsTheBoardsTilesForTheNextStart) {
+TEST_F(LifeCycleTest, TheRecordKeepsTheBoardsTilesAndCountersForTheNextStart) {
   LoadHud();
-  ASSERT_NE(Start({"game_type:1"}), nullptr);
+  ASSERT_NE(Start({"game_type:1", "finds:red#4|blue#3"}), nullptr);
   PopIn();
   Frames(3);
   std::map<int, int> colours;
   for (const auto& [cell, tile] : game->board.tiles) colours[cell] = tile->colour;
+  game->board.counters["red"] = 3;
+  game->board.counters["blue"] = 1;
+  const std::map<std::string, int> counted = game->board.counters;
   TGameProgress saved;
   EXPECT_FALSE(game->SaveStateToRecord(saved));
   ASSERT_FALSE(saved.initial_scene_text.empty());
@@ -217,6 +220,7 @@ TEST_F(LifeCycleTest, TheRecordKeepsTheBoardsTilesForTheNextStart) {
   for (const auto& [cell, tile] : game->board.tiles) again[cell] = tile->colour;
   EXPECT_EQ(again, colours);
   EXPECT_EQ(game->board.game_type, 1);
+  EXPECT_EQ(game->board.counters, counted);
 }
 
 TEST_F(LifeCycleTest, TheFactoryMakesTheBoardForItsTypeCode) {
