@@ -250,7 +250,8 @@ void TMatch3Board::BuildField() {
     }
     if (game_type == M3_GAME_GUN && !savedTile) continue;
     if (types[k] == CELL_HARD_BLOCKED) hard_blocked.insert(i);
-    if (!fill.empty() && fill[k] == 0) continue;
+    // The fill map shapes the first deal only; a saved tile comes back.
+    if (!savedTile && !fill.empty() && fill[k] == 0) continue;
     if (colour < 0 || colour >= colourCount) continue;
 
     const int kind = GetCellKind(i);

@@ -43,6 +43,8 @@
 #include "world/WorldObjectRegistry.h"
 #include "xml/Game.h"
 #include "xml/HidingObjectDesc.h"
+#include "xml/Match3Serialize.h"
+#include "xml/MiniGameState.h"
 
 namespace {
 
@@ -437,7 +439,20 @@ TEST_F(Match3SpendMovesScenario,
            self->Click(at.x, at.y, frame);
          }},
         {"the main menu", [] { return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play"); },
-         [] { RequestQuit(); }},
+         [&] {
+           // The board's tiles as left are what the save holds.
+           const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+           const TGameProgress* fair =
+               profile ? profile->progress.FindGameProgress(kFair) : nullptr;
+           ASSERT_NE(fair, nullptr);
+           TMatch3Serialize state;
+           ASSERT_TRUE(ReadMiniGameState(fair->initial_scene_text.c_str(), &state));
+           std::map<int, int> saved;
+           for (size_t k = 0; k < state.objects_matrix.size(); ++k)
+             if (kept.contains(int(k))) saved[int(k)] = state.objects_matrix[k];
+           EXPECT_EQ(saved, kept);
+           RequestQuit();
+         }},
     };
     steps = Append(steps, play);
     CScript script(std::move(steps));

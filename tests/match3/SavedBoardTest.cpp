@@ -121,6 +121,26 @@ TEST_F(SavedBoardTest, AMidGameSaveRestoresTheSameBoard) {
   EXPECT_EQ(board.GetTileAt(1)->level, 0);
 }
 
+TEST_F(SavedBoardTest, ACellTheFirstDealLeavesEmptyGetsItsSavedTile) {
+  std::vector<int> colours;
+  const std::string text = PlayedText(&colours);
+  desc.matrix_fill = "0 1 1\n1 1 1";
+  path = m3.WriteBoard(desc);
+  TMatch3Board fresh;
+  fresh.game = m3.game;
+  ASSERT_TRUE(fresh.LoadGame(path.c_str()));
+  fresh.BuildField();
+  EXPECT_EQ(fresh.GetTileAt(0), nullptr);
+  g_WorldObjectRegistry.DeleteAllFields();
+
+  TMatch3Board board;
+  board.game = m3.game;
+  ASSERT_TRUE(board.RestoreFromState(text.c_str(), path.c_str()));
+  board.BuildField();
+  ASSERT_NE(colours[0], -1);
+  EXPECT_EQ(Colours(board), colours);
+}
+
 // Safe forms: a state that does not fit the board is refused, and the fresh
 // load the controller then makes works.
 TEST_F(SavedBoardTest, RefusedStatesLeaveAFreshLoadWorking) {
