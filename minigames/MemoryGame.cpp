@@ -106,8 +106,10 @@ void CMemoryGame::BuildCards(const std::vector<TMemoryCellSave>* saved) {
     std::pair<int, int> cell;
     GridCellOf(cell, static_cast<int>(i), desc.width, desc.height);
     if (!card || cell.first < 0) continue;  // off the grid: where its description puts it
-    card->SetPosition(origin.x + static_cast<float>(cell.first * desc.width_segment),
-                      origin.y + static_cast<float>(cell.second * desc.height_segment));
+    // In floats: a far segment must not overflow the product.
+    card->SetPosition(
+        origin.x + static_cast<float>(cell.first) * static_cast<float>(desc.width_segment),
+        origin.y + static_cast<float>(cell.second) * static_cast<float>(desc.height_segment));
   }
 }
 

@@ -383,8 +383,10 @@ void CReadWords::Update(float dt) {
   CButton* hint = HintButtonOf(right_menu);
   if (hint) hint->SetButtonState(BS_DISABLED);
 
+  // Without a letter set there are no rows to play: an empty list then says
+  // nothing about the words.
   solved = false;
-  if (list_game) solved = list_game->GetCount() == 0;
+  if (list_game && !letter_map.empty()) solved = list_game->GetCount() == 0;
   if (solved) {
     CheckAchievements(ACHIEVEMENT_END);
     CheckAchievements(ACHIEVEMENT_SPEED);
