@@ -299,14 +299,18 @@ TEST_F(LetterRowsScenario, WordsAreSpelledRowByRowAndKeptAcrossTheRestart) {
       [&](std::vector<TStep>& steps, CScript* const& self, int& frame) {
         Append(steps, OpenOwn(self, frame, "work_letters", kLetters,
                               [] { return Case() && Case()->rows.size() == 3; }));
-        steps.push_back({"two words kept after the restart", [] { return Case() != nullptr; },
-                         [firstTwo, rest] {
-                           CReadWords& g = *Case();
-                           EXPECT_EQ(g.solved_words, firstTwo);
-                           EXPECT_EQ(Words(g), rest);
-                           EXPECT_EQ(ListLines(&g), rest);
-                           EXPECT_EQ(g.GetCounterText(), "(2/5)");
-                         }});
+        steps.push_back(
+            {"two words kept after the restart", [] { return Case() != nullptr; },
+             [firstTwo, rest] {
+               CReadWords& g = *Case();
+               EXPECT_EQ(g.solved_words, firstTwo);
+               EXPECT_EQ(Words(g), rest);
+               EXPECT_EQ(ListLines(&g), rest);
+               EXPECT_EQ(g.GetCounterText(), "(2/5)");
+               for (int r = 0; r < 3; ++r)
+                 EXPECT_NE(ToLowerWide(g.GetRowText(r)), ToLowerWide(g.rows[size_t(r)].word))
+                     << "dealt anew, shuffled";
+             }});
         for (const std::u16string& word : rest) steps.push_back(SpellTopRow(self, frame, word));
         steps.push_back({"the workroom's own list back",
                          [] {
