@@ -27,6 +27,7 @@
 #include "minigames/Locker.h"
 #include "minigames/MagicCircles.h"
 #include "minigames/Maze.h"
+#include "minigames/MemoryGame.h"
 #include "minigames/MotionElement.h"
 #include "minigames/NotePadGame.h"
 #include "minigames/OpenDoorGame.h"
@@ -34,12 +35,14 @@
 #include "minigames/OpenSafeGame.h"
 #include "minigames/PaletteFlower.h"
 #include "minigames/PressButtonsGame.h"
+#include "minigames/ReadWords.h"
 #include "minigames/Shield.h"
 #include "minigames/Sphere.h"
 #include "minigames/StoneLines.h"
 #include "minigames/SuperMagicCircles.h"
 #include "minigames/SwapCounters.h"
 #include "minigames/Table.h"
+#include "minigames/Tag.h"
 
 // Codes without a line here play the placeholder game.
 void RegisterMiniGames() {
@@ -83,4 +86,7 @@ void RegisterMiniGames() {
   RegisterGameType(GAME_SHIELD, [](int) { return std::make_unique<CShield>(); });
   RegisterGameType(GAME_HEIGHT_CONTROL_GAME,
                    [](int) { return std::make_unique<CHeightControlGame>(); });
+  RegisterGameType(GAME_TAG, [](int) { return std::make_unique<CTag>(); });
+  RegisterGameType(GAME_READ_WORDS, [](int) { return std::make_unique<CReadWords>(); });
+  RegisterGameType(GAME_MEMORY_GAME, [](int) { return std::make_unique<CMemoryGame>(); });
 }

@@ -28,6 +28,7 @@
 #include "support/AviFixture.h"
 #include "support/DxtFixture.h"
 #include "support/FuzzArchive.h"
+#include "support/LetterMemoryFixtures.h"
 #include "support/PngFixture.h"
 #include "support/PuzzleFixtures.h"
 #include "support/SoundFixtures.h"
@@ -645,6 +646,19 @@ void PuzzleGameSeeds(const fs::path& source) {
   }
 }
 
+// The letter and memory games of the puzzle harness (selectors 200 to 204):
+// their fixture description and letter set, and saved texts over them.
+void LetterMemorySeeds() {
+  Put("puzzle_games", "letters-desc.xml", FuzzLetterDescription(), uint8_t(200));
+  Put("puzzle_games", "letters-set.xml", FuzzLetterSet(), uint8_t(201));
+  Put("puzzle_games", "letters-state.xml",
+      WriteStateText(TSVecStringSerialize{{"fête", "tab", "дом"}}), uint8_t(202));
+  Put("puzzle_games", "memory-desc.xml", FuzzMemoryDescription(), uint8_t(203));
+  Put("puzzle_games", "memory-state.xml",
+      WriteStateText(std::vector<TMemoryCellSave>{{"star", 0}, {"moon", 2}, {"star", 5}}),
+      uint8_t(204));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -672,5 +686,6 @@ int main(int argc, char** argv) {
   DialogFiles(argv[2]);
   Match3Boards(argv[2]);
   PuzzleGameSeeds(argv[2]);
+  LetterMemorySeeds();
   return 0;
 }

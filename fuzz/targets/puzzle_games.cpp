@@ -18,14 +18,24 @@
 // a drag from the first element to the second, the drawing, and the save. A
 // game that loaded saves a state that restores and
 // saves the same text again.
+// From byte 200 on the games on the other bases: 200 a letter game
+// description over the fixture letter set, 201 a letter set under the
+// fixture letter description, 202 the letter game's saved words, 203 a
+// memory game description over the fixture cards, 204 the memory game's
+// saved cards. Each plays in the inside view: presses on its first letters
+// or cards, the drawing, and the save, which restores to the same text.
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "app/player/GameProgress.h"
 #include "engine/EngineGlobal.h"
+#include "engine/Geometry.h"
 #include "engine/QuadSprite.h"
 #include "engine/ResourceSet.h"
 #include "engine/XmlText.h"
@@ -53,6 +63,7 @@
 #include "minigames/Locker.h"
 #include "minigames/MagicCircles.h"
 #include "minigames/Maze.h"
+#include "minigames/MemoryGame.h"
 #include "minigames/MotionElement.h"
 #include "minigames/NotePadGame.h"
 #include "minigames/OpenDoorGame.h"
@@ -60,6 +71,7 @@
 #include "minigames/OpenSafeGame.h"
 #include "minigames/PaletteFlower.h"
 #include "minigames/PressButtonsGame.h"
+#include "minigames/ReadWords.h"
 #include "minigames/Shield.h"
 #include "minigames/Sphere.h"
 #include "minigames/StoneLines.h"
@@ -70,9 +82,12 @@
 #include "support/FuzzEngine.h"
 #include "support/FuzzFolder.h"
 #include "support/FuzzTarget.h"
+#include "support/LetterMemoryFixtures.h"
 #include "support/PuzzleFixtures.h"
+#include "world/GameFlowQueries.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/Game.h"
+#include "xml/HidingObjectDesc.h"
 
 namespace {
 
@@ -168,6 +183,134 @@ std::unique_ptr<CTemplateMiniGame> Open(int which, TGame& record, const std::str
   return game;
 }
 
+// ---- The games on the other bases.
+constexpr uint8_t kOtherBases = 200;
+
+void WriteText(const char* path, const std::string& text) {
+  WriteFuzzFile(
+      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+// A press, its release and a rest at the point.
+void PressAt(CBaseGame& game, engVector at) {
+  if (!(std::abs(at.x) < 1e6f && std::abs(at.y) < 1e6f)) return;
+  FuzzEngine& engine = FuzzEngine::Install();
+  for (int step = 0; step < 3; ++step) {
+    engine.mouseX = at.x;
+    engine.mouseY = at.y;
+    engine.wentDown.clear();
+    engine.wentUp.clear();
+    engine.held.clear();
+    if (step == 0) engine.wentDown = engine.held = {1};
+    if (step == 1) engine.wentUp = {1};
+    game.Update(1.0f / 60.0f);
+    game.Render();
+  }
+}
+
+// The game loaded fresh, or restored from the state text.
+template <class Game>
+std::unique_ptr<Game> OpenOther(TGame& record, const std::string* state, bool* loaded) {
+  auto game = std::make_unique<Game>();
+  game->SetGameDesc(&record);
+  if (state) {
+    TGameProgress progress;
+    progress.initial_scene_text = *state;
+    *loaded = game->RestoreFromRecord(&progress, false);
+  } else {
+    *loaded = game->LoadGame(&record);
+  }
+  return game;
+}
+
+// A game restored from the saved text saves that text again.
+template <class Game>
+void CheckRoundTrip(TGame& record, const std::string& saved) {
+  bool restored = false;
+  std::unique_ptr<Game> back = OpenOther<Game>(record, &saved, &restored);
+  if (!restored || back->SaveState() != saved) std::abort();
+}
+
+void PlayLetters(int which, const std::string& rest) {
+  WriteText(kFuzzLetterDescPath, which == 0 ? rest : FuzzLetterDescription());
+  WriteText(kFuzzLetterSetPath, which == 1 ? rest : FuzzLetterSet());
+  TGame record;
+  record.n = 1;
+  record.path = kFuzzLetterDescPath;
+  bool loaded = false;
+  std::unique_ptr<CReadWords> game =
+      OpenOther<CReadWords>(record, which == 2 ? &rest : nullptr, &loaded);
+  static_cast<void>(game->Init());
+  for (int row = 0; row < 2 && static_cast<size_t>(row) < game->rows.size(); ++row) {
+    const int n = static_cast<int>(game->rows[static_cast<size_t>(row)].cells.size());
+    for (const int cell : {0, 1, 1, 0})
+      PressAt(*game, game->description.position + game->GetLetterOffset(row, cell, n) +
+                         engVector(1.0f, 1.0f));
+  }
+  const std::string saved = game->SaveState();
+  if (loaded && !saved.empty()) CheckRoundTrip<CReadWords>(record, saved);
+}
+
+void PlayMemory(int which, const std::string& rest) {
+  WriteText(kFuzzMemoryPath, which == 3 ? rest : FuzzMemoryDescription());
+  TGame record;
+  record.n = 1;
+  record.path = kFuzzMemoryPath;
+  bool loaded = false;
+  {
+    std::unique_ptr<CMemoryGame> game =
+        OpenOther<CMemoryGame>(record, which == 4 ? &rest : nullptr, &loaded);
+    static_cast<void>(game->Init());
+    const TWordsDesc& desc = game->desc;
+    for (const int slot : {0, 1, 0, 2, 3}) {
+      std::pair<int, int> cell;
+      GridCellOf(cell, slot, desc.width, desc.height);
+      if (cell.first < 0) continue;
+      PressAt(
+          *game,
+          desc.Puzzle.field_data.position +
+              engVector(
+                  static_cast<float>(cell.first) * static_cast<float>(desc.width_segment) + 1.0f,
+                  static_cast<float>(cell.second) * static_cast<float>(desc.height_segment) +
+                      1.0f));
+    }
+    const std::string saved = game->SaveState();
+    if (loaded && !saved.empty()) CheckRoundTrip<CMemoryGame>(record, saved);
+  }
+  // Taken cards would stay until their leaving effect ends: they go now.
+  std::vector<CWorldObject*> leaving;
+  for (const auto& card : g_WorldObjectRegistry.pending_release_objects)
+    leaving.push_back(card.get());
+  for (CWorldObject* card : leaving) g_WorldObjectRegistry.DetachObject(card);
+  g_WorldObjectRegistry.Update(0.0f);
+}
+
+int PlayOtherBases(uint8_t selector, const std::string& rest) {
+  const int which = selector - kOtherBases;
+  if (which > 4) return 0;
+  // Both games play in the inside view.
+  const auto kept = g_GameFlowQueries.gameProgressState;
+  g_GameFlowQueries.gameProgressState = [](int) { return 1; };
+  if (which <= 2)
+    PlayLetters(which, rest);
+  else
+    PlayMemory(which, rest);
+  g_GameFlowQueries.gameProgressState = kept;
+  return 0;
+}
+
+// The fixture location's cards: each description's type is its name, its
+// picture the harness's half-opaque one.
+void DescribeCards() {
+  for (const std::string& name : kFuzzCardNames) {
+    THidingObjectDesc card;
+    card.name = card.type = name;
+    card.states.resize(1);
+    card.states[0].sprite_image = g_WorldObjectRegistry.GetLocationSprite("p0");
+    static_cast<void>(g_WorldObjectRegistry.AddDescription(card));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -175,6 +318,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetXmlLogHook(&Quiet);
   SetDataRoot(FuzzFolder());
   engine.files["fuzz_puzzle.res"] = kPuzzleSpriteScript;
+  engine.files[kFuzzLetterScript] = FuzzLetterScript();
   g_WorldObjectRegistry.location_resources = std::make_unique<engResourceSet>("fuzz_puzzle.res");
   // The set goes before the leak check at exit.
   std::atexit([] { g_WorldObjectRegistry.location_resources.reset(); });
@@ -196,10 +340,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       engine.Texture_Unlock(&sprite->quad.tex);
     }
   }
+  DescribeCards();
+  // The registry keeps what it holds at exit: the cards' descriptions go
+  // before the leak check (and before the set above).
+  std::atexit([] {
+    g_WorldObjectRegistry.DeleteAllFields();
+    g_WorldObjectRegistry.Clear();
+  });
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 0 && data[0] >= kOtherBases)
+    return PlayOtherBases(data[0], std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   if (size == 0 || data[0] / 2 >= kGameCount) return 0;
   const int which = data[0] / 2;
   const bool fromState = (data[0] & 1) != 0;

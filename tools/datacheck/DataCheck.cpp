@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Match3Check.h"
+#include "ObjectPuzzleCheck.h"
 #include "PuzzleCheck.h"
 #include "dialogs/BookFiles.h"
 #include "dialogs/DialogControls.h"
@@ -1062,8 +1063,12 @@ class CDataChecker {
             CheckPuzzle(main, element, game, folder, set, location.Resources);
             continue;
           }
+          // The letter rows, the fifteen puzzle and the memory pairs: the path is
+          // their own description; a top view is a scene as any.
+          const bool ownDescription = IsObjectPuzzleType(game.game_type);
+          if (ownDescription) CheckObjectPuzzleRecord(main, element, game, folder);
           for (const std::string* path : {&game.path, &game.path_inside, &game.path_top}) {
-            if (path->empty()) continue;
+            if (path->empty() || (ownDescription && path == &game.path)) continue;
             THOScene scene;
             if (!IsFile(*path) || !ReadSceneFile(path->c_str(), scene)) {
               Problem(main, element, "scene file \"" + *path + "\" missing or not read whole");
@@ -1463,6 +1468,39 @@ class CDataChecker {
     for (const TPuzzleName& effect : check.effects)
       NeedEffect(game.path, effect.element, effect.name);
     for (const auto& [where, why] : check.faults) Problem(game.path, where, why);
+  }
+
+  // The description of a letter rows, fifteen puzzle or memory pairs record:
+  // its rules, and the pictures, sounds, effects and animations it names.
+  void CheckObjectPuzzleRecord(const std::string& main, const std::string& element,
+                               const TGame& game, const std::string& folder) {
+    const TObjectPuzzleCheck check = CheckObjectPuzzle(
+        main, element, game,
+        [this](const std::string& file, const std::string& at, const std::string& script) {
+          return Script(file, at, script);
+        },
+        [this](const std::string& name) -> const THidingObjectDesc* {
+          for (const THidingObjectDesc& desc : m_LocationDescs)
+            if (desc.name == name) return &desc;
+          return nullptr;
+        });
+    for (const TObjectPuzzleName& sprite : check.sprites)
+      if (IsFile(sprite.script))  // a missing script is told once, by the check
+        NeedSprite(*Script(sprite.file, "Resources", sprite.script), sprite.script, sprite.file,
+                   sprite.element, sprite.name);
+    const std::string objectsScript = folder + "/Objects.res";
+    if (IsFile(objectsScript))
+      for (const TObjectPuzzleName& sprite : check.locationSprites)
+        NeedSprite(*Script(main, "resource script", objectsScript), objectsScript, sprite.file,
+                   sprite.element, sprite.name);
+    for (const TObjectPuzzleName& sound : check.sounds)
+      NeedSound(sound.file, sound.element, sound.name);
+    for (const TObjectPuzzleName& effect : check.effects)
+      NeedEffect(effect.file, effect.element, effect.name);
+    for (const TObjectPuzzleName& animation : check.animations)
+      NeedAnimation(animation.file, animation.element, animation.name);
+    for (const TObjectPuzzleFault& fault : check.faults)
+      Problem(fault.file, fault.element, fault.message);
   }
 
   // A game record's "finds" against its location and scene file: every

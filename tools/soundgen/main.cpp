@@ -417,5 +417,13 @@ int main(int argc, char** argv) {
   // The hoist's crank creaks on its ratchet; the dropped basket thuds.
   ok &= Write(root / "Sounds/lift_creak.wav", Ratchet(4, 0.08), kWav);
   ok &= Write(root / "Sounds/lift_thud.wav", Knock(90, 0.3), kWav);
+  // The type case's wooden letters clack as two change places, and a spelled
+  // word chimes; a glass tile slides on its groove; a festival card flicks.
+  ok &= Write(root / "Sounds/letter_clack.wav", Knock(520, 0.08), kWav);
+  ok &= Write(root / "Sounds/letter_chime.wav", Chime({76, 79, 84}, 0.06, 0.8), kWav);
+  ok &= Write(root / "Sounds/tile_slide.wav", Rustle(0.2), kWav);
+  ok &= Write(root / "Sounds/memory_flip.wav", Rustle(0.1), kWav);
+  // Every mini-game's operation: a short, quiet wooden tick.
+  ok &= Write(root / "Sounds/mini_games_operations.wav", Knock(660, 0.04), kWav);
   return ok ? 0 : 1;
 }
