@@ -417,5 +417,8 @@ int main(int argc, char** argv) {
   // The hoist's crank creaks on its ratchet; the dropped basket thuds.
   ok &= Write(root / "Sounds/lift_creak.wav", Ratchet(4, 0.08), kWav);
   ok &= Write(root / "Sounds/lift_thud.wav", Knock(90, 0.3), kWav);
+  // A jigsaw piece clicks home; a tile slides across the lantern's tray.
+  ok &= Write(root / "Sounds/jigsaw_click.wav", Knock(1400, 0.05), kWav);
+  ok &= Write(root / "Sounds/tile_slide.wav", Rustle(0.25), kWav);
   return ok ? 0 : 1;
 }
