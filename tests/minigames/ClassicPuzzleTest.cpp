@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "games/FieldBench.h"
 #include "app/player/LevelScore.h"
 #include "app/player/Profile.h"
+#include "games/FieldBench.h"
 #include "gui/Button.h"
 #include "gui/GuiManager.h"
 #include "media/GuiEventRegistry.h"
