@@ -48,13 +48,16 @@ struct TVfsFile {
   uint32_t size = 0;
 };
 
-// A sprite over the whole image, or null when the bytes make no texture.
-std::unique_ptr<engQuadSprite> WholeImageSprite(const TVfsFile& file, bool clearWhite) {
-  if (!file.data) return nullptr;
-  gfxImageInfo info;
-  const engTextureHandle texture = LoadTextureFromMemory(file.data, file.size, &info);
+// A texture of the file's image (none without bytes or for bytes that are
+// no image) and its size.
+engTextureHandle DecodeFile(const TVfsFile& file, gfxImageInfo* info) {
+  return file.data ? LoadTextureFromMemory(file.data, file.size, info) : engTextureHandle();
+}
+
+// A sprite over the whole image, or null without a texture.
+std::unique_ptr<engQuadSprite> WholeImageSprite(const engTextureHandle& texture,
+                                                const gfxImageInfo& info) {
   if (!texture) return nullptr;
-  if (clearWhite) MakeColorTransparent(texture, 1.0f, 1.0f, 1.0f);
   return std::make_unique<engQuadSprite>(texture, 0.0f, 0.0f, static_cast<float>(info.width),
                                          static_cast<float>(info.height));
 }
@@ -212,11 +215,18 @@ bool CClassicPuzzle::BuildPuzzle() {
       g_Engine->System_LogRefusal("Jigsaw cut %d refused: no region map", cut_in_use + 1);
     return false;
   }
-  picture_sprite = WholeImageSprite(picture, false);
-  back_sprite = WholeImageSprite(back, false);
-  region_sprite = WholeImageSprite(region, true);
-  static_cast<void>(CutPiecesByRegionMap(region.data, region.size, picture.data, picture.size,
-                                         edges.data, edges.size, home_pieces));
+  // Each image is decoded once: the cut reads the same textures the sprites
+  // show, and the region map's white is cleared only after the cut.
+  gfxImageInfo pictureInfo, backInfo, regionInfo, edgeInfo;
+  const engTextureHandle pictureTexture = DecodeFile(picture, &pictureInfo);
+  const engTextureHandle regionTexture = DecodeFile(region, &regionInfo);
+  const engTextureHandle edgeTexture = DecodeFile(edges, &edgeInfo);
+  picture_sprite = WholeImageSprite(pictureTexture, pictureInfo);
+  back_sprite = WholeImageSprite(DecodeFile(back, &backInfo), backInfo);
+  static_cast<void>(CutPiecesByRegionMap(regionTexture, pictureTexture, edgeTexture, home_pieces));
+  if (edgeTexture && g_Engine) g_Engine->Texture_Free(edgeTexture);
+  if (regionTexture) MakeColorTransparent(regionTexture, 1.0f, 1.0f, 1.0f);
+  region_sprite = WholeImageSprite(regionTexture, regionInfo);
 
   loose_pieces.clear();
   const int rectCount = static_cast<int>(puzzle.rects.size());
