@@ -54,6 +54,19 @@ CClassicPuzzle::TLoosePiece* Loose(engQuadSprite* sprite) {
 
 engVector Centre(const CClassicPuzzle::TLoosePiece& piece) { return {piece.x, piece.y}; }
 
+// A point the game's own hit test gives to the piece, searched from its
+// centre outwards.
+engVector GrabPoint(const CClassicPuzzle::TLoosePiece& piece) {
+  CClassicPuzzle* game = Jigsaw();
+  for (float r = 0.0f; game && r <= 60.0f; r += 3.0f)
+    for (const engVector& step :
+         {engVector(0, 1), engVector(0, -1), engVector(1, 0), engVector(-1, 0)}) {
+      const engVector at = Centre(piece) + step * r;
+      if (const auto* hit = game->PieceAt(at); hit && hit->sprite == piece.sprite) return at;
+    }
+  return Centre(piece);
+}
+
 // The piece drawn on top: the last loose one.
 CClassicPuzzle::TLoosePiece* TopPiece() {
   CClassicPuzzle* game = Jigsaw();
@@ -247,10 +260,11 @@ TEST_F(PictureJigsawScenario, ATurnedPieceWaitsThenSnapsAndTheAidIsKept) {
                play->turned = top->rotation;
                if (top->rotation != CClassicPuzzle::kUpright) {
                  // A right click raises the rotation by a quarter.
-                 self->Click(top->x, top->y, frame, PLAT_BUTTON_RIGHT);
+                 const engVector at = GrabPoint(*top);
+                 self->Click(at.x, at.y, frame, PLAT_BUTTON_RIGHT);
                  play->stage = 1;
                } else {
-                 DragPiece(*self, frame, Centre(*top), game->HomeCentre(*top) - Centre(*top));
+                 DragPiece(*self, frame, GrabPoint(*top), game->HomeCentre(*top) - Centre(*top));
                  play->stage = 2;
                }
                return false;
