@@ -7,15 +7,25 @@
 // The flower painting (the workroom's window box): the carried brush over a
 // tulip, so every update tests the brush against the tulips' pictures.
 // Target: at most a tenth of the frame ("ratio").
+// The jigsaw (the workroom's village at dusk): its build on the largest cut
+// (the file reads, the cut along the region map and the scatter) against
+// decoding its picture and region map alone. Target: at most three times
+// the decoding ("ratio").
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "PuzzleWindowFrame.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "engine/QuadSprite.h"
+#include "engine/TexturePixels.h"
 #include "games/GameHudQueries.h"
+#include "minigames/ClassicPuzzle.h"
 #include "minigames/EnergyChain.h"
 #include "minigames/Flower.h"
+#include "platform/modules/VfsModule.h"
 
 namespace {
 
@@ -90,5 +100,67 @@ void BM_FlowerPaintingUpdate(benchmark::State& state) {
   g_Palette.reset();
 }
 BENCHMARK(BM_FlowerPaintingUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+constexpr const char* kJigsawPicture = "Data/Maps/village/Images/Puzzles/jigsaw_picture.png";
+constexpr const char* kJigsawCut = "Data/Maps/village/Images/Puzzles/jigsaw_cut42.png";
+constexpr const char* kJigsawEdges = "Data/Maps/village/Images/Puzzles/jigsaw_edge42.png";
+constexpr int kLargestCut = 3;
+
+// Reads and decodes one image, then lets it go; false when it is missing.
+bool DecodeImage(const char* name) {
+  uint32_t size = 0;
+  void* bytes = VfsReadFile(name, &size);
+  if (!bytes) return false;
+  gfxImageInfo info;
+  const engTextureHandle texture = LoadTextureFromMemory(bytes, size, &info);
+  VfsFreeFile(bytes);
+  if (texture) g_Engine->Texture_Free(texture);
+  return bool(texture);
+}
+
+void BM_JigsawBuild(benchmark::State& state) {
+  PuzzleWindowFrame bench(kJigsawPicture);
+  if (!bench.ready || !LoadVfsModule(ENGINE_VFS_MODULE_PATH, ENGINE_DATA_DIR)) {
+    state.SkipWithError("the bundled jigsaw's picture is missing from the built data");
+    return;
+  }
+  TProfile profile;
+  profile.name = u"Bench";
+  profile.options.puzzle_style = kLargestCut;
+  g_ProfileManager.AddProfile(profile);
+  g_ProfileManager.SetCurrentName(u"Bench");
+  CClassicPuzzle jigsaw;
+  jigsaw.puzzle.Name_Puzzle = kJigsawPicture;
+  jigsaw.puzzle.mask_alghorithm4 = kJigsawCut;
+  jigsaw.puzzle.mask_blur4 = kJigsawEdges;
+  jigsaw.puzzle.rects = {{20, 100, 170, 600}, {860, 100, 1000, 600}};
+  if (!jigsaw.BuildPuzzle() || jigsaw.home_pieces.size() < 2 || !DecodeImage(kJigsawCut)) {
+    state.SkipWithError("the bundled jigsaw's largest cut could not be built");
+  } else {
+    using Clock = std::chrono::steady_clock;
+    double build = 0, decode = 0;
+    for (auto _ : state) {
+      jigsaw.ReleasePuzzle();
+      const auto t0 = Clock::now();
+      benchmark::DoNotOptimize(jigsaw.BuildPuzzle());
+      const auto t1 = Clock::now();
+      benchmark::DoNotOptimize(DecodeImage(kJigsawPicture) && DecodeImage(kJigsawCut));
+      const auto t2 = Clock::now();
+      build += std::chrono::duration<double>(t1 - t0).count();
+      decode += std::chrono::duration<double>(t2 - t1).count();
+      state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["build_ms"] = build / n * 1000;
+    state.counters["decode_ms"] = decode / n * 1000;
+    state.counters["ratio"] = decode > 0 ? build / decode : 0;
+    state.counters["pieces"] = double(jigsaw.home_pieces.size());
+  }
+  jigsaw.ReleasePuzzle();
+  g_ProfileManager.SetCurrentName(u"");
+  g_ProfileManager.RemoveProfile(u"Bench");
+  UnloadVfsModule();
+}
+BENCHMARK(BM_JigsawBuild)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/RegionMapCutting.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/EngineGlobal.h"
@@ -142,9 +143,12 @@ void FloodFillRegion(int startX, int startY, int width, int height, int stride,
   extentY = maxY - minY;
 }
 
-std::unique_ptr<engQuadSprite> MakePieceSprite(const engPositionSet& piece, const uint32_t* picture,
-                                               const uint32_t* alphaMap, int extentX, int extentY,
-                                               int minX, int minY, int stride, int alphaMapHeight) {
+namespace {
+
+template <class Positions>
+std::unique_ptr<engQuadSprite> MakeSpriteOf(const Positions& piece, const uint32_t* picture,
+                                            const uint32_t* alphaMap, int extentX, int extentY,
+                                            int minX, int minY, int stride, int alphaMapHeight) {
   if (!picture) return nullptr;
   engTextureHandle texture = g_Engine->Texture_Create(extentX + 1, extentY + 1, false);
   if (!texture) return nullptr;
@@ -188,6 +192,81 @@ std::unique_ptr<engQuadSprite> MakePieceSprite(const engPositionSet& piece, cons
   return sprite;
 }
 
+// The texels one region fill has queued (by fill number) and those any fill
+// has reached, over the whole map, with the piece's texels in fill order:
+// the same pieces as FloodFillRegion's sets give, without a node per texel.
+struct TRegionFill {
+  std::vector<int> queuedBy;
+  std::vector<uint8_t> visited;
+  std::vector<engPosition> piece;
+  int fill = 0;
+};
+
+void FillRegion(int startX, int startY, int width, int height, int stride,
+                const uint32_t* regionMap, TRegionFill& f, int& extentX, int& extentY, int& minX,
+                int& minY) {
+  ++f.fill;
+  f.piece.clear();
+  auto queue = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    int& mark = f.queuedBy[static_cast<size_t>(y) * width + x];
+    if (mark == f.fill) return;
+    mark = f.fill;
+    f.piece.push_back({x, y});
+  };
+  queue(startX, startY);
+  int maxX = 0, maxY = 0;
+  for (size_t next = 0; next < f.piece.size(); ++next) {
+    const auto [px, py] = f.piece[next];
+    if (px < minX) minX = px;
+    if (py < minY) minY = py;
+    if (px > maxX) maxX = px;
+    if (py > maxY) maxY = py;
+    f.visited[static_cast<size_t>(py) * width + px] = 1;
+    if (IsInside(regionMap[static_cast<size_t>(py) * stride + px])) {
+      queue(px + 1, py);
+      queue(px - 1, py);
+      queue(px, py + 1);
+      queue(px, py - 1);
+    }
+  }
+  extentX = maxX - minX;
+  extentY = maxY - minY;
+}
+
+// Every region of the locked map: its piece of the picture into pieces.
+void CutLocked(const uint32_t* regionTexels, const uint32_t* imageTexels,
+               const uint32_t* alphaTexels, int width, int height, int stride, int alphaHeight,
+               engPieceMap& pieces) {
+  TRegionFill fill;
+  fill.queuedBy.assign(static_cast<size_t>(width) * height, 0);
+  fill.visited.assign(static_cast<size_t>(width) * height, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (!IsInside(regionTexels[static_cast<size_t>(y) * stride + x]) ||
+          fill.visited[static_cast<size_t>(y) * width + x])
+        continue;
+      int minX = 10000, minY = 10000, extentX = 0, extentY = 0;
+      FillRegion(x, y, width, height, stride, regionTexels, fill, extentX, extentY, minX, minY);
+      std::unique_ptr<engQuadSprite> sprite = MakeSpriteOf(
+          fill.piece, imageTexels, alphaTexels, extentX, extentY, minX, minY, stride, alphaHeight);
+      if (!sprite) continue;
+      std::unique_ptr<engQuadSprite>& slot = pieces[{minX, minY}];
+      if (slot) g_Engine->Texture_Free(slot->quad.tex);
+      slot = std::move(sprite);
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<engQuadSprite> MakePieceSprite(const engPositionSet& piece, const uint32_t* picture,
+                                               const uint32_t* alphaMap, int extentX, int extentY,
+                                               int minX, int minY, int stride, int alphaMapHeight) {
+  return MakeSpriteOf(piece, picture, alphaMap, extentX, extentY, minX, minY, stride,
+                      alphaMapHeight);
+}
+
 bool CutPiecesByRegionMap(const void* regionMap, uint32_t regionMapSize, const void* picture,
                           uint32_t pictureSize, const void* alphaMap, uint32_t alphaMapSize,
                           engPieceMap& pieces) {
@@ -207,26 +286,29 @@ bool CutPiecesByRegionMap(const void* regionMap, uint32_t regionMapSize, const v
   };
   if (!same(image) || (alpha.texture && !same(alpha))) return false;
   const int stride = region.locked.pitch / 4;
-  const uint32_t* regionTexels = region.Texels();
   const uint32_t* alphaTexels = alpha.texture ? alpha.Texels() : nullptr;
+  CutLocked(region.Texels(), image.Texels(), alphaTexels, width, height, stride, alpha.info.height,
+            pieces);
+  return true;
+}
 
-  engPositionSet visited;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if (!IsInside(regionTexels[static_cast<size_t>(y) * stride + x]) || visited.count({x, y}))
-        continue;
-      engPositionSet piece;
-      int minX = 10000, minY = 10000, extentX = 0, extentY = 0;
-      FloodFillRegion(x, y, width, height, stride, regionTexels, piece, visited, extentX, extentY,
-                      minX, minY);
-      std::unique_ptr<engQuadSprite> sprite =
-          MakePieceSprite(piece, image.Texels(), alphaTexels, extentX, extentY, minX, minY, stride,
-                          alpha.info.height);
-      if (!sprite) continue;
-      std::unique_ptr<engQuadSprite>& slot = pieces[{minX, minY}];
-      if (slot) g_Engine->Texture_Free(slot->quad.tex);
-      slot = std::move(sprite);
-    }
+bool CutPiecesByRegionMap(const engTextureHandle& regionMap, const engTextureHandle& picture,
+                          const engTextureHandle& alphaMap, engPieceMap& pieces) {
+  if (!g_Engine || !regionMap || !picture) return false;
+  const engTexelLock region(regionMap, true);
+  const engTexelLock image(picture, true);
+  if (!region || !image) return false;
+  std::optional<engTexelLock> alpha;
+  if (alphaMap) {
+    alpha.emplace(alphaMap, true);
+    if (!*alpha) return false;
   }
+  auto same = [&](const engTexelLock& other) {
+    return other.Width() == region.Width() && other.Height() == region.Height() &&
+           other.Pitch() == region.Pitch();
+  };
+  if (!same(image) || (alpha && !same(*alpha))) return false;
+  CutLocked(region.Bits(), image.Bits(), alpha ? alpha->Bits() : nullptr, region.Width(),
+            region.Height(), region.Pitch(), alpha ? alpha->Height() : 0, pieces);
   return true;
 }

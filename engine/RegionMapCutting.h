@@ -28,6 +28,12 @@ using engPieceMap = std::map<engPosition, std::unique_ptr<engQuadSprite>>;
                                         const void* picture, uint32_t pictureSize,
                                         const void* alphaMap, uint32_t alphaMapSize,
                                         engPieceMap& pieces);
+// The same over textures already made from the images (alpha map optional):
+// they are only read. False without a region map or picture, when one will
+// not lock, or when their sizes differ.
+[[nodiscard]] bool CutPiecesByRegionMap(const engTextureHandle& regionMap,
+                                        const engTextureHandle& picture,
+                                        const engTextureHandle& alphaMap, engPieceMap& pieces);
 
 // Breadth-first fill over four neighbours from the start: the inside texels
 // (red, green and blue all non-zero) of one region and the outline texels

@@ -7,6 +7,7 @@
 #include "minigames/AddsCorrect.h"
 #include "minigames/BarnGate.h"
 #include "minigames/BasRelief.h"
+#include "minigames/ClassicPuzzle.h"
 #include "minigames/Clock.h"
 #include "minigames/CollectRightGame.h"
 #include "minigames/DoorAdel.h"
@@ -17,12 +18,15 @@
 #include "minigames/GameBoxRotate.h"
 #include "minigames/GameCard.h"
 #include "minigames/GameEyes.h"
+#include "minigames/GameNewTag.h"
+#include "minigames/GamePuzzle.h"
 #include "minigames/GameRotateDisc.h"
 #include "minigames/GameSwapObject.h"
 #include "minigames/Gears.h"
 #include "minigames/HeightControlGame.h"
 #include "minigames/Keys.h"
 #include "minigames/Lift.h"
+#include "minigames/LinkPointGame.h"
 #include "minigames/LockGate.h"
 #include "minigames/Locker.h"
 #include "minigames/MagicCircles.h"
@@ -89,4 +93,8 @@ void RegisterMiniGames() {
   RegisterGameType(GAME_TAG, [](int) { return std::make_unique<CTag>(); });
   RegisterGameType(GAME_READ_WORDS, [](int) { return std::make_unique<CReadWords>(); });
   RegisterGameType(GAME_MEMORY_GAME, [](int) { return std::make_unique<CMemoryGame>(); });
+  RegisterGameType(GAME_CLASSIC_PUZZLE, [](int) { return std::make_unique<CClassicPuzzle>(); });
+  RegisterGameType(GAME_PUZZLE, [](int) { return std::make_unique<CGamePuzzle>(); });
+  RegisterGameType(GAME_LINK_POINT_GAME, [](int) { return std::make_unique<CLinkPointGame>(); });
+  RegisterGameType(GAME_NEW_TAG, [](int) { return std::make_unique<CGameNewTag>(); });
 }

@@ -628,7 +628,12 @@ void PuzzleGameSeeds(const fs::path& source) {
       WriteStateText(TSerializeEngVectorArray{{{0, 0}, {50, 0}, {0, 0}, {50, 0}, {100, 0}}}),
       WriteStateText(std::vector<TSpriteFlower>{{3, "p0", {0, 0}, 0, 0, 0.0f},
                                                 {1, "p3", {40, 0}, 0, 0, 0.0f},
-                                                {1, "p3", {80, 0}, 0, 0, 0.0f}})};
+                                                {1, "p3", {80, 0}, 0, 0, 0.0f}}),
+      WriteStateText(TSerializeIntArray{{2, 0, 1, 3, 4, 5, 6, 8, 7}}),
+      WriteStateText(
+          TSerializeEngVectorArray{{{-100, -100}, {0, 0}, {50, 0}, {-100, -100}, {0, 60}}}),
+      WriteStateText(TSerializeIntArray{{0, 1, 2, 3, 15, 5, 6, 7, 4, 9, 10, 11, 12, 13, 14, 8}}),
+      WriteStateText(TPairStrExVec{0, {{0, 0}, {8, 0}}})};
   for (int game = 0; game < int(states.size()); ++game) {
     const std::string name = "game-" + std::to_string(game);
     Put("puzzle_games", name + ".xml", PuzzleFixtureDescription(game), uint8_t(game * 2));

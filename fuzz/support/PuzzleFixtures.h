@@ -64,7 +64,8 @@ inline std::string Pictures(const char* first, const char* second = nullptr,
 // neighbours, 25 the swap counters, 26 the collect right game, 27 the lift,
 // 28 the stones on lines, 29 the board piece, 30 the sliding shield, 31
 // height control, 32 the keys code, 33 the locker pins, 34 the gears, 35
-// the flower painting; empty for other numbers.
+// the flower painting, 36 the tile swap, 37 the star chart, 38 the sliding
+// puzzle, 39 the jigsaw ("Puzzle"); empty for other numbers.
 inline std::string PuzzleFixtureDescription(int game) {
   using namespace puzzle_fixtures;
   const std::string four = Pictures("p0", "p1", "p2", "p3");
@@ -324,6 +325,32 @@ inline std::string PuzzleFixtureDescription(int game) {
                        Element(Pictures("p2"), "<mutex>5</mutex>", 0, 80, ""),
                    "<bonus_matrix>b</bonus_matrix>");
     }
+    case 36:
+    case 38: {
+      const std::string side = game == 36 ? "3" : "4";
+      return "<?xml version=\"1.0\" ?>\n<TWordsDesc><Puzzle><field_data><width>" + side +
+             "</width><height>" + side +
+             "</height><position><x>100</x><y>50</y></position></field_data>"
+             "<inactive_image>p3</inactive_image><active_image>p3</active_image>"
+             "<over_image>p3</over_image><back_position><x>4</x><y>2</y></back_position>"
+             "</Puzzle><step>0</step></TWordsDesc>\n";
+    }
+    case 37:
+      return Words(
+          Element(Pictures("p0", "p1", "p2", "p3"), 0, 0, "") +
+          Element(Pictures("p0"), 50, 0, "<neighbors>0|-1</neighbors>") +
+          Element(Pictures("p0"), "<mutex>1</mutex>", 0, 60, "") +
+          Element(Pictures("p0"), "<mutex>1</mutex>", 50, 60, "<neighbors>2|-1</neighbors>") +
+          Element(Pictures("p3"), "<mutex>100</mutex><max_height>1</max_height>", 0, 0, ""));
+    case 39:
+      return "<?xml version=\"1.0\" ?>\n<Puzzle><back>jig_back.png</back>"
+             "<back_delta><x>-4</x><y>-4</y></back_delta><Name_Puzzle>jig_picture.png</Name_Puzzle>"
+             "<mask_alghorithm1>jig_cut.png</mask_alghorithm1><mask_blur1>jig_edge.png</mask_blur1>"
+             "<position><x>100</x><y>50</y></position><width>16</width><height>16</height>"
+             "<position_mini><x>0</x><y>0</y></position_mini><scale_mini>0.5</scale_mini>"
+             "<alpha_back>10</alpha_back><particle>fx</particle><particle_time>0.5</particle_time>"
+             "<rects size=\"1\"><rect><left>0</left><top>0</top><right>60</right>"
+             "<bottom>60</bottom></rect></rects></Puzzle>\n";
     default:
       return {};
   }

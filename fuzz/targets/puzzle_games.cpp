@@ -9,15 +9,15 @@
 // neighbours, 25 the swap counters, 26 the collect right game, 27 the lift,
 // 28 the stones on lines, 29 the board piece, 30 the sliding shield, 31
 // height control, 32 the keys code, 33 the locker pins, 34 the gears, 35 the
-// flower painting) and what the
-// rest is: an even byte its
-// description, read through the game's own load; an odd one a state text
-// restored over the game's fixture description. Then three frames of presses
-// over the elements (the sequence games also take presses of their first
-// elements directly, the flower under a palette holding brush 0 in paint 0),
-// a drag from the first element to the second, the drawing, and the save. A
-// game that loaded saves a state that restores and
-// saves the same text again.
+// flower painting, 36 the tile swap, 37 the star chart, 38 the sliding
+// tiles, 39 the jigsaw) and what the rest is: an even byte its description, read through the game's
+// own load; an odd one a state text restored over the game's fixture description. Then three frames
+// of presses over the elements (the sequence games also take presses of their first elements
+// directly, the flower under a palette holding brush 0 in paint 0), a drag from the first element
+// to the second, the drawing, and the save. A game that loaded saves a state that restores and
+// saves the same text again. The jigsaw reads its "Puzzle" description and
+// pictures through a file module of fixture files, for the current profile;
+// its frames press, drag and turn over the scatter rectangle.
 // From byte 200 on the games on the other bases: 200 a letter game
 // description over the fixture letter set, 201 a letter set under the
 // fixture letter description, 202 the letter game's saved words, 203 a
@@ -27,13 +27,18 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <utility>
 
+#include "app/player/GamePath.h"
 #include "app/player/GameProgress.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Geometry.h"
 #include "engine/QuadSprite.h"
@@ -43,6 +48,7 @@
 #include "minigames/AddsCorrect.h"
 #include "minigames/BarnGate.h"
 #include "minigames/BasRelief.h"
+#include "minigames/ClassicPuzzle.h"
 #include "minigames/Clock.h"
 #include "minigames/CollectRightGame.h"
 #include "minigames/DoorAdel.h"
@@ -53,12 +59,15 @@
 #include "minigames/GameBoxRotate.h"
 #include "minigames/GameCard.h"
 #include "minigames/GameEyes.h"
+#include "minigames/GameNewTag.h"
+#include "minigames/GamePuzzle.h"
 #include "minigames/GameRotateDisc.h"
 #include "minigames/GameSwapObject.h"
 #include "minigames/Gears.h"
 #include "minigames/HeightControlGame.h"
 #include "minigames/Keys.h"
 #include "minigames/Lift.h"
+#include "minigames/LinkPointGame.h"
 #include "minigames/LockGate.h"
 #include "minigames/Locker.h"
 #include "minigames/MagicCircles.h"
@@ -79,6 +88,7 @@
 #include "minigames/SwapCounters.h"
 #include "minigames/Table.h"
 #include "platform/files/DataRoot.h"
+#include "platform/modules/VfsModule.h"
 #include "support/FuzzEngine.h"
 #include "support/FuzzFolder.h"
 #include "support/FuzzTarget.h"
@@ -137,8 +147,37 @@ const Maker kGames[] = {MakerOf<COpenSafeGame>(),
                         MakerOf<CKeys>(),
                         MakerOf<CLocker>(),
                         MakerOf<CGears>(),
-                        MakerOf<CFlower>()};
+                        MakerOf<CFlower>(),
+                        MakerOf<CGamePuzzle>(),
+                        MakerOf<CLinkPointGame>(),
+                        MakerOf<CGameNewTag>()};
 constexpr int kGameCount = sizeof kGames / sizeof kGames[0];
+// The number after the template games.
+constexpr int kJigsaw = kGameCount;
+
+// The jigsaw's files, served by a module of its own.
+std::map<std::string, std::string> g_ModuleFiles;
+void* ModuleRead(const char* name, uint32_t* size) {
+  const auto it = g_ModuleFiles.find(name ? name : "");
+  if (it == g_ModuleFiles.end()) return nullptr;
+  char* buffer = static_cast<char*>(std::calloc(it->second.size() + 1, 1));
+  std::memcpy(buffer, it->second.data(), it->second.size());
+  if (size) *size = static_cast<uint32_t>(it->second.size());
+  return buffer;
+}
+void ModuleNothing() {}
+void ModuleFree(void** buffer) {
+  if (!buffer) return;
+  std::free(*buffer);
+  *buffer = nullptr;
+}
+int ModuleInitialise(const char*) { return 1; }
+int ModuleHasPack() { return 0; }
+void ModuleSetMode(int) {}
+void ModuleRelease(int) {}
+const VfsModuleInterface kModule = {VFS_MODULE_VERSION, &ModuleRead,       &ModuleNothing,
+                                    &ModuleFree,        &ModuleInitialise, &ModuleNothing,
+                                    &ModuleHasPack,     &ModuleSetMode,    &ModuleRelease};
 
 // The game's frame with the pointer at the point: press, release, rest, or
 // (step 3) held.
@@ -164,6 +203,10 @@ void Frame(CTemplateMiniGame& game, float x, float y, int step) {
     row->load_ms = -CGameSwapObject::kLockoutMs;
   if (auto* weights = dynamic_cast<CHeightControlGame*>(&game))
     weights->guard_start_ms = -CHeightControlGame::kGuardMs;
+  if (auto* tiles = dynamic_cast<CGamePuzzle*>(&game))
+    tiles->guard_start = -CGamePuzzle::kLockoutMs;
+  if (auto* stars = dynamic_cast<CLinkPointGame*>(&game))
+    stars->guard_start = -CLinkPointGame::kLockoutMs;
   game.Update(1.0f / 60.0f);
   game.Render();
 }
@@ -311,6 +354,51 @@ void DescribeCards() {
   }
 }
 
+// The jigsaw's frame: the pointer at the point with the left button as in
+// Frame, the right button held on odd steps.
+void JigsawFrame(CClassicPuzzle& game, float x, float y, int step) {
+  FuzzEngine& engine = FuzzEngine::Install();
+  engine.mouseX = x;
+  engine.mouseY = y;
+  engine.held.clear();
+  if (step == 0 || step == 3) engine.held = {1};
+  if (step % 2 == 1) engine.held.insert(2);
+  game.Update(1.0f / 60.0f);
+  game.Render();
+}
+
+std::unique_ptr<CClassicPuzzle> OpenJigsaw(TGame& record, const std::string& state, bool fromState,
+                                           bool* loaded) {
+  auto game = std::make_unique<CClassicPuzzle>();
+  game->SetGameDesc(&record);
+  game->game_params = {"bonus_scores_true:5"};
+  if (fromState) {
+    TGameProgress progress;
+    progress.initial_scene_text = state;
+    *loaded = game->RestoreFromRecord(&progress, false);
+  } else {
+    *loaded = game->LoadGame(&record);
+  }
+  static_cast<void>(game->Init());
+  return game;
+}
+
+void RunJigsaw(TGame& record, const std::string& rest, bool fromState) {
+  bool loaded = false;
+  std::unique_ptr<CClassicPuzzle> game = OpenJigsaw(record, rest, fromState, &loaded);
+  std::vector<engVector> spots;
+  for (size_t i = 0; i < game->loose_pieces.size() && i < 3; ++i)
+    spots.push_back({game->loose_pieces[i].x, game->loose_pieces[i].y});
+  spots.push_back(game->puzzle.position + engVector(8.0f, 8.0f));
+  for (const engVector& at : spots)
+    for (int step = 0; step < 4; ++step) JigsawFrame(*game, at.x, at.y, step);
+  const std::string saved = game->SaveState();
+  if (!loaded || saved.empty()) return;
+  bool restored = false;
+  std::unique_ptr<CClassicPuzzle> back = OpenJigsaw(record, saved, true, &restored);
+  if (!restored || back->SaveState() != saved) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -320,6 +408,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine.files["fuzz_puzzle.res"] = kPuzzleSpriteScript;
   engine.files[kFuzzLetterScript] = FuzzLetterScript();
   g_WorldObjectRegistry.location_resources = std::make_unique<engResourceSet>("fuzz_puzzle.res");
+  for (const char* name : {"jig_back.png", "jig_picture.png", "jig_cut.png", "jig_edge.png"})
+    g_ModuleFiles[name] = std::string("\x89PNG\r\n\x1a\n", 8) + name;
+  g_VfsModule = &kModule;
+  g_GamePath = FuzzFolder().u16string();
+  TProfile profile;
+  profile.name = u"Fuzz";
+  g_ProfileManager.AddProfile(profile);
+  g_ProfileManager.SetCurrentName(u"Fuzz");
   // The set goes before the leak check at exit.
   std::atexit([] { g_WorldObjectRegistry.location_resources.reset(); });
   // The flower's petals that ask for no brush and paint can be pressed.
@@ -353,7 +449,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0 && data[0] >= kOtherBases)
     return PlayOtherBases(data[0], std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
-  if (size == 0 || data[0] / 2 >= kGameCount) return 0;
+  if (size == 0 || data[0] / 2 > kJigsaw) return 0;
   const int which = data[0] / 2;
   const bool fromState = (data[0] & 1) != 0;
   const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -365,6 +461,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TGame record;
   record.n = 1;
   record.path = kPath;
+  if (which == kJigsaw) {
+    RunJigsaw(record, rest, fromState);
+    return 0;
+  }
   bool loaded = false;
   std::unique_ptr<CTemplateMiniGame> game = Open(which, record, rest, fromState, &loaded);
   const auto& elements = game->desc.Sprites_Desc_States;

@@ -1,7 +1,7 @@
 # Generates the pictures, fonts, sounds and particle images twice into two
 # fresh folders and fails when any file differs between the two.
 # Variables: SOURCE (the data sources), OUT (a scratch folder), RSVG,
-# FONTGEN, SOUNDGEN, FXIMAGES, FONT (a TrueType file).
+# FONTGEN, SOUNDGEN, FXIMAGES, JIGSAWART, FONT (a TrueType file).
 file(REMOVE_RECURSE ${OUT})
 file(GLOB svgs ${SOURCE}/Art/*.svg)
 foreach(run a b)
@@ -17,7 +17,8 @@ foreach(run a b)
   execute_process(COMMAND ${FONTGEN} ${FONT} 20 2 ${dir}/font.fnt RESULT_VARIABLE rc1)
   execute_process(COMMAND ${SOUNDGEN} ${dir} RESULT_VARIABLE rc2)
   execute_process(COMMAND ${FXIMAGES} ${dir}/fx RESULT_VARIABLE rc3)
-  if(rc1 OR rc2 OR rc3)
+  execute_process(COMMAND ${JIGSAWART} ${dir} RESULT_VARIABLE rc4)
+  if(rc1 OR rc2 OR rc3 OR rc4)
     message(FATAL_ERROR "a generator failed")
   endif()
 endforeach()

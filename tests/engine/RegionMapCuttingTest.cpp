@@ -144,6 +144,52 @@ TEST_F(RegionCutting, ImagesOfDifferentSizesAreRefused) {
   EXPECT_EQ(LiveTextures(), before);
 }
 
+TEST_F(RegionCutting, TexturesMadeBeforeCutAsTheirBytesDo) {
+  // 13 x 13: a divider column and a row through the right half, so pieces
+  // share outlines; picture texels all differ.
+  std::vector<std::pair<int, int>> lines;
+  for (int y = 0; y < 13; ++y) lines.push_back({6, y});
+  for (int x = 7; x < 13; ++x) lines.push_back({x, 6});
+  const std::vector<uint32_t> map = Map(13, 13, kWhite, lines);
+  std::vector<uint32_t> picture(map.size());
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = 0xFF000000u | uint32_t(i * 977u);
+  const auto m = EncodePng(13, 13, map);
+  const auto p = EncodePng(13, 13, picture);
+  const auto a = EncodePng(13, 13, std::vector<uint32_t>(map.size(), 0xFFC00000u));
+  for (const bool withAlpha : {true, false}) {
+    engPieceMap fromBytes, fromTextures;
+    ASSERT_TRUE(CutPiecesByRegionMap(m.data(), uint32_t(m.size()), p.data(), uint32_t(p.size()),
+                                     withAlpha ? a.data() : nullptr,
+                                     withAlpha ? uint32_t(a.size()) : 0, fromBytes));
+    gfxImageInfo info;
+    const engTextureHandle mt = LoadTextureFromMemory(m.data(), uint32_t(m.size()), &info);
+    const engTextureHandle pt = LoadTextureFromMemory(p.data(), uint32_t(p.size()), &info);
+    const engTextureHandle at =
+        withAlpha ? LoadTextureFromMemory(a.data(), uint32_t(a.size()), &info) : engTextureHandle();
+    ASSERT_TRUE(CutPiecesByRegionMap(mt, pt, at, fromTextures));
+    ASSERT_EQ(fromBytes.size(), 3u);
+    ASSERT_EQ(fromTextures.size(), fromBytes.size());
+    for (auto& [at_, piece] : fromBytes) {
+      ASSERT_TRUE(fromTextures.count(at_));
+      const engQuadSprite& other = *fromTextures[at_];
+      EXPECT_EQ(other.width, piece->width);
+      EXPECT_EQ(other.height, piece->height);
+      EXPECT_EQ(Texels(other.quad.tex), Texels(piece->quad.tex));
+    }
+    // Textures of another size are refused.
+    const auto small = EncodePng(4, 13, std::vector<uint32_t>(52, kWhite));
+    const engTextureHandle st = LoadTextureFromMemory(small.data(), uint32_t(small.size()), &info);
+    engPieceMap none;
+    EXPECT_FALSE(CutPiecesByRegionMap(mt, st, at, none));
+    EXPECT_FALSE(CutPiecesByRegionMap(mt, engTextureHandle(), at, none));
+    EXPECT_TRUE(none.empty());
+    for (const engTextureHandle& t : {mt, pt, at, st})
+      if (t) engine->Texture_Free(t);
+    FreePieces(fromBytes);
+    FreePieces(fromTextures);
+  }
+}
+
 TEST_F(RegionCutting, ReplacedPieceGivesItsTextureBack) {
   engPieceMap pieces;
   ASSERT_TRUE(Cut(8, 8, Map(8, 8, kWhite), pieces));

@@ -88,8 +88,42 @@ int GuiTestEngine::Random_IntInRange(int min, int max) {
   return std::clamp(value, min, std::max(min, max));
 }
 
-uint32_t* GuiTestEngine::Texture_Lock(const engTextureHandle* texture, bool, int left, int top, int,
-                                      int, int* pitch) {
+bool GuiTestEngine::StartDevice() {
+  // A window, never a screen mode: the test display has none.
+  m_System.windowed = true;
+  m_Device = m_Device || Gfx_Startup();
+  return m_Device;
+}
+
+GuiTestEngine::~GuiTestEngine() {
+  if (m_Device) Gfx_Shutdown();
+}
+
+int GuiTestEngine::Texture_GetWidth(const engTextureHandle* texture, bool imageSize) {
+  return OnDevice(texture) ? Engine_Impl::Texture_GetWidth(texture, imageSize)
+                           : RecordingEngine::Texture_GetWidth(texture, imageSize);
+}
+
+int GuiTestEngine::Texture_GetHeight(const engTextureHandle* texture, bool imageSize) {
+  return OnDevice(texture) ? Engine_Impl::Texture_GetHeight(texture, imageSize)
+                           : RecordingEngine::Texture_GetHeight(texture, imageSize);
+}
+
+void GuiTestEngine::Texture_Free(engTextureHandle texture) {
+  if (OnDevice(&texture))
+    Engine_Impl::Texture_Free(texture);
+  else
+    RecordingEngine::Texture_Free(texture);
+}
+
+void GuiTestEngine::Texture_Unlock(const engTextureHandle* texture) {
+  if (OnDevice(texture)) Engine_Impl::Texture_Unlock(texture);
+}
+
+uint32_t* GuiTestEngine::Texture_Lock(const engTextureHandle* texture, bool readOnly, int left,
+                                      int top, int width, int height, int* pitch) {
+  if (OnDevice(texture))
+    return Engine_Impl::Texture_Lock(texture, readOnly, left, top, width, height, pitch);
   if (!texture) return nullptr;
   const auto it = m_Pixels.find(texture->Texture());
   if (it == m_Pixels.end()) return nullptr;

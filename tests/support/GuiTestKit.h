@@ -68,7 +68,15 @@ class GuiTestEngine : public RecordingEngine {
   void Channel_ResumeAll() override { ++resumeAlls; }
   uint32_t* Texture_Lock(const engTextureHandle* texture, bool readOnly, int left, int top,
                          int width, int height, int* pitch) override;
-  void Texture_Unlock(const engTextureHandle*) override {}
+  void Texture_Unlock(const engTextureHandle* texture) override;
+  // Starts a headless software device, on which textures are made from image
+  // bytes; such textures (none of the fixtures) are the device's to size,
+  // lock and free. The device goes with the engine.
+  [[nodiscard]] bool StartDevice();
+  ~GuiTestEngine() override;
+  int Texture_GetWidth(const engTextureHandle* texture, bool imageSize) override;
+  int Texture_GetHeight(const engTextureHandle* texture, bool imageSize) override;
+  void Texture_Free(engTextureHandle texture) override;
   // Sounds of the sound manager: a load answers a handle for the file name;
   // a play is recorded in effectPlays under that file, and its channel is 100
   // plus its position in the list plus one. Stopped channels are kept in
@@ -107,6 +115,10 @@ class GuiTestEngine : public RecordingEngine {
     std::vector<uint32_t> pixels;
   };
   std::map<gfxTexture*, TPixelTexture> m_Pixels;
+  bool m_Device = false;
+  bool OnDevice(const engTextureHandle* texture) const {
+    return m_Device && texture && textures.count(texture->Texture()) == 0;
+  }
 };
 
 // One drawn quad, or a run of glyphs of "fnt_test" drawn one after another

@@ -22,6 +22,7 @@
 
 #include "Match3Check.h"
 #include "ObjectPuzzleCheck.h"
+#include "PicturePuzzleCheck.h"
 #include "PuzzleCheck.h"
 #include "dialogs/BookFiles.h"
 #include "dialogs/DialogControls.h"
@@ -1058,6 +1059,11 @@ class CDataChecker {
             CheckMatch3Record(main, element, game);
             continue;
           }
+          // The jigsaw's path is its own description.
+          if (IsJigsawType(game.game_type)) {
+            CheckJigsaw(main, element, game, folder);
+            continue;
+          }
           // A puzzle's path is its description, no scene.
           if (IsCheckedPuzzleType(game.game_type)) {
             CheckPuzzle(main, element, game, folder, set, location.Resources);
@@ -1501,6 +1507,25 @@ class CDataChecker {
       NeedAnimation(animation.file, animation.element, animation.name);
     for (const TObjectPuzzleFault& fault : check.faults)
       Problem(fault.file, fault.element, fault.message);
+  }
+
+  // The jigsaw's description: its files read and cut as the game does, its
+  // sparkle among the location's particle systems.
+  void CheckJigsaw(const std::string& main, const std::string& element, const TGame& game,
+                   const std::string& folder) {
+    engResourceSet* objects = Script(game.path, "location objects", folder + "/Objects.res");
+    const TFileReader read = [this](const std::string& name) {
+      return IsFile(name) ? Read(name) : std::vector<uint8_t>();
+    };
+    const TNameCheck particle = [objects](const std::string& name) {
+      return objects && objects->Find(RES_PARTICLE, name);
+    };
+    const TPuzzleCheck check = CheckJigsawDescription(game.path, read, particle);
+    if (!check.read) {
+      Problem(main, element, "jigsaw description \"" + game.path + "\" missing or not read whole");
+      return;
+    }
+    for (const auto& [where, why] : check.faults) Problem(game.path, where, why);
   }
 
   // A game record's "finds" against its location and scene file: every

@@ -10,6 +10,7 @@
 #include "CodePuzzleCheck.h"
 #include "DialPuzzleCheck.h"
 #include "MovingPuzzleCheck.h"
+#include "PicturePuzzleCheck.h"
 #include "PlacePuzzleCheck.h"
 #include "SliderPuzzleCheck.h"
 #include "TurningPuzzleCheck.h"
@@ -234,7 +235,7 @@ bool IsCheckedPuzzleType(int gameType) {
          gameType == kMusicBox || gameType == kBoiler || gameType == kNotepad ||
          gameType == kFlower || IsTurningPuzzleType(gameType) || IsMovingPuzzleType(gameType) ||
          IsDialPuzzleType(gameType) || IsCodePuzzleType(gameType) || IsSliderPuzzleType(gameType) ||
-         IsPlacePuzzleType(gameType);
+         IsPlacePuzzleType(gameType) || IsPicturePuzzleType(gameType);
 }
 
 TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
@@ -304,5 +305,6 @@ TPuzzleCheck CheckPuzzleDescription(const std::string& path, int gameType,
   if (IsCodePuzzleType(gameType)) CheckCodePuzzle(desc, gameType, out);
   CheckSliderPuzzle(desc, gameType, pictures, out);
   CheckPlacePuzzle(desc, gameType, out);
+  CheckPicturePuzzle(desc, gameType, pictures, out);
   return out;
 }

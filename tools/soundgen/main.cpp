@@ -425,5 +425,7 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/memory_flip.wav", Rustle(0.1), kWav);
   // Every mini-game's operation: a short, quiet wooden tick.
   ok &= Write(root / "Sounds/mini_games_operations.wav", Knock(660, 0.04), kWav);
+  // A jigsaw piece clicks home.
+  ok &= Write(root / "Sounds/jigsaw_click.wav", Knock(1400, 0.05), kWav);
   return ok ? 0 : 1;
 }
