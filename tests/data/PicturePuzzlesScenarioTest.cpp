@@ -587,10 +587,9 @@ std::vector<TStep> LinkStar(CScript* const& self, int& frame, int star) {
       {"star " + std::to_string(star) + " linked",
        [star, click, clicked, &frame] {
          CLinkPointGame* chart = Chart();
-         // The end of a chain hands last on to the next chain's head.
-         if (!chart ||
-             chart->desc.Sprites_Desc_States[size_t(star)].state_index == CLinkPointGame::kLinked)
-           return true;
+         // The end of a chain hands last on to the next chain's head, the
+         // element after it.
+         if (!chart || chart->last == star || chart->last == star + 1) return true;
          if (frame - *clicked > kPatience) click();
          return false;
        },
