@@ -24,37 +24,13 @@
 #include "support/FuzzEngine.h"
 #include "support/FuzzFolder.h"
 #include "support/FuzzTarget.h"
+#include "support/FuzzVfsModule.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/HidingObjectDesc.h"
 
 namespace {
 
 void Quiet(const char*) {}
-
-// The animation library reads its lists through the file system module; this
-// one serves the fixture's animation files from memory.
-std::map<std::string, std::string> g_ModuleFiles;
-void* ModuleRead(const char* name, uint32_t* size) {
-  const auto it = g_ModuleFiles.find(name ? name : "");
-  if (it == g_ModuleFiles.end()) return nullptr;
-  char* buffer = static_cast<char*>(std::calloc(it->second.size() + 1, 1));
-  std::memcpy(buffer, it->second.data(), it->second.size());
-  if (size) *size = static_cast<uint32_t>(it->second.size());
-  return buffer;
-}
-void ModuleNothing() {}
-void ModuleFree(void** buffer) {
-  if (!buffer) return;
-  std::free(*buffer);
-  *buffer = nullptr;
-}
-int ModuleInitialise(const char*) { return 1; }
-int ModuleHasPack() { return 0; }
-void ModuleSetMode(int) {}
-void ModuleRelease(int) {}
-const VfsModuleInterface kModule = {VFS_MODULE_VERSION, &ModuleRead,       &ModuleNothing,
-                                    &ModuleFree,        &ModuleInitialise, &ModuleNothing,
-                                    &ModuleHasPack,     &ModuleSetMode,    &ModuleRelease};
 
 constexpr const char* kInputPath = "Data/Maps/fuzz/Match3/input.xml";
 constexpr const char* kFixturePath = "Data/Maps/fuzz/Match3/fixture.xml";
@@ -162,13 +138,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzEngine& engine = FuzzEngine::Install();
   SetXmlLogHook(&Quiet);
   SetDataRoot(FuzzFolder());
-  g_ModuleFiles["data/Scripts/Animations/Animations.xml"] =
+  fuzz_vfs::files["data/Scripts/Animations/Animations.xml"] =
       "<Animations><Animation><name>m3_anim</name><path>Fixtures/m3_anim.xml</path>"
       "</Animation></Animations>";
-  g_ModuleFiles["Fixtures/m3_anim.xml"] =
+  fuzz_vfs::files["Fixtures/m3_anim.xml"] =
       "<Animation><Resource path=\"Fixtures/m3.res\"><part><name>m3_part</name></part>"
       "</Resource></Animation>";
-  g_VfsModule = &kModule;
+  g_VfsModule = &fuzz_vfs::kModule;
   engine.files["Fixtures/m3.res"] =
       "Animation m3_part { texture = \"Fixtures/m3.png\" rect = 0,0,8,8 frames = 2 fps = 10 }\n";
   g_AnimationLibrary.Init();

@@ -92,6 +92,7 @@
 #include "support/FuzzEngine.h"
 #include "support/FuzzFolder.h"
 #include "support/FuzzTarget.h"
+#include "support/FuzzVfsModule.h"
 #include "support/LetterMemoryFixtures.h"
 #include "support/PuzzleFixtures.h"
 #include "world/GameFlowQueries.h"
@@ -154,30 +155,6 @@ const Maker kGames[] = {MakerOf<COpenSafeGame>(),
 constexpr int kGameCount = sizeof kGames / sizeof kGames[0];
 // The number after the template games.
 constexpr int kJigsaw = kGameCount;
-
-// The jigsaw's files, served by a module of its own.
-std::map<std::string, std::string> g_ModuleFiles;
-void* ModuleRead(const char* name, uint32_t* size) {
-  const auto it = g_ModuleFiles.find(name ? name : "");
-  if (it == g_ModuleFiles.end()) return nullptr;
-  char* buffer = static_cast<char*>(std::calloc(it->second.size() + 1, 1));
-  std::memcpy(buffer, it->second.data(), it->second.size());
-  if (size) *size = static_cast<uint32_t>(it->second.size());
-  return buffer;
-}
-void ModuleNothing() {}
-void ModuleFree(void** buffer) {
-  if (!buffer) return;
-  std::free(*buffer);
-  *buffer = nullptr;
-}
-int ModuleInitialise(const char*) { return 1; }
-int ModuleHasPack() { return 0; }
-void ModuleSetMode(int) {}
-void ModuleRelease(int) {}
-const VfsModuleInterface kModule = {VFS_MODULE_VERSION, &ModuleRead,       &ModuleNothing,
-                                    &ModuleFree,        &ModuleInitialise, &ModuleNothing,
-                                    &ModuleHasPack,     &ModuleSetMode,    &ModuleRelease};
 
 // The game's frame with the pointer at the point: press, release, rest, or
 // (step 3) held.
@@ -409,8 +386,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine.files[kFuzzLetterScript] = FuzzLetterScript();
   g_WorldObjectRegistry.location_resources = std::make_unique<engResourceSet>("fuzz_puzzle.res");
   for (const char* name : {"jig_back.png", "jig_picture.png", "jig_cut.png", "jig_edge.png"})
-    g_ModuleFiles[name] = std::string("\x89PNG\r\n\x1a\n", 8) + name;
-  g_VfsModule = &kModule;
+    fuzz_vfs::files[name] = std::string("\x89PNG\r\n\x1a\n", 8) + name;
+  g_VfsModule = &fuzz_vfs::kModule;
   g_GamePath = FuzzFolder().u16string();
   TProfile profile;
   profile.name = u"Fuzz";
