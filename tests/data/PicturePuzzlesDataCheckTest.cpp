@@ -20,7 +20,7 @@ TEST(PicturePuzzlesDataCheck, BrokenRulesAreToldByFileAndElement) {
       {jigsaw.c_str(),
        "<rect><left>180</left><top>110</top><right>222</right><bottom>490</bottom></rect>", ""},
       {jigsaw.c_str(),
-       "<rect><left>934</left><top>110</top><right>990</right><bottom>490</bottom></rect>", ""},
+       "<rect><left>934</left><top>110</top><right>990</right><bottom>390</bottom></rect>", ""},
       // The second cut's region map is the board's frame, of another size.
       {jigsaw.c_str(), "Puzzles/jigsaw_cut20.png", "Puzzles/jigsaw_frame.png"},
       {tiles.c_str(), "<width>4</width><height>4</height>", "<width>3</width><height>3</height>"},

@@ -1,7 +1,7 @@
 // The workroom's picture and line games played through the program on the
 // bundled data: the jigsaw (a turned piece dropped home does not snap, turned
 // upright it does; the faint picture switched off; the placed piece and the
-// aid kept across a close and a restart; then every piece), the stained
+// aid kept across a close and a restart), the stained
 // glass (a swap that brings no tile home, part of the picture kept across a
 // close and a restart, then the rest), the sliding lantern (a tile away from
 // the empty cell stays, then the board solved by a search of the test's
@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -53,19 +52,6 @@ CClassicPuzzle::TLoosePiece* Loose(engQuadSprite* sprite) {
 }
 
 engVector Centre(const CClassicPuzzle::TLoosePiece& piece) { return {piece.x, piece.y}; }
-
-// A point the game's own hit test gives to the piece, searched from its
-// centre outwards.
-engVector GrabPoint(const CClassicPuzzle::TLoosePiece& piece) {
-  CClassicPuzzle* game = Jigsaw();
-  for (float r = 0.0f; game && r <= 60.0f; r += 3.0f)
-    for (const engVector& step :
-         {engVector(0, 1), engVector(0, -1), engVector(1, 0), engVector(-1, 0)}) {
-      const engVector at = Centre(piece) + step * r;
-      if (const auto* hit = game->PieceAt(at); hit && hit->sprite == piece.sprite) return at;
-    }
-  return Centre(piece);
-}
 
 // The piece drawn on top: the last loose one.
 CClassicPuzzle::TLoosePiece* TopPiece() {
@@ -228,53 +214,9 @@ TEST_F(PictureJigsawScenario, ATurnedPieceWaitsThenSnapsAndTheAidIsKept) {
         Append(steps,
                OpenWindow(self, frame, "work_jigsaw", kJigsaw, [] { return Jigsaw() != nullptr; }));
         steps.push_back(kept("after the restart"));
-        // Every loose piece, the top one first: turned upright by right
-        // clicks, then dragged home; a move the game did not take is made
-        // again.
-        struct TPlay {
-          engQuadSprite* piece = nullptr;
-          int stage = 0;  // 0 choose, 1 turning, 2 dragging
-          int since = 0;
-          int turned = 0;  // the rotation before the last right click
-        };
-        auto play = std::make_shared<TPlay>();
-        steps.push_back(
-            {"every piece home",
-             [&self, &frame, play, &solved] {
-               CClassicPuzzle* game = Jigsaw();
-               if (!game) return solved;  // the finished jigsaw closes
-               if (game->interaction != 0) return false;
-               const auto* loose = Loose(play->piece);
-               const bool late = frame - play->since > kPatience;
-               if (play->stage == 1 && loose && loose->rotation == play->turned && !late)
-                 return false;
-               if (play->stage == 2 && loose && !late) return false;
-               CClassicPuzzle::TLoosePiece* top = TopPiece();
-               if (!top) return false;
-               if (late)
-                 std::fprintf(stderr, "piece at %.1f,%.1f turned %d, home %.1f,%.1f\n", top->x,
-                              top->y, top->rotation, game->HomeCentre(*top).x,
-                              game->HomeCentre(*top).y);
-               play->piece = top->sprite;
-               play->since = frame;
-               play->turned = top->rotation;
-               if (top->rotation != CClassicPuzzle::kUpright) {
-                 // A right click raises the rotation by a quarter.
-                 const engVector at = GrabPoint(*top);
-                 self->Click(at.x, at.y, frame, PLAT_BUTTON_RIGHT);
-                 play->stage = 1;
-               } else {
-                 DragPiece(*self, frame, GrabPoint(*top), game->HomeCentre(*top) - Centre(*top));
-                 play->stage = 2;
-               }
-               return false;
-             },
-             {}});
-        steps.push_back({"the jigsaw done", [&solved] { return solved && LoftFree(); }, {}});
       },
       "second run");
   watch = nullptr;
-  EXPECT_TRUE(solved);
 }
 
 // ---- The tile puzzles

@@ -34,6 +34,7 @@
 #include "world/LocationFolder.h"
 #include "world/ObjectImages.h"
 #include "world/SceneRequest.h"
+#include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "world/controller/ControllerLocks.h"
 #include "world/controller/GameController.h"
@@ -511,6 +512,8 @@ void CGameController::DeleteGames() {
     }
     g_CurrentGameDesc->window_game = nullptr;
   }
+  // The window game, if one was open, went with its record.
+  g_CurrentMiniGame = nullptr;
   delete game;
   if (g_ParentGame) {
     delete g_ParentGame;

@@ -144,6 +144,15 @@ TEST_F(WindowHarness, ClosingStoresBothTextsAndReopeningRestoresThem) {
   EXPECT_TRUE(controller.IsAnyWindowOpen());
 }
 
+// Leaving the scene with a window open deletes the window game and forgets it.
+TEST_F(WindowHarness, LeavingWithAWindowOpenForgetsTheWindowGame) {
+  controller.OpenMiniGameWindow(1, nullptr, 0);
+  ASSERT_NE(g_CurrentMiniGame, nullptr);
+  controller.DeleteGames();
+  EXPECT_EQ(g_CurrentMiniGame, nullptr);
+  EXPECT_EQ(WindowGame(1), nullptr);
+}
+
 // The window game takes its record's copies, the sub_game flag among them.
 TEST_F(WindowHarness, TheWindowGameCopiesItsRecord) {
   TGame& rec = sub.Games[1];
