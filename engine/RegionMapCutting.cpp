@@ -69,38 +69,45 @@ void ShadePieceEdges(uint32_t* texels, int width, int height, const uint32_t* al
   auto at = [&](std::vector<uint32_t>& v, int x, int y) {
     return &v[static_cast<size_t>(y) * width + x];
   };
-  auto alpha = [&](int x, int y) -> float {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0.0f;
-    return ChannelFraction(texels[static_cast<size_t>(y) * width + x] >> 24);
+  // A texel counts as clear when its alpha fraction is below 0.01, that is
+  // an alpha byte of 2 or less, and as opaque above it (3 or more); outside
+  // the texels as clear. Read from a plane with a clear border.
+  const int planeWidth = width + 2;
+  std::vector<uint8_t> plane(static_cast<size_t>(planeWidth) * (height + 2), 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      plane[static_cast<size_t>(y + 1) * planeWidth + x + 1] =
+          (texels[static_cast<size_t>(y) * width + x] >> 24) > 2;
+  auto opaque = [&](int x, int y) -> bool {
+    return plane[static_cast<size_t>(y + 1) * planeWidth + x + 1] != 0;
   };
   auto mapAlpha = [&](int x, int y) -> float {
     const uint32_t* m = mapAt(x, y);
     return m ? ChannelFraction(*m >> 24) : 0.0f;
   };
 
-  for (int x = 0; x < width; ++x) {
-    for (int y = 0; y < height; ++y) {
+  // Each texel on its own: row by row.
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       uint32_t* texel = texels + static_cast<size_t>(y) * width + x;
       const uint32_t* m = mapAt(x, y);
-      if ((*texel >> 24) != 0 && y <= height / 2 && m)
+      // Full red shifts by nothing.
+      if ((*texel >> 24) != 0 && y <= height / 2 && m && ((*m >> 16) & 0xFF) != 0xFF)
         ShiftPixelBrightness(texel, 1.0f - ChannelFraction((*m >> 16) & 0xFF));
     }
   }
 
   std::vector<uint32_t> copy(texels, texels + static_cast<size_t>(width) * height);
-  constexpr float C = 0.01f, D = 0.2f;
+  constexpr float D = 0.2f;
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
-      const float aL = alpha(x - 1, y), aR = alpha(x + 1, y);
-      const float aU = alpha(x, y - 1), aD = alpha(x, y + 1);
-      if (aL < C && aR > C)
-        ShiftPixelBrightness(at(copy, x + 1, y), (1.0f - mapAlpha(x + 1, y)) + D);
-      if (aU < C && aD > C)
-        ShiftPixelBrightness(at(copy, x, y + 1), (1.0f - mapAlpha(x, y + 1)) + D);
-      if (aR < C && aL > C)
-        ShiftPixelBrightness(at(copy, x - 1, y), -((1.0f - mapAlpha(x - 1, y)) + D));
-      if (aD < C && aU > C)
-        ShiftPixelBrightness(at(copy, x, y - 1), -((1.0f - mapAlpha(x, y - 1)) + D));
+      const bool l = opaque(x - 1, y), r = opaque(x + 1, y);
+      const bool u = opaque(x, y - 1), d = opaque(x, y + 1);
+      if (l == r && u == d) continue;  // inside or outside: no edge here
+      if (!l && r) ShiftPixelBrightness(at(copy, x + 1, y), (1.0f - mapAlpha(x + 1, y)) + D);
+      if (!u && d) ShiftPixelBrightness(at(copy, x, y + 1), (1.0f - mapAlpha(x, y + 1)) + D);
+      if (!r && l) ShiftPixelBrightness(at(copy, x - 1, y), -((1.0f - mapAlpha(x - 1, y)) + D));
+      if (!d && u) ShiftPixelBrightness(at(copy, x, y - 1), -((1.0f - mapAlpha(x, y - 1)) + D));
     }
   }
   std::memcpy(texels, copy.data(), copy.size() * sizeof(uint32_t));
@@ -145,8 +152,9 @@ void FloodFillRegion(int startX, int startY, int width, int height, int stride,
 
 namespace {
 
-template <class Positions>
-std::unique_ptr<engQuadSprite> MakeSpriteOf(const Positions& piece, const uint32_t* picture,
+// forEachTexel(visit) calls visit(x, y) for every texel of the piece.
+template <class ForEachTexel>
+std::unique_ptr<engQuadSprite> MakeSpriteOf(ForEachTexel forEachTexel, const uint32_t* picture,
                                             const uint32_t* alphaMap, int extentX, int extentY,
                                             int minX, int minY, int stride, int alphaMapHeight) {
   if (!picture) return nullptr;
@@ -158,14 +166,14 @@ std::unique_ptr<engQuadSprite> MakeSpriteOf(const Positions& piece, const uint32
   // Built aside from zero, so texels outside the piece are transparent
   // whatever the new texture held.
   std::vector<uint32_t> texels(static_cast<size_t>(tw) * th, 0u);
-  for (const auto& [x, y] : piece) {
+  forEachTexel([&](int x, int y) {
     const int tx = x - minX, ty = y - minY;
-    if (tx < 0 || ty < 0 || tx >= tw || ty >= th) continue;
+    if (tx < 0 || ty < 0 || tx >= tw || ty >= th) return;
     const size_t source = static_cast<size_t>(y) * stride + x;
     uint32_t texel = picture[source];
     if (alphaMap) texel = (texel & 0xFFFFFFu) | (((alphaMap[source] >> 16) & 0xFFu) << 24);
     texels[static_cast<size_t>(ty) * tw + tx] = texel;
-  }
+  });
   // Without an alpha map the piece keeps the picture's alpha and no shading.
   if (alphaMap)
     ShadePieceEdges(texels.data(), tw, th, alphaMap, minX, minY, stride, alphaMapHeight);
@@ -198,36 +206,46 @@ std::unique_ptr<engQuadSprite> MakeSpriteOf(const Positions& piece, const uint32
 struct TRegionFill {
   std::vector<int> queuedBy;
   std::vector<uint8_t> visited;
-  std::vector<engPosition> piece;
+  std::vector<engPosition> stack;
   int fill = 0;
 };
 
 void FillRegion(int startX, int startY, int width, int height, int stride,
                 const uint32_t* regionMap, TRegionFill& f, int& extentX, int& extentY, int& minX,
                 int& minY) {
-  ++f.fill;
-  f.piece.clear();
-  auto queue = [&](int x, int y) {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
-    int& mark = f.queuedBy[static_cast<size_t>(y) * width + x];
-    if (mark == f.fill) return;
-    mark = f.fill;
-    f.piece.push_back({x, y});
-  };
-  queue(startX, startY);
+  const int fill = ++f.fill;
+  int* marks = f.queuedBy.data();
+  std::vector<engPosition>& stack = f.stack;
+  stack.clear();
+  marks[static_cast<size_t>(startY) * width + startX] = fill;
+  stack.push_back({startX, startY});
   int maxX = 0, maxY = 0;
-  for (size_t next = 0; next < f.piece.size(); ++next) {
-    const auto [px, py] = f.piece[next];
+  // The order of the visit does not matter: only the set of texels does.
+  while (!stack.empty()) {
+    const auto [px, py] = stack.back();
+    stack.pop_back();
     if (px < minX) minX = px;
     if (py < minY) minY = py;
     if (px > maxX) maxX = px;
     if (py > maxY) maxY = py;
-    f.visited[static_cast<size_t>(py) * width + px] = 1;
-    if (IsInside(regionMap[static_cast<size_t>(py) * stride + px])) {
-      queue(px + 1, py);
-      queue(px - 1, py);
-      queue(px, py + 1);
-      queue(px, py - 1);
+    const size_t at = static_cast<size_t>(py) * width + px;
+    f.visited[at] = 1;
+    if (!IsInside(regionMap[static_cast<size_t>(py) * stride + px])) continue;
+    if (px + 1 < width && marks[at + 1] != fill) {
+      marks[at + 1] = fill;
+      stack.push_back({px + 1, py});
+    }
+    if (px > 0 && marks[at - 1] != fill) {
+      marks[at - 1] = fill;
+      stack.push_back({px - 1, py});
+    }
+    if (py + 1 < height && marks[at + width] != fill) {
+      marks[at + width] = fill;
+      stack.push_back({px, py + 1});
+    }
+    if (py > 0 && marks[at - width] != fill) {
+      marks[at - width] = fill;
+      stack.push_back({px, py - 1});
     }
   }
   extentX = maxX - minX;
@@ -241,6 +259,7 @@ void CutLocked(const uint32_t* regionTexels, const uint32_t* imageTexels,
   TRegionFill fill;
   fill.queuedBy.assign(static_cast<size_t>(width) * height, 0);
   fill.visited.assign(static_cast<size_t>(width) * height, 0);
+  fill.stack.reserve(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       if (!IsInside(regionTexels[static_cast<size_t>(y) * stride + x]) ||
@@ -248,8 +267,17 @@ void CutLocked(const uint32_t* regionTexels, const uint32_t* imageTexels,
         continue;
       int minX = 10000, minY = 10000, extentX = 0, extentY = 0;
       FillRegion(x, y, width, height, stride, regionTexels, fill, extentX, extentY, minX, minY);
-      std::unique_ptr<engQuadSprite> sprite = MakeSpriteOf(
-          fill.piece, imageTexels, alphaTexels, extentX, extentY, minX, minY, stride, alphaHeight);
+      // The piece's box row by row, its own texels by their mark.
+      auto forEachTexel = [&, extentX, extentY, minX, minY](auto visit) {
+        for (int py = minY; py <= minY + extentY; ++py) {
+          const int* marks = &fill.queuedBy[static_cast<size_t>(py) * width];
+          for (int px = minX; px <= minX + extentX; ++px)
+            if (marks[px] == fill.fill) visit(px, py);
+        }
+      };
+      std::unique_ptr<engQuadSprite> sprite =
+          MakeSpriteOf(forEachTexel, imageTexels, alphaTexels, extentX, extentY, minX, minY, stride,
+                       alphaHeight);
       if (!sprite) continue;
       std::unique_ptr<engQuadSprite>& slot = pieces[{minX, minY}];
       if (slot) g_Engine->Texture_Free(slot->quad.tex);
@@ -263,7 +291,10 @@ void CutLocked(const uint32_t* regionTexels, const uint32_t* imageTexels,
 std::unique_ptr<engQuadSprite> MakePieceSprite(const engPositionSet& piece, const uint32_t* picture,
                                                const uint32_t* alphaMap, int extentX, int extentY,
                                                int minX, int minY, int stride, int alphaMapHeight) {
-  return MakeSpriteOf(piece, picture, alphaMap, extentX, extentY, minX, minY, stride,
+  auto forEachTexel = [&piece](auto visit) {
+    for (const auto& [x, y] : piece) visit(x, y);
+  };
+  return MakeSpriteOf(forEachTexel, picture, alphaMap, extentX, extentY, minX, minY, stride,
                       alphaMapHeight);
 }
 

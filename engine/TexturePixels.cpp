@@ -145,14 +145,21 @@ bool SpritesOverlapByAlpha(const engQuadSprite* a, float xA, float yA, const eng
 
 void MakeColorTransparent(const engTextureHandle& texture, float red, float green, float blue) {
   if (!texture) return;
+  // The byte whose fraction is the given one, if any: texels are then
+  // compared by their bytes, row by row.
+  auto byteOf = [](float fraction) -> int {
+    for (uint32_t byte = 0; byte < 256; ++byte)
+      if (ChannelFraction(byte) == fraction) return static_cast<int>(byte);
+    return -1;
+  };
+  const int r = byteOf(red), g = byteOf(green), b = byteOf(blue);
+  if (r < 0 || g < 0 || b < 0) return;  // no texel can match
+  const uint32_t key = (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
   const engTexelLock lock(texture, false);
   if (!lock) return;
-  for (int x = 0; x < lock.Width(); ++x) {
-    for (int y = 0; y < lock.Height(); ++y) {
-      uint32_t* texel = lock.At(x, y);
-      if (ChannelFraction((*texel >> 16) & 0xFF) == red &&
-          ChannelFraction((*texel >> 8) & 0xFF) == green && ChannelFraction(*texel & 0xFF) == blue)
-        *texel = 0;
-    }
+  for (int y = 0; y < lock.Height(); ++y) {
+    uint32_t* row = lock.At(0, y);
+    for (int x = 0; x < lock.Width(); ++x)
+      if ((row[x] & 0xFFFFFFu) == key) row[x] = 0;
   }
 }

@@ -190,6 +190,45 @@ TEST_F(RegionCutting, TexturesMadeBeforeCutAsTheirBytesDo) {
   }
 }
 
+TEST_F(RegionCutting, TheCutMatchesRegionByRegionFills) {
+  // 40 x 32: two dividers and scattered dark texels, so regions of
+  // every size share outlines; each region filled on its own and made a
+  // sprite gives what the whole cut gives.
+  constexpr int w = 40, h = 32;
+  std::vector<uint32_t> map(size_t(w * h), kWhite), picture(map.size()), alpha(map.size());
+  uint32_t seed = 7;
+  for (size_t i = 0; i < map.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int x = int(i % w), y = int(i / w);
+    if (x == 13 || y == 17 || (seed >> 16) % 23 == 0) map[i] = kBlack;
+    picture[i] = 0xFF000000u | (seed & 0xFFFFFFu);
+    alpha[i] = 0xFF000000u | ((seed >> 8 & 0xFFu) << 16);
+  }
+  const auto m = EncodePng(w, h, map), p = EncodePng(w, h, picture), a = EncodePng(w, h, alpha);
+  engPieceMap cut;
+  ASSERT_TRUE(CutPiecesByRegionMap(m.data(), uint32_t(m.size()), p.data(), uint32_t(p.size()),
+                                   a.data(), uint32_t(a.size()), cut));
+  engPieceMap filled;
+  engPositionSet visited;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (map[size_t(y * w + x)] == kBlack || visited.count({x, y})) continue;
+      engPositionSet piece;
+      int ex = 0, ey = 0, mx = 10000, my = 10000;
+      FloodFillRegion(x, y, w, h, w, map.data(), piece, visited, ex, ey, mx, my);
+      auto sprite = MakePieceSprite(piece, picture.data(), alpha.data(), ex, ey, mx, my, w, h);
+      if (sprite) filled[{mx, my}] = std::move(sprite);
+    }
+  ASSERT_GE(filled.size(), 3u);
+  ASSERT_EQ(cut.size(), filled.size());
+  for (auto& [at, piece] : filled) {
+    ASSERT_TRUE(cut.count(at)) << at.first << "," << at.second;
+    EXPECT_EQ(Texels(cut[at]->quad.tex), Texels(piece->quad.tex));
+  }
+  FreePieces(cut);
+  FreePieces(filled);
+}
+
 TEST_F(RegionCutting, ReplacedPieceGivesItsTextureBack) {
   engPieceMap pieces;
   ASSERT_TRUE(Cut(8, 8, Map(8, 8, kWhite), pieces));

@@ -218,6 +218,8 @@ TEST_F(TexturePixels, OverlapOfSeparateTexturesAndStrictThreshold) {
 
 TEST_F(TexturePixels, ColourKeyClearsExactMatchesOnly) {
   engTextureHandle texture = MakeTexture(3, 1, {0x80FFFFFFu, 0xFFFEFFFFu, 0x00FFFFFFu});
+  MakeColorTransparent(texture, 0.999f, 1.0f, 1.0f);  // no byte has that fraction
+  EXPECT_EQ(Texels(texture), (std::vector<uint32_t>{0x80FFFFFFu, 0xFFFEFFFFu, 0x00FFFFFFu}));
   MakeColorTransparent(texture, 1.0f, 1.0f, 1.0f);
   EXPECT_EQ(Texels(texture), (std::vector<uint32_t>{0u, 0xFFFEFFFFu, 0u}));
   MakeColorTransparent(texture, ChannelFraction(254), 1.0f, 1.0f);
