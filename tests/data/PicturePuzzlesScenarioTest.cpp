@@ -1,7 +1,8 @@
 // The workroom's picture and line games played through the program on the
 // bundled data: the jigsaw (a turned piece dropped home does not snap, turned
 // upright it does; the faint picture switched off; the placed piece and the
-// aid kept across a close and a restart), the stained
+// aid kept across a close and a restart, then every piece turned upright and
+// dragged home), the stained
 // glass (a swap that brings no tile home, part of the picture kept across a
 // close and a restart, then the rest), the sliding lantern (a tile away from
 // the empty cell stays, then the board solved by a search of the test's
@@ -52,6 +53,19 @@ CClassicPuzzle::TLoosePiece* Loose(engQuadSprite* sprite) {
 }
 
 engVector Centre(const CClassicPuzzle::TLoosePiece& piece) { return {piece.x, piece.y}; }
+
+// A point the game's own hit test gives to the piece, searched from its
+// centre outwards.
+engVector GrabPoint(const CClassicPuzzle::TLoosePiece& piece) {
+  CClassicPuzzle* game = Jigsaw();
+  for (float r = 0.0f; game && r <= 60.0f; r += 3.0f)
+    for (const engVector& step :
+         {engVector(0, 1), engVector(0, -1), engVector(1, 0), engVector(-1, 0)}) {
+      const engVector at = Centre(piece) + step * r;
+      if (const auto* hit = game->PieceAt(at); hit && hit->sprite == piece.sprite) return at;
+    }
+  return Centre(piece);
+}
 
 // The piece drawn on top: the last loose one.
 CClassicPuzzle::TLoosePiece* TopPiece() {
@@ -125,8 +139,14 @@ TEST_F(PictureJigsawScenario, ATurnedPieceWaitsThenSnapsAndTheAidIsKept) {
   auto piece = std::make_shared<engQuadSprite*>(nullptr);
   auto home = std::make_shared<engPosition>();
   bool solved = false;
+  // The finished jigsaw leaves the window's current game at once and stays
+  // with its record until the window has closed.
   watch = [&solved] {
-    if (CClassicPuzzle* game = Jigsaw(); game && game->IsCompleted()) solved = true;
+    if (!g_CurrentGameDesc) return;
+    for (const auto& [n, rec] : g_CurrentGameDesc->open_windows)
+      if (auto* game = rec ? dynamic_cast<CClassicPuzzle*>(rec->window_game) : nullptr;
+          game && game->IsCompleted())
+        solved = true;
   };
   const auto kept = [home](const std::string& when) {
     return TStep{"the piece and the aid " + when,
@@ -214,9 +234,49 @@ TEST_F(PictureJigsawScenario, ATurnedPieceWaitsThenSnapsAndTheAidIsKept) {
         Append(steps,
                OpenWindow(self, frame, "work_jigsaw", kJigsaw, [] { return Jigsaw() != nullptr; }));
         steps.push_back(kept("after the restart"));
+        // Every loose piece, the top one first: turned upright by right
+        // clicks, then dragged home; a move the game did not take is made
+        // again.
+        struct TPlay {
+          engQuadSprite* piece = nullptr;
+          int stage = 0;  // 0 choose, 1 turning, 2 dragging
+          int since = 0;
+          int turned = 0;  // the rotation before the last right click
+        };
+        auto play = std::make_shared<TPlay>();
+        steps.push_back({"every piece home",
+                         [&self, &frame, play, &solved] {
+                           CClassicPuzzle* game = Jigsaw();
+                           if (!game) return solved;  // the finished jigsaw closes
+                           if (game->interaction != 0) return false;
+                           const auto* loose = Loose(play->piece);
+                           const bool late = frame - play->since > kPatience;
+                           if (play->stage == 1 && loose && loose->rotation == play->turned &&
+                               !late)
+                             return false;
+                           if (play->stage == 2 && loose && !late) return false;
+                           CClassicPuzzle::TLoosePiece* top = TopPiece();
+                           if (!top) return false;
+                           play->piece = top->sprite;
+                           play->since = frame;
+                           play->turned = top->rotation;
+                           const engVector at = GrabPoint(*top);
+                           if (top->rotation != CClassicPuzzle::kUpright) {
+                             // A right click raises the rotation by a quarter.
+                             self->Click(at.x, at.y, frame, PLAT_BUTTON_RIGHT);
+                             play->stage = 1;
+                           } else {
+                             DragPiece(*self, frame, at, game->HomeCentre(*top) - Centre(*top));
+                             play->stage = 2;
+                           }
+                           return false;
+                         },
+                         {}});
+        steps.push_back({"the jigsaw done", [&solved] { return solved && LoftFree(); }, {}});
       },
       "second run");
   watch = nullptr;
+  EXPECT_TRUE(solved);
 }
 
 // ---- The tile puzzles
