@@ -11,6 +11,8 @@
 #include "FieldBench.h"
 #include "engine/ResourceSet.h"
 #include "games/TemplateMiniGame.h"
+#include "xml/WordsDesc.h"
+#include "xml/XmlBinding.h"
 
 class TemplateBench : public FieldBench {
  public:
@@ -55,6 +57,16 @@ class TemplateBench : public FieldBench {
 
   // A "TWordsDesc" file served under the path with the body inside the root
   // after an empty board look.
+  // The whole description written through its binding, served under the path.
+  void ServeDescription(const std::string& path, const TWordsDesc& words) {
+    TiXmlElement root("TWordsDesc");
+    EXPECT_TRUE(GetBinding<TWordsDesc>()->WriteXml(&root, words, TBindParams{}));
+    TiXmlPrinter printer;
+    root.Accept(&printer);
+    const std::string text = "<?xml version=\"1.0\" ?>" + printer.Str();
+    bench.kit.AddFile(path, text);
+    bench.kit.Engine().files[path] = text;
+  }
   void ServeWords(const std::string& path, const std::string& body) {
     const std::string text = "<?xml version=\"1.0\" ?><TWordsDesc><Puzzle><field_data/></Puzzle>" +
                              body + "</TWordsDesc>";

@@ -49,13 +49,7 @@ class TilePuzzle : public TemplateBench {
     words.Puzzle.active_image = "tile_on";
     words.Puzzle.over_image = "tile_over";
     words.step = step;
-    TiXmlElement root("TWordsDesc");
-    EXPECT_TRUE(GetBinding<TWordsDesc>()->WriteXml(&root, words, TBindParams{}));
-    TiXmlPrinter printer;
-    root.Accept(&printer);
-    const std::string text = "<?xml version=\"1.0\" ?>" + printer.Str();
-    bench.kit.AddFile(kPath, text);
-    bench.kit.Engine().files[kPath] = text;
+    ServeDescription(kPath, words);
     desc.path = kPath;
     auto game = std::make_unique<Game>();
     game->SetGameDesc(&desc);

@@ -44,13 +44,7 @@ class LinkPoints : public TemplateBench {
     TWordsDesc words;
     words.Puzzle.field_data.position = kOrigin;
     words.Sprites_Desc_States = stars;
-    TiXmlElement root("TWordsDesc");
-    EXPECT_TRUE(GetBinding<TWordsDesc>()->WriteXml(&root, words, TBindParams{}));
-    TiXmlPrinter printer;
-    root.Accept(&printer);
-    const std::string text = "<?xml version=\"1.0\" ?>" + printer.Str();
-    bench.kit.AddFile(kPath, text);
-    bench.kit.Engine().files[kPath] = text;
+    ServeDescription(kPath, words);
     desc.path = kPath;
     auto game = std::make_unique<CLinkPointGame>();
     game->SetGameDesc(&desc);
