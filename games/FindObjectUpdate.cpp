@@ -11,6 +11,7 @@
 #include "engine/SceneState.h"
 #include "engine/ScreenSize.h"
 #include "engine/WideFormat.h"
+#include "games/CurrentGame.h"
 #include "games/FalseClickEffect.h"
 #include "games/FindObject.h"
 #include "games/FlyingObjects.h"
@@ -158,11 +159,17 @@ void CFindObject::Update(float dt) {
 
   if (!g_CameraScrollAllowed) return;
 
-  // Completion and the win wait.
+  // Completion and the win wait. While a window game of this scene is open
+  // or finishing, the list box holds its lines, or none: the scene's own
+  // list is judged once the window has closed and given the list back.
   const bool passage = HasOpenUnvisitedPassage();
   const bool hub = game_desc && game_desc->Location;
-  goal_reached = IsFindListDone(true);
-  completed = goal_reached && g_WorldObjectRegistry.pending_release_objects.empty();
+  const bool listLent = this == g_CurrentGame && this != g_CurrentMiniGame &&
+                        (g_CurrentMiniGame || g_WindowFinishing);
+  if (!listLent) {
+    goal_reached = IsFindListDone(true);
+    completed = goal_reached && g_WorldObjectRegistry.pending_release_objects.empty();
+  }
   if (completed && passage && hub && !game_desc->sub_game) completed = false;
   if (completed && g_CurrentSubLocationDesc && game_desc) {
     if (win_wait_state != 1) g_ParticleManager.Start(game_desc->win_emitter);

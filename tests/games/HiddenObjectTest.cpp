@@ -13,11 +13,13 @@
 #include "GameBench.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
+#include "games/CurrentGame.h"
 #include "games/FalseClickEffect.h"
 #include "games/FindObject.h"
 #include "gui/BaseListBox.h"
 #include "media/ParticleManager.h"
 #include "world/ControllerState.h"
+#include "world/WindowState.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
@@ -298,6 +300,37 @@ TEST_F(HiddenObject, TheWinWaitEndsAfterItsTimeOrAtOnceOnAClick) {
     game.reset();
     g_WorldObjectRegistry.DeleteAllFields();
   }
+}
+
+TEST_F(HiddenObject, AWindowGameHoldingTheListNeverCompletesTheScene) {
+  desc.game_params = {"finds:key#1", "find_count:1"};
+  Start();
+  g_CurrentGame = game.get();
+  CBaseGame window;
+  struct Row {
+    const char* what;
+    CBaseGame* open;
+    bool finishing;
+  };
+  for (const Row& row : {Row{"open, its words listed", &window, false},
+                         Row{"finishing, its list emptied", nullptr, true}}) {
+    g_CurrentMiniGame = row.open;
+    g_WindowFinishing = row.finishing;
+    game->list_game->Clear();
+    if (row.open) game->list_game->AddText(u"wick", 1, nullptr);
+    for (int frame = 0; frame < 3; ++frame) Wait(0.0f);
+    EXPECT_FALSE(game->completed) << row.what;
+    EXPECT_FALSE(game->IsGoalReached()) << row.what;
+  }
+  // Given back, the scene's own list decides again.
+  g_CurrentMiniGame = nullptr;
+  g_WindowFinishing = false;
+  game->RefreshFindListPanel();
+  Wait(0.0f);
+  EXPECT_FALSE(game->completed);
+  Click(100, 400);
+  EXPECT_TRUE(bench.FramesUntil(*game, [&] { return game->completed; }));
+  g_CurrentGame = nullptr;
 }
 
 TEST_F(HiddenObject, AHubGameNeverCompletesOutsideFreePlay) {

@@ -24,6 +24,7 @@
 #include "ObjectPuzzleCheck.h"
 #include "PicturePuzzleCheck.h"
 #include "PuzzleCheck.h"
+#include "WordGameCheck.h"
 #include "dialogs/BookFiles.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/DialogsDialog.h"
@@ -1064,6 +1065,12 @@ class CDataChecker {
             CheckJigsaw(main, element, game, folder);
             continue;
           }
+          // The word search and the strange puzzle: the path is their description.
+          if (IsWordGameType(game.game_type)) {
+            ReportObjectPuzzle(CheckWordGame(main, element, game, location.Resources), main,
+                               folder);
+            continue;
+          }
           // A puzzle's path is its description, no scene.
           if (IsCheckedPuzzleType(game.game_type)) {
             CheckPuzzle(main, element, game, folder, set, location.Resources);
@@ -1490,6 +1497,13 @@ class CDataChecker {
             if (desc.name == name) return &desc;
           return nullptr;
         });
+    ReportObjectPuzzle(check, main, folder);
+  }
+
+  // What a puzzle's own description check found: its faults, and the names
+  // it gives looked up in their scripts and lists.
+  void ReportObjectPuzzle(const TObjectPuzzleCheck& check, const std::string& main,
+                          const std::string& folder) {
     for (const TObjectPuzzleName& sprite : check.sprites)
       if (IsFile(sprite.script))  // a missing script is told once, by the check
         NeedSprite(*Script(sprite.file, "Resources", sprite.script), sprite.script, sprite.file,
