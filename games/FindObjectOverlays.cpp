@@ -160,8 +160,10 @@ void CFindObject::UpdateVisibleObjects() {
   TSubLocation* sub = g_CurrentLocation.FindSubLocation(g_CurrentSubLocation);
   if (!sub) return;
   for (const TSubGameDesc& q : sub_games) {
+    // An entry into another sub-location names a game of that one: it is a
+    // passage whatever the current sub-location holds.
     const TGame* record = sub->FindGame(q.game);
-    if (!record || !record->Location) continue;
+    if (q.sublocation == -1 && (!record || !record->Location)) continue;
     CWorldObject* object = g_WorldObjectRegistry.FindGameObjectByType(q.clk_object, this);
     if (!object || object->current_state != q.state) continue;
     const TStateHidingObjDesc* state = object->GetCurrentState();

@@ -80,6 +80,45 @@ TEST_F(SceneOverlay, ResetFadesTheEarlierArrowsAtOnce) {
   EXPECT_EQ(game->hint_arrows[0].pos, engVector(3.0f, 3.0f));
 }
 
+TEST_F(SceneOverlay, WayOutButtonMarksPassagesInView) {
+  TStateHidingObjDesc open = State("");
+  open.arrow_hint_pos = {300.0f, 200.0f};
+  open.arrow_hint_rot = 1.5f;
+  Place("masked", 300, 300, {open});
+  Start();
+  g_ViewTransform.width = 1024;
+  TSubGameDesc door;
+  door.clk_object = "wall";
+  door.game = 4;
+  struct Case {
+    const char* what;
+    bool hub;
+    int sublocation, state;
+    float offset;
+    bool arrow;
+  };
+  const Case cases[] = {
+      {"a plain game of this sub-location", false, -1, 0, 0.0f, false},
+      {"a hub of this sub-location", true, -1, 0, 0.0f, true},
+      {"the point outside the view", true, -1, 0, 400.0f, false},
+      {"the door in another state", true, -1, 1, 0.0f, false},
+      {"a game of another sub-location", false, 1, 0, 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    game->hint_arrows.clear();
+    Record(4).Location = c.hub;
+    door.sublocation = c.sublocation;
+    door.state = c.state;
+    game->sub_games = {door};
+    g_ViewTransform.offsetX = c.offset;
+    game->UpdateVisibleObjects();
+    ASSERT_EQ(game->hint_arrows.size(), c.arrow ? 1u : 0u) << c.what;
+    if (!c.arrow) continue;
+    EXPECT_EQ(game->hint_arrows[0].pos, engVector(300.0f, 200.0f)) << c.what;
+    EXPECT_FLOAT_EQ(game->hint_arrows[0].rotation, 1.5f) << c.what;
+  }
+}
+
 TEST_F(SceneOverlay, GlideToTheFarHalfAndBackSlowingNearItsEnd) {
   desc.back_width = 2048.0f;
   Start();

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "HintArrowCheck.h"
 #include "Match3Check.h"
 #include "ObjectPuzzleCheck.h"
 #include "PicturePuzzleCheck.h"
@@ -1055,6 +1056,8 @@ class CDataChecker {
           if (set && !game.sprite_win.empty())
             NeedSprite(*set, location.Resources, main, element + " <sprite_win>", game.sprite_win);
           NeedEffect(main, element + " <particle_win>", game.particle_win);
+          for (const TSoundDesc& sound : game.SoundsBack.sounds)
+            NeedSound(main, element + " <SoundsBack>", sound.name);
           // A match-3 board's path is its description, no scene.
           if (game.game_type == kMatch3GameType) {
             CheckMatch3Record(main, element, game);
@@ -1088,6 +1091,8 @@ class CDataChecker {
               continue;
             }
             if (path == &game.path) CheckFindsInScene(main, element, game, scene);
+            for (const auto& [object, message] : CheckHintArrows(game, scene, m_LocationDescs))
+              Problem(*path, object, message);
             for (const TWorldField& field : scene.fields)
               for (const THOObject& object : field.objects) {
                 if (object.type == 3 ? !m_Movies.count(object.name) : !objects.count(object.name))

@@ -183,6 +183,39 @@ Samples Ratchet(int clicks, double gap) {
   return out;
 }
 
+// A wall clock: a high tick and a lower tock, a second apart each.
+Samples TickTock(int beats) {
+  Samples out(size_t((beats + 0.2) * kRate), 0.0f);
+  for (int b = 0; b < beats; ++b) {
+    const Samples knock = Knock(b % 2 ? 1500.0 : 1900.0, 0.05);
+    const size_t at = size_t(b * kRate);
+    for (size_t i = 0; i < knock.size() && at + i < out.size(); ++i) out[at + i] += knock[i];
+  }
+  Normalise(out, 0.4f);
+  return out;
+}
+
+// A hearth's crackle: sharp pops at uneven gaps over a soft hiss of flame.
+Samples Crackle(double length) {
+  Samples out(size_t(length * kRate), 0.0f);
+  Noise noise;
+  float hiss = 0.0f;
+  double next = 0.0, popStart = -1.0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    const float n = noise.Next();
+    hiss += (n - hiss) * 0.3f;
+    if (t >= next) {
+      popStart = t;
+      next = t + 0.05 + 0.25 * (0.5 + 0.5 * double(noise.Next()));
+    }
+    const double pop = popStart >= 0.0 ? std::exp(-(t - popStart) * 220.0) : 0.0;
+    out[i] = float(0.15 * hiss * std::sin(kPi * t / length) + n * pop);
+  }
+  Normalise(out, 0.45f);
+  return out;
+}
+
 // A brew bubbling: short rising blips at uneven gaps over a low simmer.
 Samples Bubble(double length) {
   Samples out(size_t(length * kRate), 0.0f);
@@ -349,6 +382,9 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/wrong_combine.wav", Buzz(110, 0.35), kWav);
   ok &= Write(root / "Sounds/active_obj_click_dialog.wav", Rustle(0.3), kWav);
   ok &= Write(root / "Sounds/kettle_whistle.wav", Whistle(1760, 1.4), kWav);
+  // The workshop's background: the wall clock's ticking, the hearth's crackle.
+  ok &= Write(root / "Sounds/clock_tick.wav", TickTock(3), kWav);
+  ok &= Write(root / "Sounds/fire_crackle.wav", Crackle(2.0), kWav);
   // An item used on a scene object: a bright settling pair; an item the
   // object does not want: a short low buzz, shorter than a wrong pair's.
   ok &= Write(root / "Sounds/use_inv_obj.wav", Chime({74, 81}, 0.06, 0.6), kWav);
