@@ -3,7 +3,8 @@
 // nearest the middle of the view, its effects end and the toolbar is as it
 // was; after that object is found the next hint points at the next nearest
 // and a click hides it; "ShowMoveLocation" sets an arrow on the garden door.
-// The workshop's two background sounds take turns.
+// The workshop's two background sounds take turns. The garden's gate glides
+// the view over its double-width background to the orchard and back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,6 +192,57 @@ TEST_F(AmbientSoundsScenario, TheClockAndTheFireTakeTurns) {
   EXPECT_EQ(RunGame(options), 0);
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
   for (size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]) << "play " << i;
+}
+
+// The garden plays, nothing stands over it and no glide runs.
+CFindObject* GardenAtRest() {
+  auto* game = dynamic_cast<CFindObject*>(g_CurrentGame);
+  return game && g_CurrentGameDesc && g_CurrentGameDesc->unique_name == "garden" &&
+                 !HasModalDialogs() && !Shown(GL_HIDING, "hint_splash") &&
+                 game->camera_glide_active == 0
+             ? game
+             : nullptr;
+}
+
+class GardenGlideScenario : public ScenarioTest {};
+
+TEST_F(GardenGlideScenario, TheGateGlidesTheViewToTheOrchardAndBack) {
+  CScript* self = nullptr;
+  int frame = 0;
+  // Where a player clicks the gate: on the screen, the view's offset taken off.
+  const auto clickGate = [&](size_t n) {
+    const std::vector<CWorldObject*> gates = SceneObjects("orchard_gate");
+    ASSERT_GT(gates.size(), n);
+    const engVector at = ClickPoint(*gates[n]) - engVector(g_ViewTransform.offsetX, 0.0f);
+    self->Click(at.x, at.y, frame);
+  };
+  float farthest = 0.0f;
+  std::vector<TStep> steps = StepsIntoSubLocation(self, frame, true, 1, "the garden", [] {
+    return GardenAtRest() && SceneObject("orchard_gate");
+  });
+  const std::vector<TStep> glide = {
+      {"the courtyard's gate", [] { return GardenAtRest() && g_ViewTransform.offsetX == 0.0f; },
+       [&] {
+         EXPECT_EQ(g_CurrentGameDesc->back_width, 2048.0f);
+         clickGate(0);
+       }},
+      {"in the orchard", [] { return GardenAtRest() && g_ViewTransform.offsetX == 1024.0f; },
+       [&] { clickGate(1); }},
+      {"back in the courtyard",
+       [&] { return GardenAtRest() && farthest == 1024.0f && g_ViewTransform.offsetX == 0.0f; },
+       [] { RequestQuit(); }},
+  };
+  steps.insert(steps.end(), glide.begin(), glide.end());
+  CScript script(std::move(steps));
+  self = &script;
+  const auto run = script.Observer(frame);
+  options.frameObserver = [&](int shown) {
+    farthest = std::max(farthest, g_ViewTransform.offsetX);
+    TurnPopupsAway(script, shown);
+    run(shown);
+  };
+  EXPECT_EQ(RunGame(options), 0);
+  ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
 }
 
 }  // namespace
