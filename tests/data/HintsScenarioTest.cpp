@@ -4,7 +4,9 @@
 // was; after that object is found the next hint points at the next nearest
 // and a click hides it; "ShowMoveLocation" sets an arrow on the garden door.
 // The workshop's two background sounds take turns. The garden's gate glides
-// the view over its double-width background to the orchard and back.
+// the view over its double-width background to the orchard and back. With
+// "cheats_on" F7 shows the items' icon grid, whose click gives the item with
+// a flight, and F8 the sub-location's games, whose row opens that game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,9 @@
 #include "WorkshopQueries.h"
 #include "WorkshopScenario.h"
 #include "app/QuitRequest.h"
+#include "app/player/DeveloperFlags.h"
+#include "app/player/MainResources.h"
+#include "engine/ResourceSet.h"
 #include "engine/ScreenSize.h"
 #include "engine/ViewTransform.h"
 #include "games/ParticleHint.h"
@@ -24,6 +29,7 @@
 #include "gui/BaseListBox.h"
 #include "gui/GuiTypes.h"
 #include "gui/ListBoxBaseElement.h"
+#include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/HidingObjectDesc.h"
 
@@ -243,6 +249,65 @@ TEST_F(GardenGlideScenario, TheGateGlidesTheViewToTheOrchardAndBack) {
   };
   EXPECT_EQ(RunGame(options), 0);
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+}
+
+class DevPanelsScenario : public ScenarioTest {};
+
+TEST_F(DevPanelsScenario, IconGridGivesAnItemAndTheGameListOpensAGame) {
+  constexpr int kF7 = 118, kF8 = 119, kSlate = 61;
+  options.switches = "cheats_on";
+  CScript* self = nullptr;
+  int frame = 0, mapFrames = 0, sceneFrames = 0;
+  std::string item;
+  bool flew = false;
+  std::set<int> scenes, miniGames;
+  std::vector<TStep> steps = IntoTheWorkshop(self, frame, mapFrames, sceneFrames);
+  const std::vector<TStep> panels = {
+      {"F7", [] { return SceneFree(); }, [&] { self->Key(kF7, frame); }},
+      {"the icon grid",
+       [] { return Workshop()->debug_overlay_on && !Workshop()->debug_list_entries.empty(); },
+       [&] {
+         ASSERT_NE(g_MainResources->GetFont("fnt_cm_obj_dialog"), nullptr);
+         const THidingObjectDesc* first = Workshop()->debug_list_entries.front();
+         item = first->name;
+         EXPECT_FALSE(first->text_inv_desc.empty()) << item;
+         EXPECT_FALSE(Held(item)) << item;
+         // The first cell: 150 by 100 from (150, 0).
+         self->Click(225.0f, 50.0f, frame);
+       }},
+      {"the item given", [&] { return Held(item) && flew && g_FlyingObjectCount == 0; },
+       [&] { self->Key(kF7, frame); }},
+      {"the grid off", [] { return !Workshop()->debug_overlay_on && SceneFree(); },
+       [&] { self->Key(kF8, frame); }},
+      {"the game list", [] { return g_DevToggleF8 && Workshop()->debug_list_flag; },
+       [&] {
+         Workshop()->CollectDevGames(scenes, miniGames);
+         // The first mini-game row: under "Mini Games", 50 to 100 from the top.
+         self->Click(700.0f, 75.0f, frame);
+       }},
+      {"the slate opened",
+       [] {
+         const TGame* rec = g_CurrentMiniGame ? g_CurrentMiniGame->GetGameDesc() : nullptr;
+         return rec && rec->n == kSlate && g_WindowOpenness >= 255;
+       },
+       [] {
+         EXPECT_FALSE(g_DevToggleF8);
+         RequestQuit();
+       }},
+  };
+  steps.insert(steps.end(), panels.begin(), panels.end());
+  CScript script(std::move(steps));
+  self = &script;
+  const auto run = script.Observer(frame);
+  options.frameObserver = [&](int shown) {
+    if (const CFindObject* game = Workshop(); game && !item.empty())
+      flew = flew || g_FlyingObjectCount > 0 || !game->flying_objects.empty();
+    run(shown);
+  };
+  EXPECT_EQ(RunGame(options), 0);
+  ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+  EXPECT_TRUE(scenes.empty()) << "the workshop's sub-location plays no scene as a sub-game";
+  EXPECT_EQ(miniGames, (std::set<int>{61, 62}));
 }
 
 }  // namespace
