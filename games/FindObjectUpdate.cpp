@@ -11,6 +11,7 @@
 #include "engine/SceneState.h"
 #include "engine/ScreenSize.h"
 #include "engine/WideFormat.h"
+#include "games/CurrentGame.h"
 #include "games/FalseClickEffect.h"
 #include "games/FindObject.h"
 #include "games/FlyingObjects.h"
@@ -28,6 +29,7 @@
 #include "world/ObjectAction.h"
 #include "world/SubLocationDependencies.h"
 #include "world/WindowState.h"
+#include "xml/Game.h"
 #include "xml/GameParams.h"
 #include "xml/HidingObjectDesc.h"
 
@@ -44,6 +46,21 @@ constexpr float kAttentiveSeconds = 20.0f;
 constexpr int kFoundKinds[] = {0, 2, 3, 5};
 // The scene's background fades in over half a second.
 constexpr float kSceneFadeSpeed = 510.0f;
+
+// Whether the record is that of a window open over the current game.
+bool IsOpenWindowGame(const TGame* record) {
+  if (!g_CurrentGameDesc || !record) return false;
+  const auto at = g_CurrentGameDesc->open_windows.find(record->n);
+  return at != g_CurrentGameDesc->open_windows.end() && at->second == record;
+}
+
+// Whether a window game is open over the game of the record.
+bool HasOpenWindowOver(const TGame* record) {
+  if (!record || record != g_CurrentGameDesc) return false;
+  for (const auto& [n, window] : record->open_windows)
+    if (window && window->window_game) return true;
+  return false;
+}
 
 void PlayProfileSound(const char* name) {
   if (const TProfile* profile = g_ProfileManager.GetCurrentProfile())
@@ -161,7 +178,9 @@ void CFindObject::Update(float dt) {
   // Completion and the win wait.
   const bool passage = HasOpenUnvisitedPassage();
   const bool hub = game_desc && game_desc->Location;
-  goal_reached = IsFindListDone(true);
+  // While a window game is open over this game the find list shows the
+  // window's lines, not this game's.
+  goal_reached = !HasOpenWindowOver(game_desc) && IsFindListDone(true);
   completed = goal_reached && g_WorldObjectRegistry.pending_release_objects.empty();
   if (completed && passage && hub && !game_desc->sub_game) completed = false;
   if (completed && g_CurrentSubLocationDesc && game_desc) {
@@ -176,10 +195,14 @@ void CFindObject::Update(float dt) {
         (g_Engine && g_Engine->Input_KeyWentDown(kLeftButton))) {
       completed = true;
       win_wait_state = 0;
-      if (g_CurrentSubLocationDesc) g_CurrentSubLocationDesc->done = true;
-      if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-        if (TGameProgress* record = profile->progress.FindGameProgress(g_CurrentSubLocation))
-          record->sub_location_done = 1;
+      // A game in the scene's mini-game window finishes the window, not the
+      // sub-location.
+      if (!IsOpenWindowGame(game_desc)) {
+        if (g_CurrentSubLocationDesc) g_CurrentSubLocationDesc->done = true;
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+          if (TGameProgress* record = profile->progress.FindGameProgress(g_CurrentSubLocation))
+            record->sub_location_done = 1;
+      }
     }
   }
   if (goal_reached && passage && hub) goal_reached = false;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "FieldBench.h"
+#include "games/CurrentGame.h"
 #include "games/FindWords.h"
 #include "games/GameRegistry.h"
 #include "games/GameType.h"
 #include "games/StrangePuzzleGame.h"
 #include "media/SpriteEffect.h"
+#include "xml/Location.h"
 
 namespace {
 
@@ -85,6 +87,27 @@ TEST_F(ObjectActionGame, ObjectsOfOtherGamesDoNotCount) {
     if (field.owner == TGameRef(&other)) field.objects.insert(std::move(object));
   EXPECT_TRUE(game.AllObjectsAtLastState());
   EXPECT_FALSE(other.AllObjectsAtLastState());
+}
+
+TEST_F(ObjectActionGame, AWindowGameFinishesItsWindowNotTheSubLocation) {
+  TSubLocation sub;
+  TGame outer;
+  g_CurrentSubLocationDesc = &sub;
+  g_CurrentGameDesc = &outer;
+  outer.open_windows[kGame] = &desc;
+  ASSERT_TRUE(game.Init());
+  EXPECT_TRUE(bench.FramesUntil(game, [this] { return game.completed; }));
+  EXPECT_FALSE(sub.done) << "the window's game";
+  // The same game as the scene's own finishes the sub-location.
+  g_CurrentGameDesc = &desc;
+  CObjectActionGame scene;
+  scene.SetGameDesc(&desc);
+  OwnEmptyScene(&scene);
+  ASSERT_TRUE(scene.Init());
+  EXPECT_TRUE(bench.FramesUntil(scene, [&scene] { return scene.completed; }));
+  EXPECT_TRUE(sub.done) << "the scene's game";
+  g_CurrentSubLocationDesc = nullptr;
+  g_CurrentGameDesc = nullptr;
 }
 
 TEST(WindowGameFactory, MakesTheWindowGamesOfTheirCodes) {
