@@ -24,6 +24,7 @@
 #include "ObjectPuzzleCheck.h"
 #include "PicturePuzzleCheck.h"
 #include "PuzzleCheck.h"
+#include "WindowGameCheck.h"
 #include "dialogs/BookFiles.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/DialogsDialog.h"
@@ -1375,9 +1376,9 @@ class CDataChecker {
         Problem(main, where,
                 "game " + std::to_string(entry.game) + " is no record of the sub-location" +
                     (entry.sublocation != -1 ? " it leads to" : ""));
-      if (set && !entry.sub_game_block.back_spt.empty())
-        NeedSprite(*set, location.Resources, main, where + " <back_spt>",
-                   entry.sub_game_block.back_spt);
+      if (set)
+        for (const auto& [member, sprite] : WindowSkinSprites(entry.sub_game_block))
+          NeedSprite(*set, location.Resources, main, where + " <" + member + ">", sprite);
       // A stall of match-3 boards opens a board that loads.
       for (const TGame& target : sub.Games) {
         TWordsDesc board;
