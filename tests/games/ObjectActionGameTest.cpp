@@ -89,7 +89,7 @@ TEST_F(ObjectActionGame, ObjectsOfOtherGamesDoNotCount) {
   EXPECT_FALSE(other.AllObjectsAtLastState());
 }
 
-TEST_F(ObjectActionGame, AWindowGameFinishesItsWindowNotTheSubLocation) {
+TEST_F(ObjectActionGame, AWindowGameFinishesItsWindowNotTheSubLocationOrTheSceneUnderIt) {
   TSubLocation sub;
   TGame outer;
   g_CurrentSubLocationDesc = &sub;
@@ -106,6 +106,23 @@ TEST_F(ObjectActionGame, AWindowGameFinishesItsWindowNotTheSubLocation) {
   ASSERT_TRUE(scene.Init());
   EXPECT_TRUE(bench.FramesUntil(scene, [&scene] { return scene.completed; }));
   EXPECT_TRUE(sub.done) << "the scene's game";
+  // A scene game under an open window does not win by the empty find list
+  // the window's game leaves in the shared list.
+  sub.done = false;
+  TGame window;
+  window.n = 3;
+  CObjectActionGame windowGame;
+  window.window_game = &windowGame;
+  desc.open_windows[3] = &window;
+  CObjectActionGame under;
+  under.SetGameDesc(&desc);
+  OwnEmptyScene(&under);
+  ASSERT_TRUE(under.Init());
+  EXPECT_FALSE(bench.FramesUntil(
+      under, [&under] { return under.completed; }, 20));
+  window.window_game = nullptr;
+  EXPECT_TRUE(bench.FramesUntil(under, [&under] { return under.completed; }));
+  desc.open_windows.clear();
   g_CurrentSubLocationDesc = nullptr;
   g_CurrentGameDesc = nullptr;
 }
