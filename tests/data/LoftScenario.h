@@ -217,15 +217,17 @@ class LoftScenario : public ScenarioTest {
             {}};
   }
 
-  // Steps that close the open window with its button until the loft plays.
-  static std::vector<TStep> CloseWindow(CScript* const& self, int& frame, const std::string& what) {
+  // Steps that close the open window with its button until the room plays
+  // (`back`, by default the loft or the workroom).
+  static std::vector<TStep> CloseWindow(CScript* const& self, int& frame, const std::string& what,
+                                        std::function<bool()> back = LoftFree) {
     return {
         {"close the " + what, [] { return Shown(GL_HIDING, "CloseMiniWindowBtn"); },
          [&self, &frame] {
            const engVector at = Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter();
            self->Click(at.x, at.y, frame);
          }},
-        {what + " closed", [] { return LoftFree(); }, {}},
+        {what + " closed", std::move(back), {}},
     };
   }
   // Steps that take the palette's brush (beside the painting game's window)

@@ -2,11 +2,14 @@
 // The corner cupboard: its drawers open one by one in the window, which
 // closes only after the last drawer's cross-fade; the tinderbox of the
 // bottom drawer flies from the window into the strip as a flight of the
-// workshop's game, and the cupboard stays open and opens nothing more. The painting over the
-// workbench: its cloth clicked away, the board dealt with no square at home, one swap, the board
-// kept across its window and a restart of the program, then a solver reading the board from the
-// game puts every square home; each swap scores by the combo and the last adds the time bonus, the
-// window shows the finished painting and closes, and the painting hangs uncovered.
+// workshop's game, and the cupboard stays open and opens nothing more.
+// The painting over the workbench: its cloth clicked away, the board dealt
+// with no square at home, one swap, the board kept across its window and a
+// restart of the program that ends with the window open; then a solver
+// reading the board from the game puts every square home, each swap scoring
+// by the combo and the last adding the time bonus; the window shows the
+// finished painting with its plate and closes, and the painting hangs
+// uncovered.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -78,19 +81,6 @@ class WorkshopWindowScenario : public LoftScenario {
           self->Click(at.x, at.y, frame);
           return std::function<bool()>([game] { return Game<T>(game) != nullptr; });
         })};
-  }
-
-  // Steps that close the open window with its button until the workshop
-  // plays.
-  static std::vector<TStep> Close(CScript* const& self, int& frame, const std::string& what) {
-    return {
-        {"close the " + what, [] { return Shown(GL_HIDING, "CloseMiniWindowBtn"); },
-         [&self, &frame] {
-           const engVector at = Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter();
-           self->Click(at.x, at.y, frame);
-         }},
-        {what + " closed", WorkshopFree, {}},
-    };
   }
 
   int mapFrames = 0, sceneFrames = 0;
@@ -219,10 +209,11 @@ bool NextSwap(const TBoard& cells, TFieldCellKey& from, TFieldCellKey& to) {
 
 class PaintingWindowScenario : public WorkshopWindowScenario {
  protected:
-  // One swap by two release clicks, once the squares before have landed (none
-  // when the board is whole); the score rises by the swap table: with m the combo, a swap that
-  // brings n > 0 squares home gives (m + (n > 1)) x click_score, plus double_swap_bonus for two,
-  // and the last swap also the time bonus.
+  // One swap by two release clicks, once the squares before have landed
+  // (none when the board is whole); the score rises by the swap table: with
+  // m the combo, a swap that brings n > 0 squares home gives (m + (n > 1)) x
+  // click_score, plus double_swap_bonus for two; the last swap also brings
+  // the time bonus, handed back in `bonus`.
   static TStep Swap(CScript* const& self, int& frame, const std::string& what,
                     std::shared_ptr<int32_t> bonus) {
     auto state = std::make_shared<int>(0);
@@ -322,7 +313,7 @@ TEST_F(PaintingWindowScenario, CoverThenSwapsKeptAcrossTheWindowAndARestartThenS
                            *kept = Cells(*Board());
                            EXPECT_FALSE(Board()->IsGoalReached());
                          }});
-        Append(steps, Close(self, frame, "painting"));
+        Append(steps, CloseWindow(self, frame, "painting", WorkshopFree));
         Append(steps, OpenFrom<CPuzzleGame>(self, frame, "workshop_painting", kPainting,
                                             [] { return Board() != nullptr; }));
         steps.push_back({"the same board", [] { return Board() != nullptr; },
@@ -330,7 +321,7 @@ TEST_F(PaintingWindowScenario, CoverThenSwapsKeptAcrossTheWindowAndARestartThenS
                            EXPECT_EQ(Cells(*Board()), *kept);
                            EXPECT_EQ(SceneObject("painting_cloth"), nullptr) << "no cloth again";
                          }});
-        Append(steps, Close(self, frame, "painting again"));
+        // The program ends with the window open over the half-done board.
       },
       "first run");
 
