@@ -2,18 +2,13 @@
 
 #include "games/BaseGame.h"
 #include "games/FieldMiniGame.h"
+#include "games/GameType.h"
 #include "games/PuzzleGame.h"
 #include "xml/DescriptionFile.h"
 #include "xml/Game.h"
 #include "xml/PuzzleDesc.h"
 
-namespace {
-
-constexpr int kPictureBoard = 5;
-
-}  // namespace
-
-bool IsPictureBoardType(int gameType) { return gameType == kPictureBoard; }
+bool IsPictureBoardType(int gameType) { return gameType == GAME_PUZZLE_GAME; }
 
 void CheckPictureBoard(const std::string& main, const std::string& element, const TGame& game,
                        TObjectPuzzleCheck& out) {
