@@ -29,6 +29,7 @@ void engResourceSet::LoadScript(const char* scriptName) {
   ParseResourceScript(*this, nullptr, scriptName);
   // The record of parsed scripts lasts one load.
   m_Lists[RES_SCRIPT].clear();
+  m_Index[RES_SCRIPT].clear();
 }
 
 // In list order, so textures go before the sprites that share them.
@@ -40,6 +41,7 @@ void engResourceSet::FreeAll() {
     }
     list.clear();
   }
+  for (NameIndex& index : m_Index) index.clear();
 }
 
 bool engResourceSet::Precache(int group) {
@@ -86,14 +88,16 @@ void engResourceSet::Purge(int group) {
 }
 
 ResDesc* engResourceSet::Find(int list, std::string_view name) const {
-  for (const std::unique_ptr<ResDesc>& desc : m_Lists[list])
-    if (desc->name == name) return desc.get();
-  return nullptr;
+  const NameIndex& index = m_Index[list];
+  const auto found = index.find(name);
+  return found == index.end() ? nullptr : found->second;
 }
 
 ResDesc& engResourceSet::Add(int list, std::unique_ptr<ResDesc> descriptor) {
   m_Lists[list].push_front(std::move(descriptor));
-  return *m_Lists[list].front();
+  ResDesc& added = *m_Lists[list].front();
+  m_Index[list].insert_or_assign(added.name, &added);
+  return added;
 }
 
 engQuadSprite* engResourceSet::GetSprite(std::string_view name) {

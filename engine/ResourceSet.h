@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/EngineTypes.h"
@@ -83,6 +84,15 @@ class engResourceSet {
   Handle DeclaredOrLoaded(int list, std::string_view name, int group, Handle (T::*get)(),
                           Load load);
 
+  // Lookups by name happen every frame (animations, sprites): each list has
+  // an index of its newest descriptor per name.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  using NameIndex = std::unordered_map<std::string, ResDesc*, NameHash, std::equal_to<>>;
+
   Engine_Impl* m_Engine = nullptr;
   std::array<DescList, RES_LIST_COUNT> m_Lists;
+  std::array<NameIndex, RES_LIST_COUNT> m_Index;
 };

@@ -29,6 +29,7 @@
 #include "world/ObjectAction.h"
 #include "world/SubLocationDependencies.h"
 #include "world/WindowState.h"
+#include "xml/Game.h"
 #include "xml/GameParams.h"
 #include "xml/HidingObjectDesc.h"
 
@@ -45,6 +46,21 @@ constexpr float kAttentiveSeconds = 20.0f;
 constexpr int kFoundKinds[] = {0, 2, 3, 5};
 // The scene's background fades in over half a second.
 constexpr float kSceneFadeSpeed = 510.0f;
+
+// Whether the record is that of a window open over the current game.
+bool IsOpenWindowGame(const TGame* record) {
+  if (!g_CurrentGameDesc || !record) return false;
+  const auto at = g_CurrentGameDesc->open_windows.find(record->n);
+  return at != g_CurrentGameDesc->open_windows.end() && at->second == record;
+}
+
+// Whether a window game is open over the game of the record.
+bool HasOpenWindowOver(const TGame* record) {
+  if (!record || record != g_CurrentGameDesc) return false;
+  for (const auto& [n, window] : record->open_windows)
+    if (window && window->window_game) return true;
+  return false;
+}
 
 void PlayProfileSound(const char* name) {
   if (const TProfile* profile = g_ProfileManager.GetCurrentProfile())
@@ -164,8 +180,9 @@ void CFindObject::Update(float dt) {
   // list is judged once the window has closed and given the list back.
   const bool passage = HasOpenUnvisitedPassage();
   const bool hub = game_desc && game_desc->Location;
-  const bool listLent = this == g_CurrentGame && this != g_CurrentMiniGame &&
-                        (g_CurrentMiniGame || g_WindowFinishing);
+  const bool listLent =
+      HasOpenWindowOver(game_desc) || (this == g_CurrentGame && this != g_CurrentMiniGame &&
+                                       (g_CurrentMiniGame || g_WindowFinishing));
   if (!listLent) {
     goal_reached = IsFindListDone(true);
     completed = goal_reached && g_WorldObjectRegistry.pending_release_objects.empty();
@@ -183,10 +200,14 @@ void CFindObject::Update(float dt) {
         (g_Engine && g_Engine->Input_KeyWentDown(kLeftButton))) {
       completed = true;
       win_wait_state = 0;
-      if (g_CurrentSubLocationDesc) g_CurrentSubLocationDesc->done = true;
-      if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-        if (TGameProgress* record = profile->progress.FindGameProgress(g_CurrentSubLocation))
-          record->sub_location_done = 1;
+      // A game in the scene's mini-game window finishes the window, not the
+      // sub-location.
+      if (!IsOpenWindowGame(game_desc)) {
+        if (g_CurrentSubLocationDesc) g_CurrentSubLocationDesc->done = true;
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+          if (TGameProgress* record = profile->progress.FindGameProgress(g_CurrentSubLocation))
+            record->sub_location_done = 1;
+      }
     }
   }
   if (goal_reached && passage && hub) goal_reached = false;

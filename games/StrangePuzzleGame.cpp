@@ -51,16 +51,17 @@ bool CStrangePuzzleGame::IsNearTarget(const TSpriteStates& piece) {
 
 bool CStrangePuzzleGame::IsElementAtTarget(int index) {
   const auto& pieces = desc.Sprites_Desc_States;
-  return index >= 0 && static_cast<size_t>(index) < pieces.size() &&
-         IsNearTarget(pieces[static_cast<size_t>(index)]);
+  if (index < 0 || static_cast<size_t>(index) >= pieces.size()) return false;
+  // A piece a quarter turn off its target does not fit, however near it lies.
+  const TSpriteStates& piece = pieces[static_cast<size_t>(index)];
+  return IsNearTarget(piece) && Unturned(piece);
 }
 
 bool CStrangePuzzleGame::IsSolved() {
   if (drag_state != 0) return false;
-  // A piece a quarter turn off its target does not fit, however near it lies.
-  return std::all_of(
-      desc.Sprites_Desc_States.begin(), desc.Sprites_Desc_States.end(),
-      [](const TSpriteStates& piece) { return IsNearTarget(piece) && Unturned(piece); });
+  for (int i = 0; i < static_cast<int>(desc.Sprites_Desc_States.size()); ++i)
+    if (!IsElementAtTarget(i)) return false;
+  return true;
 }
 
 TSpriteStates* CStrangePuzzleGame::FindElementToPickAt(const engVector& point) {
@@ -80,13 +81,17 @@ TSpriteStates* CStrangePuzzleGame::FindElementToPickAt(const engVector& point) {
 }
 
 int CStrangePuzzleGame::FinishPlacedElements() {
-  for (TSpriteStates& piece : desc.Sprites_Desc_States)
-    if (IsNearTarget(piece) && piece.kind != 3 && (piece.fade == 255.0f || piece.kind == 5)) {
+  auto& pieces = desc.Sprites_Desc_States;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    TSpriteStates& piece = pieces[i];
+    if (IsElementAtTarget(static_cast<int>(i)) && piece.kind != 3 &&
+        (piece.fade == 255.0f || piece.kind == 5)) {
       piece.previous_kind = piece.kind;
       piece.fade = 0.0f;
       piece.kind = 3;
     }
-  return static_cast<int>(desc.Sprites_Desc_States.size());
+  }
+  return static_cast<int>(pieces.size());
 }
 
 int CStrangePuzzleGame::FindElementUnderMouse() {

@@ -27,6 +27,7 @@
 #include "gui/ModalDialogs.h"
 #include "gui/hud/XPalette.h"
 #include "world/ControllerState.h"
+#include "world/GameFlowQueries.h"
 #include "world/WindowState.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
@@ -71,6 +72,30 @@ inline CTemplateMiniGame* Puzzle() {
 template <class T>
 T* Open(int game) {
   return WindowOpen(game) ? dynamic_cast<T*>(Puzzle()) : nullptr;
+}
+
+// The record's game in its window, open all the way, as a T.
+template <class T>
+T* Game(int n) {
+  return WindowOpen(n) ? dynamic_cast<T*>(g_CurrentMiniGame) : nullptr;
+}
+
+// The record's game while its window has it, also while a finished game's
+// window closes.
+template <class T>
+T* WindowGame(int n) {
+  if (!g_CurrentGameDesc) return nullptr;
+  const auto at = g_CurrentGameDesc->open_windows.find(n);
+  return at != g_CurrentGameDesc->open_windows.end() && at->second
+             ? dynamic_cast<T*>(at->second->window_game)
+             : nullptr;
+}
+
+// The game in the window plays its inside view (its top view done).
+template <class T>
+T* Inside(int n) {
+  T* game = Game<T>(n);
+  return game && QueryGameProgressState(n) == 1 ? game : nullptr;
 }
 
 // A point of the element's picture that the game's hit test gives to it,
@@ -164,15 +189,45 @@ class LoftScenario : public ScenarioTest {
          {}},
     };
   }
-  // Steps that close the open window with its button until the loft plays.
-  static std::vector<TStep> CloseWindow(CScript* const& self, int& frame, const std::string& what) {
+  // A step that acts until `done` holds: whenever `ready` holds and the
+  // previous action was taken, `act` clicks once more and answers what shows
+  // its click taken; a click nothing took is given again.
+  static TStep Drive(const std::string& what, int& frame, std::function<bool()> done,
+                     std::function<bool()> ready, std::function<std::function<bool()>()> act) {
+    auto taken = std::make_shared<std::function<bool()>>();
+    auto at = std::make_shared<int>(0);
+    return {what,
+            [=, &frame] {
+              if (*taken) {
+                if (!(*taken)()) {
+                  if (frame - *at > kHotspotPatience) {
+                    std::fprintf(stderr, "a click of \"%s\" was not taken\n", what.c_str());
+                    *taken = nullptr;
+                  }
+                  return false;
+                }
+                *taken = nullptr;
+              }
+              if (done()) return true;
+              if (!ready()) return false;
+              *taken = act();
+              *at = frame;
+              return false;
+            },
+            {}};
+  }
+
+  // Steps that close the open window with its button until the room plays
+  // (`back`, by default the loft or the workroom).
+  static std::vector<TStep> CloseWindow(CScript* const& self, int& frame, const std::string& what,
+                                        std::function<bool()> back = LoftFree) {
     return {
         {"close the " + what, [] { return Shown(GL_HIDING, "CloseMiniWindowBtn"); },
          [&self, &frame] {
            const engVector at = Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter();
            self->Click(at.x, at.y, frame);
          }},
-        {what + " closed", [] { return LoftFree(); }, {}},
+        {what + " closed", std::move(back), {}},
     };
   }
   // Steps that take the palette's brush (beside the painting game's window)

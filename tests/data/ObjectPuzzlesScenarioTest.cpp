@@ -40,30 +40,6 @@ namespace {
 
 constexpr int kLetters = 15, kFifteen = 16, kMemory = 17;
 
-// The record's game in its window, open all the way, as a T.
-template <class T>
-T* Game(int n) {
-  return WindowOpen(n) ? dynamic_cast<T*>(g_CurrentMiniGame) : nullptr;
-}
-
-// The record's game while its window has it, also while a finished game's
-// window closes.
-template <class T>
-T* WindowGame(int n) {
-  if (!g_CurrentGameDesc) return nullptr;
-  const auto at = g_CurrentGameDesc->open_windows.find(n);
-  return at != g_CurrentGameDesc->open_windows.end() && at->second
-             ? dynamic_cast<T*>(at->second->window_game)
-             : nullptr;
-}
-
-// The game in the window plays its inside view (its top view done).
-template <class T>
-T* Inside(int n) {
-  T* game = Game<T>(n);
-  return game && QueryGameProgressState(n) == 1 ? game : nullptr;
-}
-
 std::u16string Wide(const std::string& text) {
   std::u16string wide;
   static_cast<void>(Utf8ToWide(text, wide));
@@ -86,34 +62,6 @@ std::u16string CounterShown(const CBaseGame* game) {
 
 class ObjectPuzzleScenario : public LoftScenario {
  protected:
-  // A step that acts until `done` holds: whenever `ready` holds and the
-  // previous action was taken, `act` clicks once more and answers what shows
-  // its click taken; a click nothing took is given again.
-  static TStep Drive(const std::string& what, int& frame, std::function<bool()> done,
-                     std::function<bool()> ready, std::function<std::function<bool()>()> act) {
-    auto taken = std::make_shared<std::function<bool()>>();
-    auto at = std::make_shared<int>(0);
-    return {what,
-            [=, &frame] {
-              if (*taken) {
-                if (!(*taken)()) {
-                  if (frame - *at > kHotspotPatience) {
-                    std::fprintf(stderr, "a click of \"%s\" was not taken\n", what.c_str());
-                    *taken = nullptr;
-                  }
-                  return false;
-                }
-                *taken = nullptr;
-              }
-              if (done()) return true;
-              if (!ready()) return false;
-              *taken = act();
-              *at = frame;
-              return false;
-            },
-            {}};
-  }
-
   // Opens the record's window from its hotspot; `arrived` as OpenWindow's.
   static std::vector<TStep> OpenOwn(CScript* const& self, int& frame, const std::string& hotspot,
                                     int game, std::function<bool()> arrived) {

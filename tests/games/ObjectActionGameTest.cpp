@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "FieldBench.h"
+#include "games/CurrentGame.h"
 #include "games/FindWords.h"
 #include "games/GameRegistry.h"
 #include "games/GameType.h"
 #include "games/StrangePuzzleGame.h"
 #include "media/SpriteEffect.h"
+#include "xml/Location.h"
 
 namespace {
 
@@ -85,6 +87,44 @@ TEST_F(ObjectActionGame, ObjectsOfOtherGamesDoNotCount) {
     if (field.owner == TGameRef(&other)) field.objects.insert(std::move(object));
   EXPECT_TRUE(game.AllObjectsAtLastState());
   EXPECT_FALSE(other.AllObjectsAtLastState());
+}
+
+TEST_F(ObjectActionGame, AWindowGameFinishesItsWindowNotTheSubLocationOrTheSceneUnderIt) {
+  TSubLocation sub;
+  TGame outer;
+  g_CurrentSubLocationDesc = &sub;
+  g_CurrentGameDesc = &outer;
+  outer.open_windows[kGame] = &desc;
+  ASSERT_TRUE(game.Init());
+  EXPECT_TRUE(bench.FramesUntil(game, [this] { return game.completed; }));
+  EXPECT_FALSE(sub.done) << "the window's game";
+  // The same game as the scene's own finishes the sub-location.
+  g_CurrentGameDesc = &desc;
+  CObjectActionGame scene;
+  scene.SetGameDesc(&desc);
+  OwnEmptyScene(&scene);
+  ASSERT_TRUE(scene.Init());
+  EXPECT_TRUE(bench.FramesUntil(scene, [&scene] { return scene.completed; }));
+  EXPECT_TRUE(sub.done) << "the scene's game";
+  // A scene game under an open window does not win by the empty find list
+  // the window's game leaves in the shared list.
+  sub.done = false;
+  TGame window;
+  window.n = 3;
+  CObjectActionGame windowGame;
+  window.window_game = &windowGame;
+  desc.open_windows[3] = &window;
+  CObjectActionGame under;
+  under.SetGameDesc(&desc);
+  OwnEmptyScene(&under);
+  ASSERT_TRUE(under.Init());
+  EXPECT_FALSE(bench.FramesUntil(
+      under, [&under] { return under.completed; }, 20));
+  window.window_game = nullptr;
+  EXPECT_TRUE(bench.FramesUntil(under, [&under] { return under.completed; }));
+  desc.open_windows.clear();
+  g_CurrentSubLocationDesc = nullptr;
+  g_CurrentGameDesc = nullptr;
 }
 
 TEST(WindowGameFactory, MakesTheWindowGamesOfTheirCodes) {

@@ -98,9 +98,10 @@ TEST_F(StrangePuzzle, OnlyAnUnturnedPieceSnapsAndWins) {
     EXPECT_EQ(game->IsCompleted(), row.snaps) << row.what;
     EXPECT_EQ(game->FindElementToPickAt(Middle(piece)) != nullptr, !row.snaps)
         << row.what << ": a turned piece stays movable";
-    EXPECT_TRUE(bench.FramesUntil(
-        *game, [&] { return piece.kind == 3; }, 40))
-        << row.what << ": a piece near its target shows finished";
+    EXPECT_EQ(bench.FramesUntil(
+                  *game, [&] { return piece.kind == 3; }, 40),
+              row.snaps)
+        << row.what << ": only a piece that fits shows finished";
   }
 }
 

@@ -25,6 +25,7 @@
 #include "ObjectPuzzleCheck.h"
 #include "PicturePuzzleCheck.h"
 #include "PuzzleCheck.h"
+#include "WindowGameCheck.h"
 #include "WordGameCheck.h"
 #include "dialogs/BookFiles.h"
 #include "dialogs/DialogControls.h"
@@ -183,12 +184,13 @@ class CDataChecker {
       Problem(file, element, "missing picture \"" + name + "\"");
       return std::nullopt;
     }
-    imgImage image;
-    if (!imgDecode(Read(name), image)) {
-      Problem(file, element, "picture \"" + name + "\" does not decode");
-      return std::nullopt;
-    }
-    return std::pair{image.width, image.height};
+    // Many sprites share a picture: each is decoded once a run.
+    auto [known, fresh] = m_PictureSizes.try_emplace(name);
+    if (fresh)
+      if (imgImage image; imgDecode(Read(name), image))
+        known->second = std::pair{image.width, image.height};
+    if (!known->second) Problem(file, element, "picture \"" + name + "\" does not decode");
+    return known->second;
   }
 
   void CheckSoundFile(const std::string& file, const std::string& element,
@@ -1387,9 +1389,9 @@ class CDataChecker {
         Problem(main, where,
                 "game " + std::to_string(entry.game) + " is no record of the sub-location" +
                     (entry.sublocation != -1 ? " it leads to" : ""));
-      if (set && !entry.sub_game_block.back_spt.empty())
-        NeedSprite(*set, location.Resources, main, where + " <back_spt>",
-                   entry.sub_game_block.back_spt);
+      if (set)
+        for (const auto& [member, sprite] : WindowSkinSprites(entry.sub_game_block))
+          NeedSprite(*set, location.Resources, main, where + " <" + member + ">", sprite);
       // A stall of match-3 boards opens a board that loads.
       for (const TGame& target : sub.Games) {
         TWordsDesc board;
@@ -2111,6 +2113,8 @@ class CDataChecker {
   std::map<std::string, std::unique_ptr<engResourceSet>> m_Scripts;
   // By resource set and lower-case sprite name.
   std::map<std::pair<const engResourceSet*, std::string>, std::optional<TPicturePixels>> m_Pixels;
+  // By picture name: its size, or nothing when it does not decode.
+  std::map<std::string, std::optional<std::pair<int, int>>> m_PictureSizes;
   engResourceSet* m_Main = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "WindowGameCheck.h"
 #include "engine/ResourceDescriptors.h"
 #include "engine/ResourceSet.h"
 #include "engine/TextConvert.h"
@@ -214,7 +215,8 @@ void CheckMemory(const std::string& main, const std::string& element, const TGam
 }  // namespace
 
 bool IsObjectPuzzleType(int gameType) {
-  return gameType == kFifteen || gameType == kLetterRows || gameType == kMemory;
+  return gameType == kFifteen || gameType == kLetterRows || gameType == kMemory ||
+         IsPictureBoardType(gameType);
 }
 
 TObjectPuzzleCheck CheckObjectPuzzle(const std::string& main, const std::string& element,
@@ -224,5 +226,6 @@ TObjectPuzzleCheck CheckObjectPuzzle(const std::string& main, const std::string&
   if (game.game_type == kLetterRows) CheckLetterRows(main, element, game, scripts, out);
   if (game.game_type == kFifteen) CheckFifteen(main, element, game, out);
   if (game.game_type == kMemory) CheckMemory(main, element, game, objects, out);
+  if (IsPictureBoardType(game.game_type)) CheckPictureBoard(main, element, game, out);
   return out;
 }

@@ -1,6 +1,7 @@
 // The rules of the games that do not stand on the template's element list:
 // the letter rows (their description, letter set and record parameters), the
-// fifteen puzzle's board and the memory pairs' cards; the faults are told by
+// fifteen puzzle's board, the memory pairs' cards and the picture puzzle's
+// board (WindowGameCheck.h); the faults are told by
 // file and element, and the names the files give are handed back for the
 // caller to look up.
 #pragma once
@@ -35,8 +36,8 @@ using TScriptLookup = std::function<engResourceSet*(
     const std::string& file, const std::string& element, const std::string& script)>;
 using TObjectLookup = std::function<const THidingObjectDesc*(const std::string& name)>;
 
-// Whether the game type code is the fifteen puzzle, the letter rows or the
-// memory pairs.
+// Whether the game type code is the fifteen puzzle, the letter rows, the
+// memory pairs or the picture puzzle.
 bool IsObjectPuzzleType(int gameType);
 
 // Checks the record's description (its path) for its game; main and element

@@ -9,6 +9,7 @@
 #include "engine/TextConvert.h"
 #include "games/BaseGame.h"
 #include "games/FieldMiniGame.h"
+#include "games/GameType.h"
 #include "xml/DescriptionFile.h"
 #include "xml/Game.h"
 #include "xml/PuzzleDesc.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kWordSearch = 11, kStrangePuzzle = 19;
 constexpr const char* kMainScript = "Data/main.res";
 constexpr const char* kWordLine = "spt_word_line";
 
@@ -59,9 +59,9 @@ bool LiesInGrid(const std::u16string& grid, const TFieldGeometry& g, const std::
   return false;
 }
 
-void CheckWordSearch(const std::string& main, const std::string& element, const TGame& game,
-                     const TWordsDesc& desc, const std::string& locationScript,
-                     TObjectPuzzleCheck& out) {
+void ChecGAME_FIND_WORDS(const std::string& main, const std::string& element, const TGame& game,
+                         const TWordsDesc& desc, const std::string& locationScript,
+                         TObjectPuzzleCheck& out) {
   const std::string& path = game.path;
   for (const auto& [member, name] : {std::pair<const char*, const std::string*>{
                                          "Puzzle <inactive_image>", &desc.Puzzle.inactive_image},
@@ -99,8 +99,8 @@ void CheckWordSearch(const std::string& main, const std::string& element, const 
   }
 }
 
-void CheckStrangePuzzle(const TGame& game, const TWordsDesc& desc,
-                        const std::string& locationScript, TObjectPuzzleCheck& out) {
+void ChecGAME_STRANGE_PUZZLE_GAME(const TGame& game, const TWordsDesc& desc,
+                                  const std::string& locationScript, TObjectPuzzleCheck& out) {
   const std::string& path = game.path;
   const engVector origin = desc.Puzzle.field_data.position;
   const auto& pieces = desc.Sprites_Desc_States;
@@ -142,7 +142,9 @@ void CheckStrangePuzzle(const TGame& game, const TWordsDesc& desc,
 
 }  // namespace
 
-bool IsWordGameType(int gameType) { return gameType == kWordSearch || gameType == kStrangePuzzle; }
+bool IsWordGameType(int gameType) {
+  return gameType == GAME_FIND_WORDS || gameType == GAME_STRANGE_PUZZLE_GAME;
+}
 
 TObjectPuzzleCheck CheckWordGame(const std::string& main, const std::string& element,
                                  const TGame& game, const std::string& locationScript) {
@@ -155,9 +157,9 @@ TObjectPuzzleCheck CheckWordGame(const std::string& main, const std::string& ele
                               "\"TWordsDesc\""});
     return out;
   }
-  if (game.game_type == kWordSearch)
-    CheckWordSearch(main, element, game, desc, locationScript, out);
+  if (game.game_type == GAME_FIND_WORDS)
+    ChecGAME_FIND_WORDS(main, element, game, desc, locationScript, out);
   else
-    CheckStrangePuzzle(game, desc, locationScript, out);
+    ChecGAME_STRANGE_PUZZLE_GAME(game, desc, locationScript, out);
   return out;
 }
