@@ -57,12 +57,13 @@ class CFindObject : public CBaseGame {
   // Builds the find list, reads the scoring parameters, subscribes the
   // pick-up dialog and the hint effect, marks the find-then-open objects.
   // False only without "right_menu".
-  bool Init() override;                                   // 1
-  void Update(float dt) override;                         // 4
-  void Render() override;                                 // 8
-  bool IsGoalReached() override;                          // 14
-  bool IsCompleted() override;                            // 16
-  bool IsSpecialStateActive() override { return false; }  // 17
+  bool Init() override;                                             // 1
+  void Update(float dt) override;                                   // 4
+  void Render() override;                                           // 8
+  bool IsGoalReached() override;                                    // 14
+  bool IsGoalReachedForMode() override { return IsGoalReached(); }  // 26
+  bool IsCompleted() override;                                      // 16
+  bool IsSpecialStateActive() override { return false; }            // 17
   // The record's scene file, read through the data resolver.
   [[nodiscard]] bool LoadGame(TGame* desc) override;                                        // 18
   void SetRemainingTime(int32_t seconds) override;                                          // 33

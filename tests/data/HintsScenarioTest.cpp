@@ -254,13 +254,14 @@ TEST_F(GardenGlideScenario, TheGateGlidesTheViewToTheOrchardAndBack) {
 class DevPanelsScenario : public ScenarioTest {};
 
 TEST_F(DevPanelsScenario, IconGridGivesAnItemAndTheGameListOpensAGame) {
-  constexpr int kF7 = 118, kF8 = 119, kSlate = 61;
+  constexpr int kF7 = 118, kF8 = 119;
   options.switches = "cheats_on";
   CScript* self = nullptr;
   int frame = 0, mapFrames = 0, sceneFrames = 0;
   std::string item;
   bool flew = false;
   std::set<int> scenes, miniGames;
+  int firstRow = -1;
   std::vector<TStep> steps = IntoTheWorkshop(self, frame, mapFrames, sceneFrames);
   const std::vector<TStep> panels = {
       {"F7", [] { return SceneFree(); }, [&] { self->Key(kF7, frame); }},
@@ -282,13 +283,15 @@ TEST_F(DevPanelsScenario, IconGridGivesAnItemAndTheGameListOpensAGame) {
       {"the game list", [] { return g_DevToggleF8 && Workshop()->debug_list_flag; },
        [&] {
          Workshop()->CollectDevGames(scenes, miniGames);
+         ASSERT_FALSE(miniGames.empty());
+         firstRow = *miniGames.begin();
          // The first mini-game row: under "Mini Games", 50 to 100 from the top.
          self->Click(700.0f, 75.0f, frame);
        }},
-      {"the slate opened",
-       [] {
+      {"the first row's game opened",
+       [&] {
          const TGame* rec = g_CurrentMiniGame ? g_CurrentMiniGame->GetGameDesc() : nullptr;
-         return rec && rec->n == kSlate && g_WindowOpenness >= 255;
+         return rec && rec->n == firstRow && g_WindowOpenness >= 255;
        },
        [] {
          EXPECT_FALSE(g_DevToggleF8);
@@ -306,8 +309,9 @@ TEST_F(DevPanelsScenario, IconGridGivesAnItemAndTheGameListOpensAGame) {
   };
   EXPECT_EQ(RunGame(options), 0);
   ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
-  EXPECT_TRUE(scenes.empty()) << "the workshop's sub-location plays no scene as a sub-game";
-  EXPECT_EQ(miniGames, (std::set<int>{61, 62}));
+  EXPECT_EQ(miniGames, (std::set<int>{1, 2, 61, 62}));
+  // The window games' records are sub-games: the scene column lists them too.
+  EXPECT_EQ(scenes, miniGames);
 }
 
 }  // namespace

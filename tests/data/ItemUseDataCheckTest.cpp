@@ -29,10 +29,10 @@ TEST(ItemUseDataCheck, BrokenItemUseAndCarriedRecordsAreNamed) {
   ASSERT_TRUE(copy.Replace("Data/Maps/village/main.xml", "<game>50</game><sublocation>1<",
                            "<game>51</game><sublocation>1</sublocation></subgame><subgame>"
                            "<clk_object>locked_mailbox</clk_object><sublocation>5<"));
-  ASSERT_TRUE(copy.Replace("Data/Maps/village/main.xml", "<sprite_win>",
+  ASSERT_TRUE(copy.Replace("Data/Maps/village/main.xml", "<exit_pos>",
                            "<iterated_objects><object><type>fountian</type><game_n>0</game_n>"
                            "</object><object><type>kettle</type><game_n>97</game_n></object>"
-                           "</iterated_objects><sprite_win>"));
+                           "</iterated_objects><exit_pos>"));
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
   const std::vector<TTold> expected = {

@@ -42,7 +42,9 @@ void AskForTheStory(const fs::path& mainXml) {
   insertAfter("<unique_name>workshop</unique_name>",
               "<title_game>The Lantern-Maker's Workshop</title_game>"
               "<declaration_game>Search the workshop before the sun sets.</declaration_game>");
-  insertAfter("<Backgrounds><i>spt_back_workshop</i></Backgrounds>",
+  // Members are read in their order: the conversations follow the
+  // background sounds.
+  insertAfter("</SoundsBack>",
               "<dialog_before>Data/Maps/village/Dialogs/workshop_before.xml</dialog_before>"
               "<dialog_after>Data/Maps/village/Dialogs/workshop_after.xml</dialog_after>");
   const std::string behaviour = "<game_behavior><i>game</i></game_behavior>";

@@ -120,9 +120,11 @@ TEST_F(Hint, LinkedObjectsAnswerForTheCandidate) {
   EXPECT_EQ(game->hint_effect2->GetTargetObject(), wall);
 }
 
+// The goal slot itself answers, so the button's test goes through the
+// hidden-object game's own mode answer.
 class GoalReachedGame : public CFindObject {
  public:
-  bool IsGoalReachedForMode() override { return true; }
+  bool IsGoalReached() override { return true; }
 };
 
 TEST_F(Hint, NothingOnceTheGoalIsReached) {

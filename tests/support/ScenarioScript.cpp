@@ -17,6 +17,8 @@
 #include "engine/SceneState.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
+#include "gui/Button.h"
+#include "gui/GuiContainer.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "world/ControllerState.h"
@@ -161,6 +163,22 @@ void SkipToMenu(int shown) {
 
 bool InLayer(int layer) { return g_GuiManager.GetCurrentLayer() == layer && g_SceneReady; }
 
+namespace {
+
+// A shown button of the screen's interface over the point, at any depth of
+// its dialogs, takes the click first.
+bool UnderAButton(const CGuiContainer* container, const engVector& at) {
+  if (!container) return false;
+  for (const CBaseGui* control : container->Controls()) {
+    if (!control || !control->IsVisible()) continue;
+    if (dynamic_cast<const CButton*>(control) && control->Contains(at.x, at.y)) return true;
+    if (UnderAButton(control->GetChildContainer(), at)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 engVector ClickPoint(CWorldObject& object) {
   engQuadSprite* image = object.GetCurrentImage();
   const engVector size = image ? engVector(image->width, image->height) : engVector();
@@ -170,7 +188,9 @@ engVector ClickPoint(CWorldObject& object) {
     for (const engVector& step :
          {engVector(0, 1), engVector(0, -1), engVector(1, 0), engVector(-1, 0)}) {
       const engVector at = middle + step * r;
-      if (g_CurrentGame->GetObjectAtPoint(at.x, at.y, g_CurrentGame) == &object) return at;
+      if (g_CurrentGame->GetObjectAtPoint(at.x, at.y, g_CurrentGame) == &object &&
+          !UnderAButton(g_GuiManager.GetLayerContainer(g_GuiManager.GetCurrentLayer()), at))
+        return at;
     }
   return middle;
 }

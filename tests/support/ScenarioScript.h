@@ -107,7 +107,7 @@ void SkipToMenu(int shown);
 bool InLayer(int layer);
 // Where a player clicks a scene object: the middle of its picture, or where
 // the middle is see-through, the nearest point of the picture that the
-// scene's pick gives to the object.
+// scene's pick gives to the object and no interface button covers.
 engVector ClickPoint(CWorldObject& object);
 
 // The way from the start to the village as a new player takes it: the logos
