@@ -164,10 +164,16 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
          mapCentre = ChildCenter(GL_HIDING, "global_map_dialog", "panel");
          self->Click(at.x, at.y, frame);
        }},
-      // A new player is offered the guide; this one declines it.
-      {"the guide's welcome", [] { return ChildShown(GL_HIDING, "hint_splash", "button_no"); },
-       [&] { clickChild("hint_splash", "button_no"); }},
-      {"the welcome closed", [] { return !Shown(GL_HIDING, "hint_splash"); }, {}},
+      // A new player is offered the guide; this one declines it, clicking
+      // again while the welcome stays (a click as it comes in may not take).
+      {"the guide's welcome", [] { return ChildShown(GL_HIDING, "hint_splash", "button_no"); }, {}},
+      {"the welcome closed",
+       [&] {
+         if (ChildShown(GL_HIDING, "hint_splash", "button_no") && frame % 45 == 0)
+           clickChild("hint_splash", "button_no");
+         return !Shown(GL_HIDING, "hint_splash");
+       },
+       {}},
       // The list shows every listed type, the scene shot with it once the
       // story's dialogs are gone.
       {"scene",
