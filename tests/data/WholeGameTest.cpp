@@ -165,11 +165,13 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
          self->Click(at.x, at.y, frame);
        }},
       // A new player is offered the guide; this one declines it, clicking
-      // again while the welcome stays (a click as it comes in may not take).
+      // again while the welcome stays: the workshop's title card takes the
+      // input until it is closed.
       {"the guide's welcome", [] { return ChildShown(GL_HIDING, "hint_splash", "button_no"); }, {}},
       {"the welcome closed",
        [&] {
-         if (ChildShown(GL_HIDING, "hint_splash", "button_no") && frame % 45 == 0)
+         if (ChildShown(GL_HIDING, "hint_splash", "button_no") && !HasModalDialogs() &&
+             frame % 45 == 0)
            clickChild("hint_splash", "button_no");
          return !Shown(GL_HIDING, "hint_splash");
        },

@@ -19,6 +19,7 @@
 #include "games/CurrentGame.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
+#include "gui/ModalDialogs.h"
 #include "gui/XDialog.h"
 #include "world/ControllerState.h"
 #include "world/WorldObject.h"
@@ -227,8 +228,10 @@ bool TurnStoryAway(CScript& script, int shown) {
 void TurnPopupsAway(CScript& script, int shown) {
   if (shown % 45 != 0) return;
   const auto clickAt = [&](const engVector& at) { script.Click(at.x, at.y, shown); };
+  // The welcome takes no click while a modal dialog (the title card) is
+  // open; a click then would land on the scene once both are gone.
   if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
-    clickAt(ChildCenter(GL_HIDING, "hint_splash", "button_no"));
+    if (!HasModalDialogs()) clickAt(ChildCenter(GL_HIDING, "hint_splash", "button_no"));
   } else if (Shown(GL_HIDING, "promt_dialog")) {
     clickAt(ChildCenter(GL_HIDING, "promt_dialog", "ok"));
   } else {
