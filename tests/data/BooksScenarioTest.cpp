@@ -16,6 +16,7 @@
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "gui/HintPosts.h"
+#include "gui/ModalDialogs.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ std::vector<TStep> IntoTheWorkshop(CScript* const& self, int& frame, int& sceneF
   steps.push_back({"the scene",
                    [&self, &frame, &sceneFrames] {
                      if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
-                       if (frame % 30 == 0) {
+                       // Not while the title card takes the input: the
+                       // click would land on the scene later.
+                       if (frame % 30 == 0 && !HasModalDialogs()) {
                          const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_no");
                          self->Click(at.x, at.y, frame);
                        }

@@ -359,3 +359,28 @@ TEST(DataCheck, InventoryItemAndActionFaultsAreNamed) {
   };
   ExpectProblemsInOrder(problems, expected);
 }
+
+// The story's conversations, wherever they are named: a PersDialog state
+// naming no file, a button's conversation whose speech the location does
+// not translate, told once though the folder holds it too; a card picture
+// for a part of no global object.
+TEST(DataCheck, StoryConversationAndCardFaultsAreNamed) {
+  const CDataCopy copy;
+  ASSERT_TRUE(
+      copy.Replace("Data/Maps/village/Objects/cat.xml", "Dialogs/cat.xml", "Dialogs/kat.xml"));
+  ASSERT_TRUE(copy.Replace("Data/Maps/village/Dialogs/shop.xml", "<speech>talk_shop_1<",
+                           "<speech>talk_shop_9<"));
+  ASSERT_TRUE(copy.Replace("Data/Scripts/Global_Object/Global_Object.xml", "<part_name>relic_foot<",
+                           "<part_name>relic_feet<"));
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  const std::vector<TExpectedProblem> expected = {
+      {"Data/Maps/village/Objects/cat.xml", "state 1 PersDialog <mode_param>",
+       "conversation \"Data/Maps/village/Dialogs/kat.xml\" missing"},
+      {"data/Maps/village/Dialogs/shop.xml", "Dialog 1 Conversation 1",
+       "speech \"talk_shop_9\" is not in"},
+      {"Data/Scripts/Global_Object/Global_Object.xml", "image \"relic_feet\"",
+       "is not a part of any global object"},
+  };
+  ExpectProblemsInOrder(problems, expected);
+}

@@ -37,8 +37,14 @@ TEST_F(HudDimming, TheMenuDimsTheHudWithTheScene) {
          const engVector at = ChildCenter(GL_HIDING, "global_map_dialog", "enter");
          self->Click(at.x, at.y, frame);
        }},
-      // The scene has faded in and nothing dims it.
-      {"scene", [&] { return g_CurrentGame && g_DimAlpha == 0.0f && ++sceneFrames > 90; },
+      // The scene has faded in, its talk and title card are gone and nothing
+      // dims it.
+      {"scene",
+       [&] {
+         if (Shown(GL_HIDING, "dialog_dialogs") || Shown(GL_HIDING, "title_game_dialog"))
+           sceneFrames = 0;
+         return g_CurrentGame && g_DimAlpha == 0.0f && ++sceneFrames > 90;
+       },
        [&] {
          ASSERT_TRUE(g_Engine->Screenshot_Write(playing.c_str()));
          self->Key(kEscape, frame);

@@ -19,6 +19,7 @@
 #include "games/CurrentGame.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
+#include "gui/ModalDialogs.h"
 #include "world/ControllerState.h"
 
 namespace {
@@ -82,8 +83,10 @@ TEST_F(LocationFailure, ADamagedLocationAfterAPlayedOneGoesBackToTheMenu) {
                        sceneFrames = 0;
                        clickOn(Child(GL_HIDING, "global_map_dialog", "enter"));
                      }});
+    // The scene free of the story's dialogs and the guide's welcome.
     steps.push_back({"village scene",
                      [&] {
+                       if (HasModalDialogs()) sceneFrames = 0;
                        return g_CurrentGame && g_CurrentLevelDesc && g_CurrentSubLocationDesc &&
                               ++sceneFrames > 60;
                      },
@@ -137,6 +140,7 @@ TEST_F(LocationFailure, ADamagedLocationAfterAPlayedOneGoesBackToTheMenu) {
     if (g_GuiManager.GetCurrentLayer() != GL_MAIN_MENU ||
         g_SceneManager.GetRequestedId() != SCENE_MAIN_MENU)
       leftMenu = true;
+    TurnPopupsAway(script, shown);
     run(shown);
   };
   testing::internal::CaptureStderr();

@@ -106,7 +106,8 @@ TEST_F(PassageScenario, TheBackDoorOpensWithTheGardenAndCarriesTheRainBarrelsWat
     const std::vector<TStep> finished = {
         {"the door under the mouse",
          [&] {
-           if (frame % 20 == 0) clickAt(ClickPoint(*SceneObject("garden_door")));
+           if (frame % 20 == 0 && SceneObject("garden_door"))
+             clickAt(ClickPoint(*SceneObject("garden_door")));
            return g_CurrentSubLocation == kGarden && Garden();
          },
          {}},

@@ -66,12 +66,16 @@ TEST_F(TutorialRefused, NoTurnsTheGuideOffForGood) {
   steps.push_back({"the map's way in", [] { return true; },
                    [this] { ClickOn(Child(GL_HIDING, "global_map_dialog", "enter")); }});
   steps.push_back({"the scene", [] { return InScene(); }, [&] { sceneFrame = frame; }});
-  steps.push_back({"the welcome", [] { return ChildShown(GL_HIDING, "hint_splash", "button_no"); },
-                   [&] {
-                     welcomeFrames = frame - sceneFrame;
-                     const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_no");
-                     self->Click(at.x, at.y, frame);
-                   }});
+  // Answered once the workshop's talk and title card, which take the input
+  // while open, are gone.
+  steps.push_back(
+      {"the welcome",
+       [] { return ChildShown(GL_HIDING, "hint_splash", "button_no") && !HasModalDialogs(); },
+       [&] {
+         welcomeFrames = frame - sceneFrame;
+         const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_no");
+         self->Click(at.x, at.y, frame);
+       }});
   steps.push_back({"the welcome closed", [] { return !Shown(GL_HIDING, "hint_splash"); }, {}});
   LeaveAndQuit(steps);
   ASSERT_TRUE(Run(std::move(steps)));

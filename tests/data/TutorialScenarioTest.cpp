@@ -16,6 +16,7 @@
 #include "games/CurrentGame.h"
 #include "gui/BaseGui.h"
 #include "gui/GuiTypes.h"
+#include "gui/ModalDialogs.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectRegistry.h"
 
@@ -62,8 +63,13 @@ TEST_F(TutorialScenario, TheGuideWelcomesNamesAFindAndTheChest) {
          const engVector at = ChildCenter(GL_HIDING, "global_map_dialog", "enter");
          self->Click(at.x, at.y, frame);
        }},
+      // The welcome answered once the workshop's talk and title card, which
+      // take the input while open, are gone.
       {"welcome",
-       [] { return ShownStep() == 0 && ChildShown(GL_HIDING, "hint_splash", "button_yes"); },
+       [] {
+         return ShownStep() == 0 && ChildShown(GL_HIDING, "hint_splash", "button_yes") &&
+                !HasModalDialogs();
+       },
        [&] {
          const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_yes");
          self->Click(at.x, at.y, frame);

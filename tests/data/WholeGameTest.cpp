@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -165,14 +164,23 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
          mapCentre = ChildCenter(GL_HIDING, "global_map_dialog", "panel");
          self->Click(at.x, at.y, frame);
        }},
-      // A new player is offered the guide; this one declines it.
-      {"the guide's welcome", [] { return ChildShown(GL_HIDING, "hint_splash", "button_no"); },
-       [&] { clickChild("hint_splash", "button_no"); }},
-      {"the welcome closed", [] { return !Shown(GL_HIDING, "hint_splash"); }, {}},
-      // The list shows every listed type, the scene shot with it.
+      // A new player is offered the guide; this one declines it, clicking
+      // again while the welcome stays: the workshop's title card takes the
+      // input until it is closed.
+      {"the guide's welcome", [] { return ChildShown(GL_HIDING, "hint_splash", "button_no"); }, {}},
+      {"the welcome closed",
+       [&] {
+         if (ChildShown(GL_HIDING, "hint_splash", "button_no") && !HasModalDialogs() &&
+             frame % 45 == 0)
+           clickChild("hint_splash", "button_no");
+         return !Shown(GL_HIDING, "hint_splash");
+       },
+       {}},
+      // The list shows every listed type, the scene shot with it once the
+      // story's dialogs are gone.
       {"scene",
        [&] {
-         if (!Workshop() || SceneObjectCount() == 0) return false;
+         if (!SceneFree() || SceneObjectCount() == 0) return false;
          return ++sceneFrames > 90;  // the fade-in is over
        },
        [&] {
@@ -346,16 +354,7 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   EXPECT_GT(Brightness(map, mx - 200, my - 60, mx + 200, my + 40), 150.0);
   EXPECT_GT(Brightness(map, 0, 0, map.width, 150), 90.0);
 
-  imgImage reference;
-  ASSERT_TRUE(ReadPicture(fs::path(ENGINE_SOURCE_DIR) / "docs/screenshots/village.jpg", reference));
-  const std::vector<double> shown = CellMeans(picture), expected = CellMeans(reference);
-  double largest = 0.0, total = 0.0;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    largest = std::max(largest, std::abs(shown[i] - expected[i]));
-    total += std::abs(shown[i] - expected[i]);
-  }
-  EXPECT_LT(largest, 48.0);
-  EXPECT_LT(total / double(shown.size()), 8.0);
+  ExpectLooselyLike(shot, "village.jpg", 48.0, 8.0);
 
   // The second start: the profile and the location it reached.
   g_ProfileManager.Clear();

@@ -39,7 +39,9 @@ inline std::vector<TStep> IntoTheWorkshop(CScript* const& self, const int& frame
   steps.push_back({"the scene",
                    [&self, &frame, &sceneFrames] {
                      if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
-                       if (frame % 30 == 0) {
+                       // Not while the title card takes the input: the
+                       // click would land on the scene later.
+                       if (frame % 30 == 0 && !HasModalDialogs()) {
                          const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_no");
                          self->Click(at.x, at.y, frame);
                        }

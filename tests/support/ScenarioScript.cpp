@@ -21,6 +21,8 @@
 #include "gui/GuiContainer.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
+#include "gui/ModalDialogs.h"
+#include "gui/XDialog.h"
 #include "world/ControllerState.h"
 #include "world/WorldObject.h"
 
@@ -60,6 +62,7 @@ void CScript::OnFrame(int shown) {
     return;
   }
   if (m_Next >= m_Steps.size()) return;
+  if (m_EndStory && TurnStoryAway(*this, shown)) return;
   if (shown > kFrameBudget) {
     m_Failed = m_Steps[m_Next].name;
     m_Next = m_Steps.size();
@@ -226,11 +229,29 @@ std::vector<TStep> StepsIntoTheVillage(CScript* const& script, const int& frame,
   };
 }
 
+bool TurnStoryAway(CScript& script, int shown) {
+  if (shown % 45 != 22) return false;
+  const auto clickOn = [&](const char* dialog, const char* button) {
+    if (!ChildShown(GL_HIDING, dialog, button)) return false;
+    const engVector at = ChildCenter(GL_HIDING, dialog, button);
+    script.Click(at.x, at.y, shown);
+    return true;
+  };
+  if (clickOn("dialog_dialogs", "button_ok") || clickOn("dialog_dialogs_obj", "button_ok") ||
+      clickOn("comics_dialog", "ok"))
+    return true;
+  const CBaseGui* title = Control(GL_HIDING, "title_game_dialog");
+  return title && title->IsVisible() && g_GuiManager.GetTopModalDialog() == title &&
+         clickOn("title_game_dialog", "button_close");
+}
+
 void TurnPopupsAway(CScript& script, int shown) {
   if (shown % 45 != 0) return;
   const auto clickAt = [&](const engVector& at) { script.Click(at.x, at.y, shown); };
+  // The welcome takes no click while a modal dialog (the title card) is
+  // open; a click then would land on the scene once both are gone.
   if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
-    clickAt(ChildCenter(GL_HIDING, "hint_splash", "button_no"));
+    if (!HasModalDialogs()) clickAt(ChildCenter(GL_HIDING, "hint_splash", "button_no"));
   } else if (Shown(GL_HIDING, "promt_dialog")) {
     clickAt(ChildCenter(GL_HIDING, "promt_dialog", "ok"));
   } else {
@@ -329,6 +350,22 @@ void KeepShots(std::initializer_list<fs::path> taken) {
   for (const fs::path& shot : taken)
     fs::copy_file(shot, fs::path(folder) / shot.filename(), fs::copy_options::overwrite_existing,
                   error);
+}
+
+void ExpectLooselyLike(const fs::path& shot, const char* reference, double largestCell,
+                       double meanCell) {
+  imgImage picture, expected;
+  ASSERT_TRUE(ReadPicture(shot, picture)) << shot;
+  ASSERT_TRUE(ReadPicture(fs::path(ENGINE_SOURCE_DIR) / "docs/screenshots" / reference, expected))
+      << reference;
+  const std::vector<double> shown = CellMeans(picture), wanted = CellMeans(expected);
+  double largest = 0.0, total = 0.0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    largest = std::max(largest, std::abs(shown[i] - wanted[i]));
+    total += std::abs(shown[i] - wanted[i]);
+  }
+  EXPECT_LT(largest, largestCell) << reference;
+  EXPECT_LT(total / double(shown.size()), meanCell) << reference;
 }
 
 // The player folder is found once a process; each test has its own.

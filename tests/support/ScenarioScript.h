@@ -77,6 +77,10 @@ class CScript {
   // Backspace type their control character as the window layer gives it.
   void Key(int key, int shown);
 
+  // The script ends the story's dialogs as they come (TurnStoryAway) unless
+  // told to let them play for the steps to watch.
+  void LetTheStoryPlay() { m_EndStory = false; }
+
   bool Finished() const { return m_Next >= m_Steps.size() && m_Failed.empty(); }
   // The step that was still waiting when the budget ran out, or the first
   // one not reached.
@@ -98,6 +102,7 @@ class CScript {
   int m_WaitUntil = 0;
   std::vector<TTimed> m_Pending;
   std::string m_Failed;
+  bool m_EndStory = true;
 };
 
 // Escape skips the logos and the intro; the switch it asks for takes a while,
@@ -117,6 +122,11 @@ engVector ClickPoint(CWorldObject& object);
 std::vector<TStep> StepsIntoTheVillage(CScript* const& script, const int& frame,
                                        std::function<bool()> arrived);
 
+// Every 45th frame, ends what the story shows over the play as a player
+// does: a conversation by its end button once that shows, a comic by its
+// skip, the title card by its close button once nothing stands over it.
+// True when it clicked.
+bool TurnStoryAway(CScript& script, int shown);
 // Every 45th frame, turns away what stands over the play as a player does:
 // the guide's welcome ("No"), a prompt, a tutorial page (their "ok").
 void TurnPopupsAway(CScript& script, int shown);
@@ -141,6 +151,12 @@ std::vector<double> CellMeans(const imgImage& picture);
 // With $WHOLE_GAME_SHOTS naming a folder the run's shots are copied there,
 // to look at them or to renew the reference after an art change.
 void KeepShots(std::initializer_list<std::filesystem::path> taken);
+
+// The shot is like the reference picture of docs/screenshots, within loose
+// bounds: no cell of the 16 by 12 grid differs by largestCell or more in
+// its mean colour, nor all of them by meanCell on average.
+void ExpectLooselyLike(const std::filesystem::path& shot, const char* reference, double largestCell,
+                       double meanCell);
 
 // A run on the bundled data with the player's folders in fresh temporary
 // folders.

@@ -150,6 +150,7 @@ class CDataChecker {
     CheckGlobalObjectsPanel();
     CheckTutorials();
     CheckTitleLayout();
+    CheckConversationButtons();
     CheckGlobalObjectCard();
     CheckNotepad();
     CheckBookPages(kHelpPagesFile);
@@ -936,6 +937,9 @@ class CDataChecker {
             Problem(path, element + " WaitTime <mode_param>",
                     "\"" + state.mode_param + "\" is not a number of seconds");
         }
+        if (action == static_cast<int>(EObjectAction::PersDialog))
+          CheckConversation(path, element + " PersDialog <mode_param>", state.mode_param,
+                            list.substr(0, list.rfind('/')));
         if (action == static_cast<int>(EObjectAction::DialogActive)) {
           TDialogHintObj note;
           if (!ReadObjectNote(state.mode_param, note))
@@ -1902,6 +1906,8 @@ class CDataChecker {
       Problem(from, element, "conversation \"" + path + "\" missing or not read");
       return;
     }
+    // A file named by several records, states and buttons is told of once.
+    if (!m_CheckedConversations.insert(Lower(path)).second) return;
     TPersDialogs whole;
     std::unique_ptr<TiXmlDocument> document =
         LoadDescriptionDocument(path.c_str(), DescriptionSource::DiskThenVfs);
@@ -1959,6 +1965,39 @@ class CDataChecker {
       NeedSprite(*set, script, main, element + " <final_image>", game.final_image);
     if (!game.dialog_before.empty() || !game.dialog_after.empty())
       NeedSound(main, element, "pers_dialog_active");
+  }
+
+  // The hidden-object layer's buttons that name a conversation: each plays
+  // whole, its speeches in the texts of the location it lies in.
+  void CheckConversationButtons() {
+    for (const char* file : {"Data/Gui/Hiding/main.xml", "Data/Gui/Hiding/hud.xml"}) {
+      TiXmlDocument document;
+      if (!LoadXmlFromPack(file, document)) continue;
+      std::vector<const TiXmlElement*> open = {document.RootElement()};
+      while (!open.empty()) {
+        const TiXmlElement* element = open.back();
+        open.pop_back();
+        if (!element) continue;
+        for (const TiXmlElement* child = element->FirstChildElement(); child;
+             child = child->NextSiblingElement())
+          open.push_back(child);
+        if (std::string_view(element->Value()) != "conversation") continue;
+        const std::string path = TextOf(element);
+        // "Data/Maps/<location>/...": the location's folder holds the texts.
+        const std::string maps = "Data/Maps/";
+        const size_t end =
+            path.rfind(maps, 0) == 0 ? path.find('/', maps.size()) : std::string::npos;
+        const std::string folder = end == std::string::npos
+                                       ? std::string()
+                                       : "data/Maps/" + path.substr(maps.size(), end - maps.size());
+        const TiXmlElement* ctrl = element->Parent() ? element->Parent()->ToElement() : nullptr;
+        CheckConversation(
+            file,
+            "button \"" + std::string(TextOf(ctrl ? ctrl->FirstChildElement("name") : nullptr)) +
+                "\" <conversation>",
+            path, folder);
+      }
+    }
   }
 
   // The title card's layout and both its fonts.
@@ -2101,6 +2140,7 @@ class CDataChecker {
   PathResolver m_Files;
   std::vector<TDataProblem> m_Problems;
   std::set<std::string> m_CornerTold;
+  std::set<std::string> m_CheckedConversations;  // by lower-case path
   std::set<std::string> m_Sounds, m_Effects, m_Movies, m_Animations;
   std::vector<THidingObjectDesc> m_LocationDescs;   // the current location's descriptions
   std::set<std::string> m_LocationTypes;            // types of the locations' object descriptions

@@ -367,6 +367,12 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/obj_pick.wav", Chime({84, 88}, 0.06, 0.5), kWav);
   ok &= Write(root / "Sounds/obj_open.wav", Rustle(0.45), kWav);
   ok &= Write(root / "Sounds/obj_bell.wav", Chime({79, 86, 91}, 0.04, 1.6), kWav);
+  // Each voice of the village's conversations as a speech begins: the old
+  // lantern-maker low and slow, his apprentice quick and high, the cat's
+  // soft purr.
+  ok &= Write(root / "Sounds/talk_lanternmaker.wav", Chime({50, 55, 57}, 0.12, 0.7), kWav);
+  ok &= Write(root / "Sounds/talk_apprentice.wav", Chime({74, 79, 76}, 0.06, 0.45), kWav);
+  ok &= Write(root / "Sounds/talk_cat.wav", Ratchet(12, 0.035), kWav);
   // A soft two-note chime as a hint pops up.
   ok &= Write(root / "Sounds/hint_activate.wav", Chime({76, 83}, 0.09, 1.1), kWav);
   // A listed object found: a quick rising arpeggio; one made by a combination

@@ -307,18 +307,32 @@ void CGameController::FlyRewardItemsToInventory() {
   }
 }
 
-void CGameController::OnGlobalObjectsButton(void*, void*) {
-  if (auto* dialog = dynamic_cast<CDialogsDialog*>(Layer2("glob_obj_dlg")))
-    dialog->LoadConversation(false);
+namespace {
+
+// A conversation dialog opened by a button: the conversation the button
+// names (its "conversation"), else the one set before.
+void StartButtonConversation(void* sender, const char* dialogName) {
+  auto* dialog = dynamic_cast<CDialogsDialog*>(Layer2(dialogName));
+  if (!dialog) return;
+  if (const auto* button = static_cast<const CBaseGui*>(sender)) {
+    const std::string named = button->GetParam("conversation");
+    if (!named.empty()) dialog->SetDialogFile(named);
+  }
+  dialog->LoadConversation(false);
+}
+
+}  // namespace
+
+void CGameController::OnGlobalObjectsButton(void* sender, void*) {
+  StartButtonConversation(sender, "glob_obj_dlg");
 }
 
 void CGameController::OnGlobalCardButton(void*, void*) {
   if (auto* card = dynamic_cast<CXDialog*>(Layer2("global_object_dialog"))) card->Show();
 }
 
-void CGameController::OnShopButton(void*, void*) {
-  if (auto* dialog = dynamic_cast<CDialogsDialog*>(Layer2("shop_dialog")))
-    dialog->LoadConversation(false);
+void CGameController::OnShopButton(void* sender, void*) {
+  StartButtonConversation(sender, "shop_dialog");
 }
 
 void CGameController::OnShopDialogOk(void*, void*) {}

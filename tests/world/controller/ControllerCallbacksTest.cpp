@@ -9,6 +9,7 @@
 #include "app/player/FrameFlags.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
+#include "dialogs/DialogsDialog.h"
 #include "dialogs/GlobalHelpDialog.h"
 #include "dialogs/GlobalObjectDialog.h"
 #include "dialogs/HintObjectDialog.h"
@@ -142,6 +143,24 @@ TEST_F(CallbackHarness, TheHudsCardButtonShowsTheCollectedParts) {
   ASSERT_NE(card, nullptr);
   CGameController::OnGlobalCardButton(nullptr, &controller);
   EXPECT_TRUE(card->IsVisible());
+}
+
+TEST_F(CallbackHarness, ConversationButtonsPlayTheConversationTheyName) {
+  Load(
+      "<ctrls><ctrl><type>Dialog</type><class_name>CDialogsDialog</class_name><name>glob_obj_dlg"
+      "</name><visible>0</visible></ctrl><ctrl><type>Dialog</type><class_name>CDialogsDialog"
+      "</class_name><name>shop_dialog</name><visible>0</visible></ctrl>" +
+      Control("Button", "shop_btn", true, "<conversation>Talk/shop.xml</conversation>") +
+      Control("Button", "global_obj_btn") + "</ctrls>");
+  auto* shop = dynamic_cast<CDialogsDialog*>(Find("shop_dialog"));
+  auto* relics = dynamic_cast<CDialogsDialog*>(Find("glob_obj_dlg"));
+  ASSERT_TRUE(shop && relics);
+  relics->SetDialogFile("Talk/set_before.xml");
+  CGameController::OnShopButton(Find("shop_btn"), &controller);
+  CGameController::OnGlobalObjectsButton(Find("global_obj_btn"), &controller);
+  EXPECT_EQ(shop->GetDialogFile(), "Talk/shop.xml");
+  // A button naming none plays the one set before.
+  EXPECT_EQ(relics->GetDialogFile(), "Talk/set_before.xml");
 }
 
 TEST_F(CallbackHarness, NotepadOpeningFollowsTheRaisedButton) {
