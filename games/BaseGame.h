@@ -304,7 +304,7 @@ class CBaseGame : public CWorldGame {
   uint8_t sub_game_flag = 0;
   float game_alpha = 255.0f;
   int attentiveness_count = 0;
-  int hint_position = 0;
+  int hint_position = 0;  // the guide's step; kept in the player's progress
   std::string hint_file, hint_res_file;
   // The skip-line timer and charge each sub-game's window had when it last
   // closed, by sub-game number; kept in the player's progress.
@@ -359,7 +359,6 @@ class CBaseGame : public CWorldGame {
   std::map<std::string, int32_t> name_table;  // object name -> game number
   std::set<std::string> achieved_names;       // achievements whose pop-up this game showed
   uint8_t state_flag = 0;
-  int32_t counter_value = 0;
   int32_t stored_value = 0;
   int32_t stored_value_reset = -1;
   std::map<int32_t, int32_t> sub_game_values;  // by sub-game number

@@ -259,14 +259,22 @@ TEST(DataCheck, HintAndTutorialFaultsAreNamed) {
   ASSERT_TRUE(copy.Replace(hints, "<close_type>FIND_OBJ<", "<close_type>ET_FIND_OBJ<"));
   ASSERT_TRUE(copy.Replace(hints, "<image_spt>spt_hint_key<", "<image_spt>spt_hint_kye<"));
   ASSERT_TRUE(copy.Replace(hints, "<text>hint_chest<", "<text>hint_chset<"));
-  ASSERT_TRUE(copy.Replace("Data/Scripts/Game/tutorial.xml", "<game_type>3<", "<game_type>2<"));
+  // The classic page made the bomb's: the groups page, now of type 0, hides
+  // behind it, and the bomb's own page behind that.
+  const char* tutorial = "Data/Scripts/Game/tutorial.xml";
+  ASSERT_TRUE(copy.Replace(tutorial, "<inventory_obj></inventory_obj><text_caption>Classic<",
+                           "<inventory_obj>bomb</inventory_obj><text_caption>Classic<"));
+  ASSERT_TRUE(copy.Replace(tutorial, "<game_type>1<", "<game_type>0<"));
+  ASSERT_TRUE(copy.Replace(tutorial, "<game_type>3<", "<game_type>2<"));
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
   const std::vector<TExpectedProblem> expected = {
       {hints, "Block 0 step 1", "\"ET_FIND_OBJ\" is no hint event"},
       {hints, "Block 0 step 2", "no sprite \"spt_hint_kye\""},
       {hints, "Block 0 step 2", "\"hint_chset\" is no title"},
+      {"data/scripts/Game/tutorial.xml", "tutorial 1", "game type 0 has a page already"},
       {"data/scripts/Game/tutorial.xml", "tutorial 3", "game type 2 has a page already"},
+      {"data/scripts/Game/tutorial.xml", "tutorial 5", "\"bomb\" has a page already"},
   };
   ExpectProblemsInOrder(problems, expected);
 }

@@ -1,95 +1,115 @@
 // The workshop's guide through the real program on the bundled data, as a
 // new player meets it: the welcome with its chime, "Yes", the note that
-// names a thing of the list, the chest opened, each note closing in turn.
+// names a thing of the list, the chest opened, each note closing in turn;
+// and a player who leaves in the middle of it finds it where it stopped.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
-#include "ScenarioScript.h"
-#include "app/QuitRequest.h"
-#include "app/RunGame.h"
-#include "app/player/Profile.h"
-#include "app/player/ProfileManager.h"
+#include "WorkshopScenario.h"
+#include "app/player/Progress.h"
 #include "dialogs/HintManager.h"
-#include "engine/QuadSprite.h"
-#include "games/CurrentGame.h"
-#include "gui/BaseGui.h"
 #include "gui/GuiTypes.h"
 #include "gui/ModalDialogs.h"
-#include "world/WorldObject.h"
-#include "world/WorldObjectRegistry.h"
+#include "media/SoundManager.h"
 
 namespace {
-
-CWorldObject* FindObject(const std::string& name) {
-  for (auto& [id, field] : g_WorldObjectRegistry.fields)
-    for (const auto& object : field.objects)
-      if (object->GetName() == name) return object.get();
-  return nullptr;
-}
-
-engVector ObjectCentre(CWorldObject& object) {
-  engQuadSprite* image = object.GetCurrentImage();
-  const engVector size = image ? engVector(image->width, image->height) : engVector();
-  return object.GetPosition() + size * 0.5f;
-}
 
 // The index of the guide's step the note shows, -1 while none shows.
 int ShownStep() {
   if (!Shown(GL_HIDING, "hint_splash") || g_HintManager.Blocks().empty()) return -1;
-  const TBlockHint& block = g_HintManager.Blocks().front();
-  return block.current_step;
+  return g_HintManager.Blocks().front().current_step;
 }
 
-class TutorialScenario : public ScenarioTest {};
+// The guide has closed the step's note and moved on (the next note may
+// already have come).
+bool Passed(int step) {
+  return !g_HintManager.Blocks().empty() && g_HintManager.Blocks().front().current_step > step;
+}
+
+// The welcome, answerable once the workshop's talk and title card, which
+// take the input while open, are gone.
+bool WelcomeShown() {
+  return ShownStep() == 0 && ChildShown(GL_HIDING, "hint_splash", "button_yes") &&
+         !HasModalDialogs();
+}
+
+class TutorialScenario : public RestartScenario {
+ protected:
+  void ClickObject(const char* name) {
+    CWorldObject* object = SceneObject(name);
+    ASSERT_NE(object, nullptr) << name;
+    const engVector at = ClickPoint(*object);
+    self->Click(at.x, at.y, frame);
+  }
+  void ClickChild(const char* dialog, const char* name) {
+    const engVector at = ChildCenter(GL_HIDING, dialog, name);
+    self->Click(at.x, at.y, frame);
+  }
+  // From the start into the workshop through the map's way in.
+  std::vector<TStep> IntoTheWorkshop() {
+    std::vector<TStep> steps = StepsIntoTheVillage(self, frame, [] {
+      return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
+    });
+    steps.push_back({"the map's way in", [] { return true; },
+                     [this] { ClickChild("global_map_dialog", "enter"); }});
+    return steps;
+  }
+};
 
 TEST_F(TutorialScenario, TheGuideWelcomesNamesAFindAndTheChest) {
-  CScript* self = nullptr;
-  int frame = 0;
-  int mapFrames = 0;
-  std::vector<TStep> steps = StepsIntoTheVillage(self, frame, [] {
-    return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
-  });
-  const auto clickObject = [&](const char* name) {
-    CWorldObject* object = FindObject(name);
-    ASSERT_NE(object, nullptr) << name;
-    const engVector at = ObjectCentre(*object);
-    self->Click(at.x, at.y, frame);
-  };
+  int chimes = 0;
+  std::vector<TStep> steps = IntoTheWorkshop();
   const std::vector<TStep> guide = {
-      {"global map", [&] { return ++mapFrames > 150; },
+      {"welcome", [] { return WelcomeShown(); },
        [&] {
-         const engVector at = ChildCenter(GL_HIDING, "global_map_dialog", "enter");
-         self->Click(at.x, at.y, frame);
+         chimes = g_SoundManager.PlayCount("hint_activate");
+         ClickChild("hint_splash", "button_yes");
        }},
-      // The welcome answered once the workshop's talk and title card, which
-      // take the input while open, are gone.
-      {"welcome",
-       [] {
-         return ShownStep() == 0 && ChildShown(GL_HIDING, "hint_splash", "button_yes") &&
-                !HasModalDialogs();
-       },
-       [&] {
-         const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_yes");
-         self->Click(at.x, at.y, frame);
-       }},
+      {"the welcome closed", [] { return Passed(0); }, {}},
       // The candle is on the find list: a click on it finds it.
       {"the list names the candle", [] { return ShownStep() == 1; },
-       [&] { clickObject("candle"); }},
-      {"the chest", [] { return ShownStep() == 2; }, [&] { clickObject("chest"); }},
-      {"the chest's note closed",
-       [] {
-         return !g_HintManager.Blocks().empty() && g_HintManager.Blocks()[0].current_step >= 3;
-       },
-       [] { RequestQuit(); }},
+       [&] { ClickObject("candle"); }},
+      {"the list's note closed", [] { return Passed(1); }, {}},
+      {"the chest", [] { return ShownStep() == 2; }, [&] { ClickObject("chest"); }},
+      {"the chest's note closed", [] { return Passed(2); }, [] { RequestQuit(); }},
   };
   steps.insert(steps.end(), guide.begin(), guide.end());
-  CScript script(std::move(steps));
-  self = &script;
-  options.frameObserver = script.Observer(frame);
-  EXPECT_EQ(RunGame(options), 0);
-  ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+  ASSERT_TRUE(Run(std::move(steps)));
+  EXPECT_EQ(chimes, 1) << "the welcome's chime";
+}
+
+TEST_F(TutorialScenario, AGuideLeftMidwayGoesOnAtItsStep) {
+  std::vector<TStep> steps = IntoTheWorkshop();
+  steps.push_back({"welcome", [] { return WelcomeShown(); },
+                   [this] { ClickChild("hint_splash", "button_yes"); }});
+  steps.push_back({"the list's note", [] { return ShownStep() == 1; }, {}});
+  LeaveAndQuit(steps);
+  ASSERT_TRUE(Run(std::move(steps)));
+  const TProfile* saved = SavedTester();
+  ASSERT_NE(saved, nullptr);
+  const TGameProgress* workshop = saved->progress.FindGameProgress(0);
+  ASSERT_NE(workshop, nullptr);
+  EXPECT_EQ(workshop->game_counter, 1) << "the step stored with the workshop";
+
+  // Played again, the welcome does not come back: the list's note does, and
+  // the guide goes on from it.
+  g_ProfileManager.Clear();
+  int entered = 0;
+  bool welcome = false;
+  std::vector<TStep> again = {
+      SceneAgain(entered),
+      {"the list's note again",
+       [&] {
+         welcome = welcome || ChildShown(GL_HIDING, "hint_splash", "button_yes");
+         return ShownStep() == 1;
+       },
+       [this] { ClickObject("candle"); }},
+      {"the chest's note", [] { return ShownStep() == 2; }, {}},
+  };
+  LeaveAndQuit(again);
+  ASSERT_TRUE(Run(std::move(again)));
+  EXPECT_FALSE(welcome);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include "ScenarioScript.h"
 #include "WorkshopQueries.h"
+#include "app/QuitRequest.h"
+#include "app/SceneManager.h"
+#include "gui/BaseGui.h"
 #include "gui/GuiTypes.h"
 #include "gui/ModalDialogs.h"
 
@@ -53,3 +56,63 @@ inline std::vector<TStep> IntoTheWorkshop(CScript* const& self, const int& frame
                    {}});
   return steps;
 }
+
+// Runs of the program one after the other on the same player folder: into
+// the workshop, back to the main menu (where the game is stored) and out.
+class RestartScenario : public ScenarioTest {
+ protected:
+  bool Run(std::vector<TStep> steps) {
+    CScript script(std::move(steps));
+    self = &script;
+    options.frameObserver = script.Observer(frame);
+    EXPECT_EQ(RunGame(options), 0);
+    EXPECT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+    return script.Finished();
+  }
+  void ClickOn(const CBaseGui* control) {
+    const engVector at = control->GetCenter();
+    self->Click(at.x, at.y, frame);
+  }
+  static bool InScene() { return g_CurrentGame && InLayer(GL_HIDING); }
+  // By the in-game menu back to the main menu, then quit.
+  void LeaveAndQuit(std::vector<TStep>& steps) {
+    steps.push_back({"the in-game menu", [] { return Shown(GL_HIDING, "right_menu"); },
+                     [this] { ClickOn(Child(GL_HIDING, "right_menu", "ButtonMenu")); }});
+    steps.push_back({"to the main menu",
+                     [] { return ChildShown(GL_HIDING, "menu_dialog", "button_menu"); },
+                     [this] { ClickOn(Child(GL_HIDING, "menu_dialog", "button_menu")); }});
+    steps.push_back({"back in the main menu",
+                     [] { return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play"); },
+                     [] { RequestQuit(); }});
+  }
+  // A run after the first: from the start, Play, the map's way in, until the
+  // scene shows; `entered` then keeps the frame.
+  TStep SceneAgain(int& entered) {
+    // A press that lands while the menu settles may open another of its
+    // dialogs: it is closed, and Play pressed again.
+    return {"the scene again",
+            [this] {
+              SkipToMenu(frame);
+              if (frame % 30 != 0) return InScene() && !Shown(GL_HIDING, "global_map_dialog");
+              if (InLayer(GL_MAIN_MENU) && !g_ModalDialogs.empty())
+                self->Key(kEscape, frame);
+              else if (ChildShown(GL_MAIN_MENU, "offer_dialog", "button_norm"))
+                ClickOn(Child(GL_MAIN_MENU, "offer_dialog", "button_norm"));
+              else if (ChildShown(GL_HIDING, "global_map_dialog", "enter"))
+                ClickOn(Child(GL_HIDING, "global_map_dialog", "enter"));
+              else if (InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play") &&
+                       g_SceneManager.GetRequestedId() == SCENE_MAIN_MENU)
+                ClickOn(Control(GL_MAIN_MENU, "Play"));
+              return false;
+            },
+            [this, &entered] { entered = frame; }};
+  }
+  // The player "Tester" as the .save on disk has it; null without.
+  static TProfile* SavedTester() {
+    TProfile* profile = g_ProfileManager.FindProfileNoCase(u"Tester");
+    return profile && profile->LoadSave() ? profile : nullptr;
+  }
+
+  CScript* self = nullptr;
+  int frame = 0;
+};

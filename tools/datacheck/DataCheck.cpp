@@ -1724,8 +1724,9 @@ class CDataChecker {
       }
   }
 
-  // The tutorial pages: their pictures and animations, and no game type
-  // twice (the second page would never show).
+  // The tutorial pages: their pictures and animations, and no page that an
+  // earlier one hides: the first page of a game type (inventory pages count,
+  // they have one too) or of an inventory object is the one shown.
   void CheckTutorials() {
     const std::string file = kTutorialDescFile;
     TTutorialDesc desc;
@@ -1734,14 +1735,20 @@ class CDataChecker {
       return;
     }
     std::set<int> types;
+    std::set<std::string> objects;
     for (size_t i = 0; i < desc.Array.size(); ++i) {
       const TTutorial& page = desc.Array[i];
       const std::string at = "tutorial " + std::to_string(i);
       if (m_Main) NeedSprite(*m_Main, "Data/main.res", file, at, page.sprite_back);
       NeedAnimation(file, at, page.anim_name);
-      if (page.inventory_obj.empty() && !types.insert(page.game_type).second)
+      const bool typePage = page.inventory_obj.empty();
+      if (typePage && types.count(page.game_type))
         Problem(file, at,
                 "game type " + std::to_string(page.game_type) + " has a page already: never shown");
+      if (!typePage && !objects.insert(page.inventory_obj).second)
+        Problem(file, at,
+                "inventory object \"" + page.inventory_obj + "\" has a page already: never shown");
+      types.insert(page.game_type);
     }
   }
 

@@ -358,7 +358,8 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
         current->name_table.clear();
         for (const auto& [key, value] : copy.name_game_pairs)
           if (key.second == desc->n) current->name_table[key.first] = value;
-        current->counter_value = copy.game_counter;
+        // The guide goes on at the step the stored game left it.
+        if (copy.game_number == desc->n) current->hint_position = copy.game_counter;
         if (!newEntry) g_HintCharge = copy.saved_float;
         g_LevelScore = copy.level_score;
       }

@@ -47,7 +47,8 @@ void StoreGameProgress(TProfile& profile, TLocation* location, TSubLocation* sub
   t.name_desc = game_desc->game_name_desc_global;
   t.saved_float = game_desc->saved_float;
   t.is_sub_game = game_desc->sub_game ? 1 : 0;
-  t.game_counter = game.counter_value;
+  // The guide's step: the game's own, also while a window runs its script.
+  t.game_counter = game.saved_hint_position != -1 ? game.saved_hint_position : game.hint_position;
   t.game_stored_value = game.stored_value;
   t.sub_game_ids = game_desc->sub_game_ids;
   t.counter_text = game.GetCounterText();

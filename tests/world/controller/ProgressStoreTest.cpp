@@ -75,7 +75,7 @@ class ProgressStore : public PlayerFolderTest {
     running.sceneText = "scene";
     running.stored_value = 30;
     running.stored_value_reset = -1;
-    running.counter_value = 6;
+    running.hint_position = 6;
     running.state_flag = 1;
     running.achieved_names = {"quick"};
     running.name_table = {{"vase", 7}, {"lamp", 2}};
@@ -193,6 +193,18 @@ TEST_F(ProgressStore, AGuidedSubLocationAsksForTheHintTriggerOnce) {
   kim->progress.sub_location_progress.at(3).game_flag_a = 0;
   StoreGameProgress(*kim, &location, &sub, &game, false);
   EXPECT_EQ(Stored().game_flag_a, 0);
+}
+
+// While a window runs its own hint script the game's hint_position is the
+// window's; the step stored is the one the game's own script waits on.
+TEST_F(ProgressStore, TheGuidesStepStoredIsTheGamesOwn) {
+  running.hint_position = 2;
+  running.saved_hint_position = 4;
+  StoreGameProgress(*kim, &location, &sub, &game, false);
+  EXPECT_EQ(Stored().game_counter, 4);
+  running.saved_hint_position = -1;
+  StoreGameProgress(*kim, &location, &sub, &game, false);
+  EXPECT_EQ(Stored().game_counter, 2);
 }
 
 TEST_F(ProgressStore, TextsAreFiledUnderTheGameToReturnTo) {
