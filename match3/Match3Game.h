@@ -63,7 +63,10 @@ class CMatch3 : public CPuzzleGame {
   bool LoadState(const char* text) override { return board.LoadState(text); }
   // No move animation runs while the action state is 0.
   bool IsRunning() override { return board.action_state == 0; }
-  bool IsGoalReached() override { return board.goal_reached; }
+  // The board's goal test is the completion the controller ends the level
+  // on; the developer's finish sets the completed flag beside it.
+  bool IsCompleted() override { return board.goal_reached || solved; }
+  bool IsGoalReached() override { return IsCompleted(); }
   void RotateField(bool direction) override { board.RotateField(direction); }
 
   // ---- Life cycle (Match3LifeCycle.cpp).

@@ -9,8 +9,6 @@
 // screen's bottom; a group below the minimum run stays; a chain is shortened
 // by moving back over it; a drag under 8 units moves nothing; and the spend
 // board, left after three moves, comes back after a restart as it was.
-// The cases are switched off until each has run through: the sling gallery
-// ran out of frames before its level end, the others were not yet run whole.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -176,7 +174,8 @@ class Match3MovesScenario : public ScenarioTest {
 
   // Moves of the player until the board is won and the level-end splash
   // shows its score; its OK back to the fair with the board finished. A
-  // board without a move asks to be dealt again, and the player agrees.
+  // board without a move asks to be dealt again, and the player answers
+  // with the splash's cancel, the answer the controller deals it again on.
   static std::vector<TStep> PlayToTheEnd(CScript* const& script, const int& frame, Hand& hand,
                                          const TStall& stall) {
     struct TState {
@@ -189,10 +188,10 @@ class Match3MovesScenario : public ScenarioTest {
          [&script, &frame, &hand, stall, state] {
            if (hand.Busy()) return false;
            if (ChildShown(GL_HIDING, "exit_splash", "button_ok")) return true;
-           if (ChildShown(GL_HIDING, "restart_splash", "button_ok")) {
+           if (ChildShown(GL_HIDING, "restart_splash", "button_cancel")) {
              if (frame % 30 == 0) {
-               const engVector ok = ChildCenter(GL_HIDING, "restart_splash", "button_ok");
-               script->Click(ok.x, ok.y, frame);
+               const engVector at = ChildCenter(GL_HIDING, "restart_splash", "button_cancel");
+               script->Click(at.x, at.y, frame);
              }
              return false;
            }
@@ -231,7 +230,7 @@ class Match3MovesScenario : public ScenarioTest {
 
 class Match3ClassicMovesScenario : public Match3MovesScenario {};
 
-TEST_F(Match3ClassicMovesScenario, DISABLED_ADeadSwapGoesBackTheHintShowsAndTheTurnedBoardIsWon) {
+TEST_F(Match3ClassicMovesScenario, ADeadSwapGoesBackTheHintShowsAndTheTurnedBoardIsWon) {
   CScript* self = nullptr;
   int frame = 0;
   Hand hand(self, frame);
@@ -318,7 +317,17 @@ TEST_F(Match3ClassicMovesScenario, DISABLED_ADeadSwapGoesBackTheHintShowsAndTheT
            EXPECT_GT(moved.y, 0.0f) << "cell " << cell;
          }
          EXPECT_GT(fell, 0);
+         // Turned about its corner the board reaches past the screen's edge
+         // and under the type buttons: the player turns it back to play on.
+         const engVector button = Control(GL_HIDING, "left_rotate_btn")->GetCenter();
+         self->Click(button.x, button.y, frame);
        }},
+      {"the board turned back",
+       [] {
+         const CMatch3* board = Board(kLamps);
+         return board && board->board.orientation == 0 && Waiting(kLamps);
+       },
+       {}},
   };
   steps = Append(steps, play);
   steps = Append(steps, PlayToTheEnd(self, frame, hand, kLamps));
@@ -333,7 +342,7 @@ TEST_F(Match3ClassicMovesScenario, DISABLED_ADeadSwapGoesBackTheHintShowsAndTheT
 
 class Match3GroupMovesScenario : public Match3MovesScenario {};
 
-TEST_F(Match3GroupMovesScenario, DISABLED_ASmallGroupStaysAndTheBoardIsWon) {
+TEST_F(Match3GroupMovesScenario, ASmallGroupStaysAndTheBoardIsWon) {
   CScript* self = nullptr;
   int frame = 0;
   Hand hand(self, frame);
@@ -375,8 +384,7 @@ TEST_F(Match3GroupMovesScenario, DISABLED_ASmallGroupStaysAndTheBoardIsWon) {
 
 class Match3SpendMovesScenario : public Match3MovesScenario {};
 
-TEST_F(Match3SpendMovesScenario,
-       DISABLED_AShortenedChainTakesNothingAndTheBoardComesBackAfterARestart) {
+TEST_F(Match3SpendMovesScenario, AShortenedChainTakesNothingAndTheBoardComesBackAfterARestart) {
   std::map<int, int> kept;
   int keptClicks = 0;
   std::map<std::string, int> keptCounters;
@@ -504,7 +512,7 @@ TEST_F(Match3SpendMovesScenario,
 
 class Match3StretchMovesScenario : public Match3MovesScenario {};
 
-TEST_F(Match3StretchMovesScenario, DISABLED_ADragUnderEightUnitsMovesNothingAndTheBoardIsWon) {
+TEST_F(Match3StretchMovesScenario, ADragUnderEightUnitsMovesNothingAndTheBoardIsWon) {
   CScript* self = nullptr;
   int frame = 0;
   Hand hand(self, frame);
@@ -545,7 +553,7 @@ TEST_F(Match3StretchMovesScenario, DISABLED_ADragUnderEightUnitsMovesNothingAndT
 
 class Match3GunMovesScenario : public Match3MovesScenario {};
 
-TEST_F(Match3GunMovesScenario, DISABLED_TheSlingGalleryIsWon) {
+TEST_F(Match3GunMovesScenario, TheSlingGalleryIsWon) {
   CScript* self = nullptr;
   int frame = 0;
   Hand hand(self, frame);

@@ -6,7 +6,9 @@
 // - group and spend: the largest group, the longest chain;
 // - stretch: the drag of a whole line by whole cells making the most run
 //   cells;
-// - gun: the column under which the landing group is largest.
+// - gun: the column whose landing group goes, else one growing or starting
+//   a group on a wanted cell, else one walling in no such group;
+// - only cells on the screen and under no control are pointed at.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "engine/ViewTransform.h"
+#include "gui/GuiManager.h"
 #include "match3/Match3Game.h"
 #include "match3/Match3WorldObject.h"
 #include "xml/HidingObjectDesc.h"
@@ -63,6 +66,14 @@ class Match3Player {
     engVector centre;
     (void)m_Board.CellCentre(cell, centre);
     return g_ViewTransform.ToScreen(centre);
+  }
+
+  // The cell's centre is on the screen and under no control of the scene's
+  // layer (a turned board reaches past the screen and under the buttons).
+  bool Reachable(int cell) const {
+    const engVector at = Centre(cell);
+    return at.x >= 0.0f && at.x <= 1024.0f && at.y >= 0.0f && at.y <= 768.0f &&
+           !g_GuiManager.HitTestLayerControls(at.x, at.y, 2, -1, nullptr);
   }
 
   // The colour a group or chain reads in the cell, -1 where none joins.
@@ -149,7 +160,7 @@ class Match3Player {
     const auto swappable = [&](int cell) {
       const int kind = m_Board.GetCellKind(cell);
       return m_Board.GetTileAt(cell) && (kind == CELL_NORMAL || kind == CELL_COUNTER) &&
-             m_Board.alpha_flag[static_cast<size_t>(cell)] == 0;
+             m_Board.alpha_flag[static_cast<size_t>(cell)] == 0 && Reachable(cell);
     };
     std::pair<int, int> best = {-1, -1};
     int bestWanted = -1, bestRow = -1;
@@ -298,8 +309,11 @@ class Match3Player {
   std::vector<TMatch3Stroke> Drag() const {
     const TDrag drag = BestDrag();
     if (drag.axis == -1) return {};
+    // From the end the line moves away from, so the pointer stays over the
+    // board (and off the controls beside it).
+    const int from = drag.shift > 0 ? 0 : (drag.axis == 1 ? m_Board.width : m_Board.height) - 1;
     const int cell =
-        drag.axis == 1 ? m_Board.CellIndex(0, drag.line) : m_Board.CellIndex(drag.line, 0);
+        drag.axis == 1 ? m_Board.CellIndex(from, drag.line) : m_Board.CellIndex(drag.line, from);
     const float size =
         static_cast<float>(drag.axis == 1 ? m_Board.cell_width : m_Board.cell_height) *
         m_Board.scale;
@@ -324,10 +338,17 @@ class Match3Player {
   std::vector<TMatch3Stroke> Shoot() const {
     if (!m_Board.gun_tile) return {};
     std::vector<int> colours = GroupColours();
+    // The cells of the groups standing on a wanted cell: the shots build
+    // these up, and a stray tile beside one walls it in.
+    std::set<int> building;
+    for (int cell = 0; cell < m_Board.CellCount(); ++cell)
+      if (Wanted(cell) && colours[static_cast<size_t>(cell)] != -1)
+        for (int in : Group(colours, cell)) building.insert(in);
     // A group that goes comes first, the more wanted cells in it the
-    // better; else the shot lands where it pairs up on or beside a wanted
-    // cell.
-    int bestCol = -1, bestScore = -1;
+    // better; then a shot that grows a group on a wanted cell or starts one
+    // there; else the shot lands where it walls in no such group, paired
+    // with its own colour if it can.
+    int bestCol = -1, bestScore = -1000000;
     for (int col = 0; col < m_Board.width; ++col) {
       const int landing = Landing(col);
       if (landing == -1) continue;
@@ -335,13 +356,14 @@ class Match3Player {
       colours[static_cast<size_t>(landing)] = m_Board.gun_tile->colour;
       const std::set<int> group = Group(colours, landing);
       colours[static_cast<size_t>(landing)] = was;
-      int wanted = 0, near = 0;
-      for (int cell : group) {
-        wanted += Wanted(cell);
-        for (int next : Neighbours(cell)) near += Wanted(next);
-      }
+      int wanted = 0, walls = 0;
+      for (int cell : group) wanted += Wanted(cell);
+      for (int next : Neighbours(landing))
+        walls += (building.contains(next) || Wanted(next)) && !group.contains(next);
       const int size = static_cast<int>(group.size());
-      const int score = size > 2 ? 1000 + 100 * wanted + size : 10 * size + 30 * wanted + 5 * near;
+      const int score = size > 2     ? 1000 + 100 * wanted + size
+                        : wanted > 0 ? 500 + 10 * size - 20 * walls
+                                     : 10 * size - 50 * walls;
       if (score > bestScore) {
         bestCol = col;
         bestScore = score;

@@ -211,10 +211,14 @@ TEST_F(InputTest, TheGoalIsSetOnlyOnASettledBoard) {
   g_LevelScore = 500;
   for (int i = 0; i < 120 && game->board.action_state != 0; ++i) {
     EXPECT_FALSE(game->board.goal_reached);
+    EXPECT_FALSE(game->IsCompleted());
     Frames(1);
   }
   Frames(1);
   EXPECT_TRUE(game->board.goal_reached);
+  // The controller ends the level on the game's completion.
+  EXPECT_TRUE(game->IsCompleted());
+  EXPECT_TRUE(game->IsGoalReached());
 }
 
 // On a 5 x 5 board a cell is col + row x 5: a vertical swap on the top two

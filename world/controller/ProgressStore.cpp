@@ -70,6 +70,9 @@ void StoreGameProgress(TProfile& profile, TLocation* location, TSubLocation* sub
     t.game_values_a = e->game_values_a;
     t.game_values_b = e->game_values_b;
     t.done_games = e->done_games;
+    // The sub-games won in the sub-location stay won whichever of its games
+    // saves: a hub that starts afresh after a won sub-game has not read them.
+    t.sub_game_ids.insert(e->sub_game_ids.begin(), e->sub_game_ids.end());
   }
   for (const auto& [object, number] : game.name_table)
     if (number == game_desc->n) t.name_game_pairs[{object, number}] = number;

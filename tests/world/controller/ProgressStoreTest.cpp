@@ -173,10 +173,13 @@ TEST_F(ProgressStore, CarriedContainersSurviveTwoStores) {
   e.done_games = {5};
   e.carried_number = 14;
   e.game_texts = {{2, "old two"}};
+  // A sub-game won while another game of the sub-location ran.
+  e.sub_game_ids = {9};
   StoreGameProgress(*kim, &location, &sub, &game, false);
   StoreGameProgress(*kim, &location, &sub, &game, false);
   EXPECT_EQ(Stored().game_states, (std::map<int32_t, int32_t>{{6, 2}}));
   EXPECT_EQ(Stored().done_games, (std::set<int32_t>{5}));
+  EXPECT_EQ(Stored().sub_game_ids, (std::set<int32_t>{4, 9}));
   EXPECT_EQ(Stored().carried_number, 14);
   EXPECT_EQ(Stored().game_texts, (std::map<int32_t, std::string>{{2, "old two"}, {7, "scene"}}));
 }
