@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "ScenarioScript.h"
 #include "engine/ViewTransform.h"
 #include "gui/GuiManager.h"
 #include "match3/Match3Game.h"
@@ -372,7 +373,10 @@ class Match3Player {
     if (bestCol == -1) return {};
     // Under the bottom row, over the column.
     engVector at = Centre(m_Board.CellIndex(bestCol, m_Board.height - 1));
-    at.y += static_cast<float>(m_Board.cell_height) * m_Board.scale;
+    const float cell = static_cast<float>(m_Board.cell_height) * m_Board.scale;
+    at.y += cell;
+    // Under the board the HUD's buttons may cover the column: aim higher up it.
+    for (int up = 0; up < m_Board.height && UnderAButton(at); ++up) at.y -= cell;
     return {{at}};
   }
 

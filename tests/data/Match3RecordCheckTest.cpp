@@ -33,7 +33,7 @@ TEST(Match3RecordCheck, BrokenBoardRecordsAreNamedByFileAndMember) {
   ASSERT_TRUE(copy.Replace(main, "bonus_artefact:lantern_tassel", "bonus_artefact:lantern_tassle"));
   ASSERT_TRUE(copy.Replace((boards + "wicks.xml").c_str(), "<index>1</index>", "<index>5</index>"));
   ASSERT_TRUE(copy.Replace((boards + "lockets.xml").c_str(),
-                           "<time_spawn_period>8</time_spawn_period>", ""));
+                           "<time_spawn_period>40</time_spawn_period>", ""));
   ASSERT_TRUE(copy.Replace("Data/Maps/village/Objects/Fair/lantern_pane_green.xml",
                            "<inventory_slot>0</inventory_slot>",
                            "<inventory_slot>3</inventory_slot>"));

@@ -102,7 +102,8 @@ TEST_F(TutorialScenario, AGuideLeftMidwayGoesOnAtItsStep) {
       {"the list's note again",
        [&] {
          welcome = welcome || ChildShown(GL_HIDING, "hint_splash", "button_yes");
-         return ShownStep() == 1;
+         // The workshop's talk and title card take the click while open.
+         return ShownStep() == 1 && !HasModalDialogs();
        },
        [this] { ClickObject("candle"); }},
       {"the chest's note", [] { return ShownStep() == 2; }, {}},

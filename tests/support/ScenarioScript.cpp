@@ -170,17 +170,21 @@ namespace {
 
 // A shown button of the screen's interface over the point, at any depth of
 // its dialogs, takes the click first.
-bool UnderAButton(const CGuiContainer* container, const engVector& at) {
+bool UnderAButtonOf(const CGuiContainer* container, const engVector& at) {
   if (!container) return false;
   for (const CBaseGui* control : container->Controls()) {
     if (!control || !control->IsVisible()) continue;
     if (dynamic_cast<const CButton*>(control) && control->Contains(at.x, at.y)) return true;
-    if (UnderAButton(control->GetChildContainer(), at)) return true;
+    if (UnderAButtonOf(control->GetChildContainer(), at)) return true;
   }
   return false;
 }
 
 }  // namespace
+
+bool UnderAButton(const engVector& at) {
+  return UnderAButtonOf(g_GuiManager.GetLayerContainer(g_GuiManager.GetCurrentLayer()), at);
+}
 
 engVector ClickPoint(CWorldObject& object) {
   engQuadSprite* image = object.GetCurrentImage();
@@ -192,7 +196,7 @@ engVector ClickPoint(CWorldObject& object) {
          {engVector(0, 1), engVector(0, -1), engVector(1, 0), engVector(-1, 0)}) {
       const engVector at = middle + step * r;
       if (g_CurrentGame->GetObjectAtPoint(at.x, at.y, g_CurrentGame) == &object &&
-          !UnderAButton(g_GuiManager.GetLayerContainer(g_GuiManager.GetCurrentLayer()), at))
+          !UnderAButton(at))
         return at;
     }
   return middle;

@@ -110,6 +110,9 @@ class CScript {
 void SkipToMenu(int shown);
 // The layer is current and its scene is ready.
 bool InLayer(int layer);
+// Whether a shown button of the current layer's interface, at any depth of
+// its dialogs, covers the point: it takes a click there first.
+bool UnderAButton(const engVector& at);
 // Where a player clicks a scene object: the middle of its picture, or where
 // the middle is see-through, the nearest point of the picture that the
 // scene's pick gives to the object and no interface button covers.

@@ -154,6 +154,8 @@ TEST_F(Dependencies, SubLocationTests) {
 }
 
 TEST_F(Dependencies, LevelTitle) {
+  // The title asks the games layer which game plays.
+  InstallPlayedGames();
   g_GlobalMapLook.Level_Text = {{0, 2, "", {}, "early"}, {3, 5, "", {}, "late"}};
   EXPECT_EQ(GetCurrentLevelTitle(), u"early");  // no record: the first
   profile->progress.current_sub_location = 1;
