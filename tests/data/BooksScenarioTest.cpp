@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ScenarioScript.h"
+#include "WorkshopScenario.h"
 #include "app/QuitRequest.h"
 #include "dialogs/GlobalHelpDialog.h"
 #include "dialogs/StrategyGuide.h"
@@ -29,40 +30,9 @@ CStrategyGuide* Guide() {
   return dynamic_cast<CStrategyGuide*>(g_GuiManager.GetDialog(GL_HIDING, "strategy_guide"));
 }
 
-// Into the workshop, a guide's welcome declined, the scene faded in.
-std::vector<TStep> IntoTheWorkshop(CScript* const& self, int& frame, int& sceneFrames) {
-  std::vector<TStep> steps = StepsIntoTheVillage(self, frame, [] {
-    return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
-  });
-  steps.push_back({"the map's way in", [] { return true; },
-                   [&self, &frame] {
-                     const engVector at = ChildCenter(GL_HIDING, "global_map_dialog", "enter");
-                     self->Click(at.x, at.y, frame);
-                   }});
-  // A new player may be offered the guide first; this one declines it.
-  steps.push_back({"the scene",
-                   [&self, &frame, &sceneFrames] {
-                     if (ChildShown(GL_HIDING, "hint_splash", "button_no")) {
-                       // Not while the title card takes the input: the
-                       // click would land on the scene later.
-                       if (frame % 30 == 0 && !HasModalDialogs()) {
-                         const engVector at = ChildCenter(GL_HIDING, "hint_splash", "button_no");
-                         self->Click(at.x, at.y, frame);
-                       }
-                       return false;
-                     }
-                     if (Shown(GL_HIDING, "hint_splash") || !g_CurrentGame) return false;
-                     return ++sceneFrames > 90;
-                   },
-                   {}});
-  return steps;
-}
-
-// Off until the notepad opens past the workshop's talk and title card: the click on
-// its HUD button is not taken while they stand.
-TEST_F(Books, DISABLED_TheNotepadAndTheGuideOpenFromTheHud) {
+TEST_F(Books, TheNotepadAndTheGuideOpenFromTheHud) {
   CScript* self = nullptr;
-  int frame = 0, sceneFrames = 0;
+  int frame = 0, mapFrames = 0, sceneFrames = 0;
   std::vector<int> tabsShown;
   bool closedTold = false;
   float enlargedScale = 0.0f;
@@ -80,7 +50,7 @@ TEST_F(Books, DISABLED_TheNotepadAndTheGuideOpenFromTheHud) {
     return guide->GetPos() + book + engVector{layout.left_x + 150.0f, layout.left_y + 100.0f};
   };
 
-  std::vector<TStep> steps = IntoTheWorkshop(self, frame, sceneFrames);
+  std::vector<TStep> steps = IntoTheWorkshop(self, frame, mapFrames, sceneFrames);
   const std::vector<TStep> books = {
       {"the notepad button", [] { return ChildShown(GL_HIDING, "right_menu", "NotepadBtn"); },
        [&] {
