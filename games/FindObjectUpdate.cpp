@@ -239,6 +239,12 @@ void CFindObject::Update(float dt) {
 
   // The press on the object.
   if (object && object->receiver_mutex > 0) object = nullptr;
+  // The guide's note covers the scene: a press on it (on its buttons among
+  // others) is not a press on the object beneath, nor a find in the notepad.
+  if (const auto* note =
+          dynamic_cast<const CXDialog*>(g_GuiManager.GetDialog(kHudLayer, "hint_splash"));
+      note && note->IsVisible() && note->HitTest(mouse))
+    object = nullptr;
   if (held) {
     if (object) {
       if (auto* notepad =
@@ -279,12 +285,6 @@ void CFindObject::Update(float dt) {
   if (const auto* back =
           dynamic_cast<const CXDialog*>(g_GuiManager.GetDialog(kHudLayer, "back_inv"));
       back && back->HitTest(mouse))
-    object = nullptr;
-  // The guide's note covers the scene: a press on it (on its buttons among
-  // others) is not a press on the object beneath.
-  if (const auto* note =
-          dynamic_cast<const CXDialog*>(g_GuiManager.GetDialog(kHudLayer, "hint_splash"));
-      note && note->IsVisible() && note->HitTest(mouse))
     object = nullptr;
 
   const int gameCursor = game_desc ? g_CursorSet.FindCursor(game_desc->game_cursor) : -1;
