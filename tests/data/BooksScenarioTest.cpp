@@ -2,7 +2,8 @@
 // the HUD's notepad button opens the notepad on its tabs and the clasp
 // closes it (notebook_closed told); the HUD's guide button opens the
 // strategy guide, a picture enlarges and shrinks, and closing while one is
-// enlarged shrinks it first.
+// enlarged shrinks it first. A find writes its task and its found flag, and
+// both are there again after a restart.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,6 +106,71 @@ TEST_F(Books, TheNotepadAndTheGuideOpenFromTheHud) {
   EXPECT_EQ(tabsShown, (std::vector<int>{1, 1, 1}));
   EXPECT_TRUE(closedTold);
   EXPECT_FLOAT_EQ(enlargedScale, 2.0f);
+}
+
+class BooksKept : public RestartScenario {
+ protected:
+  // The notepad lists task 0 and shows the spectacles in colour.
+  static bool SpectaclesNoted() {
+    const CGlobalHelpDialog* notepad = Notepad();
+    if (!notepad || notepad->GetObjectPages().empty()) return false;
+    bool found = false;
+    for (const TNotepadObject& object : notepad->GetObjectPages()[0])
+      if (object.name == "spectacles") found = object.found && object.visible;
+    return found && notepad->GetShownTasks() == std::vector<int>{0};
+  }
+};
+
+TEST_F(BooksKept, AFindWritesItsTaskAndFlagWhichARestartKeeps) {
+  int mapFrames = 0, sceneFrames = 0;
+  int taskLines = 0, tasksOnPage = 0;
+  bool closedTold = false;
+  std::vector<TStep> steps = IntoTheWorkshop(self, frame, mapFrames, sceneFrames);
+  const std::vector<TStep> find = {
+      {"the spectacles", [] { return SceneFree(); },
+       [this] {
+         CWorldObject* spectacles = SceneObject("spectacles");
+         ASSERT_NE(spectacles, nullptr);
+         const engVector at = ClickPoint(*spectacles);
+         self->Click(at.x, at.y, frame);
+       }},
+      {"noted", [] { return SpectaclesNoted(); }, {}},
+      {"the notepad button",
+       [this] {
+         TurnPopupsAway(*self, frame);
+         return SceneFree() && ChildShown(GL_HIDING, "right_menu", "NotepadBtn");
+       },
+       [this] { ClickOn(Child(GL_HIDING, "right_menu", "NotepadBtn")); }},
+      {"the notepad", [] { return Notepad()->IsVisible(); },
+       [this] { ClickOn(Notepad()->FindChild("button_task")); }},
+      {"the task tab", [] { return Notepad()->GetMode() == NM_TASKS; },
+       [&] {
+         taskLines = TaskLinesFrom(Notepad()->GetTasks(), Notepad()->GetShownTasks(), 0);
+         tasksOnPage = Notepad()->TaskPageEnd();
+         g_HintEvents.notebook_closed = false;
+         ClickOn(Notepad()->FindChild("button_notepad"));
+       }},
+      {"the notepad closed", [] { return !Notepad()->IsVisible(); },
+       [&] { closedTold = g_HintEvents.notebook_closed; }},
+  };
+  steps.insert(steps.end(), find.begin(), find.end());
+  LeaveAndQuit(steps);
+  ASSERT_TRUE(Run(std::move(steps)));
+  EXPECT_EQ(tasksOnPage, 1);
+  EXPECT_EQ(taskLines, 2);
+  EXPECT_TRUE(closedTold);
+  const TProfile* saved = SavedTester();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->progress.notepad_ids_text, "0|");
+  EXPECT_EQ(saved->progress.notepad_text.substr(0, 3), "010");
+
+  // Played again, the notepad reads both back from the profile.
+  g_ProfileManager.Clear();
+  int entered = 0;
+  std::vector<TStep> again = {SceneAgain(entered),
+                              {"restored", [] { return SpectaclesNoted(); }, {}}};
+  LeaveAndQuit(again);
+  ASSERT_TRUE(Run(std::move(again)));
 }
 
 }  // namespace
