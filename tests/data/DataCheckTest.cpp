@@ -334,6 +334,22 @@ TEST(DataCheck, NotepadAndBookFaultsAreNamed) {
   ExpectProblemsInOrder(problems, expected);
 }
 
+// An object note: a title that is not a text of the location and a
+// picture entry whose sprite is not in the note's script.
+TEST(DataCheck, ObjectNoteFaultsAreNamed) {
+  const CDataCopy copy;
+  const char* note = "Data/Scripts/Objects/Notes/pattern_book.xml";
+  ASSERT_TRUE(copy.Replace(note, "<i>note_pattern_book</i>",
+                           "<i>note_patern_book</i><i>note_pattern_book|spt_hint_nope</i>"));
+
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  const std::vector<TExpectedProblem> expected = {
+      {note, "list_text \"note_patern_book\"", "no text in"},
+      {note, "list_text \"note_pattern_book\"", "no sprite \"spt_hint_nope\""},
+  };
+  ExpectProblemsInOrder(problems, expected);
+}
+
 // The inventory's data: a pick-up dialog without its size, an item a state
 // hands out, a combination's result and a drag's target that name no
 // description, an icon that is not in the script, an item that reaches the

@@ -940,15 +940,9 @@ class CDataChecker {
         if (action == static_cast<int>(EObjectAction::PersDialog))
           CheckConversation(path, element + " PersDialog <mode_param>", state.mode_param,
                             list.substr(0, list.rfind('/')));
-        if (action == static_cast<int>(EObjectAction::DialogActive)) {
-          TDialogHintObj note;
-          if (!ReadObjectNote(state.mode_param, note))
-            Problem(path, element + " DialogActive <mode_param>",
-                    "note \"" + state.mode_param + "\" missing or not read whole");
-          else if (engResourceSet* noteSet = Script(state.mode_param, "Resources", note.Resources))
-            NeedSprite(*noteSet, note.Resources, state.mode_param, "Sprite_Back",
-                       note.Dialog.Sprite_Back);
-        }
+        if (action == static_cast<int>(EObjectAction::DialogActive))
+          CheckObjectNote(path, element + " DialogActive <mode_param>", state.mode_param,
+                          list.substr(0, list.rfind('/')));
       }
       if (!set) continue;
       NeedObjectImage(*set, script, path, "sprite", desc.sprite);
@@ -1886,6 +1880,28 @@ class CDataChecker {
                       Utf16ToUtf8(std::u16string(1, c)) + "\"");
           break;
         }
+    }
+  }
+
+  // An object note as the dialog shows it: read whole, its background and
+  // every entry's picture in its resource script, every entry's title a
+  // text of the location.
+  void CheckObjectNote(const std::string& from, const std::string& element, const std::string& path,
+                       const std::string& folder) {
+    TDialogHintObj note;
+    if (!ReadObjectNote(path, note)) {
+      Problem(from, element, "note \"" + path + "\" missing or not read whole");
+      return;
+    }
+    engResourceSet* set = Script(path, "Resources", note.Resources);
+    if (set) NeedSprite(*set, note.Resources, path, "Sprite_Back", note.Dialog.Sprite_Back);
+    const std::set<std::string>& tokens = LocationTokens(folder);
+    for (size_t i = 0; i < note.Dialog.list_text.size(); ++i) {
+      const std::string& title = note.Dialog.list_text[i];
+      const std::string entry = "list_text \"" + title + "\"";
+      if (!tokens.count(title)) Problem(path, entry, "no text in " + folder + "/Localization.xml");
+      if (set && i < note.Dialog.pictures.size() && !note.Dialog.pictures[i].empty())
+        NeedSprite(*set, note.Resources, path, entry, note.Dialog.pictures[i]);
     }
   }
 
