@@ -489,8 +489,8 @@ void DialogFiles(const fs::path& source) {
     Put("dialog_files",
         fs::path(file).parent_path().filename().string() + "-" + fs::path(file).filename().string(),
         Text(ReadFile(data / file)), selector);
-  for (fs::recursive_directory_iterator it(data / "Scripts/Notes", error), end; !error && it != end;
-       it.increment(error))
+  for (fs::recursive_directory_iterator it(data / "Scripts/Objects/Notes", error), end;
+       !error && it != end; it.increment(error))
     if (it->path().extension() == ".xml")
       Put("dialog_files", "note-" + it->path().filename().string(), Text(ReadFile(it->path())),
           uint8_t(16));
