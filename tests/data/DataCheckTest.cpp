@@ -314,7 +314,7 @@ TEST(DataCheck, HiddenObjectGameFaultsAreNamed) {
 TEST(DataCheck, NotepadAndBookFaultsAreNamed) {
   const CDataCopy copy;
   const char* tasks = "Data/Scripts/Notepad/task.xml";
-  ASSERT_TRUE(copy.Replace(tasks, "<simbol_column>11<", "<simbol_column>1<"));
+  ASSERT_TRUE(copy.Replace(tasks, "<simbol_column>10<", "<simbol_column>1<"));
   ASSERT_TRUE(copy.Replace("Data/Maps/village/Objects/chest.xml", "<add_task>2<", "<add_task>9<"));
   ASSERT_TRUE(
       copy.Replace("Data/Scripts/Notepad/pages.xml", "<name>spt_sketch3<", "<name>spt_skecth3<"));
