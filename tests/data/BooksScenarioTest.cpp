@@ -2,8 +2,8 @@
 // the HUD's notepad button opens the notepad on its tabs and the clasp
 // closes it (notebook_closed told); the HUD's guide button opens the
 // strategy guide, a picture enlarges and shrinks, and closing while one is
-// enlarged shrinks it first. A find writes its task and its found flag, and
-// both are there again after a restart.
+// enlarged shrinks it first. Finds write their tasks, found flags and book
+// pages; the tasks and flags are there again after a restart.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -110,39 +110,58 @@ TEST_F(Books, TheNotepadAndTheGuideOpenFromTheHud) {
 
 class BooksKept : public RestartScenario {
  protected:
-  // The notepad lists task 0 and shows the spectacles in colour.
-  static bool SpectaclesNoted() {
+  // The notepad lists these tasks and shows the spectacles in colour.
+  static bool Noted(const std::vector<int>& tasks) {
     const CGlobalHelpDialog* notepad = Notepad();
     if (!notepad || notepad->GetObjectPages().empty()) return false;
     bool found = false;
     for (const TNotepadObject& object : notepad->GetObjectPages()[0])
       if (object.name == "spectacles") found = object.found && object.visible;
-    return found && notepad->GetShownTasks() == std::vector<int>{0};
+    return found && notepad->GetShownTasks() == tasks;
+  }
+  void Click(const engVector& at) { self->Click(at.x, at.y, frame); }
+  void ClickObject(const char* name) {
+    CWorldObject* object = SceneObject(name);
+    ASSERT_NE(object, nullptr) << name;
+    Click(ClickPoint(*object));
   }
 };
 
-TEST_F(BooksKept, AFindWritesItsTaskAndFlagWhichARestartKeeps) {
+// The spectacles write task 0 and their flag; the chest, opened, writes
+// task 2 and its sketch, the book's first page. The notepad opens on that
+// page and lists both tasks; after a restart the tasks and flags are there
+// again.
+TEST_F(BooksKept, FindsWriteTasksFlagsAndPagesWhichARestartKeeps) {
   int mapFrames = 0, sceneFrames = 0;
-  int taskLines = 0, tasksOnPage = 0;
+  int taskLines = 0, tasksOnPage = 0, openedOn = -1;
+  std::vector<int32_t> pagesListed;
   bool closedTold = false;
   std::vector<TStep> steps = IntoTheWorkshop(self, frame, mapFrames, sceneFrames);
-  const std::vector<TStep> find = {
-      {"the spectacles", [] { return SceneFree(); },
+  const std::vector<TStep> finds = {
+      {"the spectacles", [] { return SceneFree(); }, [this] { ClickObject("spectacles"); }},
+      {"the spectacles noted", [] { return Noted({0}); }, {}},
+      {"the chest", [] { return SceneFree(); }, [this] { ClickObject("chest"); }},
+      // Its glass shows in the pick-up dialog, which takes the press once it
+      // has come up.
+      {"the chest's glass taken",
        [this] {
-         CWorldObject* spectacles = SceneObject("spectacles");
-         ASSERT_NE(spectacles, nullptr);
-         const engVector at = ClickPoint(*spectacles);
-         self->Click(at.x, at.y, frame);
-       }},
-      {"noted", [] { return SpectaclesNoted(); }, {}},
+         if (ChildShown(GL_HIDING, "Get_Object", "ok") && frame % 45 == 0)
+           Click(ChildCenter(GL_HIDING, "Get_Object", "ok"));
+         return StateOf(SceneObject("chest")) == 1 && !Shown(GL_HIDING, "Get_Object");
+       },
+       {}},
       {"the notepad button",
        [this] {
          TurnPopupsAway(*self, frame);
-         return SceneFree() && ChildShown(GL_HIDING, "right_menu", "NotepadBtn");
+         return Noted({0, 2}) && SceneFree() && ChildShown(GL_HIDING, "right_menu", "NotepadBtn");
        },
        [this] { ClickOn(Child(GL_HIDING, "right_menu", "NotepadBtn")); }},
       {"the notepad", [] { return Notepad()->IsVisible(); },
-       [this] { ClickOn(Notepad()->FindChild("button_task")); }},
+       [&] {
+         openedOn = Notepad()->GetMode() == NM_BOOK ? Notepad()->GetCurrentPage() : -2;
+         pagesListed = g_ProfileManager.GetCurrentProfile()->notepad_pages;
+         ClickOn(Notepad()->FindChild("button_task"));
+       }},
       {"the task tab", [] { return Notepad()->GetMode() == NM_TASKS; },
        [&] {
          taskLines = TaskLinesFrom(Notepad()->GetTasks(), Notepad()->GetShownTasks(), 0);
@@ -153,22 +172,23 @@ TEST_F(BooksKept, AFindWritesItsTaskAndFlagWhichARestartKeeps) {
       {"the notepad closed", [] { return !Notepad()->IsVisible(); },
        [&] { closedTold = g_HintEvents.notebook_closed; }},
   };
-  steps.insert(steps.end(), find.begin(), find.end());
+  steps.insert(steps.end(), finds.begin(), finds.end());
   LeaveAndQuit(steps);
   ASSERT_TRUE(Run(std::move(steps)));
-  EXPECT_EQ(tasksOnPage, 1);
-  EXPECT_EQ(taskLines, 2);
+  EXPECT_EQ(pagesListed, std::vector<int32_t>{0});  // the chest's sketch
+  EXPECT_EQ(openedOn, 0);
+  EXPECT_EQ(tasksOnPage, 2);
+  EXPECT_EQ(taskLines, 2 + 1 + 1);  // two lines, a blank, one line
   EXPECT_TRUE(closedTold);
   const TProfile* saved = SavedTester();
   ASSERT_NE(saved, nullptr);
-  EXPECT_EQ(saved->progress.notepad_ids_text, "0|");
+  EXPECT_EQ(saved->progress.notepad_ids_text, "0|2|");
   EXPECT_EQ(saved->progress.notepad_text.substr(0, 3), "010");
 
-  // Played again, the notepad reads both back from the profile.
+  // Played again, the notepad reads the tasks and flags back from the profile.
   g_ProfileManager.Clear();
   int entered = 0;
-  std::vector<TStep> again = {SceneAgain(entered),
-                              {"restored", [] { return SpectaclesNoted(); }, {}}};
+  std::vector<TStep> again = {SceneAgain(entered), {"restored", [] { return Noted({0, 2}); }, {}}};
   LeaveAndQuit(again);
   ASSERT_TRUE(Run(std::move(again)));
 }
