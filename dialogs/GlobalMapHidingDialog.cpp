@@ -384,6 +384,11 @@ int CGlobalMapHidingDialog::FindResumeStartGame(const TGlobalMapDesc& room) {
 
 void CGlobalMapHidingDialog::Update(float dt) {
   CXDialog::Update(dt);
+  // Closed, the map neither fades nor takes the scene's clicks.
+  if (!IsVisible()) {
+    m_MouseHeldLastFrame = false;
+    return;
+  }
   if (m_MarkerAnim != -1) g_AnimationLibrary.Update(m_MarkerAnim, dt);
   if (m_LevelMovie) m_LevelMovie->Update(dt);
   if (g_DevMapUnlock)
@@ -503,7 +508,7 @@ void CGlobalMapHidingDialog::FinishLocation() {
 }
 
 void CGlobalMapHidingDialog::Render() {
-  if (!MapShown()) return;
+  if (!MapShown() || !IsVisible()) return;
   CXDialog::Render();
   g_CursorSet.SetCursor(kCursorArrow);
   const engVector mouse = MousePos();

@@ -311,6 +311,10 @@ TEST_F(LocationMapTest, SpotsActOnThePressAndAClosedOneIsIgnored) {
   EXPECT_FALSE(Map()->IsVisible());
   EXPECT_EQ(Count(GE_DIALOG_CANCEL, Map()), 1);
   EXPECT_EQ(Count(GE_DIALOG_OK, Map()), 0);
+  // Closed, the map takes no press on its spots.
+  kit.RunFrame(Release(120, 120));
+  kit.RunFrame(Press(120, 120));
+  EXPECT_EQ(kit.ManagerPlays().size(), 1u);
 }
 
 TEST_F(LocationMapTest, AFinishedSpotShowsItsTextsAndTheMapStays) {
