@@ -74,8 +74,8 @@ struct TSubSubLocationWindow {
   engVector position;
 };
 // Answers the window of the open "subsublocation_dlg" (GetOpenSubSubLocationDialog),
-// false when none is open. The default reads the dialog's id and position;
-// the dialogs install their own.
+// false when none is open. The default reads the dialog's window number
+// (GetSubWindowFrame) and position.
 using SubSubLocationWindowQuery = bool (*)(TSubSubLocationWindow* out);
 extern SubSubLocationWindowQuery g_SubSubLocationWindowQuery;
 

@@ -11,6 +11,7 @@
 #include "world/MovieWorldObject.h"
 #include "world/SpriteWorldObject.h"
 #include "world/SubLocationDependencies.h"
+#include "world/SubWindowFrame.h"
 #include "world/WorldObjectRegistry.h"
 
 namespace {
@@ -27,7 +28,8 @@ bool DefaultSubSubLocationWindow(TSubSubLocationWindow* out) {
   CXDialog* dialog = GetOpenSubSubLocationDialog();
   if (!dialog) return false;
   if (out) {
-    out->window_id = dialog->GetId();
+    const std::optional<TSubWindowFrame> frame = GetSubWindowFrame(dialog);
+    out->window_id = frame ? frame->window_id : 0;
     out->position = dialog->GetPos();
   }
   return true;

@@ -23,8 +23,9 @@ struct TTransitionGlobalMap {
   int runtime_value = 0;  // runtime
   std::string sprite_select;
   engVector sprite_position;
-  bool runtime_flag = true;  // runtime
-  int runtime_state = 0;     // runtime
+  bool enabled = true;    // runtime: every spot of the destination room is open
+  int runtime_state = 0;  // runtime
+  engQuadSprite* sprite_select_handle = nullptr;  // runtime
 
   bool operator==(const TTransitionGlobalMap&) const = default;
 
@@ -64,12 +65,11 @@ struct TGlobalMapSub {
   TStateGlobalSub state_no_finished;
   engVector position;
   engVector text_position;
-  // Set by the map dialogs from the player's progress; the last one marks a
-  // finished sub-location.
-  bool state_flag_1 = false;  // runtime
+  // Set by the map dialogs from the player's progress.
+  bool available = false;     // runtime: its dependencies hold
   bool state_flag_2 = false;  // runtime
-  bool state_flag_3 = true;   // runtime
-  bool state_flag_4 = false;  // runtime
+  bool emotion_ok = true;     // runtime: no emotion bound failed
+  bool finished = false;      // runtime
   TRECT rect;                 // zeros until read, so a file without it gives a known area
   std::string default_name_desc;
   std::string disable_text;

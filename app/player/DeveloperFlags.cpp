@@ -23,4 +23,5 @@ bool g_DevAltFHeld = false;
 bool g_DevKeysLatched = false;
 bool g_ShowObjectStateText = false;
 bool g_DevStateControl = false;
+bool g_DevMapUnlock = false;
 CBaseGui* g_DevSelectedControl = nullptr;

@@ -42,3 +42,6 @@ class CBaseGui;
 // The control picked in developer mode (right click) and moved with the
 // arrow keys; null when none. Every scene switch clears it.
 extern CBaseGui* g_DevSelectedControl;
+
+// Every spot of the location maps opens (developer mode); nothing sets it.
+extern bool g_DevMapUnlock;

@@ -408,3 +408,28 @@ TEST(DataCheck, StoryConversationAndCardFaultsAreNamed) {
   };
   ExpectProblemsInOrder(problems, expected);
 }
+
+// The village map's faults are named in its file: a sign to a room the block
+// lacks, a spot of no sub-location, a start game its sub-location does not
+// have and a skin's picture misspelt.
+TEST(DataCheck, LocationMapFaultsAreNamed) {
+  const CDataCopy copy;
+  const char* map = "Data/Maps/village/Global_Map.xml";
+  ASSERT_TRUE(copy.Replace(map, "<dst_room>1</dst_room>", "<dst_room>5</dst_room>"));
+  ASSERT_TRUE(copy.Replace(map, "<start_game>0</start_game>", "<start_game>7</start_game>"));
+  ASSERT_TRUE(copy.Replace(map, "<sprite>spt_map_garden_over</sprite>",
+                           "<sprite>spt_map_gardn_over</sprite>"));
+  ASSERT_TRUE(copy.Replace(map, "<sub_location>1</sub_location><start_game>50</start_game>",
+                           "<sub_location>9</sub_location><start_game>50</start_game>"));
+  ASSERT_TRUE(copy.Replace(map,
+                           "<default_name_desc>The courtyard garden</default_name_desc><n>1</n>",
+                           "<default_name_desc>The courtyard garden</default_name_desc><n>9</n>"));
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  const std::vector<TExpectedProblem> expected = {
+      {map, "room 0 <dst_room>", "no room 5"},
+      {map, "room 0 sub \"workshop\" <start_game>", "no game 7 in sub-location 0"},
+      {map, "room 0 sub \"garden\" <n>", "no sub-location 9"},
+      {map, "room 0 sub \"garden\"", "no sprite \"spt_map_gardn_over\""},
+  };
+  ExpectProblemsInOrder(problems, expected);
+}

@@ -25,6 +25,7 @@
 #include "app/RunGame.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
+#include "dialogs/GlobalMapHidingDialog.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/QuadSprite.h"
@@ -156,13 +157,17 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
     return InLayer(GL_HIDING) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
   });
   const std::vector<TStep> inTheVillage = {
-      // The map has faded in: its shot, then into the village.
+      // The map has faded in: its shot, then into the village by the
+      // workshop's spot.
       {"global map", [&] { return ++mapFrames > 150; },
        [&] {
          ASSERT_TRUE(g_Engine->Screenshot_Write(mapShot.c_str()));
-         const engVector at = ChildCenter(GL_HIDING, "global_map_dialog", "enter");
-         mapCentre = ChildCenter(GL_HIDING, "global_map_dialog", "panel");
-         self->Click(at.x, at.y, frame);
+         ASSERT_FALSE(g_MapRoom.location.empty());
+         const TGlobalMapSub& workshop = g_MapRoom.location.front();
+         ASSERT_EQ(workshop.n, 0);
+         mapCentre = workshop.position + engVector(float(workshop.rect.right) / 2.0f,
+                                                   float(workshop.rect.bottom) / 2.0f);
+         self->Click(mapCentre.x, mapCentre.y, frame);
        }},
       // A new player is offered the guide; this one declines it, clicking
       // again while the welcome stays: the workshop's title card takes the
@@ -347,11 +352,11 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
   EXPECT_GT(Brightness(picture, 0, 712, picture.width, 768), 40.0);
   // The scene as the README shows it, within loose bounds: flames and
   // motes move, but every object and the background sit where they were.
-  // The map dialog's parchment shows bright over the village's map.
+  // The workshop's spot glows on the village's map.
   imgImage map;
   ASSERT_TRUE(ReadPicture(mapShot, map));
   const int mx = int(mapCentre.x), my = int(mapCentre.y);
-  EXPECT_GT(Brightness(map, mx - 200, my - 60, mx + 200, my + 40), 150.0);
+  EXPECT_GT(Brightness(map, mx - 30, my - 30, mx + 30, my + 30), 120.0);
   EXPECT_GT(Brightness(map, 0, 0, map.width, 150), 90.0);
 
   ExpectLooselyLike(shot, "village.jpg", 48.0, 8.0);

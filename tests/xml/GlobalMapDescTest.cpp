@@ -95,7 +95,7 @@ TEST_F(GlobalMap, RoomFileReadsFromDiskElseArchive) {
   EXPECT_EQ(way.position, engVector(10, 20));
   EXPECT_FLOAT_EQ(way.click_radius, 35.5f);
   EXPECT_EQ(way.dst_room, 4);
-  EXPECT_TRUE(way.runtime_flag);
+  EXPECT_TRUE(way.enabled);
 
   ASSERT_EQ(room.location.size(), 2u);
   const TGlobalMapSub& mill = room.location[0];
@@ -110,7 +110,7 @@ TEST_F(GlobalMap, RoomFileReadsFromDiskElseArchive) {
   EXPECT_EQ(mill.rect, TRECT{});
   EXPECT_EQ(mill.finish_text, "Done");
   EXPECT_EQ(mill.transition.dst_room, 1);
-  EXPECT_TRUE(mill.state_flag_3);
+  EXPECT_TRUE(mill.emotion_ok);
 
   // A point naming only its rect: the members before it are reset to zero.
   const TGlobalMapSub& bare = room.location[1];
@@ -199,9 +199,9 @@ TEST_F(GlobalMap, PointStartsWithZeroRectAndItsDefaults) {
   EXPECT_EQ(sub.sub_location, -1);
   EXPECT_EQ(sub.start_game, -1);
   EXPECT_EQ(sub.transition.dst_room, -1);
-  EXPECT_TRUE(sub.transition.runtime_flag);
-  EXPECT_TRUE(sub.state_flag_3);
-  EXPECT_FALSE(sub.state_flag_1 || sub.state_flag_2 || sub.state_flag_4 || sub.runtime_flag);
+  EXPECT_TRUE(sub.transition.enabled);
+  EXPECT_TRUE(sub.emotion_ok);
+  EXPECT_FALSE(sub.available || sub.state_flag_2 || sub.finished || sub.runtime_flag);
   // Optional members are left out only at their type's zero value, so the
   // -1 defaults are written.
   EXPECT_EQ(WriteCompact(sub, "sub"),

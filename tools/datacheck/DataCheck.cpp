@@ -59,13 +59,16 @@
 #include "world/ObjectAction.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/CirclesDesc.h"
+#include "xml/DataPath.h"
 #include "xml/DescriptionFile.h"
 #include "xml/GameParams.h"
+#include "xml/GlobalMapDesc.h"
 #include "xml/GlobalObject.h"
 #include "xml/HOScene.h"
 #include "xml/HidingObjectDesc.h"
 #include "xml/HintBehavior.h"
 #include "xml/Location.h"
+#include "xml/MapLevelSprites.h"
 #include "xml/PaletteDesc.h"
 #include "xml/TamselMovie.h"
 #include "xml/TutorialDesc.h"
@@ -1004,6 +1007,66 @@ class CDataChecker {
   // Every location of the level list: its description, resources, objects,
   // music, and each game's scene file and backgrounds; every object a scene
   // places has a description.
+  // Every player block's map rooms: pictures, skins and fonts, spots naming
+  // a sub-location and a game of it, signs leading to a room of the block;
+  // the end comic's pages and the level pictures.
+  void CheckLocationMaps(const std::string& main, const TLocation& location, engResourceSet& set) {
+    for (const TPlayerBlockDesc& block : location.Players_Desc_Blocks) {
+      const std::string element = "block \"" + block.Name + "\"";
+      for (const std::string& page : block.comics_end)
+        NeedSprite(set, location.Resources, main, element + " <comics_end>", page);
+      if (block.global_map.empty()) continue;
+      TGlobalRoomDesc rooms;
+      if (!LoadGlobalRoomDesc(&rooms, block.global_map.c_str())) {
+        Problem(main, element + " <global_map>",
+                "\"" + block.global_map + "\" does not read whole");
+        continue;
+      }
+      const std::string& file = block.global_map;
+      const auto roomCount = int(rooms.Rooms.size());
+      for (size_t r = 0; r < rooms.Rooms.size(); ++r) {
+        const TGlobalMapDesc& room = rooms.Rooms[r];
+        const std::string at = "room " + std::to_string(r);
+        NeedSprite(set, location.Resources, file, at + " <back_sprite>", room.back_sprite);
+        for (const TTransitionGlobalMap& sign : room.transitions) {
+          if (sign.dst_room < 0 || sign.dst_room >= roomCount)
+            Problem(file, at + " <dst_room>", "no room " + std::to_string(sign.dst_room));
+          if (!sign.sprite_select.empty())
+            NeedSprite(set, location.Resources, file, at + " <sprite_select>", sign.sprite_select);
+        }
+        for (const TGlobalMapSub& spot : room.location) {
+          const std::string where = at + " sub \"" + spot.name + "\"";
+          const TSubLocation* sub = location.FindSubLocation(spot.n);
+          if (!sub)
+            Problem(file, where + " <n>", "no sub-location " + std::to_string(spot.n));
+          else if (!const_cast<TSubLocation*>(sub)->FindGame(spot.start_game))
+            Problem(file, where + " <start_game>",
+                    "no game " + std::to_string(spot.start_game) + " in sub-location " +
+                        std::to_string(spot.n));
+          for (const TStateGlobalSub* skin : {&spot.state_general, &spot.state_over,
+                                              &spot.state_inactive, &spot.state_no_finished}) {
+            if (skin->sprite.empty())
+              Problem(file, where, "a skin without a sprite");
+            else
+              NeedSprite(set, location.Resources, file, where, skin->sprite);
+            if (!skin->font.empty()) NeedFont(file, where, skin->font);
+          }
+        }
+      }
+    }
+    if (!location.LevelSpritesPath.empty()) {
+      TMapLevelSprites sprites;
+      std::string resolved;
+      if (!ResolveDataPath(location.LevelSpritesPath, resolved) ||
+          !LoadMapLevelSprites(&sprites, resolved.c_str()))
+        Problem(main, "<LevelSpritesPath>",
+                "\"" + location.LevelSpritesPath + "\" does not read whole");
+      for (const TLevelSprite& level : sprites.map_level_sprites_array)
+        NeedSprite(set, location.Resources, location.LevelSpritesPath, "level_sprite",
+                   level.spt_name);
+    }
+  }
+
   void CheckLocations() {
     const std::string levels = "Data/Scripts/Game/Maps.xml";
     TiXmlDocument document;
@@ -1037,6 +1100,7 @@ class CDataChecker {
                               folder + "/Dialogs/" + entry.path().filename().string(), folder);
       for (const std::string& track : location.MusicArray) NeedSound(main, "MusicArray", track);
       engResourceSet* set = Script(main, "Resources", location.Resources);
+      if (set) CheckLocationMaps(main, location, *set);
       for (const TSubLocation& sub : location.Location) {
         // A record that does not read whole empties the sub-location's list.
         if (sub.Games.empty())

@@ -77,6 +77,8 @@ class CGameController {
   void SelectPlayer(int player);
   static void OnGlobalMapLocationChosen(void* sender, void* context);
   static void OnGlobalMapClosed(void* sender, void* context);
+  // A layer-2 "subsublocation_btn<n>" opens window n of "subsublocation_dlg".
+  static void OnSubSubLocationButton(void* sender, void* context);
   [[nodiscard]] bool LoadLocation(const std::string& name);
   [[nodiscard]] bool LoadLocation(const std::string& name, std::stop_token stop);
   // Stops the preloader and lets go of every pointer into g_CurrentLocation's

@@ -1,12 +1,16 @@
 // The controller's answers to the interface: HUD buttons, the in-game menu,
 // the difficulty offer, the notepad, the reward dialog, and the toolbar and
 // player-button helpers.
+#include <charconv>
+
 #include "app/player/FrameFlags.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "dialogs/DialogsDialog.h"
 #include "dialogs/GlobalHelpDialog.h"
+#include "dialogs/GlobalMapHidingDialog.h"
 #include "dialogs/HintObjectDialog.h"
+#include "dialogs/SubSubLocationDialog.h"
 #include "engine/ResourceDescriptors.h"
 #include "engine/ResourceSet.h"
 #include "games/BaseGame.h"
@@ -128,7 +132,24 @@ void CGameController::OnButtonMenu(void*, void*) {
 }
 
 void CGameController::OnGlobalMapMenu(void* sender, void* context) {
+  // A spot pressed on the map closes it the same way: that sub-location starts.
+  const auto* map = dynamic_cast<const CGlobalMapHidingDialog*>(static_cast<CBaseGui*>(sender));
+  if (map && map->GetChosenSubLocation() >= 0) {
+    Self(context)->BeginLevelStart(map->GetChosenSubLocation());
+    return;
+  }
   OnButtonMenu(sender, context);
+}
+
+void CGameController::OnSubSubLocationButton(void* sender, void*) {
+  auto* dialog = dynamic_cast<CSubSubLocationDialog*>(Layer2("subsublocation_dlg"));
+  if (!dialog || !sender) return;
+  const std::string& name = static_cast<CBaseGui*>(sender)->GetName();
+  const std::string_view digits = std::string_view(name).substr(kSubSubLocationButton.size());
+  int window = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), window);
+  if (error != std::errc() || end != digits.data() + digits.size() || window <= 0) return;
+  dialog->Open(window);
 }
 
 void CGameController::OnStrategyGuide(void*, void*) {

@@ -471,7 +471,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
   if (progress) {
     TLocationState& state = progress->GetLocationState(g_CurrentPlayer);
     state.sub_location = subLocation;
-    state.map_room = g_GlobalMapChoice;
+    state.map_room = g_MapRoomIndex;
     StoreGameProgress(*profile, &g_CurrentLocation, sub, desc, replay);
   }
   bool recursed = false;

@@ -7,6 +7,7 @@
 #include "app/player/MainResources.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
+#include "dialogs/SubSubLocationDialog.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/Mutex.h"
@@ -16,6 +17,7 @@
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "gui/CursorSet.h"
+#include "gui/GuiContainer.h"
 #include "gui/GuiManager.h"
 #include "gui/XDialog.h"
 #include "media/AnimationLibrary.h"
@@ -297,6 +299,10 @@ void CGameController::Load(std::stop_token stop) {
   SubscribeTo(map, 7, this, &OnGlobalMapMenu);
   CBaseGui* mapLocations = FindLayer2("global_map_dialog_locations");
   SubscribeTo(mapLocations, 7, this, &OnGlobalMapLocationChosen);
+  if (CGuiContainer* layer = g_GuiManager.GetLayerContainer(2))
+    for (CBaseGui* control : layer->Controls())
+      if (control && control->GetName().starts_with(kSubSubLocationButton))
+        SubscribeTo(control, 0, this, &OnSubSubLocationButton);
   SubscribeTo(FindLayer2("restart_splash"), 7, this, &OnRestartSplashCancel);
   SubscribeChild(mapLocations, "button_menu", 0, this, &OnMenuToMainMenu);
   CBaseGui* menu = FindLayer2("menu_dialog");

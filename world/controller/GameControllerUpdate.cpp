@@ -256,8 +256,8 @@ void CGameController::Update(float dt) {
     if (CInventory* inventory = GetInventoryWidget()) inventory->Update(dt);
   // While the map runs its own fade, the controller's veil takes its level.
   if (const auto* map = dynamic_cast<const CGlobalMapHidingDialog*>(Layer2("global_map_dialog"));
-      map && map->fading)
-    fader.SetLevel(map->fader_level);
+      map && map->IsCancelled())
+    fader.SetLevel(map->GetLevel());
   if (CBaseGui* map = Hud("ButtonMap")) {
     const bool lab = g_CurrentGameDesc && g_CurrentGameDesc->disable_lab;
     map->SetEnabled(!Shown("hint_splash") && !lab);

@@ -15,6 +15,7 @@
 #include "engine/XmlText.h"
 #include "media/SoundManager.h"
 #include "world/ControllerState.h"
+#include "world/LevelKey.h"
 #include "world/controller/GameController.h"
 #include "xml/DataPath.h"
 #include "xml/DescriptionFile.h"
@@ -125,9 +126,4 @@ void CGameController::StartLocationMusic() {
   g_SoundManager.SwitchSecondMusic(music_channels.front());
 }
 
-void CGameController::RememberLevelKey() {
-  TProfile* profile = g_ProfileManager.GetCurrentProfile();
-  if (!profile) return;
-  profile->progress.level_keys.insert(g_CurrentLocation.TechName + std::to_string(g_CurrentPlayer));
-  profile->Save();
-}
+void CGameController::RememberLevelKey() { ::RememberLevelKey(); }

@@ -215,16 +215,17 @@ TEST_F(ControllerFrameSteps, TheTutorialSplashAnimatesTheStripWhereItStands) {
   EXPECT_EQ(inToolbar->updates, 1);
 }
 
-// While the global map runs its own fade the controller's veil follows it.
+// While the global map fades out after a cancel the controller's veil follows it.
 TEST_F(ControllerFrameSteps, TheControllersVeilFollowsTheMapsOwnFade) {
   LoadLayer("", Control("Dialog", "global_map_dialog",
                         "<class_name>CGlobalMapHidingDialog</class_name>"));
   auto* map = dynamic_cast<CGlobalMapHidingDialog*>(Layer2("global_map_dialog"));
   ASSERT_NE(map, nullptr);
-  map->fader_level = 140.0f;
+  map->SetLevel(140.0f);
   controller.Update(0.01f);
   EXPECT_EQ(controller.fader.GetLevel(), 0.0f);
-  map->fading = true;
+  map->Close(false);  // a cancel fades out from where the veil stands
+  map->SetLevel(140.0f);
   controller.Update(0.01f);
   EXPECT_EQ(controller.fader.GetLevel(), 140.0f);
 }

@@ -68,8 +68,7 @@ TEST_F(ControllerLoad, ThreadLoadOfAFreshProfileStartsTheFirstEntryAtTheMap) {
   EXPECT_EQ(g_CurrentSubLocation, -1);
   auto* map = bench.Layer2<CGlobalMapHidingDialog>("global_map_dialog");
   ASSERT_NE(map, nullptr);
-  EXPECT_NE(std::find(map->calls.begin(), map->calls.end(), "ShowLocation forest"),
-            map->calls.end());
+  EXPECT_EQ(map->GetLocation().TechName, "forest");
   EXPECT_TRUE(requests.empty());
 }
 

@@ -64,7 +64,7 @@ TEST_F(ControllerSteps, FreePlaysMapShowsTheLevelListsRooms) {
   g_FreePlayMode = true;
   bench.controller.story_steps = {STEP_GLOBAL_MAP};
   bench.controller.RunNextStoryStep();
-  EXPECT_EQ(map->shown_room, &g_LevelList.GetGlobalMapDesc());
+  EXPECT_EQ(g_MapRoom, g_LevelList.GetGlobalMapDesc());
   EXPECT_TRUE(map->IsVisible());
 }
 
@@ -76,17 +76,17 @@ TEST_F(ControllerSteps, TheMapAfterTheClosingConversationResetsItsFader) {
   EXPECT_EQ(bench.controller.story_step, STEP_GLOBAL_MAP);
   EXPECT_TRUE(bench.controller.player_value_fading);
   EXPECT_FALSE(bench.controller.global_map_fade_pending);
-  EXPECT_EQ(map->fader_level, 0.0f);
-  EXPECT_NE(std::find(map->calls.begin(), map->calls.end(), "ResetFader"), map->calls.end());
+  EXPECT_EQ(map->GetLevel(), 0.0f);
+  EXPECT_EQ(map->GetState(), CBlackBlender::IDLE);  // no fade-in
   EXPECT_TRUE(map->IsVisible());
 
   // A map reached otherwise keeps its fader.
-  map->calls.clear();
+  map->CXDialog::Close(true);
   bench.controller.player_value_fading = false;
   bench.controller.story_steps = {STEP_GLOBAL_MAP};
   bench.controller.RunNextStoryStep();
   EXPECT_FALSE(bench.controller.player_value_fading);
-  EXPECT_EQ(std::find(map->calls.begin(), map->calls.end(), "ResetFader"), map->calls.end());
+  EXPECT_EQ(map->GetState(), CBlackBlender::CLEARING);  // fades in from black
 }
 
 }  // namespace
