@@ -25,6 +25,7 @@
 #include "ObjectPuzzleCheck.h"
 #include "PicturePuzzleCheck.h"
 #include "PuzzleCheck.h"
+#include "VariantGameCheck.h"
 #include "WindowGameCheck.h"
 #include "WordGameCheck.h"
 #include "dialogs/BookFiles.h"
@@ -1154,7 +1155,14 @@ class CDataChecker {
               Problem(main, element, "scene file \"" + *path + "\" missing or not read whole");
               continue;
             }
-            if (path == &game.path) CheckFindsInScene(main, element, game, scene);
+            if (path == &game.path) {
+              CheckFindsInScene(main, element, game, scene);
+              for (const std::string& message : CheckVariantGame(game, scene, m_LocationDescs))
+                Problem(main, element, message);
+              if (m_Main)
+                for (const std::string& sprite : VariantMainSprites(game))
+                  NeedSprite(*m_Main, "Data/main.res", main, element, sprite);
+            }
             for (const auto& [object, message] : CheckHintArrows(game, scene, m_LocationDescs))
               Problem(*path, object, message);
             for (const TWorldField& field : scene.fields)
@@ -1618,7 +1626,7 @@ class CDataChecker {
   void CheckFindsInScene(const std::string& main, const std::string& element, const TGame& game,
                          const THOScene& scene) {
     const std::string finds = LookUpGameParam(game.game_params, "finds");
-    if (finds.empty()) return;
+    if (finds.empty() || FindsAreHandedOut(game)) return;
     CBaseGame probe;
     probe.BuildFindCandidates(finds);
     std::map<std::string, int> placed;
@@ -1842,7 +1850,7 @@ class CDataChecker {
     };
     const std::string finds = param("finds");
     if (!finds.empty()) {
-      if (param("find_count").empty())
+      if (param("find_count").empty() && !FindsAreHandedOut(game))
         Problem(main, element + " \"finds\"",
                 "no \"find_count\": the list would stay empty and the game end at once");
       for (const std::string& piece : pieces(finds)) {
