@@ -27,7 +27,7 @@ TEST(ItemUseDataCheck, BrokenItemUseAndCarriedRecordsAreNamed) {
   ASSERT_TRUE(
       copy.Replace("Data/Maps/village/main.xml", "<open>locked_mailbox<", "<open>locked_mailbx<"));
   ASSERT_TRUE(copy.Replace("Data/Maps/village/main.xml", "<game>50</game><sublocation>1<",
-                           "<game>51</game><sublocation>1</sublocation></subgame><subgame>"
+                           "<game>89</game><sublocation>1</sublocation></subgame><subgame>"
                            "<clk_object>locked_mailbox</clk_object><sublocation>5<"));
   ASSERT_TRUE(copy.Replace("Data/Maps/village/main.xml", "<exit_pos>",
                            "<iterated_objects><object><type>fountian</type><game_n>0</game_n>"
@@ -43,7 +43,7 @@ TEST(ItemUseDataCheck, BrokenItemUseAndCarriedRecordsAreNamed) {
       {main, "sub 0 game 0 <iterated_objects>", "game 97 is no game of the location"},
       {main, "sub 0 game 0 <subgames>", "passage to sub-location 5"},
       {main, "sub 0 game 0 <subgames> \"garden_door\"",
-       "game 51 is no record of the sub-location it leads to"},
+       "game 89 is no record of the sub-location it leads to"},
   };
   ExpectToldExactly(problems, expected);
 }
