@@ -30,6 +30,7 @@
 #include "world/ControllerState.h"
 #include "world/DraggedObject.h"
 #include "world/ObjectAction.h"
+#include "world/TaskDisplay.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/HidingObjectDesc.h"
 #include "xml/InventoryEntryList.h"
@@ -152,7 +153,7 @@ void CFindObject::ApplyStateConsequences(THidingObjectDesc* description, int sta
     for (const TActivateObj& entry : state.kill_inventory) RemoveInventoryEntry(*items, entry.type);
   if (state.iterate_notebook > 0)
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-      profile->notepad_pages.push_back(state.iterate_notebook - 1);
+      WriteNotepadPage(*profile, state.iterate_notebook - 1);
   if (IInventoryStrip* strip = FindInventoryStrip())
     strip->SetShowIterateEffect(!state.fast_iterate);
 }

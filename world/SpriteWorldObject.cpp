@@ -12,7 +12,6 @@
 #include "engine/TexturePixels.h"
 #include "engine/ViewDrawing.h"
 #include "engine/ViewTransform.h"
-#include "gui/HintPosts.h"
 #include "media/AnimationLibrary.h"
 #include "media/LayeredMovie.h"
 #include "media/MutexGuard.h"
@@ -113,10 +112,7 @@ void CSpriteWorldObject::PutIntoNotebook() {
   primary_look = !primary_look;
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   if (state->iterate_notebook == 0 || !profile) return;
-  if (profile->notepad_pages.size() <= g_LevelStartNotepadPageCount)
-    g_HintEvents.notebook_first_write = true;
-  profile->notepad_pages.push_back(state->iterate_notebook - 1);
-  ShowNotepadEntryAdded();
+  WriteNotepadPage(*profile, state->iterate_notebook - 1);
   state->iterate_notebook = 0;
   // Its hint particle is no longer shown.
   state->particle.clear();

@@ -6,6 +6,8 @@
 
 #include <string>
 
+struct TProfile;
+
 class CBaseGui;
 
 struct TTaskDisplayHooks {
@@ -23,6 +25,9 @@ extern TTaskDisplayHooks g_TaskDisplayHooks;
 
 // An entry was added to the notebook: particle and animation.
 void ShowNotepadEntryAdded();
+// Appends the page to the profile's notepad, shows the entry added, and
+// tells the hint engine when the level had written no page before.
+void WriteNotepadPage(TProfile& profile, int page);
 // The "list_game" entry of that UTF-8 text in the layer-2 "toolbar_panel"
 // takes the template font; nothing without the panel, the list or the hook.
 void MarkGameListEntry(const std::string& text);

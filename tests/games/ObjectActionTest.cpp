@@ -10,6 +10,7 @@
 #include "app/player/Profile.h"
 #include "gui/HintPosts.h"
 #include "world/ObjectAction.h"
+#include "world/TaskDisplay.h"
 #include "xml/Location.h"
 
 namespace {
@@ -151,6 +152,34 @@ TEST_F(ObjectAction, AStepCompletesOnceHoweverOftenItIsPressed) {
   EXPECT_EQ(ItemCount("light"), 2) << "the palette object itself";
   EXPECT_EQ(ItemCount("key"), 0) << "the next state's item waits for its step";
   EXPECT_FALSE(bench.Profile().progress.object_name_pairs[4].contains("gate"));
+}
+
+TEST_F(ObjectAction, ACompletedStepWritesItsNotepadPageAndTellsTheFirstWriteOfTheLevel) {
+  static int shown = 0;
+  shown = 0;
+  g_TaskDisplayHooks.start_notepad_particle = [] { shown += 1; };
+  g_TaskDisplayHooks.play_notepad_add_animation = [] { shown += 10; };
+  g_HintEvents.notebook_first_write = false;
+  bench.Profile().notepad_pages = {5};
+  g_LevelStartNotepadPageCount = 1;  // a page from an earlier level
+  Start();
+  TStateHidingObjDesc first = State("Click");
+  first.iterate_notebook = 3;
+  TStateHidingObjDesc second = first;
+  second.iterate_notebook = 1;
+  Place("masked", 100, 100, {first, State("")});
+  Place("lamp", 200, 100, {second, State("")});
+  Press(105, 105);
+  EXPECT_EQ(bench.Profile().notepad_pages, (std::vector<int32_t>{5, 2}));
+  EXPECT_TRUE(g_HintEvents.notebook_first_write);
+  EXPECT_EQ(shown, 11) << "the particle and the add animation";
+  g_HintEvents.notebook_first_write = false;
+  Press(205, 105);
+  EXPECT_EQ(bench.Profile().notepad_pages, (std::vector<int32_t>{5, 2, 0}));
+  EXPECT_FALSE(g_HintEvents.notebook_first_write) << "the level's second page";
+  EXPECT_EQ(shown, 22);
+  g_TaskDisplayHooks = {};
+  g_LevelStartNotepadPageCount = 0;
 }
 
 TEST_F(ObjectAction, ADraggedObjectActsOnlyWhereItReallyTouchesItsTarget) {

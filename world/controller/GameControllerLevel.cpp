@@ -266,6 +266,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry,
       progress->collection_initialized = 1;
     }
     record = progress->FindGameProgress(subLocation);
+    g_LevelStartNotepadPageCount = profile->notepad_pages.size();
   }
   TPlayerBlockDesc* block = g_CurrentLocation.FindPlayerBlock(g_CurrentPlayer);
   if (newEntry && block && progress)
