@@ -454,7 +454,7 @@ TEST(Match3DataCheck, TheFaultsOfBrokenBoardsAreNamedByFileAndMember) {
       {"gate.xml",
        "<random_objects><action>m3_amber</action><action>m3_ruby</action><action>m3_emerald</"
        "action>"
-       "<action>m3_sapphire</action><action>m3_violet</action><action>m3_key</action></"
+       "<action>m3_sapphire</action><action>m3_key</action></"
        "random_objects>",
        "<random_objects><action>m3_key</action></random_objects>"},
       {"wicks.xml", "<x>6</x><y>1</y>", "<x>8</x><y>1</y>"},
@@ -472,7 +472,8 @@ TEST(Match3DataCheck, TheFaultsOfBrokenBoardsAreNamedByFileAndMember) {
       {"lockets.xml", "<prompt_time_min_limit>6<", "<prompt_time_min_limit>12<"},
       // Traps without their snare; no column a key could leave by.
       {"compass.xml", "<trap_anim>m3_snare</trap_anim>", ""},
-      {"keys.xml", "1 1 1 1 1 1 1 1\n  </words>", "0 0 0 0 0 0 0 0\n  </words>"},
+      {"keys.xml", "1 1 1 1 1 1 1 1\n1 1 1 1 1 1 1 1\n  </words>",
+       "0 0 0 0 0 0 0 0\n1 1 1 1 1 1 1 1\n  </words>"},
   };
   for (const Fault& f : faults)
     ASSERT_TRUE(copy.Replace((dir + f.board).c_str(), f.from, f.to)) << f.board << ": " << f.from;
@@ -576,6 +577,13 @@ class FairBoardsOnBench : public BoardGameFixture {
     return found;
   }
 
+  void PlayBoard(const std::string& file) {
+    registry_frames = true;
+    for (const TFairBoard& board : boards)
+      if (board.file == file) return PlayEverySeed(board);
+    FAIL() << "no fair board " << file;
+  }
+
   void PlayFirstOfType(int type) {
     const std::vector<const TFairBoard*> found = OfType(type);
     ASSERT_FALSE(found.empty()) << "no fair board of game type " << type;
@@ -594,19 +602,22 @@ class FairBoardsOnBench : public BoardGameFixture {
       Location().location_extra = -1;
       ASSERT_NE(Start(fair.params, fair.desc), nullptr);
       PopIn();
-      int moves = 0;
+      int moves = 0, deals = 0;
       for (;;) {
         ASSERT_TRUE(Rest()) << fair.file << " seed " << seed << ": the board never came to rest"
                             << StateText();
         if (game->board.goal_reached || moves == kMoveLimit) break;
         ASSERT_FALSE(game->IsSpecialStateActive())
             << fair.file << " seed " << seed << ": out of clicks after " << moves << " moves";
-        ASSERT_TRUE(Move()) << fair.file << " seed " << seed << ": no move left after " << moves
-                            << " moves";
+        // Without a move the player deals again, as the no-moves splash offers.
+        if (!Move()) {
+          game->ResetGameMode();
+          ++deals;
+        }
         ++moves;
       }
-      EXPECT_TRUE(game->board.goal_reached)
-          << fair.file << " seed " << seed << ": not won in " << kMoveLimit << " moves";
+      EXPECT_TRUE(game->board.goal_reached) << fair.file << " seed " << seed << ": not won in "
+                                            << kMoveLimit << " moves (" << deals << " deals)";
       game.reset();
     }
   }
@@ -623,6 +634,17 @@ class FairBoardsOnBench : public BoardGameFixture {
            std::to_string(b.gun_tile != nullptr) + ", tiles " + std::to_string(b.tiles.size()) +
            ", fall map " + std::to_string(b.fall_map.size()) + ")";
   }
+
+  // The game's frame; with registry_frames, then the registry's update of
+  // its objects as the program makes it (which lets a key that left the
+  // board go).
+  void Frames(int count, const TFrameInput& input = {}) {
+    for (int i = 0; i < count; ++i) {
+      BoardGameFixture::Frames(1, input);
+      if (registry_frames) g_WorldObjectRegistry.Update(kFrame);
+    }
+  }
+  bool registry_frames = false;
 
   // Frames until the board waits for a move; false after a minute.
   bool Rest() {
@@ -671,5 +693,14 @@ TEST_F(Match3GroupBoard, IsWonByThePlayerFromTenSeeds) { PlayFirstOfType(M3_GAME
 TEST_F(Match3SpendBoard, IsWonByThePlayerFromTenSeeds) { PlayFirstOfType(M3_GAME_SPEND); }
 TEST_F(Match3StretchBoard, IsWonByThePlayerFromTenSeeds) { PlayFirstOfType(M3_GAME_STRETCH); }
 TEST_F(Match3GunBoard, IsWonByThePlayerFromTenSeeds) { PlayFirstOfType(M3_GAME_GUN); }
+
+// The fair's other classic boards, each with a goal of its own.
+class Match3CompassBoard : public FairBoardsOnBench {};
+class Match3BricksBoard : public FairBoardsOnBench {};
+class Match3SlatesBoard : public FairBoardsOnBench {};
+
+TEST_F(Match3CompassBoard, IsWonByThePlayerFromTenSeeds) { PlayBoard("compass.xml"); }
+TEST_F(Match3BricksBoard, IsWonByThePlayerFromTenSeeds) { PlayBoard("bricks.xml"); }
+TEST_F(Match3SlatesBoard, IsWonByThePlayerFromTenSeeds) { PlayBoard("slates.xml"); }
 
 }  // namespace

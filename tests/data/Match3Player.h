@@ -2,7 +2,9 @@
 // the running board (never its move search) and answers its next move as
 // strokes of the pointer in screen points.
 // - classic: the swap whose runs take the most wanted cells (hits left, an
-//   untaken bonus, a type still counted), else the lowest swap making a run;
+//   untaken bonus, a type still counted, a cell under a tile that must come
+//   down) and bring a special tile nearer its goal (the bottom, a snare, its
+//   other half), else the lowest swap making a run;
 // - group and spend: the largest group, the longest chain;
 // - stretch: the drag of a whole line by whole cells making the most run
 //   cells;
@@ -39,7 +41,7 @@ class Match3Player {
     const TMatch3Board& b = m_Board;
     if (b.fall_phase != 0 || b.action_state != 0 || b.stretch_state != 0 || b.tiles_gliding ||
         (!b.runs.empty() && b.game_type != M3_GAME_GUN) || m_Game.gun_shot ||
-        b.angle != b.target_angle)
+        b.angle != b.target_angle || m_Game.board_state != M3_BOARD_PLAY)
       return false;
     return b.game_type != M3_GAME_GUN || (m_Game.gun_loaded && m_Game.gun_anim_done && b.gun_tile);
   }
@@ -139,11 +141,30 @@ class Match3Player {
       if (const int next = m_Board.CellIndex(col + dc, row + dr); next != -1) found.push_back(next);
     return found;
   }
-  // A cell a move gains by: hits left, an untaken bonus, or a tile of a type
-  // the board still counts.
+  const THidingObjectDesc* DescAt(int cell) const {
+    CMatch3WorldObject* tile = m_Board.GetTileAt(cell);
+    return tile ? tile->GetDescription() : nullptr;
+  }
+
+  // A cell a move gains by: hits left, an untaken bonus, a tile of a type
+  // the board still counts, or a cell under a tile that leaves by falling.
   bool Wanted(int cell) const {
     const size_t k = static_cast<size_t>(cell);
-    if (m_Board.GetRemainingHits(cell) > 0) return true;
+    // A snare is hit only by the artefact it catches.
+    if (m_Board.GetRemainingHits(cell) > 0 && m_Board.raw_type[k] != CELL_TRAP) return true;
+    // A covered cell gives way once every neighbour is hit once more than it.
+    const int col = cell % m_Board.width, row = cell / m_Board.width;
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        const int next = m_Board.CellIndex(col + dc, row + dr);
+        const int kind = m_Board.GetCellKind(next);
+        if (next != -1 && (kind == CELL_BLOCKED || kind == CELL_HARD_BLOCKED) &&
+            m_Board.GetHitsDoneAt(col, row) <= m_Board.hits_done[static_cast<size_t>(next)])
+          return true;
+      }
+    for (int above = cell - m_Board.width; above >= 0; above -= m_Board.width)
+      if (const THidingObjectDesc* d = DescAt(above); d && (d->fallen_down || d->artefact))
+        return true;
     if (m_Board.bonus_index[k] != 0 && m_Board.bonus_state[k] == 0) return true;
     CMatch3WorldObject* tile = m_Board.GetTileAt(cell);
     const THidingObjectDesc* d = tile ? tile->GetDescription() : nullptr;
@@ -152,6 +173,39 @@ class Match3Player {
     const auto counted = m_Board.counters.find(d->type);
     return needed != m_Board.counters_needed.end() &&
            (counted == m_Board.counters.end() ? 0 : counted->second) < needed->second;
+  }
+
+  // A falling tile leaves from the last row or from above holes down to the
+  // edge.
+  bool IsExit(int cell) const {
+    if (m_Board.GetCellKind(cell) <= CELL_NONE) return false;
+    for (int below = cell + m_Board.width; below < m_Board.CellCount(); below += m_Board.width)
+      if (m_Board.GetCellKind(below) > CELL_NONE) return false;
+    return true;
+  }
+
+  // How far the special tile in the cell would be from its goal if it stood
+  // at another cell: a way off the board for a falling tile, a snare with
+  // hits left for an artefact, the nearest other half for a paired tile; 0
+  // for any other tile.
+  int GoalDistance(int cell, int at) const {
+    const THidingObjectDesc* d = DescAt(cell);
+    if (!d || (!d->fallen_down && !d->artefact && d->mutex == 0)) return 0;
+    const int w = m_Board.width;
+    const auto apart = [w](int p, int q) {
+      return std::abs(p % w - q % w) + std::abs(p / w - q / w);
+    };
+    int best = 1000;
+    for (int other = 0; other < m_Board.CellCount(); ++other) {
+      if (d->fallen_down && IsExit(other)) best = std::min(best, apart(at, other));
+      if (other == cell) continue;
+      if (d->artefact && m_Board.raw_type[static_cast<size_t>(other)] == CELL_TRAP &&
+          m_Board.GetRemainingHits(other) > 0)
+        best = std::min(best, apart(at, other));
+      if (const THidingObjectDesc* od = DescAt(other); d->mutex != 0 && od && od->mutex == d->mutex)
+        best = std::min(best, apart(at, other == at ? cell : other) - 1);
+    }
+    return best == 1000 ? 0 : best;
   }
 
   // The two neighbours of the best swap, (-1, -1) without one; dead gives
@@ -186,6 +240,10 @@ class Match3Player {
           wanted += Wanted(cell) || Wanted(from);
           row = std::max(row, cell / w);
         }
+        // A special tile moved a step toward its goal weighs as much as a
+        // run of wanted cells.
+        wanted +=
+            3 * (GoalDistance(a, a) - GoalDistance(a, b) + GoalDistance(b, b) - GoalDistance(b, a));
         if (wanted > bestWanted || (wanted == bestWanted && row > bestRow)) {
           best = {a, b};
           bestWanted = wanted;

@@ -1367,18 +1367,27 @@ class CDataChecker {
       Problem(path, "prompt_life_time", "not above 0: a hint would never show");
     if (kinds.count(CELL_TRAP) && desc.trap_anim.empty())
       Problem(path, "trap_anim", "trap cells, but no snare animation");
-    // A key leaves the board from the bottom cell of its column: some column
-    // with a key must end in a cell.
+    // A key falls down its column through cells and leaves from the last one
+    // that has nothing but holes beneath it: some key's column must run down
+    // to such a cell.
     if (kinds.count(CELL_FALLEN_DOWN)) {
+      const auto raw = [&](int col, int row) {
+        return board.raw_type[size_t(board.CellIndex(col, row))];
+      };
       bool way = false;
-      for (int col = 0; col < board.width && !way; ++col) {
-        bool key = false;
-        for (int row = 0; row < board.height; ++row)
-          key |= board.raw_type[size_t(board.CellIndex(col, row))] == CELL_FALLEN_DOWN;
-        const int bottom = board.raw_type[size_t(board.CellIndex(col, board.height - 1))];
-        way = key && bottom > 0 && bottom != CELL_DIVIDER;
-      }
-      if (!way) Problem(path, "words", "no column with a key ends in a cell: no key could leave");
+      for (int col = 0; col < board.width && !way; ++col)
+        for (int row = 0; row < board.height && !way; ++row) {
+          if (raw(col, row) != CELL_FALLEN_DOWN) continue;
+          int last = row;
+          while (last + 1 < board.height && raw(col, last + 1) > 0 &&
+                 raw(col, last + 1) != CELL_DIVIDER)
+            ++last;
+          way = true;
+          for (int below = last + 1; below < board.height; ++below) way &= raw(col, below) == 0;
+        }
+      if (!way)
+        Problem(path, "words",
+                "no key's column runs down to holes or the edge: no key could leave");
     }
   }
 
