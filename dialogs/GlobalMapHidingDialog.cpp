@@ -415,7 +415,10 @@ void CGlobalMapHidingDialog::Update(float dt) {
       break;
     }
   }
-  TGlobalMapSub* spot = held && !m_MouseHeldLastFrame ? FindSpotAt(g_MapRoom, mouse) : nullptr;
+  // Once a choice darkens the map, further presses wait for it.
+  const bool leaving = GetState() == DARKENING;
+  TGlobalMapSub* spot =
+      held && !m_MouseHeldLastFrame && !leaving ? FindSpotAt(g_MapRoom, mouse) : nullptr;
   if (spot && spot->available) {
     PlayMapSound(spot->finished ? "location_end_click" : "location_click");
     if (spot->finished) {
@@ -434,6 +437,8 @@ void CGlobalMapHidingDialog::Update(float dt) {
 }
 
 void CGlobalMapHidingDialog::Close(bool ok) {
+  // A second press while the map darkens would start the fade again from clear.
+  if (GetState() == DARKENING) return;
   if (ok && !m_Ok) m_ResumeStartGame = FindResumeStartGame(g_MapRoom);
   m_Ok = ok;
   Start(false, false, false, nullptr);

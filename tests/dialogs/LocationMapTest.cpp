@@ -343,6 +343,24 @@ TEST_F(LocationMapTest, AnOkCloseFadesOutAndNotesTheResumeGame) {
   EXPECT_EQ(Count(GE_DIALOG_OK, Map()), 1);
 }
 
+// Presses while the map darkens (a double click on its button, a spot) leave
+// the fade going: the map closes once, as the first press asked.
+TEST_F(LocationMapTest, PressesDuringTheFadeOutKeepItGoing) {
+  Open();
+  Map()->Close(true);
+  for (int i = 0; i < 10; ++i) kit.RunFrame({});
+  const float level = Map()->GetLevel();
+  EXPECT_GT(level, 0.0f);
+  Map()->Close(true);
+  kit.RunFrame(Press(120, 120));
+  EXPECT_GE(Map()->GetLevel(), level);
+  EXPECT_EQ(Map()->GetChosenSubLocation(), -1);
+  FadeOut();
+  EXPECT_FALSE(Map()->IsVisible());
+  EXPECT_EQ(Count(GE_DIALOG_OK, Map()), 1);
+  EXPECT_EQ(Count(GE_DIALOG_CANCEL, Map()), 0);
+}
+
 TEST_F(LocationMapTest, WithoutTheMapParameterItClosesAtOnceAndDrawsNothing) {
   Open();
   g_GameParams.global_map = false;
