@@ -78,6 +78,9 @@ TEST_F(ItemUseScenario, ItemsOpenWhatWaitsForThemAndTheHalvesMakeTheRecipe) {
   std::u16string lockedText, detailsOff;
   std::string fitsText;
   bool fitsShown = false, fitsLocked = true, markedAtStart = false;
+  // The refusal's text shows for a few seconds; a slow machine may pass them
+  // within the frames a step waits, so every frame looks for it.
+  bool refusalShown = false;
 
   std::vector<TStep> steps = IntoTheWorkshop(self, frame, mapFrames, sceneFrames);
   const std::vector<TStep> play = {
@@ -128,11 +131,10 @@ TEST_F(ItemUseScenario, ItemsOpenWhatWaitsForThemAndTheHalvesMakeTheRecipe) {
       {"the key taken", [] { return HoldState() == kStripHolding; },
        [&] {
          before = Plays("wrong_use_inv_obj");
+         refusalShown = false;
          dragItem("brass_key", hinge(0));
        }},
-      {"the key refused",
-       [&] { return Plays("wrong_use_inv_obj") > before && Shown(GL_HIDING, "hint_obj_dialog"); },
-       {}},
+      {"the key refused", [&] { return Plays("wrong_use_inv_obj") > before && refusalShown; }, {}},
       {"the key back", [] { return HoldState() == 0 && SceneFree() && Slot("brass_key") >= 0; },
        [&] {
          EXPECT_TRUE(Held("brass_key"));
@@ -213,6 +215,7 @@ TEST_F(ItemUseScenario, ItemsOpenWhatWaitsForThemAndTheHalvesMakeTheRecipe) {
   self = &script;
   const auto run = script.Observer(frame);
   options.frameObserver = [&](int shown) {
+    if (Shown(GL_HIDING, "hint_obj_dialog")) refusalShown = true;
     // The key's prompt is closed as a player closes it.
     if (Shown(GL_HIDING, "promt_dialog") && shown % 45 == 0)
       clickAt(ChildCenter(GL_HIDING, "promt_dialog", "ok"));
