@@ -7,6 +7,9 @@
 #include "app/SceneManager.h"
 #include "app/SceneSounds.h"
 #include "app/player/MainResources.h"
+#include "app/player/Profile.h"
+#include "app/player/ProfileManager.h"
+#include "dialogs/GlobalMapDialog.h"
 #include "dialogs/MiniGameGroup.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
@@ -25,6 +28,8 @@
 #include "media/GuiEventRegistry.h"
 #include "platform/modules/VfsModule.h"
 #include "platform/window/PlatWindow.h"
+#include "world/LevelList.h"
+#include "world/MiniGameListFile.h"
 #include "world/controller/MiniGameHost.h"
 #include "xml/DescriptionFile.h"
 
@@ -44,6 +49,22 @@ void OnMenuButtonHover(void*, void*) { PlayProfileSound("menu_btn_rollover"); }
 
 void OnSettingsButton(void*, void*) {
   if (auto* dialog = dynamic_cast<CXDialog*>(Control("setting_dialog"))) dialog->Show();
+}
+
+// The reached level at the level map's last show in this run; -1 before the first.
+int s_LevelMapShown = -1;
+
+// The level map at the player's reached level, revealed when the story has
+// gone further since its last show.
+void ShowLevelMap() {
+  auto* map = dynamic_cast<CGlobalMapDialog*>(Control("level_map_dialog"));
+  if (!map) return;
+  const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  const int reached = profile ? ReachedLevelIndex(profile->StoryLocation(), g_LevelList) : -1;
+  map->level_request = reached;
+  map->reveal = reached > s_LevelMapShown;
+  s_LevelMapShown = reached;
+  map->Show();
 }
 
 }  // namespace
@@ -76,6 +97,7 @@ bool CBaseGameScene::Init(const char* resourceScript) {
   m_Host->Enter();
   // Made again after the host's own; the registry keeps one entry each.
   Subscribe();
+  ShowLevelMap();
   if (g_MainResources) m_Veil = g_MainResources->GetSprite("spt_brown");
   g_CursorSet.SetCursor(0);
   platSetWaitCursor(false);

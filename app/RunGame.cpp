@@ -48,6 +48,8 @@
 #include "platform/window/PlatDisplay.h"
 #include "platform/window/PlatWindow.h"
 #include "world/LevelList.h"
+#include "world/MiniGameList.h"
+#include "world/MiniGameListFile.h"
 #include "world/controller/LevelMode.h"
 #include "xml/GameParams.h"
 
@@ -300,6 +302,8 @@ int CStartup::Run() {
   g_CursorSet.SetCursor(CUR_DEFAULT);
   // A missing global map is told by its reader; the list itself may be there.
   if (!g_LevelList.Load(kLevelListPath)) std::fputs("No global map of the locations\n", stderr);
+  // A refused list leaves no mini-games to replay; its reader logs why.
+  static_cast<void>(ReadMiniGameListFile(kMiniGameListPath, g_MiniGameList));
   g_MainFont = g_MainResources->GetFont("fnt_main");
   g_CursorSet.SetCursor(CUR_NONE);
 
@@ -354,6 +358,9 @@ void CStartup::ShutdownPartA() {
 void CStartup::ShutdownPartB() {
   Step("release scene");
   if (g_SceneShell) g_SceneShell->ReleaseScene();
+  // The mini-games' resource sets hold textures of the engine that goes below.
+  g_MiniGameList.entries.clear();
+  g_CurrentMiniGameEntry = nullptr;
   Step("release media");
   g_ParticleHolder.Release();
   g_AnimationLibrary.FreeAllResources();

@@ -31,6 +31,7 @@
 #include "dialogs/TutorialDialog.h"
 #include "gui/ControlRegistry.h"
 #include "gui/GuiManager.h"
+#include "world/MiniGameListFile.h"
 #include "world/WorldDialogHooks.h"
 
 namespace {
@@ -82,4 +83,5 @@ void RegisterDialogControls() {
   RegisterControlClass("CStrategyGuide", &MakeControl<CStrategyGuide>);
   RegisterControlClass("CTitleGame", &MakeControl<CTitleGame>);
   RegisterControlClass("CHelpDialog", &MakeControl<CHelpDialog>);
+  InstallLastMiniGameQuery();
 }

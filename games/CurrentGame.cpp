@@ -8,6 +8,8 @@
 CBaseGame* g_CurrentGame = nullptr;
 TGame* g_CurrentGameDesc = nullptr;
 
+CBaseGame* PlayedGame() { return g_CurrentMiniGame ? g_CurrentMiniGame : g_CurrentGame; }
+
 bool CurrentGameConsumesMouse() { return g_CurrentGame && g_CurrentGame->HandleMouseButtons(); }
 
 void InstallLevelClockQuery() {

@@ -9,6 +9,10 @@ extern CBaseGame* g_CurrentGame;
 // The game record being played; null outside a game.
 extern TGame* g_CurrentGameDesc;
 
+// The game the player plays now: the open window's game, else the current
+// game; null while no game runs.
+CBaseGame* PlayedGame();
+
 // Whether the current game took the mouse buttons this frame; false without
 // a game.
 bool CurrentGameConsumesMouse();

@@ -68,6 +68,7 @@ class IInventoryStrip {
   // and a cancelled drag flies the item back. A strip without them does
   // nothing and answers false.
   virtual void SetHoldState(int /*state*/) {}
+  virtual void SetFirstVisible(int /*index*/) {}
   virtual bool IsUsedUp() const { return false; }
   virtual void RemoveSlot(const std::string& /*name*/) {}
   virtual void ClearSelection() {}

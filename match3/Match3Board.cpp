@@ -141,6 +141,12 @@ int TMatch3Board::GetBlockLevel(int i, bool afterHit) const {
   return afterHit ? remaining - 2 : std::max(remaining - 1, 0);
 }
 
+bool TMatch3Board::HasHitsLeft(int i) const {
+  const size_t k = static_cast<size_t>(i);
+  return i >= 0 && GetCellKind(i) != CELL_NORMAL && k < hits_needed.size() && hits_needed[k] > 0 &&
+         GetRemainingHits(i) > 0;
+}
+
 int TMatch3Board::GetHitsDoneAt(int col, int row) const {
   const int i = CellIndex(col, row);
   const int kind = GetCellKind(i);

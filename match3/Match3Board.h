@@ -144,6 +144,8 @@ class TMatch3Board {
   int GetCellKindAt(int col, int row) const;
   int GetRemainingHits(int i) const;
   int GetBlockLevel(int i, bool afterHit) const;
+  // A cell of a kind other than plain whose hits are not all done.
+  bool HasHitsLeft(int i) const;
   int GetHitsDoneAt(int col, int row) const;
   bool CanCellMove(int col, int row) const;
   bool IsBlockKind(int i) const;
@@ -268,7 +270,9 @@ class TMatch3Board {
   // Each tile of the runs is taken, counted, paid and scored once.
   void RemoveMatches();
   void AcceptCellBonus(int cell);
-  void RemoveTileAt(int cell, bool force);
+  // Takes the cell's tile, or a hit of its cover; false when nothing was
+  // taken (no tile, or a special or paired tile unforced).
+  bool RemoveTileAt(int cell, bool force);
   void PlayCounterHitAnimation(int cell);
   void CountDestroyedType(CMatch3WorldObject* tile);
   void ResetHint();

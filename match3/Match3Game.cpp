@@ -42,6 +42,8 @@ CMatch3::~CMatch3() {
   for (auto& [cell, id] : board.hit_animations)
     if (id != -1) (void)g_AnimationLibrary.Release(id, false);
   board.hit_animations.clear();
+  for (TAcceptedAnim& anim : accepted_anims) (void)g_AnimationLibrary.Release(anim.id, false);
+  accepted_anims.clear();
   board.ReleaseAnimations();
   g_GuiEventRegistry.UnsubscribeAll(this);
   g_ParticleManager.Delete(board.desc.particle_effect_id);

@@ -6,8 +6,9 @@
 // Match3Render.cpp (the drawing passes, counters, scroll aids),
 // Match3Wrap.cpp (the wrap geometry of a stretch drag), Match3Input.cpp (the
 // input pass with the classic, group and spend steps), Match3Swap.cpp (the
-// swap and the action states), Match3Stretch.cpp (the row and column drag)
-// and Match3Gun.cpp (the gun and its shot).
+// swap and the action states), Match3Stretch.cpp (the row and column drag),
+// Match3Gun.cpp (the gun and its shot) and Match3Bonus.cpp (inventory bonus
+// items dragged onto the board).
 #pragma once
 
 #include <map>
@@ -110,9 +111,30 @@ class CMatch3 : public CPuzzleGame {
   void UpdateArtefact();
   bool UpdateLevelExit();
   void UpdateCtrlPeek();
-  // Inventory bonuses are the next step of the rules: none is dragged.
-  bool UpdateInventoryBonus() { return false; }
   void SyncUpperObjects();
+
+  // ---- Inventory bonuses (Match3Bonus.cpp).
+  // One frame of a bonus item dragged from the strip: aiming while it is
+  // carried, its effect on the release. True while an item is carried.
+  bool UpdateInventoryBonus();
+  // The tiles of the square of radius cells round the world point into
+  // aimed, its empty cells with hits left into counters; true when a tile
+  // was aimed.
+  bool AimBonusArea(const engVector& world, int radius, std::map<CMatch3WorldObject*, int>& aimed,
+                    std::set<int>& counters);
+  static void QueueAimedRemovals(std::map<CMatch3WorldObject*, int>& pending,
+                                 const std::map<CMatch3WorldObject*, int>& aimed);
+  // Takes one use of the held item out of the current inventory.
+  void ConsumeHeldBonus();
+  void PlayBonusAcceptedAnimation(const THidingObjectDesc& desc, const engVector& screen);
+  // The screen point is over an opaque pixel of the board's frame.
+  bool IsMouseOverBorder(const engVector& screen) const;
+  // Advances the accepted animations; finished ones are released.
+  void UpdateAcceptedAnimations(float dt);
+  // Once no accepted animation plays: the queued tiles go and the queued
+  // counter cells take a hit each.
+  void ApplyBonusQueues();
+  bool GetItemUseLimit(const THidingObjectDesc* desc, int& count) override;
 
   // ---- Input (Match3Input.cpp). One pass: the pointer's tile, the type's
   // step, spawning, the fall check, timed blocks and the goal test.
@@ -264,7 +286,20 @@ class CMatch3 : public CPuzzleGame {
   float gun_timer = 0.0f;
   bool gun_anim_done = true;
   bool gun_anim_just_done = false;
-  // Inventory bonus queues (their rules fill them).
-  std::vector<std::pair<CMatch3WorldObject*, int>> pending_removals;
-  std::vector<int> counter_hits;
+  // ---- Inventory bonuses.
+  // The description of the carried item, found once per drag.
+  const THidingObjectDesc* held_bonus = nullptr;
+  // Tiles (with their cells) the carried item would take, and the empty
+  // cells with hits left it would hit.
+  std::map<CMatch3WorldObject*, int> aimed;
+  std::set<int> aimed_counters;
+  // Queued by a released item, applied after its animation.
+  std::map<CMatch3WorldObject*, int> pending_removals;
+  std::set<int> counter_hits;
+  // The one-shot animations of released items, at world points.
+  struct TAcceptedAnim {
+    engVector at;
+    int id = -1;
+  };
+  std::vector<TAcceptedAnim> accepted_anims;
 };

@@ -8,7 +8,6 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/ScreenSize.h"
-#include "engine/TexturePixels.h"
 #include "engine/ViewTransform.h"
 #include "match3/Match3Game.h"
 #include "match3/Match3WorldObject.h"
@@ -68,9 +67,7 @@ void CMatch3::HandleInput(bool allowFallStart) {
     const size_t k = static_cast<size_t>(cell);
     if (board.fall_map.contains(cell) || (k < board.alpha_flag.size() && board.alpha_flag[k]))
       under = nullptr;
-    else if (border_sprite &&
-             SpriteAlphaHitTest(border_sprite, pointer - board.desc.border_local_position, 0.0f,
-                                0.5f, false, true, true))
+    else if (IsMouseOverBorder(pointer))
       under = nullptr;
   }
   // 3.

@@ -185,16 +185,16 @@ void TMatch3Board::AcceptCellBonus(int cell) {
   bonus_state[k] = 2;
 }
 
-void TMatch3Board::RemoveTileAt(int cell, bool force) {
+bool TMatch3Board::RemoveTileAt(int cell, bool force) {
   ResetHint();
   CMatch3WorldObject* tile = GetTileAt(cell);
-  if (!tile) return;
+  if (!tile) return false;
   if (!g_WorldObjectRegistry.ContainsObject(tile)) {
     tiles.erase(cell);
-    return;
+    return false;
   }
   const int r = GetRemainingHits(cell);
-  if (!force && IsSpecialTile(tile->GetDescription())) return;
+  if (!force && IsSpecialTile(tile->GetDescription())) return false;
   CountDestroyedType(tile);
   if (tile->inventory_bonus) CollectSpecialCell(tile, tile->position);
   const size_t k = static_cast<size_t>(cell);
@@ -218,6 +218,7 @@ void TMatch3Board::RemoveTileAt(int cell, bool force) {
   AcceptCellBonus(cell);
   selected_tile = nullptr;
   hover_tile = nullptr;
+  return true;
 }
 
 void TMatch3Board::PlayCounterHitAnimation(int cell) {

@@ -129,6 +129,11 @@ void CMatch3::RenderSceneExtras() {
   if (dynamic_border_sprite)
     DrawSprite(dynamic_border_sprite, ToScreen(board.desc.dynamic_border_local_position),
                board.angle, 1.0f, kWhite);
+  // The bursts of released bonus items.
+  for (const TAcceptedAnim& anim : accepted_anims) {
+    const engVector at = ToScreen(anim.at);
+    g_AnimationLibrary.Render(anim.id, at.x, at.y, 0.0f, nullptr, nullptr);
+  }
   if (border_sprite)
     DrawSprite(border_sprite, board.desc.border_local_position, board.angle, 1.0f, kWhite);
   RenderScrollArrows();

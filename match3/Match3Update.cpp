@@ -63,21 +63,9 @@ void CMatch3::Update(float dt) {
   held = g_Engine->Input_IsKeyHeld(kLeftButton);
   input_prev = prev_held;
 
-  // 2. The inventory bonus queues.
-  for (const auto& [tile, cell] : pending_removals) {
-    if (g_WorldObjectRegistry.FindMatch3Object(tile)) board.RemoveTileAt(cell, false);
-    if (board.scoring) board.AddScore(board.one_counter_score);
-  }
-  pending_removals.clear();
-  for (int cell : counter_hits) {
-    if (board.GetCellKind(cell) == CELL_NORMAL) continue;
-    const size_t k = static_cast<size_t>(cell);
-    if (k >= board.hits_needed.size() || board.hits_needed[k] < 1) continue;
-    if (board.GetRemainingHits(cell) <= 0) continue;
-    board.PlayCounterHitAnimation(cell);
-    ++board.hits_done[k];
-  }
-  counter_hits.clear();
+  // 2. The inventory bonus queues, after their animations.
+  UpdateAcceptedAnimations(dt);
+  ApplyBonusQueues();
 
   // 3. Mode buttons take clicks only on a board at play.
   for (CBaseGui* button : mode_buttons)
@@ -143,7 +131,17 @@ void CMatch3::Update(float dt) {
   UpdateCtrlPeek();
 
   // 14. A dragged bonus or a tile moved into an empty cell starts a fall.
+  const bool carried = held_bonus != nullptr;
   const bool dragging = UpdateInventoryBonus();
+  if (!dragging) {
+    aimed.clear();
+    held_bonus = nullptr;
+    // The drop of an item is no click on the tile under it.
+    if (carried) {
+      prev_held = held;
+      return;
+    }
+  }
   if (((dragging && board.action_state == 0) || board.tiles_moved) && !board.FindMatches() &&
       !board.tiles_gliding) {
     board.tiles_moved = false;

@@ -12,7 +12,8 @@ class engQuadSprite;
 
 struct TMiniGameEntry {
   TMiniGameEntry() = default;
-  TMiniGameEntry(std::string scenePath) : scene_path(std::move(scenePath)) {}  // NOLINT: implicit on purpose
+  TMiniGameEntry(std::string scenePath)
+      : scene_path(std::move(scenePath)) {}  // NOLINT: implicit on purpose
 
   std::string scene_path;  // the entry's scene file (a "Scene" document)
   std::string resource_script;
@@ -20,10 +21,11 @@ struct TMiniGameEntry {
   float time_left = 0.0f;  // shown by the host; time when the entry loads
   uint8_t listed = 0;      // offered by the mini-games dialog
   int group = 0;           // 1 to 6: the dialog button that offers it
+  int level = 0;           // the story level (from 1) that opens the entry
   std::string help_sprite;
   std::string background_sprite;
-  std::string help_text;   // UTF-8
-  std::string level_text;  // UTF-8
+  std::string help_text;                      // UTF-8
+  std::string level_text;                     // UTF-8
   std::unique_ptr<engResourceSet> resources;  // while loaded
 
   std::string GetMediaPath() const { return scene_path; }

@@ -4,6 +4,7 @@
 #include "xml/HOScene.h"
 
 CMiniGameList g_MiniGameList;
+TMiniGameEntry* g_CurrentMiniGameEntry = nullptr;
 
 int CMiniGameList::IndexOf(const TMiniGameEntry* entry, bool skipListed) const {
   if (!entry) return -1;
@@ -32,4 +33,18 @@ bool CMiniGameList::LoadEntry(TMiniGameEntry* entry, bool loadScene) {
   }
   entry->time_left = entry->time;
   return loaded;
+}
+
+int CountUnlistedEntries(const CMiniGameList& list) {
+  int count = 0;
+  for (const TMiniGameEntry& entry : list.entries)
+    if (!entry.listed) ++count;
+  return count;
+}
+
+int MiniGameGroupOf(int index, int groupSize) {
+  if (index < 0) return -1;
+  if (groupSize <= 0) return 0;
+  const int group = index / groupSize;
+  return group > 4 ? 0 : group;
 }

@@ -1,6 +1,6 @@
 // The ordered list of stand-alone mini-game entries that the mini-games
-// dialog groups and the stand-alone host plays. Nothing in the program fills
-// it; whoever provides entries adds them.
+// dialog groups and the stand-alone host plays; the list file of the data
+// set fills it at start-up (world/MiniGameListFile.h).
 #pragma once
 
 #include <deque>
@@ -24,4 +24,13 @@ class CMiniGameList {
   std::deque<TMiniGameEntry> entries;
 };
 
+// The number of entries whose listed flag is clear.
+int CountUnlistedEntries(const CMiniGameList& list);
+// The group (0..4) of an unlisted position when each of the five groups
+// holds groupSize entries: index / groupSize, 0 beyond the fifth group (and
+// for no group size), -1 before the first entry.
+int MiniGameGroupOf(int index, int groupSize);
+
 extern CMiniGameList g_MiniGameList;
+// The entry the stand-alone host plays; null when none.
+extern TMiniGameEntry* g_CurrentMiniGameEntry;

@@ -124,3 +124,20 @@ void TProfile::DeleteFolder() const {
   if (folder.empty()) return;
   ScanProfileFolder(folder, u"", SCAN_DELETE);
 }
+
+namespace {
+TProfile::MiniGameQuery s_MiniGameQuery = nullptr;
+}  // namespace
+
+void TProfile::SetMiniGameQuery(MiniGameQuery query) { s_MiniGameQuery = query; }
+
+TMiniGameEntry* TProfile::GetLastMiniGame() const {
+  return s_MiniGameQuery ? s_MiniGameQuery(*this) : nullptr;
+}
+
+std::string TProfile::StoryLocation() const {
+  if (!progress.location_name.empty()) return progress.location_name;
+  // A copy: reading the save merges it into the progress, which stays as it is.
+  TProfile copy = *this;
+  return copy.LoadSave() ? copy.progress.location_name : std::string();
+}

@@ -111,10 +111,16 @@ struct TProfile {
   // host (app/player/MiniGameRecord.h), then updates the rank and the .prf.
   // True when the file was written.
   [[nodiscard]] bool WriteMiniGameRecord(const TMiniGameRecord& record);
-  // The stored stand-alone mini-game entry and the last one played: the
-  // profile remembers none, so both are null.
+  // The stored stand-alone mini-game entry: the profile remembers none.
   TMiniGameEntry* FindMiniGameEntry(bool /*group*/) const { return nullptr; }
-  TMiniGameEntry* GetLastMiniGame() const { return nullptr; }
+  // The last mini-game entry the story has reached, as the installed query
+  // answers (world/MiniGameListFile.h); null without a query.
+  TMiniGameEntry* GetLastMiniGame() const;
+  using MiniGameQuery = TMiniGameEntry* (*)(const TProfile& profile);
+  static void SetMiniGameQuery(MiniGameQuery query);
+  // The location the story has reached: the progress's, or while it holds
+  // none the save's (read into a copy).
+  std::string StoryLocation() const;
 
   // Takes one item of that name from the inventory of the current player's
   // location state; true when none of that name is left afterwards, false

@@ -467,8 +467,8 @@ void GameParams(const fs::path& source) {
 
 // The story dialogs' bundled files: every location's conversations, the
 // title card's layout, the global object card, the notepad's three files,
-// the help pages, the guide's pictures and the object notes, each under its
-// reader's selector.
+// the help pages, the guide's pictures, the object notes, the mini-game list
+// and the level map's path, each under its reader's selector.
 void DialogFiles(const fs::path& source) {
   const fs::path data = source / "data/Data";
   std::error_code error;
@@ -494,6 +494,10 @@ void DialogFiles(const fs::path& source) {
     if (it->path().extension() == ".xml")
       Put("dialog_files", "note-" + it->path().filename().string(), Text(ReadFile(it->path())),
           uint8_t(16));
+  Put("dialog_files", "minigames.xml", Text(ReadFile(data / "Scripts/Game/MiniGames.xml")),
+      uint8_t(22));
+  Put("dialog_files", "levels.xml",
+      Text(ReadFile(data / "Gui/Dialogs/Global_Map_Dialog/MainMapLevels.xml")), uint8_t(24));
 }
 
 // Player folders: players with their .prf and .save, options.cfg, copies in

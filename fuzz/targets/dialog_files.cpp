@@ -3,8 +3,11 @@
 // selector), the title card's layout with the wrap of its own text, the
 // global object card, the notepad's pages, tasks (with the task pages over
 // the shown tasks the text also reads as) and objects (with the found flags),
-// the help pages, the strategy guide's pictures or an object note; the rest
-// is the file.
+// the help pages, the strategy guide's pictures, an object note, the
+// laboratory (with its offers over the purchases the text names), the
+// shop's article list, whose every article file is the same text, with the
+// garden, the mini-game list (with the entry each story level reaches) or the
+// level map's path (at every level); the rest is the file.
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -12,14 +15,22 @@
 
 #include "dialogs/BookFiles.h"
 #include "dialogs/DialogsDialog.h"
+#include "dialogs/GlobalMapDialog.h"
 #include "dialogs/GlobalObjectDialog.h"
 #include "dialogs/HintObjectDialog.h"
 #include "dialogs/TitleLayout.h"
+#include "engine/QuadSprite.h"
 #include "engine/XmlText.h"
 #include "platform/files/DataRoot.h"
 #include "support/FuzzEngine.h"
 #include "support/FuzzFolder.h"
 #include "support/FuzzTarget.h"
+#include "world/LevelList.h"
+#include "world/MiniGameList.h"
+#include "world/MiniGameListFile.h"
+#include "xml/GardenDesc.h"
+#include "xml/LaboratoryDesc.h"
+#include "xml/ShopingObjectDesc.h"
 
 namespace {
 
@@ -56,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::remove(FuzzFolder() / kPath);
   if (onDisk) WriteFuzzFile(kPath, std::span<const uint8_t>(input.rest, input.restSize));
   const VfsFileReader& vfs = onDisk ? kNone : kServe;
-  switch ((input.selector >> 1) % 9) {
+  switch ((input.selector >> 1) % 13) {
     case 0: {
       TPersDialogs record;
       if (ReadConversationFile(kPath, &record, vfs)) {
@@ -128,6 +139,60 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           names += entry.picture.size() + entry.caption.size();
         static_cast<void>(names);
       }
+      break;
+    }
+    case 9: {
+      TLaboratoryDesc laboratory;
+      static_cast<void>(LoadLaboratoryDesc(&laboratory, kPath, vfs));
+      // The offer: an object whose dependencies all name objects the text
+      // mentions counts as bought.
+      size_t offered = 0;
+      for (const TLabDesc& object : laboratory.Objects_Descs) {
+        bool bought = true;
+        for (const std::string& name : object.dependes_objects)
+          bought = bought && g_File.find(name) != std::string::npos;
+        offered += bought || object.artefact ? 1 : 0;
+      }
+      static_cast<void>(offered);
+      break;
+    }
+    case 10: {
+      // The reader only keeps the pictures it is given: a stand-in will do.
+      alignas(engQuadSprite) static unsigned char standIn[sizeof(engQuadSprite)];
+      ShopArticles articles;
+      LoadShopArticles(
+          &articles,
+          [](const std::string& name) {
+            return name.empty() ? nullptr : reinterpret_cast<engQuadSprite*>(standIn);
+          },
+          kPath, vfs);
+      TGardenDesc garden;
+      static_cast<void>(LoadGardenDesc(&garden, kPath, vfs));
+      if (const TGardenField* field = FindGardenField(garden, 0))
+        for (const auto& [name, article] : articles)
+          static_cast<void>(GardenFieldHolds(*field, float(article.price), float(article.shop_cnt),
+                                             float(article.category), float(name.size())));
+      break;
+    }
+    case 11: {
+      CMiniGameList list;
+      if (ReadMiniGameListFile(kPath, list, vfs)) {
+        CLevelList levels;
+        levels.Assign({{"village", false}, {"forest", false}, {"castle", false}});
+        for (const char* location : {"", "village", "forest", "castle"})
+          if (const TMiniGameEntry* last = LastReachedMiniGame(location, levels, list))
+            static_cast<void>(
+                MiniGameGroupOf(list.IndexOf(last, true), CountUnlistedEntries(list) / 5));
+      }
+      break;
+    }
+    case 12: {
+      CGlobalMapDialog map;
+      if (map.LoadLevels(kPath, vfs))
+        for (int level = -1; level <= 6; ++level) {
+          map.reveal = (level + int(input.selector)) % 2 != 0;
+          map.SetLevel(level);
+        }
       break;
     }
     default: {

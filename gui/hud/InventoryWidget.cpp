@@ -185,7 +185,8 @@ void CInventory::GetSlotOffset(int index, engVector* inOut) const {
   *inOut = {};
   const std::vector<engVector>& shift = g_GameParams.inventory_elements_shift;
   if (index >= 0 && size_t(index) < shift.size()) *inOut = shift[size_t(index)];
-  if (g_CurrentGame && g_CurrentGame->GetOwnerGameKind() == kRevertXoKind) {
+  if (const CBaseGame* played = PlayedGame();
+      played && played->GetOwnerGameKind() == kRevertXoKind) {
     const std::vector<engVector>& revert = g_GameParams.inventory_elements_shift_revert_xo;
     if (index >= 0 && size_t(index) < revert.size()) *inOut = revert[size_t(index)];
   }
@@ -297,6 +298,7 @@ class CInventoryStripView final : public IInventoryStrip {
   }
   void SetUsedUp() override { widget->SetUsedUp(); }
   void SetHoldState(int state) override { widget->SetHoldState(state); }
+  void SetFirstVisible(int index) override { widget->SetFirstVisible(index); }
   bool IsUsedUp() const override { return widget->IsUsedUp(); }
   void RemoveSlot(const std::string& name) override { widget->RemoveSlot(name); }
   void ClearSelection() override { widget->ClearSelection(); }

@@ -14,6 +14,7 @@
 #include "engine/Vector.h"
 #include "gui/BaseGui.h"
 #include "gui/MediaHolders.h"
+#include "gui/OfferStrip.h"
 #include "media/InventoryFlight.h"
 #include "media/WinkingEffect.h"
 #include "xml/InventoryItemState.h"
@@ -63,7 +64,7 @@ struct TMultiElementSlot {
   bool accumulating = true;  // an insert at this index adds an entry
 };
 
-class CMultiElement : public CBaseGui, public IInventoryCells {
+class CMultiElement : public CBaseGui, public IInventoryCells, public IOfferStrip {
  public:
   CMultiElement() = default;
   // Deletes the hint and return emitters, the slots with theirs, and the
@@ -134,6 +135,21 @@ class CMultiElement : public CBaseGui, public IInventoryCells {
   // Keeps a place for an object still on its way.
   void ReservePlace(const std::string& name, int index) { m_Reserved.emplace_back(name, index); }
   const std::vector<std::pair<std::string, int>>& ReservedPlaces() const { return m_Reserved; }
+
+  // ---- the strip as a store dialog fills it; an offer slot joins with
+  // the current game's owner kind, so it is never refused
+  void ClearOffers() override { Clear(); }
+  void AddOffer(const std::string& name, engQuadSprite* icon, const std::u16string& text,
+                const engVector& textOffset) override;
+  void RemoveOffer(const std::string& name) override { RemoveSlot(name); }
+  std::string HoveredOffer() const override {
+    const int hovered = HitTestSlots();
+    return GetSlotName(hovered != -1 ? hovered : m_SelectedIndex);
+  }
+  int OfferCount() const override { return int(m_Slots.size()); }
+  std::string OfferName(int index) const override { return GetSlotName(index); }
+  int FirstVisibleOffer() const override { return m_FirstVisible; }
+  void SetFirstVisibleOffer(int index) override { SetFirstVisible(index); }
 
   // ---- scrolling, combining, hints
   // Moves the window by delta slots with a glide; nothing while gliding or

@@ -46,6 +46,16 @@ void CMultiElement::Clear() {
   m_SelectedIndex = -1;
 }
 
+void CMultiElement::AddOffer(const std::string& name, engQuadSprite* icon,
+                             const std::u16string& text, const engVector& textOffset) {
+  TMultiElementText entry;
+  entry.sprite = icon;
+  entry.text = text;
+  entry.textOffset = textOffset;
+  InsertObjectSlot(std::move(entry), name, -1, "", "", true, true,
+                   g_CurrentGame ? g_CurrentGame->GetOwnerGameKind() : 0);
+}
+
 void CMultiElement::AddObject(const std::string& name, int /*count*/, int index, int subtract,
                               bool withParticle) {
   const THidingObjectDesc* desc = Describe(name);
@@ -144,7 +154,10 @@ void CMultiElement::InsertObjectSlot(TMultiElementText entry, const std::string&
     }
   }
   if (index == -1) {
-    if (g_CurrentGame && g_CurrentGame->GetOwnerGameKind() != ownerKind) return;
+    // Items of another kind of game wait for it; a window's game is the one
+    // played, not the scene beneath it.
+    if (const CBaseGame* played = PlayedGame(); played && played->GetOwnerGameKind() != ownerKind)
+      return;
     slot.entries.push_back(std::move(entry));
     m_Slots.push_back(std::move(slot));
     return;

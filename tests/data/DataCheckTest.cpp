@@ -433,3 +433,34 @@ TEST(DataCheck, LocationMapFaultsAreNamed) {
   };
   ExpectProblemsInOrder(problems, expected);
 }
+
+TEST(DataCheck, MiniGameModeFaultsAreNamed) {
+  const CDataCopy copy;
+  const char* list = "Data/Scripts/Game/MiniGames.xml";
+  ASSERT_TRUE(copy.Replace(list, "<scene>Data/Scripts/Game/MiniGames/garden_noon.xml</scene>",
+                           "<scene>Data/Scripts/Game/MiniGames/garden_night.xml</scene>"));
+  ASSERT_TRUE(copy.Replace(list, "<background_sprite>spt_mg_workroom</background_sprite>",
+                           "<background_sprite>spt_mg_workrom</background_sprite>"));
+  ASSERT_TRUE(copy.Replace(list, "<group>6</group>", "<group>7</group>"));
+  ASSERT_TRUE(copy.Replace(list, "<level>5</level>", "<level>0</level>"));
+  const char* levels = "Data/Gui/Dialogs/Global_Map_Dialog/MainMapLevels.xml";
+  ASSERT_TRUE(copy.Replace(levels, "<coords><x>", "<coords><x>-"));
+  ASSERT_TRUE(copy.Replace("Data/main.res", "Sprite spt_cloud ", "Sprite spt_clod "));
+  ASSERT_TRUE(copy.Replace("Data/Game_Param.xml", "<bonus_continue_pos><x>160</x>",
+                           "<bonus_continue_pos><x>400</x>"));
+  const char* layer = "Data/Gui/Base/MainIntarface.xml";
+  ASSERT_TRUE(copy.Replace(layer, "<name>level_map_dialog</name>", "<name>level_map</name>"));
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  const std::vector<TExpectedProblem> expected = {
+      {layer, "ctrls", "no control \"level_map_dialog\""},
+      {list, "entry 4 <scene>", "garden_night.xml"},
+      {list, "entry 6", "no sprite \"spt_mg_workrom\""},
+      {list, "entry 10 <level>", "counts from 1"},
+      {list, "entry 11 <group>", "group from 1 to 6"},
+      {levels, "level 1", "off the screen"},
+      {"Data/main.res", "the mini-game mode", "no sprite \"spt_cloud\""},
+      {"Data/Game_Param.xml", "bonus_continue_pos", "Data/Gui/Base/MainIntarface.xml"},
+      {"Data/Game_Param.xml", "bonus_continue_pos", "Data/Gui/Hiding/main.xml"},
+  };
+  ExpectProblemsInOrder(problems, expected);
+}

@@ -5,7 +5,9 @@
 // the tool rack's tools all go to the strip, the rack done only once the
 // last one has landed; the flower bed is searched under the magnifier and
 // the greenhouse through its glass. The leaf basket's pairs window closes
-// once its pairs are gone, though the garden's objects lie under it.
+// once its pairs are gone, though the garden's objects lie under it. The
+// tool wall's window hands out its tools once and ends when they hang on
+// their hooks, whatever else the strip holds.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,14 +26,26 @@
 #include "games/FindPairMiniGame.h"
 #include "games/GlassFinding.h"
 #include "games/LupaFinding.h"
+#include "games/RevertXO.h"
 #include "gui/GuiTypes.h"
 #include "gui/ModalDialogs.h"
 #include "xml/GameParams.h"
+#include "xml/InventoryEntryList.h"
 
 namespace {
 
 constexpr int kGarden = 1;
-constexpr int kPairs = 59;  // the garden's window game
+constexpr int kPairs = 59;  // the garden's window games
+constexpr int kWall = 60;
+
+// How many of the item the profile holds; 0 without it.
+int HeldCount(const std::string& item) {
+  TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  const TInventoryItemState* entry =
+      profile ? FindInventoryEntry(profile->progress.GetLocationState(g_CurrentPlayer).items, item)
+              : nullptr;
+  return entry ? entry->count : 0;
+}
 
 // The objects of that name in the window game's own fields.
 std::vector<CWorldObject*> WindowObjects(int game, const std::string& name) {
@@ -249,6 +263,73 @@ TEST_F(GardenCornersScenario, ThePairsWindowClosesWhenItsPairsAreGoneOverTheGard
                          self->Click(at.x, at.y, frame);
                        }});
   BackInTheGarden(steps, "the leaf basket");
+
+  steps.push_back({"the end", [] { return true; }, [] { RequestQuit(); }});
+  ASSERT_TRUE(Run(std::move(steps)));
+}
+
+TEST_F(GardenCornersScenario, TheToolWallHandsOutItsToolsOnceAndEndsWhenTheyHang) {
+  std::vector<TStep> steps = StepsIntoSubLocation(self, frame, true, kGarden, "the garden",
+                                                  [] { return GardenFree() != nullptr; });
+  // The rack's tools first: items from elsewhere stay in the strip.
+  const auto rack = [] { return Corner<CAllToInventoryGame>("garden_rack"); };
+  IntoCorner(steps, "tool_rack", [rack] { return rack() != nullptr; });
+  ClickAll(steps, "the rack", {"rack_shovel", "rack_can", "rack_bucket"},
+           [rack] { return rack() && rack()->flying_objects.empty(); });
+  BackInTheGarden(steps, "the rack");
+
+  // The wall hands out the spade and the can (the starred bucket not); left
+  // and opened again, it hands out none.
+  const auto wall = [] { return Game<CRevertXO>(kWall); };
+  const auto handedOnce = [] {
+    EXPECT_EQ(HeldCount("wall_spade"), 1);
+    EXPECT_EQ(HeldCount("wall_can"), 1);
+    EXPECT_EQ(HeldCount("wall_bucket"), 0);
+    EXPECT_GE(Slot("wall_spade"), 0);
+    EXPECT_GE(Slot("wall_can"), 0);
+  };
+  IntoCorner(steps, "tool_wall", [wall] { return wall() != nullptr; });
+  steps.push_back({"the tools handed out", [wall] { return wall() && g_WindowOpenness >= 255; },
+                   [this, handedOnce] {
+                     handedOnce();
+                     const engVector at = Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter();
+                     self->Click(at.x, at.y, frame);
+                   }});
+  BackInTheGarden(steps, "the tool wall");
+  IntoCorner(steps, "tool_wall", [wall] { return wall() != nullptr; });
+  steps.push_back({"none again", [wall] { return wall() && g_WindowOpenness >= 255; },
+                   [handedOnce] {
+                     handedOnce();
+                     EXPECT_FALSE(Game<CRevertXO>(kWall)->IsCompleted());
+                   }});
+
+  // Each tool carried from the strip to its hook.
+  for (const auto& [tool, hook] : {std::pair<std::string, std::string>{"wall_spade", "hook_spade"},
+                                   {"wall_can", "hook_can"}}) {
+    steps.push_back({"take " + tool,
+                     [wall, tool] {
+                       return wall() && g_WindowOpenness >= 255 && HoldState() == 0 &&
+                              Slot(tool) >= 0;
+                     },
+                     [this, tool] {
+                       const engVector at = SlotCenter(tool);
+                       self->Click(at.x, at.y, frame);
+                     }});
+    steps.push_back({tool + " on " + hook, [] { return HoldState() == kStripHolding; },
+                     [this, hook] {
+                       const std::vector<CWorldObject*> hooks = WindowObjects(kWall, hook);
+                       ASSERT_EQ(hooks.size(), 1u);
+                       const engVector at = WindowPoint(hooks.front());
+                       self->Click(at.x, at.y, frame);
+                     }});
+  }
+  steps.push_back({"the wall done", [wall] { return !wall() || wall()->IsCompleted(); },
+                   [] {
+                     EXPECT_FALSE(Held("wall_spade"));
+                     EXPECT_FALSE(Held("wall_can"));
+                     EXPECT_GE(Slot("rack_shovel"), 0) << "the rack's tools stay";
+                   }});
+  BackInTheGarden(steps, "the tool wall");
 
   steps.push_back({"the end", [] { return true; }, [] { RequestQuit(); }});
   ASSERT_TRUE(Run(std::move(steps)));

@@ -698,9 +698,11 @@ TEST_F(Match3GunBoard, IsWonByThePlayerFromTenSeeds) { PlayFirstOfType(M3_GAME_G
 class Match3CompassBoard : public FairBoardsOnBench {};
 class Match3BricksBoard : public FairBoardsOnBench {};
 class Match3SlatesBoard : public FairBoardsOnBench {};
+class Match3GateBoard : public FairBoardsOnBench {};
 
 TEST_F(Match3CompassBoard, IsWonByThePlayerFromTenSeeds) { PlayBoard("compass.xml"); }
 TEST_F(Match3BricksBoard, IsWonByThePlayerFromTenSeeds) { PlayBoard("bricks.xml"); }
 TEST_F(Match3SlatesBoard, IsWonByThePlayerFromTenSeeds) { PlayBoard("slates.xml"); }
+TEST_F(Match3GateBoard, IsWonByThePlayerFromTenSeeds) { PlayBoard("gate.xml"); }
 
 }  // namespace

@@ -238,8 +238,36 @@ TEST_F(Match3ClassicMovesScenario, ADeadSwapGoesBackTheHintShowsAndTheTurnedBoar
   std::map<CMatch3WorldObject*, engVector> at;
   std::pair<int, int> dead;
   bool wentBack = false;
+  // The player's swap, the other tiles' places noted; false without one.
+  const auto swapOnTurnedBoard = [&] {
+    CMatch3& board = *Board(kLamps);
+    Match3Player player(board);
+    const auto [a, b] = player.FindSwap();
+    if (a == -1) return false;
+    at.clear();
+    for (const auto& [cell, tile] : board.board.tiles)
+      if (cell != a && cell != b) at[tile] = tile->position;
+    hand.Queue(player.Swap());
+    return true;
+  };
+  // Every frame after a swap on the turned board: a noted tile that left
+  // its place went down the screen (the level may end before the board
+  // rests again).
+  bool fell = false;
   const auto watch = [&] {
-    if (const CMatch3* board = Board(kLamps)) wentBack |= board->board.action_state == 2;
+    const CMatch3* board = Board(kLamps);
+    if (!board) return;
+    wentBack |= board->board.action_state == 2;
+    for (const auto& [cell, tile] : board->board.tiles) {
+      const auto was = at.find(tile);
+      if (was == at.end()) continue;
+      const engVector moved = tile->position - was->second;
+      if (moved.Length() < 1.0f) continue;
+      fell = true;
+      // Down, or down and aside past a hole's corner.
+      EXPECT_GE(moved.y, std::fabs(moved.x) - 1.0f) << "cell " << cell;
+      EXPECT_GT(moved.y, 0.0f) << "cell " << cell;
+    }
   };
   std::vector<TStep> steps = IntoTheFair(self, frame, true);
   steps.push_back(OpenStall(self, frame, kLamps));
@@ -289,43 +317,41 @@ TEST_F(Match3ClassicMovesScenario, ADeadSwapGoesBackTheHintShowsAndTheTurnedBoar
          return board && board->board.orientation != 0 && Waiting(kLamps);
        },
        [&] {
-         CMatch3& board = *Board(kLamps);
-         EXPECT_NEAR(std::fabs(board.board.angle), 1.5707964f, 0.01f);
-         Match3Player player(board);
-         const auto [a, b] = player.FindSwap();
-         ASSERT_NE(a, -1);
-         for (const auto& [cell, tile] : board.board.tiles)
-           if (cell != a && cell != b) at[tile] = tile->position;
-         hand.Queue(player.Swap());
+         EXPECT_NEAR(std::fabs(Board(kLamps)->board.angle), 1.5707964f, 0.01f);
+         ASSERT_TRUE(swapOnTurnedBoard());
        }},
+      // A run along the screen's top edge takes tiles that only new ones
+      // replace, and one refused no move: the player moves again until a
+      // tile that was there has fallen.
       {"tiles fell down the screen",
        [&] {
-         return !hand.Busy() && Board(kLamps) && Board(kLamps)->board.saved.current_clicks > 0 &&
-                Waiting(kLamps);
+         if (hand.Busy()) return false;
+         // Out of moves the board asks to be dealt again; cancel deals it.
+         if (ChildShown(GL_HIDING, "restart_splash", "button_cancel")) {
+           if (frame % 30 == 0) {
+             const engVector cancel = ChildCenter(GL_HIDING, "restart_splash", "button_cancel");
+             self->Click(cancel.x, cancel.y, frame);
+           }
+           at.clear();
+           return false;
+         }
+         if (fell) return true;
+         if (Waiting(kLamps)) swapOnTurnedBoard();
+         return false;
        },
        [&] {
-         const CMatch3& board = *Board(kLamps);
-         int fell = 0;
-         for (const auto& [cell, tile] : board.board.tiles) {
-           const auto was = at.find(tile);
-           if (was == at.end()) continue;
-           const engVector moved = tile->position - was->second;
-           if (moved.Length() < 1.0f) continue;
-           ++fell;
-           // Down, or down and aside past a hole's corner.
-           EXPECT_GE(moved.y, std::fabs(moved.x) - 1.0f) << "cell " << cell;
-           EXPECT_GT(moved.y, 0.0f) << "cell " << cell;
-         }
-         EXPECT_GT(fell, 0);
+         at.clear();
          // Turned about its corner the board reaches past the screen's edge
          // and under the type buttons: the player turns it back to play on.
          const engVector button = Control(GL_HIDING, "left_rotate_btn")->GetCenter();
          self->Click(button.x, button.y, frame);
        }},
+      // (Unless that move already won the board.)
       {"the board turned back",
        [] {
          const CMatch3* board = Board(kLamps);
-         return board && board->board.orientation == 0 && Waiting(kLamps);
+         return (board && board->board.orientation == 0 && Waiting(kLamps)) ||
+                ChildShown(GL_HIDING, "exit_splash", "button_ok");
        },
        {}},
   };

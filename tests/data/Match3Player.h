@@ -218,11 +218,25 @@ class Match3Player {
              m_Board.alpha_flag[static_cast<size_t>(cell)] == 0 && Reachable(cell);
     };
     std::pair<int, int> best = {-1, -1};
-    int bestWanted = -1, bestRow = -1;
+    int bestWanted = -1, bestBeside = -1, bestRow = -1;
     const int w = m_Board.width;
+    std::vector<int> wantedCells;
+    for (int cell = 0; cell < m_Board.CellCount(); ++cell)
+      if (Wanted(cell)) wantedCells.push_back(cell);
+    // A cell taken at or below a wanted cell's row, less than a run away
+    // across, deals that cell new neighbours: the way on when no swap takes
+    // the wanted cell itself (a key at the board's edge over tiles that
+    // only a row's run can take).
+    const auto beside = [&](int cell) {
+      for (int at : wantedCells) {
+        const int across = std::abs(cell % w - at % w);
+        if (across > 0 && across < m_Board.MinimumRun() && cell / w >= at / w) return true;
+      }
+      return false;
+    };
     for (int a = 0; a < m_Board.CellCount(); ++a)
-      for (int b : {a + 1, a + w}) {
-        if (b >= m_Board.CellCount() || (b == a + 1 && b % w == 0)) continue;
+      for (int b : {a + 1, a + w, AcrossTheGate(a)}) {
+        if (b == -1 || b >= m_Board.CellCount() || (b == a + 1 && b % w == 0)) continue;
         if (!swappable(a) || !swappable(b)) continue;
         std::vector<int> swapped = colours;
         std::swap(swapped[static_cast<size_t>(a)], swapped[static_cast<size_t>(b)]);
@@ -234,23 +248,40 @@ class Match3Player {
           continue;
         }
         if (!makes) continue;
-        int wanted = 0, row = 0;
+        int wanted = 0, besides = 0, row = 0;
         for (int cell : run) {
           const int from = cell == a ? b : cell == b ? a : cell;
           wanted += Wanted(cell) || Wanted(from);
+          besides += beside(cell);
           row = std::max(row, cell / w);
         }
         // A special tile moved a step toward its goal weighs as much as a
         // run of wanted cells.
         wanted +=
             3 * (GoalDistance(a, a) - GoalDistance(a, b) + GoalDistance(b, b) - GoalDistance(b, a));
-        if (wanted > bestWanted || (wanted == bestWanted && row > bestRow)) {
+        // A swap through the open gate deals both halves a new tile: the
+        // only move a half without a run of its own gets.
+        wanted += b == AcrossTheGate(a);
+        if (wanted > bestWanted ||
+            (wanted == bestWanted &&
+             (besides > bestBeside || (besides == bestBeside && row > bestRow)))) {
           best = {a, b};
           bestWanted = wanted;
+          bestBeside = besides;
           bestRow = row;
         }
       }
     return best;
+  }
+
+  // The cell a swap reaches rightwards through the divider's cells while
+  // they are open, -1 when none.
+  int AcrossTheGate(int cell) const {
+    const int col = cell % m_Board.width, row = cell / m_Board.width;
+    int next = col + 1;
+    while (m_Board.GetCellKindAt(next, row) == CELL_DIVIDER) ++next;
+    if (next == col + 1 || !m_Board.AreCellsAdjacent(col, next, row, row)) return -1;
+    return m_Board.CellIndex(next, row);
   }
 
   std::vector<TMatch3Stroke> Swap() const {

@@ -23,6 +23,8 @@
 #include "app/player/LevelScore.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
+#include "engine/NumberFormat.h"
+#include "engine/TextConvert.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "games/GameType.h"
@@ -285,6 +287,17 @@ TEST_F(Match3Scenario, TheLampStallsBoardKeepsItsTypeAndEndsIntoTheInventory) {
                    dynamic_cast<const CText*>(Child(GL_HIDING, "exit_splash", "score")))
              score = std::string(text->GetText().begin(), text->GetText().end());
            levelScore = std::to_string(g_LevelScore);
+           // The results panel's total, the player's rank and the time played.
+           const auto text = [](const char* name) {
+             const auto* shown = dynamic_cast<const CText*>(Child(GL_HIDING, "exit_splash", name));
+             return shown ? shown->GetText() : std::u16string(u"?");
+           };
+           EXPECT_EQ(text("game_score"), FormatThousands(g_LevelScore));
+           EXPECT_EQ(text("bonus"), u"0");
+           std::u16string rank;
+           ASSERT_TRUE(Utf8ToWide(g_ProfileManager.GetCurrentProfile()->GetRankName(), rank));
+           EXPECT_EQ(text("rank"), rank);
+           EXPECT_NE(text("time_btn_int").find(u':'), std::u16string::npos);
            self->Click(ChildCenter(GL_HIDING, "exit_splash", "button_ok").x,
                        ChildCenter(GL_HIDING, "exit_splash", "button_ok").y, frame);
          }},

@@ -30,8 +30,8 @@
 #include "world/WorldObjectRegistry.h"
 #include "xml/Game.h"
 
-// A strip standing in layer 2 whose current item the test chooses; it
-// answers nothing else.
+// A strip standing in layer 2 whose current item, carried item, slot count
+// and scroll the test chooses; it answers nothing else.
 class LayerStrip final : public IInventoryStrip {
  public:
   LayerStrip() {
@@ -47,14 +47,18 @@ class LayerStrip final : public IInventoryStrip {
 
   std::string current;
   bool in_layer = true;
+  int hold = 0;
+  std::string dragged;
+  int total = 0;
+  int first_visible = 0;
 
   std::string CurrentName() const override { return current; }
   bool InLayer() const override { return in_layer; }
   IInventoryCells* Cells() override { return nullptr; }
   engVector Position() const override { return {}; }
-  int TotalCount() const override { return 0; }
+  int TotalCount() const override { return total; }
   int SlotIndex(const std::string&) const override { return -1; }
-  int FirstVisible() const override { return 0; }
+  int FirstVisible() const override { return first_visible; }
   int MaxVisible() const override { return 0; }
   int SlotCount() const override { return 0; }
   std::string SlotName(int) const override { return {}; }
@@ -67,9 +71,9 @@ class LayerStrip final : public IInventoryStrip {
   void Rebuild() override {}
   void SetEnabled(bool) override {}
   void SetShowIterateEffect(bool) override {}
-  int HoldState() const override { return 0; }
+  int HoldState() const override { return hold; }
   int DraggedIndex() const override { return -1; }
-  std::string DraggedSlotName() const override { return {}; }
+  std::string DraggedSlotName() const override { return dragged; }
   engQuadSprite* DraggedSprite() const override { return nullptr; }
   engVector DragPosition() const override { return {}; }
   int HitTestSlots() const override { return -1; }
@@ -78,6 +82,7 @@ class LayerStrip final : public IInventoryStrip {
   void CancelDrag(bool) override {}
   void StartHint(float, int, int) override {}
   void SetUsedUp() override {}
+  void SetFirstVisible(int index) override { first_visible = index; }
 
  private:
   static inline LayerStrip* s_Current = nullptr;

@@ -393,3 +393,12 @@ std::string GuiTestKit::QuietEffect(const char* emitterName) {
   const std::vector<uint8_t> bytes = fxWriteEffect(effect);
   return std::string(bytes.begin(), bytes.end());
 }
+
+void GuiTestKit::AddMainSprites(const std::map<std::string, std::string>& sprites) {
+  std::string script = m_Engine->files["Fixtures/main.res"];
+  for (const auto& [name, fixture] : sprites)
+    script += "Sprite " + name + " { texture = \"Fixtures/" + fixture + ".png\" }\n";
+  m_Engine->files["Fixtures/main.res"] = script;
+  g_MainResources = std::make_unique<engResourceSet>("Fixtures/main.res");
+  g_MainFont = g_MainResources->GetFont("fnt_test");
+}

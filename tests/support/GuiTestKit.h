@@ -165,6 +165,9 @@ class GuiTestKit {
 
   // A file the fake module serves.
   void AddFile(const std::string& path, std::string text);
+  // The main resources again, with sprites of those names on the fixture
+  // pictures named beside them ("spt_cloud" on "spt_200x100"); load layers after.
+  void AddMainSprites(const std::map<std::string, std::string>& sprites);
   // Whether the fake module reports a pack (false: plain files).
   void SetHasPack(bool hasPack);
   // Serves the text as the layer's file and loads the layer (current).

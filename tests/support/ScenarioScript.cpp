@@ -384,3 +384,13 @@ ScenarioTest::~ScenarioTest() {
   g_ProfileManager.Clear();
   g_GamePath.clear();
 }
+
+bool ScenarioTest::RunScript(std::vector<TStep> steps, CScript*& self, int& frame) {
+  CScript script(std::move(steps));
+  self = &script;
+  options.frameObserver = script.Observer(frame);
+  EXPECT_EQ(RunGame(options), 0);
+  self = nullptr;
+  EXPECT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+  return script.Finished();
+}

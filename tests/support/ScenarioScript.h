@@ -168,6 +168,10 @@ class ScenarioTest : public testing::Test {
   ScenarioTest();
   ~ScenarioTest() override;
 
+  // Runs the script from start-up on, `self` pointing at it meanwhile and
+  // `frame` kept at the frames shown; true when every step came true.
+  bool RunScript(std::vector<TStep> steps, CScript*& self, int& frame);
+
   TempDir home, runtime, shots;
   ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().c_str()};
   ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.Path().c_str()};

@@ -25,6 +25,7 @@
 #include "ObjectPuzzleCheck.h"
 #include "PicturePuzzleCheck.h"
 #include "PuzzleCheck.h"
+#include "StoreCheck.h"
 #include "VariantGameCheck.h"
 #include "WindowGameCheck.h"
 #include "WordGameCheck.h"
@@ -57,20 +58,25 @@
 #include "platform/modules/VfsModule.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Utf16ToUtf8.h"
+#include "world/MiniGameList.h"
+#include "world/MiniGameListFile.h"
 #include "world/ObjectAction.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/CirclesDesc.h"
 #include "xml/DataPath.h"
 #include "xml/DescriptionFile.h"
 #include "xml/GameParams.h"
+#include "xml/GardenDesc.h"
 #include "xml/GlobalMapDesc.h"
 #include "xml/GlobalObject.h"
 #include "xml/HOScene.h"
 #include "xml/HidingObjectDesc.h"
 #include "xml/HintBehavior.h"
+#include "xml/LaboratoryDesc.h"
 #include "xml/Location.h"
 #include "xml/MapLevelSprites.h"
 #include "xml/PaletteDesc.h"
+#include "xml/ShopingObjectDesc.h"
 #include "xml/TamselMovie.h"
 #include "xml/TutorialDesc.h"
 #include "xml/WindStruct.h"
@@ -115,7 +121,15 @@ const LayerFile kLayerFiles[] = {
       // The inventory strip, the pick-up dialog's parts and the object note.
       "inventory", "Get_Object", "MainBackGround", "MainImage", "title_desc", "text_desc",
       "hint_obj_dialog"}},
-    {"Data/Gui/Base/MainIntarface.xml", {"exit_dialog"}},
+    {"Data/Gui/Base/MainIntarface.xml",
+     {"exit_dialog",
+      // What the mini-game host, the level map and the results panel find.
+      "score", "left_time", "level", "ButtonGo", "ButtonStop", "ButtonRefresh", "ButtonHelp",
+      "ButtonPause", "ButtonMenu", "ButtonSettings", "help_dialog", "rich_text", "rich_text_level",
+      "BackHelp", "button_promting", "help_global", "setting_dialog", "level_map_dialog", "b1",
+      "b2", "b3", "b4", "b5", "Help", "Menu", "name_text", "rank_text", "scores_text",
+      "exit_splash", "game_score", "bonus", "scores", "rank", "time_btn_int", "button_ok",
+      "button_bonus"}},
 };
 
 std::string Lower(std::string text) {
@@ -159,6 +173,9 @@ class CDataChecker {
     CheckNotepad();
     CheckBookPages(kHelpPagesFile);
     CheckGuidePictures();
+    CheckMiniGames();
+    CheckLaboratory();
+    CheckGardenShop();
     return std::move(m_Problems);
   }
 
@@ -2233,6 +2250,254 @@ class CDataChecker {
       NeedSprite(*set, guide.resources, kGuidePicturesFile, "picture <name>", entry.picture);
       NeedSprite(*set, guide.resources, kGuidePicturesFile, "picture <text>", entry.caption);
     }
+  }
+
+  // The names of a layer's controls, through its dialogs' files.
+  std::set<std::string> ControlNames(const std::string& file, int depth = 0) const {
+    std::set<std::string> names;
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (!LoadXmlFromPack(file.c_str(), document) || !(root = document.FirstChildElement("gui")))
+      return names;
+    const TiXmlElement* ctrls = root->FirstChildElement("ctrls");
+    for (const TiXmlElement* ctrl = ctrls ? ctrls->FirstChildElement("ctrl") : nullptr; ctrl;
+         ctrl = ctrl->NextSiblingElement("ctrl")) {
+      names.insert(TextOf(ctrl->FirstChildElement("name")));
+      if (const TiXmlElement* ext = ctrl->FirstChildElement("ext_path"); ext && depth < 8)
+        names.merge(ControlNames(TextOf(ext), depth + 1));
+    }
+    return names;
+  }
+
+  // The control's "pos" and size in its interface file; nothing when absent.
+  static std::optional<TRECT> ControlRect(const TiXmlElement* ctrls, const std::string& name) {
+    for (const TiXmlElement* ctrl = ctrls ? ctrls->FirstChildElement("ctrl") : nullptr; ctrl;
+         ctrl = ctrl->NextSiblingElement("ctrl")) {
+      if (TextOf(ctrl->FirstChildElement("name")) != name) continue;
+      const TiXmlElement* pos = ctrl->FirstChildElement("pos");
+      int x = 0, y = 0;
+      if (pos) {
+        pos->QueryIntAttribute("x", &x);
+        pos->QueryIntAttribute("y", &y);
+      }
+      return TRECT{x, y, x + LeadingInt(TextOf(ctrl->FirstChildElement("width"))),
+                   y + LeadingInt(TextOf(ctrl->FirstChildElement("height")))};
+    }
+    return std::nullopt;
+  }
+
+  // The results panel of a layer: OK is moved to the two continue positions,
+  // which stand from the dialog's corner as its children do, and must put it
+  // on the panel.
+  void CheckResultsPanel(const char* layer) {
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (!LoadXmlFromPack(layer, document) || !(root = document.FirstChildElement("gui"))) return;
+    std::string ext;
+    const TiXmlElement* ctrls = root->FirstChildElement("ctrls");
+    for (const TiXmlElement* ctrl = ctrls ? ctrls->FirstChildElement("ctrl") : nullptr; ctrl;
+         ctrl = ctrl->NextSiblingElement("ctrl"))
+      if (TextOf(ctrl->FirstChildElement("name")) == std::string("exit_splash"))
+        ext = TextOf(ctrl->FirstChildElement("ext_path"));
+    TiXmlDocument panelFile;
+    const TiXmlElement* panelRoot = nullptr;
+    if (ext.empty() || !LoadXmlFromPack(ext.c_str(), panelFile) ||
+        !(panelRoot = panelFile.FirstChildElement("gui"))) {
+      Problem(layer, "ctrl \"exit_splash\"", "no results panel with an interface file");
+      return;
+    }
+    const std::optional<TRECT> panel = ControlRect(panelRoot->FirstChildElement("ctrls"), "panel");
+    const std::optional<TRECT> ok = ControlRect(panelRoot->FirstChildElement("ctrls"), "button_ok");
+    if (!panel || !ok) {
+      Problem(ext, "ctrls", "the results panel needs its \"panel\" and \"button_ok\"");
+      return;
+    }
+    const float width = float(ok->right - ok->left), height = float(ok->bottom - ok->top);
+    for (const auto& [name, at] :
+         {std::pair{"default_continue_pos", g_GameParams.default_continue_pos},
+          std::pair{"bonus_continue_pos", g_GameParams.bonus_continue_pos}})
+      if (at.x < float(panel->left) || at.y < float(panel->top) ||
+          at.x + width > float(panel->right) || at.y + height > float(panel->bottom))
+        Problem("Data/Game_Param.xml", name,
+                std::string("puts \"button_ok\" off the results panel of ") + layer);
+  }
+
+  // The stand-alone mini-games: the list's entries, the level map's path,
+  // the map's and results panel's sprites and the controls the mode finds.
+  void CheckMiniGames() {
+    const std::string list = kMiniGameListPath;
+    CMiniGameList entries;
+    if (!ReadMiniGameListFile(kMiniGameListPath, entries)) {
+      Problem(list, "MiniGames", "missing, without its root, or a number does not read");
+    } else {
+      int counted = 0;
+      for (size_t i = 0; i < entries.entries.size(); ++i) {
+        const TMiniGameEntry& entry = entries.entries[i];
+        const std::string element = "entry " + std::to_string(i + 1);
+        counted += entry.listed ? 0 : 1;
+        THOScene scene;
+        if (!ReadSceneFile(entry.scene_path.c_str(), scene))
+          Problem(list, element + " <scene>", "scene \"" + entry.scene_path + "\" does not read");
+        if (engResourceSet* set = Script(list, element + " <resources>", entry.resource_script))
+          for (const std::string* sprite : {&entry.help_sprite, &entry.background_sprite})
+            NeedSprite(*set, entry.resource_script, list, element, *sprite);
+        if (entry.listed && (entry.group < 1 || entry.group > 6))
+          Problem(list, element + " <group>", "a flagged entry opens a group from 1 to 6");
+        if (entry.level <= 0) Problem(list, element + " <level>", "the level counts from 1");
+      }
+      if (counted < 5)
+        Problem(list, "MiniGames",
+                "fewer than five entries without group_flag: the map's bar and the results' "
+                "circles need five groups");
+    }
+
+    const char* levels = "Data/Gui/Dialogs/Global_Map_Dialog/MainMapLevels.xml";
+    TiXmlDocument path;
+    const TiXmlElement* root = nullptr;
+    if (!LoadXmlFromPack(levels, path) || !(root = path.FirstChildElement("MainMapLevels"))) {
+      Problem(levels, "MainMapLevels", "missing or without its root");
+    } else {
+      std::set<int> parts;
+      int n = 0;
+      for (const TiXmlElement* level = root->FirstChildElement("level"); level;
+           level = level->NextSiblingElement("level"), ++n) {
+        parts.insert(LeadingInt(TextOf(level->FirstChildElement("part"))));
+        const TiXmlElement* coords = level->FirstChildElement("coords");
+        const int x = coords ? LeadingInt(TextOf(coords->FirstChildElement("x"))) : -1;
+        const int y = coords ? LeadingInt(TextOf(coords->FirstChildElement("y"))) : -1;
+        if (x < 0 || y < 0 || x >= 1024 || y >= 768)
+          Problem(levels, "level " + std::to_string(n + 1), "the point is off the screen");
+      }
+      for (int part = 0; part <= 5; ++part)
+        if (!parts.count(part))
+          Problem(levels, "MainMapLevels", "part " + std::to_string(part) + " has no point");
+    }
+
+    if (m_Main)
+      for (const char* sprite :
+           {"spt_cloud", "spt_circle_point", "spt_circle_point_tiny", "spt_completed_back",
+            "spt_completed_blue", "spt_completed_red", "spt_circle"})
+        NeedSprite(*m_Main, "Data/main.res", "Data/main.res", "the mini-game mode", sprite);
+
+    const struct {
+      const char* layer;
+      std::vector<const char*> controls;
+    } layers[] = {
+        {"Data/Gui/Authorize/AuthorizeInterface.xml",
+         {"G1", "G2", "G3", "G4", "G5", "G6", "GT1", "GT2", "GT3", "GT4", "GT5", "GT6"}},
+        {"Data/Gui/Hiding/main.xml",
+         {"exit_splash", "game_score", "bonus", "rank", "time_btn_int", "button_ok"}},
+    };
+    for (const auto& layer : layers) {
+      const std::set<std::string> names = ControlNames(layer.layer);
+      for (const char* control : layer.controls)
+        if (!names.count(control))
+          Problem(layer.layer, "ctrls", "no control \"" + std::string(control) + "\"");
+    }
+    CheckResultsPanel("Data/Gui/Base/MainIntarface.xml");
+    CheckResultsPanel("Data/Gui/Hiding/main.xml");
+    if (!IsFile("Data/Maps/World.xml"))
+      Problem("Data/Maps/World.xml", "file", "missing: the mini-game scene checks it");
+  }
+
+  // The laboratory: its objects' dependencies, their icon and bench
+  // pictures in the file's own resource script, and their effects listed.
+  void CheckLaboratory() {
+    const std::string file = kLaboratoryPath;
+    TLaboratoryDesc laboratory;
+    if (!LoadLaboratoryDesc(&laboratory)) {
+      Problem(file, "Laboratory", "missing, or a member does not read");
+      return;
+    }
+    for (const TStoreProblem& problem : CheckLaboratoryDependencies(laboratory))
+      Problem(file, problem.element, problem.message);
+    engResourceSet* set = Script(file, "Resources", laboratory.Resources);
+    for (const TLabDesc& object : laboratory.Objects_Descs) {
+      const std::string element = "object \"" + object.name + "\"";
+      if (set) {
+        NeedSprite(*set, laboratory.Resources, file, element + " <icon_spt>", object.icon_spt);
+        NeedSprite(*set, laboratory.Resources, file, element + " <element_spt>",
+                   object.element_spt);
+      }
+      NeedEffect(file, element + " <particle>", object.particle);
+      for (const TParticleConst& glow : object.const_particles)
+        NeedEffect(file, element + " <particle_constantly>", glow.particle_constantly);
+    }
+  }
+
+  // The "ctrl" elements of an interface file's "ctrls", in order.
+  static std::vector<const TiXmlElement*> Ctrls(const TiXmlElement* root) {
+    std::vector<const TiXmlElement*> ctrls;
+    const TiXmlElement* list = root ? root->FirstChildElement("ctrls") : nullptr;
+    for (const TiXmlElement* c = list ? list->FirstChildElement("ctrl") : nullptr; c;
+         c = c->NextSiblingElement("ctrl"))
+      ctrls.push_back(c);
+    return ctrls;
+  }
+
+  // The garden shop: every article file reads with its names, names are
+  // unique, picture and icon are in the shop's script, each category has its
+  // element (a "category..." control of the dialog), and garden field 0
+  // lies inside the dialog.
+  void CheckGardenShop() {
+    const std::string list = kShopArticleListPath;
+    engResourceSet* set = Script(list, "resources", kShopResourcesPath);
+    TiXmlDocument layer;
+    const TiXmlElement* dialog = nullptr;
+    if (LoadXmlFromPack("Data/Gui/Hiding/main.xml", layer) && layer.RootElement())
+      for (const TiXmlElement* c : Ctrls(layer.RootElement()))
+        if (std::string(TextOf(c->FirstChildElement("name"))) == "garden_shop_dialog") dialog = c;
+    int categories = 0;
+    TiXmlDocument children;
+    if (const TiXmlElement* ext = dialog ? dialog->FirstChildElement("ext_path") : nullptr;
+        ext && LoadXmlFromPack(TextOf(ext), children) && children.RootElement())
+      for (const TiXmlElement* c : Ctrls(children.RootElement()))
+        if (std::string(TextOf(c->FirstChildElement("name"))).rfind("category", 0) == 0)
+          ++categories;
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (!LoadXmlFromPack(list.c_str(), document) ||
+        !(root = document.FirstChildElement("Objects"))) {
+      Problem(list, "Objects", "missing or without its root");
+      return;
+    }
+    std::set<std::string> names;
+    for (const TiXmlElement* o = root->FirstChildElement("Object"); o;
+         o = o->NextSiblingElement("Object")) {
+      const std::string path = TextOf(o);
+      const std::string element = "Object \"" + path + "\"";
+      TiXmlDocument articleFile;
+      TShopingObjectDesc article;
+      if (!LoadXmlFromPack(path.c_str(), articleFile) || !articleFile.RootElement() ||
+          !ReadFromElement(*articleFile.RootElement(), &article) || !HasShopArticleNames(article)) {
+        Problem(list, element, "does not read as an article");
+        continue;
+      }
+      if (!names.insert(article.name).second)
+        Problem(list, element, "a second article named \"" + article.name + "\"");
+      if (set) {
+        NeedSprite(*set, kShopResourcesPath, path, "sprite", article.sprite);
+        NeedSprite(*set, kShopResourcesPath, path, "sprite_icon", article.sprite_icon);
+      }
+      if (article.category < 0 || article.category >= categories)
+        Problem(path, "category",
+                "no element of \"list_shop\" for category " + std::to_string(article.category));
+    }
+    TGardenDesc garden;
+    const TGardenField* field = LoadGardenDesc(&garden) ? FindGardenField(garden, 0) : nullptr;
+    if (!field) {
+      Problem(kGardenPath, "fields", "no field 0");
+      return;
+    }
+    const float width = dialog ? float(LeadingInt(TextOf(dialog->FirstChildElement("width")))) : 0;
+    const float height =
+        dialog ? float(LeadingInt(TextOf(dialog->FirstChildElement("height")))) : 0;
+    const TGardenField whole{0, TRECT{0, 0, int(width), int(height)}};
+    const TRECT& r = field->rect;
+    if (r.right <= r.left || r.bottom <= r.top ||
+        !GardenFieldHolds(whole, float(r.left), float(r.top), float(r.right - r.left),
+                          float(r.bottom - r.top)))
+      Problem(kGardenPath, "field 0", "does not lie inside \"garden_shop_dialog\"");
   }
 
   struct TTaskRef {

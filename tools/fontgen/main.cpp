@@ -3,8 +3,10 @@
 // colour tints the letters and the outline stays dark) and the "[ENGINEFONT]"
 // description naming it.
 //
-//   fontgen FONT.ttf SIZE OUTLINE OUT.fnt
+//   fontgen FONT.ttf SIZE OUTLINE OUT.fnt [RRGGBB]
 //
+// The optional hexadecimal colour paints the letters in that colour instead
+// of white, for a font whose colour must survive a white tint.
 // The page is written beside OUT.fnt under the same name with ".png". The
 // character set is printable ASCII, Latin-1 and the typographic punctuation
 // the interface texts use. Output depends only on the inputs.
@@ -66,10 +68,13 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: fontgen FONT.ttf SIZE OUTLINE OUT.fnt\n");
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: fontgen FONT.ttf SIZE OUTLINE OUT.fnt [RRGGBB]\n");
     return 2;
   }
+  const unsigned long fillColour = argc == 6 ? std::strtoul(argv[5], nullptr, 16) : 0xFFFFFFul;
+  const int fillR = int((fillColour >> 16) & 0xFF), fillG = int((fillColour >> 8) & 0xFF),
+            fillB = int(fillColour & 0xFF);
   const std::string fontPath = argv[1];
   const int size = std::atoi(argv[2]);
   const int outline = std::atoi(argv[3]);
@@ -152,9 +157,9 @@ int main(int argc, char** argv) {
         const int alpha = std::max(fill, ringAlpha);
         if (alpha == 0) continue;
         // Colour: the fill over the outline colour, by the fill's share.
-        const int r = (255 * fill + 48 * (alpha - fill)) / alpha;
-        const int g = (255 * fill + 28 * (alpha - fill)) / alpha;
-        const int b = (255 * fill + 16 * (alpha - fill)) / alpha;
+        const int r = (fillR * fill + 48 * (alpha - fill)) / alpha;
+        const int g = (fillG * fill + 28 * (alpha - fill)) / alpha;
+        const int b = (fillB * fill + 16 * (alpha - fill)) / alpha;
         uint8_t* p =
             &rgba[(size_t(glyph.y + gy) * size_t(pageWidth) + size_t(glyph.x + gx)) * 4];
         p[0] = uint8_t(r);

@@ -469,5 +469,8 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/mini_games_operations.wav", Knock(660, 0.04), kWav);
   // A jigsaw piece clicks home.
   ok &= Write(root / "Sounds/jigsaw_click.wav", Knock(1400, 0.05), kWav);
+  // A purchase at the workbench or the garden shop: coins; an artefact rings on.
+  ok &= Write(root / "Sounds/buy_shop.wav", Chime({76, 79, 84}, 0.05, 0.5), kWav);
+  ok &= Write(root / "Sounds/buy_shop_artefact.wav", Chime({67, 74, 79, 86}, 0.08, 1.1), kWav);
   return ok ? 0 : 1;
 }

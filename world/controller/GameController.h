@@ -216,6 +216,8 @@ class CGameController {
   static void OnGlobalObjectsButton(void* sender, void* context);
   // The HUD's card button: the card of the collected global object parts.
   static void OnGlobalCardButton(void* sender, void* context);
+  // The HUD's garden shop button: the shop and garden dialog.
+  static void OnGardenShopButton(void* sender, void* context);
   static void OnShopButton(void* sender, void* context);
   static void OnShopDialogOk(void* sender, void* context);
   static void OnShopDialogCancel(void* sender, void* context);

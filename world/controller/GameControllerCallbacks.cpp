@@ -120,6 +120,8 @@ void CGameController::OnButtonPause(void*, void*) { g_PlayHeld = true; }
 
 void CGameController::OnButtonMap(void*, void*) { ShowDialog("laboratory_dialog"); }
 
+void CGameController::OnGardenShopButton(void*, void*) { ShowDialog("garden_shop_dialog"); }
+
 void CGameController::OnButtonMenu(void*, void*) {
   if (CXDialog* menu = Dialog2("menu_dialog")) {
     menu->SetZOrder(100);

@@ -250,6 +250,7 @@ void CGameController::Load(std::stop_token stop) {
   SubscribeChild(hud, "NotepadBtnReading", 0, this, &OnNotepadButton);
   SubscribeChild(hud, "StrategyGuide", 0, this, &OnStrategyGuide);
   SubscribeChild(hud, "global_card_btn", 0, this, &OnGlobalCardButton);
+  SubscribeChild(hud, "garden_shop_btn", 0, this, &OnGardenShopButton);
   score_text = FindChildOf(hud, "text_scores");
   score2_text = FindChildOf(hud, "text_scores2");
   time_left_text = FindChildOf(hud, "text_time_left");

@@ -13,6 +13,7 @@
 #include "dialogs/GlobalHelpDialog.h"
 #include "dialogs/GlobalMapHidingDialog.h"
 #include "dialogs/HintManager.h"
+#include "dialogs/LevelEndDialog.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/ScreenSize.h"
@@ -48,6 +49,7 @@
 #include "world/SubLocationDependencies.h"
 #include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
+#include "world/controller/ControllerInventory.h"
 #include "world/controller/GameController.h"
 #include "world/controller/LevelMode.h"
 #include "xml/GameParams.h"
@@ -624,6 +626,8 @@ bool CGameController::UpdateFinishedWindows(float dt) {
     window_game_done = false;
     g_WindowOpening = false;
     g_CurrentMiniGame = nullptr;
+    // The scene's game is played again: the strip shows its items.
+    if (IControllerInventory* strip = FindControllerInventory()) strip->Rebuild();
     break;
   }
   return true;
@@ -841,6 +845,11 @@ void CGameController::ShowLevelEndSplash() {
         score->SetText(FormatWideText(u"%d", g_LevelScore));
       if (auto* time = dynamic_cast<CText*>(splash->FindChild("time")))
         time->SetText(FormatWideText(u"%d", g_CurrentGame ? g_CurrentGame->GetTotalPlayTime() : 0));
+      if (auto* results = dynamic_cast<CLevelEndDialog*>(splash)) {
+        results->score = g_LevelScore;
+        results->bonus = 0;
+        results->time = g_CurrentGame ? float(g_CurrentGame->GetTotalPlayTime()) : 0.0f;
+      }
       splash->Show();
     }
     return;

@@ -209,6 +209,9 @@ void CGameController::OpenMiniGameWindow(int gameNumber, TSubGameDesc* hotspot, 
     static_cast<void>(game->Init());
     if (game->NeedsCheckButton()) game->SetCompleted(false);
   }
+  // The strip shows the items of the game played, now the window's, with
+  // those its Init handed out.
+  if (IControllerInventory* strip = FindControllerInventory()) strip->Rebuild();
   PlayWindowSound("mini_game_open");
   if (progress) StoreWindowStates(-1);
 
@@ -299,6 +302,8 @@ void CGameController::CloseMiniGameWindows() {
   window_reward_given = false;
   g_WindowOpening = false;
   g_CurrentMiniGame = nullptr;
+  // The scene's game is played again: the strip shows its items.
+  if (IControllerInventory* strip = FindControllerInventory()) strip->Rebuild();
 }
 
 void CGameController::OnCloseMiniWindowButton(void* /*sender*/, void* context) {

@@ -23,8 +23,6 @@
 #include "world/WorldObjectRegistry.h"
 #include "world/controller/MiniGameSave.h"
 
-TMiniGameEntry* g_CurrentMiniGameEntry = nullptr;
-
 namespace {
 
 CBaseGui* Layer0(const char* name) { return g_GuiManager.GetDialog(0, name); }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <set>
 
+#include "world/MiniGameList.h"
+
 class CBaseGui;
 class engResourceSet;
 struct TMiniGameEntry;
@@ -50,6 +52,3 @@ class CMiniGameHost {
   // them, so a restart never adds a second copy of the scene.
   std::set<int> m_EntryFields;
 };
-
-// The entry being played; null when none.
-extern TMiniGameEntry* g_CurrentMiniGameEntry;

@@ -12,6 +12,7 @@
 #include "gui/Text.h"
 #include "gui/hud/InventoryFixture.h"
 #include "gui/hud/InventoryWidget.h"
+#include "world/WindowState.h"
 
 namespace {
 
@@ -140,6 +141,30 @@ TEST_F(InventoryTest, SlotOffsetsComeFromTheShiftLists) {
   g_CurrentGame = nullptr;
   // Named "inventory": each slot at the hot spot plus its own entry.
   EXPECT_EQ(widget->GetSlotPos(1, true), engVector(kSlotX + 3.0f, kSlotY + 4.0f));
+}
+
+// A revert game in a window over an ordinary scene: the strip shows the
+// items of the game played, the window's, and the scene's again once the
+// window has gone.
+TEST_F(InventoryTest, TheStripShowsTheItemsOfTheWindowsGameOverTheScene) {
+  CInventory* widget = LoadInventory();
+  Give("A");
+  Give("B", 1, 2);
+  FakeInventoryGame scene, window;
+  window.ownerKind = 2;
+  const auto shown = [widget] {
+    widget->Rebuild();
+    std::vector<std::string> names;
+    for (int i = 0; i < int(widget->Slots().size()); ++i) names.push_back(widget->GetSlotName(i));
+    return names;
+  };
+  g_CurrentGame = &scene;
+  EXPECT_EQ(shown(), std::vector<std::string>{"A"});
+  g_CurrentMiniGame = &window;
+  EXPECT_EQ(shown(), std::vector<std::string>{"B"});
+  g_CurrentMiniGame = nullptr;
+  EXPECT_EQ(shown(), std::vector<std::string>{"A"});
+  g_CurrentGame = nullptr;
 }
 
 TEST_F(InventoryTest, TheDescriptionTextOfAnEmptyInventory) {
