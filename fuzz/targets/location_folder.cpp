@@ -48,6 +48,9 @@ namespace {
 constexpr int kRoundFrames = 4000;
 // Frames the scene runs after its way in was taken.
 constexpr int kSceneFrames = 40;
+// Frames the village's game may take to start: the map fades out, then the
+// level loads (unpaced frames are short).
+constexpr int kEnterFrames = 2000;
 
 const fs::path kBuilt = ENGINE_BUILD_DIR;
 
@@ -212,7 +215,7 @@ void OnFrame(int shown) {
         if (++d.sceneFrames < 200) return;
       }
       if (g_CurrentGame && g_CurrentLevelDesc) d.entered = true;
-      if (++d.sceneFrames < kSceneFrames || (!d.entered && d.sceneFrames < 200)) return;
+      if (++d.sceneFrames < kSceneFrames || (!d.entered && d.sceneFrames < kEnterFrames)) return;
       d.phase = EPhase::Leaving;
       g_SceneManager.SwitchScene(SCENE_MAIN_MENU, false);
       return;

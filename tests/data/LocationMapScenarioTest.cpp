@@ -108,8 +108,9 @@ TEST_F(LocationMapScenario, TheGardenAndTheCourtyardOpenWithTheFinishedWorkshop)
       {"the workshop", [&] { return SceneFree() && ++sceneFrames > 30; },
        [&] { self->Key(kF5, frame); }},
       {"the level's end", [] { return !Workshop(); }, {}},
-      {"the map again", MapOpen, {}},
-      {"the map again faded in", [&] { return ++againFrames > 150; },
+      {"the map again", [&] { return WorkbenchClosed(self, frame) && MapOpen(); }, {}},
+      {"the map again faded in",
+       [&] { return WorkbenchClosed(self, frame) && ++againFrames > 150; },
        [&] {
          ASSERT_EQ(g_MapRoomIndex, 0);
          const TGlobalMapSub* garden = Spot(kGarden);

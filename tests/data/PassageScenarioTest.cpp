@@ -49,8 +49,13 @@ CFindObject* Garden() {
 // The map's "enter" once the map has faded in, until the workshop is free.
 std::vector<TStep> BackIntoTheWorkshop(CScript* const& self, const int& frame, int& mapFrames) {
   return {
-      {"the map", [] { return ChildShown(GL_HIDING, "global_map_dialog", "enter"); }, {}},
-      {"the map faded in", [&mapFrames] { return ++mapFrames > 150; },
+      {"the map",
+       [&self, &frame] {
+         return WorkbenchClosed(self, frame) && ChildShown(GL_HIDING, "global_map_dialog", "enter");
+       },
+       {}},
+      {"the map faded in",
+       [&self, &frame, &mapFrames] { return WorkbenchClosed(self, frame) && ++mapFrames > 150; },
        [&self, &frame] {
          const engVector at = ChildCenter(GL_HIDING, "global_map_dialog", "enter");
          self->Click(at.x, at.y, frame);

@@ -195,9 +195,14 @@ TEST_F(StoryDialogs, TheWorkshopEndsWithItsPictureAndTalkAndTheGardenOpensWithIt
                      return talk->GetConversationState() == CS_SPEAKING;
                    },
                    [&] { storyEnded = true; }});
-  steps.push_back(
-      {"the map", [] { return ChildShown(GL_HIDING, "global_map_dialog", "enter"); }, {}});
-  steps.push_back({"the map faded in", [&] { return ++backMapFrames > 150; },
+  steps.push_back({"the map",
+                   [&] {
+                     return WorkbenchClosed(self, frame) &&
+                            ChildShown(GL_HIDING, "global_map_dialog", "enter");
+                   },
+                   {}});
+  steps.push_back({"the map faded in",
+                   [&] { return WorkbenchClosed(self, frame) && ++backMapFrames > 150; },
                    [&] {
                      const engVector at = ChildCenter(GL_HIDING, "global_map_dialog", "enter");
                      self->Click(at.x, at.y, frame);

@@ -28,6 +28,17 @@ inline bool SceneFree() {
 
 inline int StateOf(CWorldObject* object) { return object ? object->current_state : -1; }
 
+// The workbench opens once over the map after the workshop's search: closed
+// as a player closes it. True once it is not shown.
+inline bool WorkbenchClosed(CScript* self, int frame) {
+  if (!Shown(GL_HIDING, "laboratory_dialog")) return true;
+  if (frame % 30 == 0) {
+    const engVector at = ChildCenter(GL_HIDING, "laboratory_dialog", "button_close");
+    self->Click(at.x, at.y, frame);
+  }
+  return false;
+}
+
 // The way into the workshop, the guide declined, until the scene is free.
 inline std::vector<TStep> IntoTheWorkshop(CScript* const& self, const int& frame, int& mapFrames,
                                           int& sceneFrames) {

@@ -12,6 +12,7 @@
 
 #include "app/player/ControllerFlags.h"
 #include "app/player/DeveloperFlags.h"
+#include "app/player/GamePath.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "dialogs/GlobalMapHidingDialog.h"
@@ -55,6 +56,8 @@ TGlobalMapSub Spot(int n, int startGame, float x, float y) {
 class LocationMapTest : public testing::Test {
  protected:
   LocationMapTest() {
+    // The game path is cached; the .save must go below this test's home.
+    g_GamePath.clear();
     kit.AddFile("Gui/map.xml",
                 GuiTestKit::GuiFile(
                     "<ctrls><ctrl><type>BackGround</type><name>MainBackGround</name>"
@@ -129,6 +132,7 @@ class LocationMapTest : public testing::Test {
     g_SceneSwitchRequest = [this](int id, bool now) { requests.emplace_back(id, now); };
   }
   ~LocationMapTest() override {
+    g_GamePath.clear();
     g_SceneSwitchRequest = nullptr;
     g_ProfileManager.Clear();
     g_MapRoomIndex = 0;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/player/GamePath.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "dialogs/MiniGameDialog.h"
@@ -18,6 +19,8 @@
 #include "gui/Text.h"
 #include "media/GuiEventRegistry.h"
 #include "support/GuiTestKit.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 #include "world/LevelList.h"
 #include "world/MiniGameList.h"
 #include "world/SceneRequest.h"
@@ -27,6 +30,8 @@ namespace {
 class MiniGameDialogTest : public testing::Test {
  protected:
   MiniGameDialogTest() {
+    // A player without a location reads the .save: none here.
+    g_GamePath.clear();
     std::string body = "<ctrls>";
     for (int group = 1; group <= 6; ++group) {
       const std::string n = std::to_string(group);
@@ -52,6 +57,7 @@ class MiniGameDialogTest : public testing::Test {
     g_ProfileManager.SetCurrentName(u"Kim");
   }
   ~MiniGameDialogTest() override {
+    g_GamePath.clear();
     g_SceneSwitchRequest = nullptr;
     g_ProfileManager.Clear();
     g_LevelList.Assign({});
@@ -87,6 +93,8 @@ class MiniGameDialogTest : public testing::Test {
                                    static_cast<CXDialog*>(dialog)}) == 1;
   }
 
+  TempDir home;
+  ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().c_str()};
   GuiTestKit kit;
   CMiniGameDialog* dialog = nullptr;
   std::vector<std::pair<int, bool>> requests;
