@@ -148,6 +148,12 @@ TEST_F(LocationMapScenario, TheGardenAndTheCourtyardOpenWithTheFinishedWorkshop)
        [&] { self->Key(kF5, frame); }},
       {"the level's end", [] { return !Workshop(); }, {}},
       {"the map again", MapOpen, {}},
+      // The workbench opens once over the map after the workshop's search.
+      {"the workbench", [] { return ChildShown(GL_HIDING, "laboratory_dialog", "button_close"); },
+       [&] { clickAt(ChildCenter(GL_HIDING, "laboratory_dialog", "button_close")); }},
+      {"the workbench closed",
+       [] { return !Control(GL_HIDING, "laboratory_dialog")->IsVisible() && MapOpen(); },
+       {}},
       {"the map again faded in", [&] { return ++againFrames > 150; },
        [&] {
          ASSERT_EQ(g_MapRoomIndex, 0);
