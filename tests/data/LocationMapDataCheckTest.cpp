@@ -15,6 +15,7 @@ const char* const kValley = "Data/Maps/Global_Map_Locations.xml";
 const char* const kLook = "Data/Scripts/Game/GlobalMap.xml";
 const char* const kVillageMap = "Data/Maps/village/Global_Map.xml";
 const char* const kVillage = "Data/Maps/village/main.xml";
+const char* const kParams = "Data/Game_Param.xml";
 
 TEST(LocationMapDataCheck, BrokenMapsAndTheEndComicAreTold) {
   struct Case {
@@ -44,6 +45,10 @@ TEST(LocationMapDataCheck, BrokenMapsAndTheEndComicAreTold) {
        {{kVillageMap, "room 0 <back_sprite> by level", "no sprite \"spt_village_map_night\""},
         {kVillageMap, "room 1 <back_sprite> by level", "no sprite \"spt_map_courtyard_night\""},
         {kLook, "Movies", "movie \"fireflies\" is not declared"}}},
+      {"a map marker the animation list lacks",
+       {{kParams, "<fallen_counters_coeff>",
+         "<global_map_curent_anim>map_glow</global_map_curent_anim><fallen_counters_coeff>"}},
+       {{kParams, "global_map_curent_anim", "animation \"map_glow\" is not in the list"}}},
       {"an end comic page the village's resources lack",
        {{kVillage, "<i>spt_comic_end_2</i>", "<i>spt_comic_end_3</i>"}},
        {{"data/Maps/village/main.xml", "block \"ember\" <comics_end>",
