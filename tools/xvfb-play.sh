@@ -6,6 +6,7 @@
 # starts without profiles. Each step waits for the screen it acts on (the
 # game's "screen:" lines, or a picture change) and the run fails, exit 1,
 # when one does not come within XPLAY_TIMEOUT seconds (default 180).
+# XPLAY_SWITCHES adds the game's switches (cheats_on, ...) to its command line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 script="$(realpath "${1:-tools/xplay/village.txt}")"
@@ -28,7 +29,7 @@ done
 [ -s "$home/display" ] || { echo "Xvfb did not take clients within 30 seconds" >&2; exit 1; }
 display=":$(cat "$home/display")"
 DISPLAY="$display" XDG_DATA_HOME="$home" XDG_RUNTIME_DIR="$home/run" SDL_AUDIODRIVER=dummy \
-  build/adventure --data "$PWD/build" >"$out/game.log" 2>&1 &
+  build/adventure --data "$PWD/build" ${XPLAY_SWITCHES:-} >"$out/game.log" 2>&1 &
 game=$!
 (cd "$out" && DISPLAY="$display" XPLAY_GAME_PID="$game" \
   python3 "$OLDPWD/tools/xplay.py" "$script" "$out/game.log")

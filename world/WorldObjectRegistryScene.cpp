@@ -227,6 +227,8 @@ void CWorldObjectRegistry::RenderObjects(CWorldGame* game, const int* alpha_cap)
 
   TSubSubLocationWindow window;
   const bool window_open = g_SubSubLocationWindowQuery && g_SubSubLocationWindowQuery(&window);
+  // The sprites of the open window draw in its frame, where the pick tests them.
+  g_RenderSubSubLocationDialog = GetOpenSubSubLocationDialog();
   // Taken out while drawing, so that a Render drawing through the registry
   // again does not change the walked list; its storage comes back after.
   std::vector<CWorldObject*> order = std::move(m_Drawn);

@@ -3,7 +3,10 @@
 // under the mouse and ignores a press, and the lane's sign to the courtyard
 // leads nowhere. Once the workshop is finished (F5 with "cheats_on") the map
 // comes back with the garden open and hovered, and the signs switch to the
-// courtyard and back, the room kept in the player's progress.
+// courtyard and back, the room kept in the player's progress. A finished
+// village ends: its closing dialog with the score and rank, the end comic,
+// the main menu with the story finished in the .save; free play then opens
+// the valley's map, where the village's spot starts its game.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,11 +17,16 @@
 #include "app/QuitRequest.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
+#include "dialogs/ComicsDialog.h"
 #include "dialogs/GlobalMapHidingDialog.h"
+#include "dialogs/GlobalMapLocations.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
+#include "engine/NumberFormat.h"
+#include "engine/TextConvert.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
+#include "gui/Text.h"
 #include "world/ControllerState.h"
 
 namespace {
@@ -54,6 +62,37 @@ const engQuadSprite* DrawnSkin(const TGlobalMapSub& spot) {
 int StoredRoom() {
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   return profile ? profile->progress.GetLocationState(g_CurrentPlayer).map_room : -1;
+}
+
+// The text a dialog's text control shows.
+std::u16string TextOf(const char* dialog, const char* name) {
+  const auto* text = dynamic_cast<const CText*>(Child(GL_HIDING, dialog, name));
+  return text ? text->GetText() : std::u16string(u"(none)");
+}
+
+// The player "Tester" as the .save on disk has it; null without.
+TProfile* SavedTester() {
+  TProfile* profile = g_ProfileManager.FindProfileNoCase(u"Tester");
+  return profile && profile->LoadSave() ? profile : nullptr;
+}
+
+// A profile "Tester" whose village has every sub-location done, saved.
+void SeedFinishedVillage(int score) {
+  ASSERT_TRUE(g_ProfileManager.AddProfile(u"Tester", ""));
+  g_ProfileManager.SetCurrentProfile(u"Tester");
+  TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  ASSERT_NE(profile, nullptr);
+  profile->progress.location_name = "village";
+  const std::pair<int, int> starts[] = {{0, 0}, {1, 50}, {2, 0}, {3, 0}, {4, 0}};
+  for (const auto& [sub, game] : starts) {
+    TGameProgress& record = profile->progress.sub_location_progress[sub];
+    record.sub_location_number = sub;
+    record.game_number = game;
+    record.sub_location_done = 1;
+  }
+  profile->progress.saved_score = score;
+  profile->score = score;
+  profile->Save();
 }
 
 class LocationMapScenario : public ScenarioTest {};
@@ -151,6 +190,93 @@ TEST_F(LocationMapScenario, TheGardenAndTheCourtyardOpenWithTheFinishedWorkshop)
   steps.insert(steps.end(), locked.begin(), locked.end());
   CScript script(std::move(steps));
   self = &script;
+  options.frameObserver = script.Observer(frame);
+  EXPECT_EQ(RunGame(options), 0);
+  EXPECT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+}
+
+TEST_F(LocationMapScenario, TheFinishedVillageEndsAndFreePlayStartsItAgain) {
+  constexpr int kScore = 4321;
+  CScript* self = nullptr;
+  int frame = 0, endFrames = 0, valleyFrames = 0;
+  const auto clickOn = [&](const engVector& at) { self->Click(at.x, at.y, frame); };
+  const auto menuReady = [] { return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play"); };
+  const auto valleyOpen = [] {
+    return InLayer(GL_HIDING) && Shown(GL_HIDING, "global_map_dialog_locations");
+  };
+  const std::vector<TStep> steps = {
+      {"main menu",
+       [&] {
+         SkipToMenu(frame);
+         return menuReady();
+       },
+       [] { SeedFinishedVillage(kScore); }},
+      {"play", menuReady, [&] { clickOn(Control(GL_MAIN_MENU, "Play")->GetCenter()); }},
+      // The map finds every sub-location done and asks for the end.
+      {"the village's end",
+       [&] {
+         return ChildShown(GL_HIDING, "end_location_dialog", "button_ok") && ++endFrames > 60;
+       },
+       [&] {
+         EXPECT_EQ(TextOf("end_location_dialog", "game_score"), FormatThousands(kScore));
+         std::u16string rank;
+         ASSERT_TRUE(Utf8ToWide(g_ProfileManager.GetCurrentProfile()->GetRankName(), rank));
+         EXPECT_EQ(TextOf("end_location_dialog", "rank"), rank);
+         EXPECT_TRUE(Shown(GL_HIDING, "global_map_dialog"));
+         clickOn(ChildCenter(GL_HIDING, "end_location_dialog", "button_ok"));
+       }},
+      {"the end comic",
+       [] {
+         const auto* comics = dynamic_cast<CComicsDialog*>(Control(GL_HIDING, "comics_dialog"));
+         return comics && comics->IsVisible() && comics->GetComicsState() == 1;
+       },
+       [&] {
+         const auto* comics = dynamic_cast<CComicsDialog*>(Control(GL_HIDING, "comics_dialog"));
+         ASSERT_EQ(comics->GetPages().size(), 2u);
+         EXPECT_NE(comics->GetPages()[0], nullptr);
+         EXPECT_NE(comics->GetPages()[1], nullptr);
+         const auto* map =
+             dynamic_cast<CGlobalMapHidingDialog*>(Control(GL_HIDING, "global_map_dialog"));
+         ASSERT_NE(map, nullptr);
+         EXPECT_EQ(map->GetEndStage(), 2);
+         EXPECT_FALSE(Shown(GL_HIDING, "end_location_dialog"));
+         clickOn(ChildCenter(GL_HIDING, "comics_dialog", "ok"));
+       }},
+      // The village is the last location: the story is finished.
+      {"the main menu after the end",
+       [] { return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "FreePlay"); },
+       [&] {
+         const TProfile* saved = SavedTester();
+         ASSERT_NE(saved, nullptr);
+         EXPECT_EQ(saved->progress.story_completed, 1);
+         EXPECT_FALSE(Control(GL_MAIN_MENU, "Play")->IsEnabled());
+         clickOn(Control(GL_MAIN_MENU, "FreePlay")->GetCenter());
+       }},
+      {"the valley", valleyOpen, {}},
+      {"the valley faded in", [&] { return valleyOpen() && ++valleyFrames > 150; },
+       [&] {
+         ASSERT_EQ(g_MapRoom.location.size(), 1u);
+         const TGlobalMapSub& village = g_MapRoom.location.front();
+         EXPECT_EQ(village.name, "village");
+         EXPECT_TRUE(village.available);
+         EXPECT_NE(village.state_general.sprite_handle, nullptr);
+         clickOn(Middle(village));
+       }},
+      {"the village's game in free play", [] { return Workshop() != nullptr; },
+       [] {
+         EXPECT_TRUE(g_FreePlayMode);
+         EXPECT_EQ(g_CurrentSubLocation, 0);
+         const auto* valley =
+             dynamic_cast<CGlobalMapLocations*>(Control(GL_HIDING, "global_map_dialog_locations"));
+         ASSERT_NE(valley, nullptr);
+         EXPECT_EQ(valley->GetSelectedLocationName(), "village");
+         EXPECT_FALSE(valley->IsVisible());
+         RequestQuit();
+       }},
+  };
+  CScript script(steps);
+  self = &script;
+  script.LetTheStoryPlay();
   options.frameObserver = script.Observer(frame);
   EXPECT_EQ(RunGame(options), 0);
   EXPECT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();

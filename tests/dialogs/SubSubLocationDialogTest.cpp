@@ -6,6 +6,7 @@
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "support/GuiTestKit.h"
+#include "world/SubWindowFrame.h"
 #include "world/WorldObjectRegistry.h"
 
 namespace {
@@ -34,10 +35,16 @@ TEST(SubSubLocationDialogTest, TheWindowIsOpenOnlyWhileItIsTheOnlyDialog) {
   EXPECT_EQ(open.position, engVector(200.0f, 100.0f));
   other->Show();  // refused over the window
   EXPECT_FALSE(other->IsVisible());
+  // The registry's drawing hands the open window to the sprites, which draw
+  // in its frame where the pick tests them.
+  g_WorldObjectRegistry.RenderObjects(nullptr, nullptr);
+  EXPECT_EQ(g_RenderSubSubLocationDialog, window);
 
   window->Close(true);
   EXPECT_EQ(window->GetWindowId(), -1);
   EXPECT_FALSE(g_SubSubLocationWindowQuery(&open));
+  g_WorldObjectRegistry.RenderObjects(nullptr, nullptr);
+  EXPECT_EQ(g_RenderSubSubLocationDialog, nullptr);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@
 #include "xml/DescriptionFile.h"
 #include "xml/GameParams.h"
 #include "xml/GardenDesc.h"
+#include "xml/GlobalMapAdvanced.h"
 #include "xml/GlobalMapDesc.h"
 #include "xml/GlobalObject.h"
 #include "xml/HOScene.h"
@@ -162,7 +163,9 @@ class CDataChecker {
     CheckBranding();
     CheckObjectList("Data/Scripts/Objects/Instruments.xml", "Data/Scripts/Objects/Instruments.res");
     CheckGameBase();
+    CheckMapLook();
     CheckLocations();
+    CheckFreePlayMap();
     CheckFindList();
     CheckCircles();
     CheckGlobalObjectsPanel();
@@ -579,6 +582,7 @@ class CDataChecker {
     for (const std::string& name : p.Cursors_Particles) NeedEffect(file, "Cursors_Particles", name);
     for (const std::string& name : p.Cursors_Anims) NeedAnimation(file, "Cursors_Anims", name);
     NeedAnimation(file, "add_to_loading_anim", p.add_to_loading_anim);
+    NeedAnimation(file, "global_map_curent_anim", p.global_map_curent_anim);
   }
 
   void CheckTranslations() {
@@ -1046,6 +1050,11 @@ class CDataChecker {
         const TGlobalMapDesc& room = rooms.Rooms[r];
         const std::string at = "room " + std::to_string(r);
         NeedSprite(set, location.Resources, file, at + " <back_sprite>", room.back_sprite);
+        // A level's background is the room's picture with the level's suffix.
+        for (const TElementGlobalMap& level : m_MapLook.BackGrounds)
+          if (!level.back_spt.empty())
+            NeedSprite(set, location.Resources, file, at + " <back_sprite> by level",
+                       room.back_sprite + level.back_spt);
         for (const TTransitionGlobalMap& sign : room.transitions) {
           if (sign.dst_room < 0 || sign.dst_room >= roomCount)
             Problem(file, at + " <dst_room>", "no room " + std::to_string(sign.dst_room));
@@ -1082,6 +1091,65 @@ class CDataChecker {
       for (const TLevelSprite& level : sprites.map_level_sprites_array)
         NeedSprite(set, location.Resources, location.LevelSpritesPath, "level_sprite",
                    level.spt_name);
+    }
+  }
+
+  // The maps' look by level: its movies; the backgrounds are checked with
+  // every room they dress.
+  void CheckMapLook() {
+    const std::string file = kGlobalMapAdvancedPath;
+    if (!LoadGlobalMapAdvanced(&m_MapLook, file.c_str())) {
+      Problem(file, "Global_Map_Desc", "does not read whole");
+      return;
+    }
+    for (const TElementGlobalMap& movie : m_MapLook.Movies)
+      if (!movie.text.empty() && !m_Movies.count(movie.text))
+        Problem(file, "Movies", "movie \"" + movie.text + "\" is not declared");
+  }
+
+  // The free-play map of the locations: its pictures and skins in the main
+  // resources, each spot a location of the level list with the sub-location
+  // and the start game it plays.
+  void CheckFreePlayMap() {
+    const std::string file = kGlobalMapLocationsPath;
+    TGlobalMapDesc room;
+    if (!LoadGlobalMapLocations(&room, file.c_str())) {
+      Problem(file, "Room", "does not read whole");
+      return;
+    }
+    const std::string script = "Data/main.res";
+    if (m_Main) NeedSprite(*m_Main, script, file, "<back_sprite>", room.back_sprite);
+    std::set<std::string> levels;
+    TiXmlDocument document;
+    if (const TiXmlElement* root = LoadXmlFromPack("Data/Scripts/Game/Maps.xml", document)
+                                       ? document.FirstChildElement("Levels")
+                                       : nullptr)
+      for (const TiXmlElement* level = root->FirstChildElement("Level"); level;
+           level = level->NextSiblingElement("Level"))
+        levels.insert(TextOf(level->FirstChildElement("name")));
+    for (const TGlobalMapSub& spot : room.location) {
+      const std::string where = "sub \"" + spot.name + "\"";
+      TLocation location;
+      if (!levels.count(spot.name)) {
+        Problem(file, where + " <name>", "no location \"" + spot.name + "\" in the level list");
+      } else if (ReadLocationDocument(spot.name.c_str(), 0, &location)) {
+        TSubLocation* sub = location.FindSubLocation(spot.sub_location);
+        if (!sub)
+          Problem(file, where + " <sub_location>",
+                  "no sub-location " + std::to_string(spot.sub_location));
+        else if (!sub->FindGame(spot.start_game))
+          Problem(file, where + " <start_game>",
+                  "no game " + std::to_string(spot.start_game) + " in sub-location " +
+                      std::to_string(spot.sub_location));
+      }
+      for (const TStateGlobalSub* skin :
+           {&spot.state_general, &spot.state_over, &spot.state_inactive, &spot.state_no_finished}) {
+        if (skin->sprite.empty())
+          Problem(file, where, "a skin without a sprite");
+        else if (m_Main)
+          NeedSprite(*m_Main, script, file, where, skin->sprite);
+        if (!skin->font.empty()) NeedFont(file, where, skin->font);
+      }
     }
   }
 
@@ -2514,6 +2582,7 @@ class CDataChecker {
   std::vector<THidingObjectDesc> m_LocationDescs;   // the current location's descriptions
   std::set<std::string> m_LocationTypes;            // types of the locations' object descriptions
   std::map<std::string, std::string> m_TypeOfName;  // the current location's descriptions
+  TGlobalMapAdvanced m_MapLook;
   std::set<std::string> m_AchievementNames;
   std::vector<std::unique_ptr<TiXmlDocument>> m_FindListDocs;
   bool m_PaletteRead = false;
