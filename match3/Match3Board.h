@@ -282,9 +282,13 @@ class TMatch3Board {
   // Every point of the board: forced without a current game and when the
   // current game is this board without a time limit; unforced otherwise.
   void AddScore(int points);
-  // Inventory bonuses belong to their own rules; a tile's bonus pays
-  // nothing here.
-  void CollectSpecialCell(CMatch3WorldObject* /*tile*/, const engVector& /*at*/) {}
+  // ---- Special bonus cells (Match3SpecialCells.cpp).
+  // An armed tile flies its entry's bonus item from the world point into the
+  // inventory, once; nothing for a tile not armed or an item not listed.
+  void CollectSpecialCell(CMatch3WorldObject* tile, const engVector& at);
+  // Once the parts of an item have landed, each full set of its entry's
+  // max parts becomes one use.
+  void MergeCollectedSets();
 
   // ---- Goals (Match3Goals.cpp).
   static int FindGoalKind(const std::string& name);
@@ -373,6 +377,8 @@ class TMatch3Board {
   int stretch_state = 0;
   bool tiles_gliding = false;
   std::set<CWorldObject*> fallen_objects;
+  // Bonus item types with parts in flight -> the parts a use takes.
+  std::map<std::string, int> collected_sets;
 
   // ---- State of the play rules, with their start values.
   int action_state = 0;  // 0 idle, 1 swapping, 2 swapping back, 5 waiting

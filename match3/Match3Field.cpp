@@ -171,9 +171,12 @@ void TMatch3Board::RollSpecialTimer(CMatch3WorldObject* tile) const {
   for (const TBonusesSpecArray& entry : desc.bonus_special_array) {
     if (entry.type_init != d->type) continue;
     const float r = g_Engine->Random_FloatInRange(0.0f, 100.0f);
-    if (entry.percent >= r)
+    // A chance of nothing never arms, not even on a draw of exactly 0.
+    if (entry.percent > 0.0f && entry.percent >= r) {
       tile->SetEffectTimer(
           g_Engine->Random_FloatInRange(entry.min_limit_start, entry.max_limit_start));
+      tile->special_bonus = entry.type_bonus;
+    }
   }
 }
 

@@ -102,6 +102,8 @@ class CMatch3 : public CPuzzleGame {
 
   // ---- Frame (Match3Update.cpp).
   void Update(float dt) override;
+  // The flights, then the sets of parts that have landed become uses.
+  void UpdateEffects(float dt) override;
   bool UpdateBoardPopIn(float dt);
   void UpdateBackEffects(float dt);
   void UpdateRestartSplash();
@@ -246,6 +248,8 @@ class CMatch3 : public CPuzzleGame {
   int arrow_spend = -1;
   engQuadSprite* border_sprite = nullptr;
   engQuadSprite* dynamic_border_sprite = nullptr;
+  // The "no_active_cell_spt" marks, one per special bonus entry (null none).
+  std::vector<engQuadSprite*> no_active_sprites;
   bool inventory_shown = false;  // the static inventory, shown by Init
 
   // ---- Type change.

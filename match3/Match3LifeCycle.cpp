@@ -171,6 +171,12 @@ bool CMatch3::Init() {
 
   border_sprite = g_WorldObjectRegistry.GetLocationSprite(board.desc.border_spt);
   dynamic_border_sprite = g_WorldObjectRegistry.GetLocationSprite(board.desc.dynamic_border_spt);
+  no_active_sprites.clear();
+  for (const TBonusesSpecArray& entry : board.desc.bonus_special_array)
+    no_active_sprites.push_back(
+        entry.no_active_cell_spt.empty()
+            ? nullptr
+            : g_WorldObjectRegistry.GetLocationSprite(entry.no_active_cell_spt));
   SaveProfile();
   PlaySound("level_start");
 

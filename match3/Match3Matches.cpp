@@ -129,7 +129,7 @@ void TMatch3Board::RemoveMatches() {
       if (kind == CELL_COUNTER && r > 0) PlayCounterHitAnimation(e.cell);
       if (IsHeldKind(kind)) continue;
       CountDestroyedType(tile);
-      if (tile->inventory_bonus) CollectSpecialCell(tile, tile->position);
+      CollectSpecialCell(tile, tile->position);
       (void)SetTileState(e.cell, tile, TILE_ACCEPTED, GetBlockLevel(e.cell, false));
       ResetHint();
       if (scoring) ++saved.accepted_counters;
@@ -196,7 +196,7 @@ bool TMatch3Board::RemoveTileAt(int cell, bool force) {
   const int r = GetRemainingHits(cell);
   if (!force && IsSpecialTile(tile->GetDescription())) return false;
   CountDestroyedType(tile);
-  if (tile->inventory_bonus) CollectSpecialCell(tile, tile->position);
+  CollectSpecialCell(tile, tile->position);
   const size_t k = static_cast<size_t>(cell);
   const int kind = GetCellKind(cell);
   if (IsHeldKind(kind)) {

@@ -13,6 +13,7 @@
 #include "engine/TexturePixels.h"
 #include "engine/ViewTransform.h"
 #include "games/Camera.h"
+#include "games/InventoryStrip.h"
 #include "gui/CursorSet.h"
 #include "match3/Match3Game.h"
 #include "match3/Match3WorldObject.h"
@@ -123,7 +124,17 @@ void CMatch3::RenderTop() {
   }
 }
 
-void CMatch3::RenderOverlay() { RenderCounters(); }
+void CMatch3::RenderOverlay() {
+  RenderCounters();
+  // The marks of the items with unlimited uses, over their strip places.
+  const IInventoryStrip* strip = FindInventoryStrip();
+  if (!strip) return;
+  const std::vector<TBonusesSpecArray>& entries = board.desc.bonus_special_array;
+  for (size_t k = 0; k < no_active_sprites.size() && k < entries.size(); ++k)
+    if (no_active_sprites[k])
+      DrawSprite(no_active_sprites[k], strip->SlotPos(entries[k].no_active_cell_index, true), 0.0f,
+                 1.0f, kWhite);
+}
 
 void CMatch3::RenderSceneExtras() {
   if (dynamic_border_sprite)

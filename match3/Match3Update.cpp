@@ -56,6 +56,11 @@ bool Contains(const std::vector<int32_t>& list, int value) {
 
 }  // namespace
 
+void CMatch3::UpdateEffects(float dt) {
+  CBaseGame::UpdateEffects(dt);
+  board.MergeCollectedSets();
+}
+
 void CMatch3::Update(float dt) {
   // 1. The base, the back effects, the button.
   CBaseGame::Update(dt);

@@ -91,8 +91,9 @@ class CMatch3WorldObject : public CAnimWorldObject {
   bool upper_object = false;
   // The cell's upper object, handed over when its block broke.
   CMatch3WorldObject* attached = nullptr;
-  // Carries an inventory bonus, given when the tile is taken.
-  bool inventory_bonus = false;
+  // The bonus item type of the entry that armed the tile; paid once, when
+  // the tile is taken.
+  std::string special_bonus;
 };
 
 // Lets the world-object registry create match-3 tiles (kind 2).

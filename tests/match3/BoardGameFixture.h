@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ class LayerStrip final : public IInventoryStrip {
   std::string dragged;
   int total = 0;
   int first_visible = 0;
+  // Screen points of slots by index; any other slot stands at the origin.
+  std::map<int, engVector> slot_pos;
 
   std::string CurrentName() const override { return current; }
   bool InLayer() const override { return in_layer; }
@@ -62,7 +65,10 @@ class LayerStrip final : public IInventoryStrip {
   int MaxVisible() const override { return 0; }
   int SlotCount() const override { return 0; }
   std::string SlotName(int) const override { return {}; }
-  engVector SlotPos(int, bool) const override { return {}; }
+  engVector SlotPos(int index, bool) const override {
+    const auto it = slot_pos.find(index);
+    return it == slot_pos.end() ? engVector() : it->second;
+  }
   engVector SlotPosByName(const std::string&, bool) override { return {}; }
   void ReservePlace(const std::string&, int) override {}
   void OpenForArrival() override {}

@@ -6,8 +6,11 @@
 
 #include "InputFixture.h"
 #include "app/player/DeveloperFlags.h"
+#include "engine/ResourceSet.h"
+#include "games/FlyingObjects.h"
 #include "games/InventoryStrip.h"
 #include "xml/BonusDesc.h"
+#include "xml/GameParams.h"
 
 namespace {
 
@@ -299,4 +302,134 @@ TEST_F(BonusTest, TheUseLimitOfAnItemComesFromItsEntry) {
     EXPECT_FALSE(game->GetItemUseLimit(&bomb, uses));
     g_DevToggleA = false;
   }
+}
+
+// Special bonus cells: red tiles armed by an entry that pays skyrocket
+// parts, three to a use; the skyrocket's icon and a brass mark are location
+// sprites.
+class SpecialCellTest : public BonusTest {
+ protected:
+  SpecialCellTest() {
+    m3.bench.kit.Engine().files["Fixtures/m3special.res"] =
+        "Sprite part_icon { texture = \"Fixtures/spt_64x32.png\" rect = 0,0,20,20 }\n"
+        "Sprite brass_mark { texture = \"Fixtures/spt_64x32.png\" rect = 0,0,30,30 }\n";
+    g_WorldObjectRegistry.location_resources =
+        std::make_unique<engResourceSet>("Fixtures/m3special.res");
+    for (const auto& [name, type] : {std::pair{"skyrocket", "rocket"}, {"firework", "bomb"}}) {
+      THidingObjectDesc item = Match3Bench::Tile(name);
+      item.type = type;
+      item.sprite_icon = "part_icon";
+      m3.AddTile(item);
+    }
+    g_GameParams.match3_elements_objects_inventory = {"skyrocket", "firework"};
+  }
+  ~SpecialCellTest() override {
+    game.reset();
+    g_GameParams.match3_elements_objects_inventory.clear();
+    g_WorldObjectRegistry.location_resources.reset();
+  }
+
+  static TBonusesSpecArray Entry(const char* bonus, const char* init, float percent) {
+    TBonusesSpecArray entry;
+    entry.type_bonus = bonus;
+    entry.type_init = init;
+    entry.percent = percent;
+    entry.max = 3;
+    entry.special_bonus_cell_fx = "fx_test";
+    return entry;
+  }
+  CMatch3* Armed(const std::vector<TBonusesSpecArray>& entries) {
+    TWordsDesc desc = Desc(5, 5, std::string(25, '1'));
+    desc.bonus_special_array = entries;
+    return Board5(desc);
+  }
+  const TInventoryItemState* Owned(const std::string& type) {
+    for (const TInventoryItemState& item : Location().items)
+      if (item.name == type) return &item;
+    return nullptr;
+  }
+  void Land() {
+    for (int i = 0; i < 600 && !game->flying_objects.empty(); ++i) Frames(1);
+    Frames(1);
+  }
+};
+
+TEST_F(SpecialCellTest, TheChanceArmsTilesOfItsTypeAndTheFirstEntryGivesTheEffect) {
+  for (float percent : {100.0f, 0.0f}) {
+    SCOPED_TRACE(percent);
+    ASSERT_NE(Armed({Entry("rocket", "red", percent)}), nullptr);
+    for (int deal = 0; deal < 5; ++deal) {
+      Lay(kBoard);
+      for (const auto& [cell, tile] : game->board.tiles) {
+        const bool red = tile->colour == 0;
+        EXPECT_EQ(tile->armed, red && percent > 0.0f) << "cell " << cell;
+        EXPECT_EQ(tile->special_bonus, tile->armed ? "rocket" : "");
+      }
+    }
+  }
+  for (bool off : {false, true}) {
+    SCOPED_TRACE(off ? "first entry off" : "first entry on");
+    TBonusesSpecArray first = Entry("rocket", "red", 0.0f);
+    first.special_bonus_cell_fx_delta = engVector(3.0f, 4.0f);
+    first.no_active_collect = off;
+    TBonusesSpecArray second = Entry("bomb", "red", 0.0f);
+    second.special_bonus_cell_fx_delta = engVector(7.0f, 8.0f);
+    ASSERT_NE(Armed({first, second}), nullptr);
+    const CMatch3WorldObject* red = game->board.GetTileAt(0);
+    const CMatch3WorldObject* green = game->board.GetTileAt(1);
+    EXPECT_EQ(red->special_effect != -1, !off);
+    if (!off) {
+      EXPECT_EQ(red->special_offset.x, 3.0f);
+      EXPECT_EQ(red->special_offset.y, 4.0f);
+    }
+    EXPECT_EQ(green->special_effect, -1);
+  }
+}
+
+TEST_F(SpecialCellTest, ATakenArmedTilePaysItsItemAndALandedThirdPartIsAUse) {
+  Location().items = {{"rocket", 1, 0, 1}};
+  ASSERT_NE(Armed({Entry("rocket", "red", 100.0f), Entry("bomb", "green", 100.0f)}), nullptr);
+  Lay(kBoard);
+  // A gold tile is armed by no entry and pays nothing.
+  ASSERT_TRUE(game->board.RemoveTileAt(3, false));
+  EXPECT_TRUE(game->flying_objects.empty());
+  // A green one pays a firework part.
+  ASSERT_TRUE(game->board.RemoveTileAt(1, false));
+  ASSERT_EQ(game->flying_objects.size(), 1u);
+  EXPECT_EQ(game->flying_objects.front()->type, "bomb");
+  Land();
+  ASSERT_NE(Owned("bomb"), nullptr);
+  EXPECT_EQ(Owned("bomb")->count, 1);
+  EXPECT_EQ(Owned("bomb")->leaving, 0);
+
+  // Two red ones pay the skyrocket's second and third parts; the set
+  // becomes a use only once both have landed.
+  CMatch3WorldObject* red = game->board.GetTileAt(0);
+  ASSERT_TRUE(game->board.RemoveTileAt(0, false));
+  ASSERT_TRUE(game->board.RemoveTileAt(4, false));
+  EXPECT_EQ(game->flying_objects.size(), 2u);
+  Frames(1);
+  EXPECT_EQ(Owned("rocket")->leaving, 1);
+  Land();
+  EXPECT_EQ(Owned("rocket")->count, 0);
+  EXPECT_EQ(Owned("rocket")->leaving, 2);
+  // A tile pays once, however often it is taken.
+  game->board.CollectSpecialCell(red, engVector());
+  EXPECT_TRUE(game->flying_objects.empty());
+}
+
+TEST_F(SpecialCellTest, TheOverlayMarksThePlaceOfAnItemWithUnlimitedUses) {
+  TBonusesSpecArray keg = Entry("destroyer", "plum", 0.0f);
+  keg.no_active_cell_spt = "brass_mark";
+  keg.no_active_cell_index = 4;
+  strip.slot_pos[4] = engVector(600.0f, 700.0f);
+  ASSERT_NE(Armed({Entry("rocket", "red", 0.0f), keg}), nullptr);
+  m3.bench.kit.ClearDrawLog();
+  game->RenderOverlay();
+  std::vector<TDrawn> marks;
+  for (const TDrawn& d : m3.bench.kit.DrawLog())
+    if (d.what == "spt_64x32" && d.width == 30.0f) marks.push_back(d);
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].x, 600.0f);
+  EXPECT_EQ(marks[0].y, 700.0f);
 }
