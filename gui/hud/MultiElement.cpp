@@ -243,7 +243,8 @@ int CMultiElement::HitTestSlots() const {
       if (!entry.sprite) continue;
       const engVector local(mouseX - pos.x + entry.sprite->hotX,
                             mouseY - pos.y + entry.sprite->hotY);
-      if (SpriteAlphaHitTest(entry.sprite, local, 0.0f, 0.5f, false, false, false)) return index;
+      // Within the sprite's own rectangle: icons may share a texture.
+      if (SpriteAlphaHitTest(entry.sprite, local, 0.0f, 0.5f, false, true, true)) return index;
     }
   }
   return -1;
