@@ -49,7 +49,8 @@ void TMatch3Board::MergeCollectedSets() {
   // A window game's flights belong to the game under the window.
   const CBaseGame* owner = game == g_CurrentMiniGame && g_CurrentGame ? g_CurrentGame : game;
   for (auto it = collected_sets.begin(); it != collected_sets.end();) {
-    const auto& [type, max] = *it;
+    const std::string& type = it->first;
+    const int max = it->second;
     const bool flying =
         owner && std::any_of(owner->flying_objects.begin(), owner->flying_objects.end(),
                              [&](const auto& flight) { return flight->type == type; });

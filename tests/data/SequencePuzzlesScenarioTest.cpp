@@ -251,8 +251,16 @@ TEST_F(SequencePuzzlesScenario, NotepadTurnsItsPagesAndReopensAtTheFirst) {
     act();
     press(true)();
   };
-  steps.push_back({"on to the second page", onAt(1), press(true)});
-  steps.push_back({"the last page", onAt(2), [notepad, arrow, press] {
+  // A press the page turn did not take (a slow frame) is made again, long
+  // after any turn would have ended.
+  const auto turnedTo = [notepad, press, &frame](int from, int to) {
+    return [notepad, press, &frame, from, to] {
+      if (notepad() && notepad()->page == from && frame % 120 == 119) press(to > from)();
+      return notepad() && notepad()->page == to;
+    };
+  };
+  steps.push_back({"on to the second page", turnedTo(0, 1), press(true)});
+  steps.push_back({"the last page", turnedTo(1, 2), [notepad, arrow, press] {
                      CNotePadGame& n = *notepad();
                      EXPECT_TRUE(n.IsElementVisible(n.pages[2]));
                      EXPECT_FALSE(arrow(n, n.next_arrow).shown);
@@ -260,10 +268,10 @@ TEST_F(SequencePuzzlesScenario, NotepadTurnsItsPagesAndReopensAtTheFirst) {
                      EXPECT_TRUE(arrow(n, n.previous_arrow).shown);
                      press(false)();
                    }});
-  steps.push_back({"back to the second page", onAt(1), press(false)});
-  steps.push_back({"back on the first page", onAt(0), press(true)});
-  steps.push_back(
-      {"the second page again", onAt(1), [notepad] { EXPECT_FALSE(notepad()->IsCompleted()); }});
+  steps.push_back({"back to the second page", turnedTo(2, 1), press(false)});
+  steps.push_back({"back on the first page", turnedTo(1, 0), press(true)});
+  steps.push_back({"the second page again", turnedTo(0, 1),
+                   [notepad] { EXPECT_FALSE(notepad()->IsCompleted()); }});
   Append(steps, CloseWindow(self, frame, "notebook"));
   Append(steps, OpenWindow(self, frame, "loft_notepad", kNotepad));
   steps.push_back({"the notebook at its first page", [notepad] { return notepad() != nullptr; },

@@ -50,7 +50,12 @@ class LaboratoryDialogTest : public testing::Test {
     g_ProfileManager.AddProfile(profile);
     kit.AddManagerSound("buy_shop");
     kit.AddManagerSound("buy_shop_artefact");
-    kit.AddFile(kLaboratoryPath, std::string("<Laboratory><Resources>") + GuiTestKit::kResources +
+    // The bench's pictures with their rectangles, as the game's resources give
+    // them: an offer is hit over its own icon.
+    kit.Engine().files["Fixtures/lab.res"] =
+        "Sprite spt_64x32 { texture = \"Fixtures/spt_64x32.png\" rect = 0,0,64,32 }\n"
+        "Sprite spt_100x50 { texture = \"Fixtures/spt_100x50.png\" rect = 0,0,100,50 }\n";
+    kit.AddFile(kLaboratoryPath, std::string("<Laboratory><Resources>Fixtures/lab.res") +
                                      "</Resources><Objects_Descs>" +
                                      Object("frame", 30, "", false, "fx_test") +
                                      Object("lens", 20) + Object("lamp", 50, kLampParts) +

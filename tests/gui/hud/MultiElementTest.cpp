@@ -223,6 +223,26 @@ TEST_F(MultiElementTest, AClickEndingOnASlotPicksTheItemUp) {
   EXPECT_EQ(kit.ManagerPlays().back(), "snd_take");
 }
 
+// Icons cut from one sheet: a slot is hit only over its own icon, not over
+// the rest of the sheet beyond it.
+TEST_F(MultiElementTest, ASlotIsHitWithinItsOwnIconOnly) {
+  kit.Engine().files["Fixtures/sheet.res"] =
+      "Sprite spt_right_half { texture = \"Fixtures/spt_64x32.png\" rect = 32,0,32,32 }\n";
+  g_WorldObjectRegistry.location_resources = std::make_unique<engResourceSet>("Fixtures/sheet.res");
+  Describe("H", [](THidingObjectDesc& d) { d.sprite_icon = "spt_right_half"; });
+  CInventory* widget = LoadInventory();
+  Give("H");
+  widget->Rebuild();
+  struct Case {
+    float dx;
+    int slot;
+  } const cases[] = {{4.0f, 0}, {31.0f, 0}, {33.0f, -1}, {60.0f, -1}};
+  for (const Case& c : cases) {
+    Input(kSlotX + c.dx, kSlotY + 10.0f, false);
+    EXPECT_EQ(widget->HitTestSlots(), c.slot) << c.dx;
+  }
+}
+
 TEST_F(MultiElementTest, AReleaseOverTheSceneTellsTheGameOnceAndKeepsHolding) {
   CInventory* widget = HoldB();
   Frame(500, 300, true);
