@@ -210,6 +210,7 @@ void CGlobalMapHidingDialog::ShowLocation(const TLocation& location, engResource
   if (!resources || !profile) return;
   if (&location != &m_Location) m_Location = location;
   LoadLevelSprites(m_Location.LevelSpritesPath, resources);
+  m_ShownLevel = GetCurrentLevel();
   // The room the player last looked at; one the block no longer has gives 0.
   const std::vector<TGlobalMapDesc>* rooms = PlayerRooms(m_Location);
   const int stored = profile->progress.GetLocationState(g_CurrentPlayer).map_room;
@@ -552,7 +553,7 @@ void CGlobalMapHidingDialog::Render() {
     if (transition.enabled && transition.sprite_select_handle)
       DrawSpriteEx(transition.sprite_select_handle, transition.sprite_position.x,
                    transition.sprite_position.y, 0.0f, 1.0f, 1.0f, nullptr, nullptr);
-  const int level = GetCurrentLevel();
+  const int level = m_ShownLevel;
   for (int i = 0; i < level && size_t(i) < m_LevelSprites.size(); ++i)
     if (m_LevelSprites[size_t(i)].sprite_handle)
       DrawSpriteEx(m_LevelSprites[size_t(i)].sprite_handle, m_LevelSprites[size_t(i)].coord.x,

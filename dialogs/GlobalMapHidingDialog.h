@@ -101,6 +101,9 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
 
   TLocation m_Location;
   std::vector<TLevelSprite> m_LevelSprites;
+  // The level the lit level sprites show, taken when the location is shown:
+  // drawing reads no progress a loader may be writing.
+  int m_ShownLevel = -1;
   int m_ResumeStartGame = -1;
   int m_MarkerAnim = -1;
   CBaseGui* m_Hud = nullptr;
