@@ -36,15 +36,6 @@ constexpr int kLeftButton = 1;
 
 TProfile* Player() { return g_ProfileManager.GetCurrentProfile(); }
 
-VMPolygon Box(float x, float y, float width, float height) {
-  VMPolygon box;
-  box.AddPoint(x, y);
-  box.AddPoint(x + width, y);
-  box.AddPoint(x + width, y + height);
-  box.AddPoint(x, y + height);
-  return box;
-}
-
 void SetTextOf(CBaseGui* control, const std::u16string& text) {
   if (auto* label = dynamic_cast<CText*>(control)) label->SetText(text);
 }
@@ -224,15 +215,15 @@ bool CShopDialog::CheckGardenPlacement() {
   const engQuadSprite& sprite = *m_Dragged->sprite_handle;
   const engVector at = GetDraggedTopLeft();
   if (!GardenFieldHolds(*field, at.x, at.y, sprite.width, sprite.height)) return false;
-  const VMPolygon box = Box(at.x, at.y, sprite.width, sprite.height);
+  const VMPolygon box = BuildBoxPolygon(at.x, at.y, sprite.width, sprite.height);
   if (const std::vector<TGardenPlant>* plants = Plants()) {
     for (size_t i = 0; i < plants->size(); ++i) {
       const TGardenPlant& plant = (*plants)[i];
       const engQuadSprite* planted = PlantSprite(plant);
       if (plant.bed != m_GardenField || !planted) continue;
       engVector meeting;
-      if (box.Intersects(Box(plant.x, plant.y, planted->width, planted->height), &meeting, true,
-                         nullptr)) {
+      if (box.Intersects(BuildBoxPolygon(plant.x, plant.y, planted->width, planted->height),
+                         &meeting, true, nullptr)) {
         m_TargetPlant = int(i);
         break;
       }

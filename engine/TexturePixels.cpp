@@ -14,15 +14,6 @@ namespace {
 
 float AlphaOf(uint32_t texel) { return ChannelFraction(texel >> 24); }
 
-VMPolygon BoxPolygon(float x, float y, float w, float h) {
-  VMPolygon polygon;
-  polygon.AddPoint(x, y);
-  polygon.AddPoint(x + w, y);
-  polygon.AddPoint(x + w, y + h);
-  polygon.AddPoint(x, y + h);
-  return polygon;
-}
-
 }  // namespace
 
 gfxTexture* CreateTextureFromMemory(const void* data, uint32_t size, gfxImageInfo* info) {
@@ -104,8 +95,8 @@ bool SpritesOverlapByAlpha(const engQuadSprite* a, float xA, float yA, const eng
     yA -= yB;
     yB = 0.0f;
   }
-  const VMPolygon polygonA = BoxPolygon(xA, yA, wA, hA);
-  const VMPolygon polygonB = BoxPolygon(xB, yB, wB, hB);
+  const VMPolygon polygonA = BuildBoxPolygon(xA, yA, wA, hA);
+  const VMPolygon polygonB = BuildBoxPolygon(xB, yB, wB, hB);
   engVector contact;
   if (!polygonA.Intersects(polygonB, &contact, true, nullptr)) return false;
 

@@ -100,6 +100,15 @@ bool VMPolygon::Intersects(const VMPolygon& other, engVector* out, bool checkEdg
                     out);
 }
 
+VMPolygon BuildBoxPolygon(float x, float y, float width, float height) {
+  VMPolygon box;
+  box.AddPoint(x, y);
+  box.AddPoint(x + width, y);
+  box.AddPoint(x + width, y + height);
+  box.AddPoint(x, y + height);
+  return box;
+}
+
 void BuildThickLinePolygon(VMPolygon& out, engVector start, engVector end, float w) {
   out = VMPolygon();
   engVector d = end - start;

@@ -30,6 +30,10 @@ class VMPolygon : public VPolygon {
   std::vector<engVector> edgePoints;
 };
 
+// Axis-aligned rectangle at (x, y) of the size, corners clockwise from the
+// top left.
+VMPolygon BuildBoxPolygon(float x, float y, float width, float height);
+
 // Rectangle of half width w around the segment start-end, corners in the
 // order start + B, end + B, end + A, start + A. Built with the approximate
 // Normalize and Angle, so the offsets turn slightly off the perpendicular

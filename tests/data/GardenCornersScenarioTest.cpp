@@ -137,6 +137,15 @@ class GardenCornersScenario : public ScenarioTest {
   void BackInTheGarden(std::vector<TStep>& steps, const std::string& corner) {
     steps.push_back({"back from " + corner, [] { return GardenFree() != nullptr; }, {}});
   }
+  // The tool rack's three tools clicked into the strip, each flight landed,
+  // and back in the garden.
+  void EmptyTheRack(std::vector<TStep>& steps) {
+    const auto rack = [] { return Corner<CAllToInventoryGame>("garden_rack"); };
+    IntoCorner(steps, "tool_rack", [rack] { return rack() != nullptr; });
+    ClickAll(steps, "the rack", {"rack_shovel", "rack_can", "rack_bucket"},
+             [rack] { return rack() && rack()->flying_objects.empty(); });
+    BackInTheGarden(steps, "the rack");
+  }
   bool Run(std::vector<TStep> steps, std::function<void()> everyFrame = {}) {
     CScript script(std::move(steps));
     self = &script;
@@ -177,11 +186,7 @@ TEST_F(GardenCornersScenario, EachCornerIsPlayedFromItsHotspotAndBack) {
   BackInTheGarden(steps, "the shed");
 
   // The tool rack: every tool to the strip; done after the last flight.
-  const auto rack = [] { return Corner<CAllToInventoryGame>("garden_rack"); };
-  IntoCorner(steps, "tool_rack", [rack] { return rack() != nullptr; });
-  ClickAll(steps, "the rack", {"rack_shovel", "rack_can", "rack_bucket"},
-           [rack] { return rack() && rack()->flying_objects.empty(); });
-  BackInTheGarden(steps, "the rack");
+  EmptyTheRack(steps);
   steps.push_back({"the tools in the strip", [] { return true; },
                    [] {
                      for (const char* tool : {"rack_shovel", "rack_can", "rack_bucket"})
@@ -242,11 +247,7 @@ TEST_F(GardenCornersScenario, ThePairsWindowClosesWhenItsPairsAreGoneOverTheGard
   std::vector<TStep> steps = StepsIntoSubLocation(self, frame, true, kGarden, "the garden",
                                                   [] { return GardenFree() != nullptr; });
   // The rack's tools first: items from elsewhere in the strip.
-  const auto rack = [] { return Corner<CAllToInventoryGame>("garden_rack"); };
-  IntoCorner(steps, "tool_rack", [rack] { return rack() != nullptr; });
-  ClickAll(steps, "the rack", {"rack_shovel", "rack_can", "rack_bucket"},
-           [rack] { return rack() && rack()->flying_objects.empty(); });
-  BackInTheGarden(steps, "the rack");
+  EmptyTheRack(steps);
 
   // The leaf basket's window: the pairs taken two by two; the window closes
   // once they are gone, though the garden's objects lie under it.
@@ -272,11 +273,7 @@ TEST_F(GardenCornersScenario, TheToolWallHandsOutItsToolsOnceAndEndsWhenTheyHang
   std::vector<TStep> steps = StepsIntoSubLocation(self, frame, true, kGarden, "the garden",
                                                   [] { return GardenFree() != nullptr; });
   // The rack's tools first: items from elsewhere stay in the strip.
-  const auto rack = [] { return Corner<CAllToInventoryGame>("garden_rack"); };
-  IntoCorner(steps, "tool_rack", [rack] { return rack() != nullptr; });
-  ClickAll(steps, "the rack", {"rack_shovel", "rack_can", "rack_bucket"},
-           [rack] { return rack() && rack()->flying_objects.empty(); });
-  BackInTheGarden(steps, "the rack");
+  EmptyTheRack(steps);
 
   // The wall hands out the spade and the can (the starred bucket not); left
   // and opened again, it hands out none.

@@ -55,15 +55,7 @@ class MenuDialogsScenario : public ScenarioTest {
     out << name;
   }
 
-  bool Run(std::vector<TStep> steps) {
-    CScript script(std::move(steps));
-    self = &script;
-    options.frameObserver = script.Observer(frame);
-    EXPECT_EQ(RunGame(options), 0);
-    self = nullptr;
-    EXPECT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
-    return script.Finished();
-  }
+  bool Run(std::vector<TStep> steps) { return RunScript(std::move(steps), self, frame); }
   void ClickOn(const CBaseGui* control) {
     ASSERT_NE(control, nullptr);
     const engVector at = control->GetCenter();
