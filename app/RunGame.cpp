@@ -52,6 +52,7 @@
 #include "world/MiniGameListFile.h"
 #include "world/controller/LevelMode.h"
 #include "xml/GameParams.h"
+#include "xml/GameParamsCheck.h"
 
 namespace {
 
@@ -71,6 +72,9 @@ bool HoldsGameData() {
 class CStartup {
  public:
   explicit CStartup(const RunGameOptions& options) : m_Options(options) {}
+  ~CStartup() { ReleaseVideo(); }
+  CStartup(const CStartup&) = delete;
+  CStartup& operator=(const CStartup&) = delete;
   int Run();
 
  private:
@@ -81,6 +85,7 @@ class CStartup {
   }
   void ResetRunState();
   void ReadDesktopSize();
+  void ReleaseVideo();
   void LoadExternalModules();
   void ConfigureEngine();
   void StartServices();
@@ -94,6 +99,9 @@ class CStartup {
   void ShutdownPartB();
 
   const RunGameOptions& m_Options;
+  // The video started for the desktop's size stays up until the engine has
+  // started its own, which then costs no second start.
+  bool m_VideoHeld = false;
 };
 
 void CStartup::ResetRunState() {
@@ -113,8 +121,13 @@ void CStartup::ResetRunState() {
 void CStartup::ReadDesktopSize() {
   g_DesktopWidth = g_DesktopHeight = 0;
   if (!platStartVideo()) return;
+  m_VideoHeld = true;
   if (!platGetDesktopSize(&g_DesktopWidth, &g_DesktopHeight)) g_DesktopWidth = g_DesktopHeight = 0;
-  platStopVideo();
+}
+
+void CStartup::ReleaseVideo() {
+  if (m_VideoHeld) platStopVideo();
+  m_VideoHeld = false;
 }
 
 void CStartup::LoadExternalModules() {
@@ -241,6 +254,10 @@ int CStartup::Run() {
   Step("game parameters");
   if (!LoadGameParams(kGameParamsPath))
     std::fprintf(stderr, "Game parameters not read from %s; defaults used\n", kGameParamsPath);
+  else if (const std::string untaken = UntakenGameParam(kGameParamsPath); !untaken.empty())
+    std::fprintf(stderr,
+                 "Game parameters in %s not read from <%s> on; defaults used for the rest\n",
+                 kGameParamsPath, untaken.c_str());
   Step("graphics lock");
   g_FastAccept = Switch("fast_accept");
 
@@ -270,7 +287,9 @@ int CStartup::Run() {
   if (profile) g_Engine->System_SetStateBool(STATE_HIDE_CURSOR, !profile->options.system_cursor);
 
   Step("system initiate");
-  if (!g_Engine->System_Initiate()) {
+  const bool initiated = g_Engine->System_Initiate();
+  ReleaseVideo();
+  if (!initiated) {
     Stopped(19, "the window, sound or graphics did not start");
     ShutdownPartB();
     return kExitRun;

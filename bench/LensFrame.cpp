@@ -1,42 +1,66 @@
 // The magnifier's frame against the same scene's plain frame, in the same
-// run, through the software device at 1024x768. The magnifier frame is the
-// lens pass (the scene into "LupaEmulation"), the scene, then the lens (a
-// 240x180 area shown twice enlarged) and the magnifier's picture, with the
-// magnifier game's own lens functions. The scene is a fixture flower bed (no
-// bundled one yet): an opaque 1024x768 lawn and 150 soft-edged 48x48
-// flowers. Counters: both frame times, their ratio (target: at most 2.5)
-// and the magnifier frame's share of the 60 Hz budget.
+// run, through the software device at 1024x768, on the bundled flower bed:
+// its record's background, lens size, offset and scale, its scene's objects
+// in their pictures and the magnifier's rim "spt_lupa". The magnifier frame
+// is the lens pass (the scene into "LupaEmulation"), the scene, then the lens
+// and the rim, with the magnifier game's own lens functions. Counters: both
+// frame times, their ratio (target: at most 2.5) and the magnifier frame's
+// share of the 60 Hz budget.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ReferenceFrame.h"
 #include "engine/EngineGlobal.h"
 #include "engine/QuadSprite.h"
 #include "engine/RenderTargetList.h"
+#include "engine/ResourceSet.h"
 #include "engine/ViewDrawing.h"
+#include "games/BaseGame.h"
 #include "games/LensPass.h"
+#include "platform/files/DataRoot.h"
+#include "platform/modules/VfsModule.h"
+#include "xml/DescriptionFile.h"
+#include "xml/HOScene.h"
+#include "xml/HidingObjectDesc.h"
+#include "xml/Location.h"
 
 namespace {
 
-constexpr int kFlowers = 150, kFlowerSide = 48, kRingSide = 256;
-constexpr float kScale = 2.0f, kLensWidth = 240.0f, kLensHeight = 180.0f;
+constexpr const char* kLocation = "village";
+constexpr const char* kBedName = "garden_bed";
+constexpr const char* kLocationScript = "Data/Maps/village/main.res";
+constexpr const char* kObjectsScript = "Data/Maps/village/Objects.res";
+constexpr const char* kLensScript = "Data/Scripts/Game/Lenses.res";
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-// A ring: the magnifier's rim, clear inside.
-uint32_t RingTexel(int x, int y, int side) {
-  const float half = side / 2.0f;
-  const float r = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
-  return r > 0.85f && r < 1.0f ? 0xFF604020u : 0u;
+// The flower bed's record in the location, null without one.
+const TGame* FindBed(const TLocation& location) {
+  for (const TSubLocation& sub : location.Location)
+    for (const TGame& game : sub.Games)
+      if (game.unique_name == kBedName) return &game;
+  return nullptr;
+}
+
+float Param(const TGame& game, const char* name) {
+  return float(std::atof(LookUpGameParam(game.game_params, name).c_str()));
 }
 
 struct FlowerBed {
   BenchEngine* engine = nullptr;
-  engTextureHandle lawnTexture, flowerTexture, ringTexture;
-  std::unique_ptr<engQuadSprite> lawn, flower, ring;
-  std::vector<Placement> flowers;
+  std::unique_ptr<engResourceSet> location, objects, lenses;
+  engQuadSprite* back = nullptr;
+  engQuadSprite* rim = nullptr;
+  struct Drawn {
+    engQuadSprite* sprite;
+    float x, y;
+  };
+  std::vector<Drawn> drawn;
+  float scale = 0.0f, width = 0.0f, height = 0.0f, dx = 0.0f, dy = 0.0f;
   bool ready = false;
 
   FlowerBed() {
@@ -46,21 +70,37 @@ struct FlowerBed {
     (void)GetEngineInterface(ENGINE_VERSION);
     g_Engine = engine;
     if (!engine->Start(kBackWidth, kBackHeight)) return;
-    lawnTexture = engine->MakeTexture(
-        kBackWidth, kBackHeight, [](int x, int y, int) { return BackgroundTexel(x, y); }, 0);
-    flowerTexture = engine->MakeTexture(kFlowerSide, kFlowerSide, RoundTexel, kFlowerSide);
-    ringTexture = engine->MakeTexture(kRingSide, kRingSide, RingTexel, kRingSide);
-    lawn = std::make_unique<engQuadSprite>(lawnTexture, 0.0f, 0.0f, float(kBackWidth),
-                                           float(kBackHeight));
-    flower = std::make_unique<engQuadSprite>(flowerTexture, 0.0f, 0.0f, float(kFlowerSide),
-                                             float(kFlowerSide));
-    ring = std::make_unique<engQuadSprite>(ringTexture, 0.0f, 0.0f, float(kRingSide),
-                                           float(kRingSide));
-    ring->hotX = ring->hotY = kRingSide / 2.0f;
-    ScenePlacer p;
-    for (int i = 0; i < kFlowers; ++i)
-      flowers.push_back({std::floor(p.Next() * float(kBackWidth - kFlowerSide)),
-                         std::floor(p.Next() * float(kBackHeight - kFlowerSide))});
+    SetDataRoot(ENGINE_DATA_DIR);
+    if (!LoadVfsModule(ENGINE_VFS_MODULE_PATH, ENGINE_DATA_DIR)) return;
+    TLocation village;
+    if (!ReadLocationDocument(kLocation, 0, &village)) return;
+    const TGame* bed = FindBed(village);
+    if (!bed || bed->Backgrounds.empty()) return;
+    scale = MagnifierScale(Param(*bed, "scale"));
+    width = Param(*bed, "width");
+    height = Param(*bed, "height");
+    dx = Param(*bed, "dx");
+    dy = Param(*bed, "dy");
+    location = std::make_unique<engResourceSet>(kLocationScript);
+    objects = std::make_unique<engResourceSet>(kObjectsScript);
+    lenses = std::make_unique<engResourceSet>(kLensScript);
+    back = location->GetSprite(bed->Backgrounds.front());
+    rim = lenses->GetSprite("spt_lupa");
+    THOScene scene;
+    // A picture missing from the built data would leave its sprite blank.
+    if (!back || !back->quad.tex || !rim || !rim->quad.tex ||
+        !ReadSceneFile(bed->path.c_str(), scene))
+      return;
+    for (const TWorldField& field : scene.fields)
+      for (const THOObject& object : field.objects) {
+        THidingObjectDesc desc;
+        const std::string path = "Data/Maps/village/Objects/" + object.name + ".xml";
+        if (!ReadDescriptionFile(path.c_str(), nullptr, &desc)) return;
+        engQuadSprite* sprite = objects->GetSprite(desc.sprite);
+        if (!sprite || !sprite->quad.tex) return;
+        drawn.push_back({sprite, object.position.x, object.position.y});
+      }
+    if (drawn.empty() || width <= 0.0f || height <= 0.0f) return;
     if (!g_RenderTargets.Find(kLensTargetName) &&
         !g_RenderTargets.Create(kLensTargetName, kBackWidth, kBackHeight))
       return;
@@ -68,14 +108,15 @@ struct FlowerBed {
   }
   ~FlowerBed() {
     g_RenderTargets.FreeAll();
-    lawn.reset();
-    flower.reset();
-    ring.reset();
+    lenses.reset();
+    objects.reset();
+    location.reset();
+    SetDataRoot({});
   }
 
   void DrawScene() const {
-    lawn->Render(0.0f, 0.0f);
-    for (const Placement& f : flowers) flower->Render(f.x, f.y);
+    back->Render(0.0f, 0.0f);
+    for (const Drawn& d : drawn) d.sprite->Render(d.x, d.y);
   }
   bool PlainFrame() const {
     if (!engine->Gfx_BeginScene(nullptr)) return false;
@@ -90,9 +131,8 @@ struct FlowerBed {
     if (!engine->Gfx_BeginScene(nullptr)) return false;
     DrawScene();
     DrawLens(target, MagnifierLens(mouseX, mouseY, target->sprite->texX, target->sprite->texY,
-                                   kScale, kLensWidth, kLensHeight, 0.0f, 0.0f));
-    DrawSpriteEx(ring.get(), mouseX - kLensWidth / 2, mouseY - kLensHeight / 2, 0.0f, 1.0f, 1.0f,
-                 nullptr, nullptr);
+                                   scale, width, height, dx, dy));
+    DrawSpriteEx(rim, mouseX, mouseY, 0.0f, 1.0f, 1.0f, nullptr, nullptr);
     engine->Gfx_EndScene();
     return true;
   }
@@ -104,7 +144,7 @@ void BM_MagnifierAgainstPlainFrame(benchmark::State& state) {
   static FlowerBed bed;
   s_Bed = &bed;
   if (!bed.ready) {
-    state.SkipWithError("no software device or no lens target");
+    state.SkipWithError("no software device, lens target or bundled flower bed in the built data");
     return;
   }
   g_LensScenePainter = [] { s_Bed->DrawScene(); };

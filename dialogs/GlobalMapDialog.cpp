@@ -79,8 +79,13 @@ bool CGlobalMapDialog::Init() {
   m_CompletedBack = MainSprite("spt_completed_back");
   m_CompletedBlue = MainSprite("spt_completed_blue");
   m_CompletedRed = MainSprite("spt_completed_red");
-  for (int i = 0; i < kLevels; ++i)
-    m_Buttons[size_t(i)] = FindChild(("b" + std::to_string(i + 1)).c_str());
+  for (int i = 0; i < kLevels; ++i) {
+    // Appended, not a literal before a temporary: g++ 12 at -O3 warns
+    // falsely (-Wrestrict) about that.
+    std::string name = "b";
+    name += std::to_string(i + 1);
+    m_Buttons[size_t(i)] = FindChild(name.c_str());
+  }
   // Without the file the map shows its clouds and no path.
   static_cast<void>(LoadLevels());
   return true;

@@ -66,6 +66,11 @@ void EnableChild(CBaseGui* parent, const char* name, bool enabled) {
   if (CBaseGui* child = Child(parent, name)) child->SetEnabled(enabled);
 }
 
+// The find list of the layer's toolbar panel; null without one.
+CBaseGui* ToolbarFindList() {
+  return Child(g_GuiManager.GetDialog(GL_HIDING, "toolbar_panel"), "list_game");
+}
+
 void PlayMapSound(const char* name) {
   if (const TProfile* profile = g_ProfileManager.GetCurrentProfile())
     static_cast<void>(g_SoundManager.Play(name, false, profile->options.sound_volume, true));
@@ -147,10 +152,17 @@ void CGlobalMapHidingDialog::LoadLevelSprites(const std::string& path, engResour
                                               const VfsFileReader& vfs) {
   if (path.empty() || !resources) return;
   m_LevelSprites.clear();
+  // Read by its data name: the reader takes no name outside the data root.
   std::string resolved;
-  if (!ResolveDataPath(path, resolved)) return;
+  if (!ResolveDataPath(path, resolved)) {
+    if (g_Engine)
+      g_Engine->System_Log("Level sprites '%s' refused: not a name below the data root",
+                           path.c_str());
+    return;
+  }
   TMapLevelSprites sprites;
-  static_cast<void>(LoadMapLevelSprites(&sprites, resolved.c_str(), vfs));
+  if (!LoadMapLevelSprites(&sprites, path.c_str(), vfs) && g_Engine)
+    g_Engine->System_Log("Level sprites '%s' refused: not read whole", path.c_str());
   m_LevelSprites = std::move(sprites.map_level_sprites_array);
   for (TLevelSprite& level : m_LevelSprites)
     level.sprite_handle = resources->GetSprite(level.spt_name);
@@ -334,10 +346,21 @@ void CGlobalMapHidingDialog::UpdateHudButtons(bool mapMode) {
   if (shown) m_Hud->SetVisible(true);
   if (mapMode) {
     ShowChild(m_Hud, "list_game", false);
+    // The find list lives in the toolbar panel when the HUD does not hold it.
+    // A level the map only stood over gets it back when the map closes; a
+    // level started from the map lays out its own.
+    if (CBaseGui* list = ToolbarFindList(); list && list->IsVisible()) {
+      list->SetVisible(false);
+      m_ListHiddenForMap = true;
+    }
     for (const char* name : {"ButtonHint", "NotepadBtn", "NotepadBtnReading", "ButtonSkip"}) {
       EnableChild(m_Hud, name, false);
       ShowChild(m_Hud, name, false);
     }
+  }
+  if (!mapMode && m_ListHiddenForMap) {
+    if (CBaseGui* list = ToolbarFindList()) list->SetVisible(true);
+    m_ListHiddenForMap = false;
   }
   EnableChild(m_Hud, "ButtonPause", !mapMode);
   const bool mapButton = g_GameParams.global_map && !g_FreePlayMode && !mapMode;
@@ -413,6 +436,7 @@ void CGlobalMapHidingDialog::Update(float dt) {
       if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
         profile->progress.GetLocationState(g_CurrentPlayer).map_room = room;
       ShowLocation(m_Location, g_MapResources);
+      if (m_Hud) SetChildText(m_Hud, "place_desc", Wide(g_MapRoom.map_desc));
       break;
     }
   }

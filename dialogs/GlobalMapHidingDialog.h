@@ -111,6 +111,7 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   int m_ChosenSubLocation = -1;
   CBaseGui* m_EndLocationDialog = nullptr;
   bool m_MouseHeldLastFrame = false;
+  bool m_ListHiddenForMap = false;  // the toolbar's find list, hidden by map mode
   CLayeredMovie* m_LevelMovie = nullptr;
   bool m_LeaveLocation = false;
   bool m_Ok = false;

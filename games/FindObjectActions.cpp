@@ -477,10 +477,7 @@ bool CFindObject::UpdateObjectActions(float dt, CWorldObject* object, bool held,
   const bool autoItem = !autoItemType.empty();
   if ((!enabled && !autoItem) || subGame == -1 || (game_desc && subGame == game_desc->n))
     return false;
-  const bool skinShown = AllObjects([&block](CWorldObject* o) {
-    return o->sub_object == block.category_mutex && o->effect_mode != 1;
-  });
-  if (!skinShown) return false;
+  if (!g_WorldObjectRegistry.HasSubObjectsShown(block.category_mutex)) return false;
   TSubSubLocationWindow window;
   const bool subSubOpen = g_SubSubLocationWindowQuery && g_SubSubLocationWindowQuery(&window);
   const std::string cast = enabled ? actor->GetInventoryCastObj() : std::string();

@@ -362,7 +362,9 @@ void CFindObject::Update(float dt) {
   if (remaining_obj)
     if (auto* text = dynamic_cast<CText*>(remaining_obj))
       text->SetText(FormatWideText(u"%d", listed_count));
-  FirePromptByTime(time_limit - GetRemainingTime());
+  // Seconds used, against the limit the remaining time counts from.
+  const int32_t limit = alt_time_limit > 0.0f ? static_cast<int32_t>(alt_time_limit) : time_limit;
+  FirePromptByTime(limit - GetRemainingTime());
   for (const TWorldObjectRef& ref : vanishing_objects) {
     if (!g_WorldObjectRegistry.ContainsObject(ref)) continue;
     CWorldObject* secret = ref.object;

@@ -56,9 +56,66 @@ struct TMatch3Policy {
   bool effect_ignores_switch_off = false;
   // Special timers are rolled for tiles on blocked and hard-blocked cells too.
   bool arm_blocked_cells = false;
+  // Seconds the board waits at scale 0 before it bounces in.
+  float pop_in_delay = 0.0f;
+  // The strip stands in the toolbar panel unless the level puts it in
+  // layer 2.
+  bool strip_in_toolbar = false;
+  // Bonus items act on tiles alone and at once: the aimed tiles go on the
+  // release, counter cells are left alone, no burst plays and the cursor
+  // stays drawn.
+  bool direct_bonuses = false;
+  // A use takes one item from the profile and, when none is left, the
+  // dragged slot from the strip.
+  bool use_takes_one_item = false;
+  // Action states 3 (look for falls) and 4 (tiles falling) carry the falls;
+  // the fall phase stays 0.
+  bool falls_in_action_state = false;
+  // The tile speed factor at game start; above 1 the first falls end at once.
+  float start_fall_speed = 1.0f;
+  // A new board's tiles jump to their cells until a pass moves nothing.
+  bool snap_first_placement = true;
+  // Leaving tiles fly to the nearest corner outside the screen instead of
+  // below its middle.
+  bool leave_to_corners = false;
+  bool back_effects = true;
+  // Ctrl fades the board out while held.
+  bool ctrl_peek = true;
+  // "ButtonHint" is disabled every frame and enabled by a won frame.
+  bool drive_hint_button = false;
+  // Counter fills grow from the left instead of rising from the bottom.
+  bool fill_from_left = false;
+  // A press on the selected classic tile keeps it selected.
+  bool press_keeps_selection = false;
+  // Falls at 1.1 (0.01 while Z is held, in any mode), with no diagonal
+  // correction and no fall parameter.
+  bool plain_fall_speed = false;
+  // A removal leaves the hint timer, move and groups as they are.
+  bool removal_keeps_hint = false;
+  // Runs may pass through cells of the fall map and the cells below them.
+  bool runs_through_falls = false;
+  // A play-mode change is silent and keeps the no-moves flag.
+  bool quiet_mode_change = false;
+  // The per-mode tutorial shows whatever the profile's hints switch says.
+  bool tutorial_ignores_hints = false;
 
   static TMatch3Policy Main() { return {}; }
-  static TMatch3Policy Mini() { return {true, true}; }
+  static TMatch3Policy Mini() {
+    TMatch3Policy p;
+    p.effect_ignores_switch_off = p.arm_blocked_cells = true;
+    p.pop_in_delay = 0.6f;
+    p.strip_in_toolbar = p.direct_bonuses = p.use_takes_one_item = true;
+    p.falls_in_action_state = true;
+    p.start_fall_speed = 1000.0f;
+    p.snap_first_placement = false;
+    p.leave_to_corners = true;
+    p.back_effects = p.ctrl_peek = false;
+    p.drive_hint_button = p.fill_from_left = true;
+    p.press_keeps_selection = p.plain_fall_speed = true;
+    p.removal_keeps_hint = p.runs_through_falls = true;
+    p.quiet_mode_change = p.tutorial_ignores_hints = true;
+    return p;
+  }
 };
 
 // The goal kinds, by the index of their "game_accept" name.
@@ -246,6 +303,9 @@ class TMatch3Board {
   void SpawnTiles();
   // Phases 3 (look for falls) and 4 (tiles falling).
   void UpdateFallPhase(float dt);
+  // The state the falls run on: the fall phase, or under the mini policy
+  // the action state.
+  int& FallState() { return policy.falls_in_action_state ? action_state : fall_phase; }
   bool MoveFallingTiles();
   void ApplyFallStep(std::set<CMatch3WorldObject*>& fallen);
   // Fallen-down objects that left the board drop out of sight.
@@ -381,7 +441,9 @@ class TMatch3Board {
   std::map<std::string, int> collected_sets;
 
   // ---- State of the play rules, with their start values.
-  int action_state = 0;  // 0 idle, 1 swapping, 2 swapping back, 5 waiting
+  // 0 idle, 1 swapping, 2 swapping back, 3 and 4 the falls (mini policy),
+  // 5 waiting for the release.
+  int action_state = 0;
   int no_spawn = 0;
   int one_counter_score = 50;
   int bonus_score_coeff = 5;

@@ -82,12 +82,27 @@ void CMatch3::QueueAimedRemovals(std::map<CMatch3WorldObject*, int>& pending,
   for (const auto& [tile, cell] : from) pending[tile] = cell;
 }
 
+IInventoryStrip* CMatch3::FindBoardStrip() const {
+  IInventoryStrip* strip = FindInventoryStrip();
+  if (!strip) return nullptr;
+  if (!board.policy.strip_in_toolbar || strip->InLayer())
+    return g_GuiManager.GetDialog(kHudLayer, "inventory") ? strip : nullptr;
+  const CBaseGui* panel = g_GuiManager.GetDialog(kHudLayer, "toolbar_panel");
+  return panel && panel->FindChild("inventory") ? strip : nullptr;
+}
+
 void CMatch3::ConsumeHeldBonus() {
   if (!held_bonus) return;
-  if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+  IInventoryStrip* strip = FindBoardStrip();
+  if (board.policy.use_takes_one_item) {
+    // One item; its slot goes with the last one.
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+      if (profile->RemoveInventoryObject(held_bonus->type) && strip) strip->RemoveSlot(held_slot);
+  } else if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
     TakeInventoryEntry(profile->progress.GetLocationState(g_CurrentPlayer).items, held_bonus->type,
                        true);
-  if (IInventoryStrip* strip = FindInventoryStrip()) strip->Rebuild();
+  }
+  if (strip) strip->Rebuild();
 }
 
 void CMatch3::PlayBonusAcceptedAnimation(const THidingObjectDesc& desc, const engVector& screen) {
@@ -113,6 +128,14 @@ void CMatch3::UpdateAcceptedAnimations(float dt) {
   }
 }
 
+void CMatch3::RemoveAimedTiles() {
+  for (const auto& [tile, cell] : aimed)
+    // Only a tile taken scores: special and paired tiles stay.
+    if (g_WorldObjectRegistry.FindMatch3Object(tile) && board.RemoveTileAt(cell, false) &&
+        board.scoring)
+      board.AddScore(board.one_counter_score);
+}
+
 void CMatch3::ApplyBonusQueues() {
   if (!accepted_anims.empty()) return;
   for (const auto& [tile, cell] : pending_removals)
@@ -136,15 +159,16 @@ bool CMatch3::UpdateInventoryBonus() {
   float mx = 0.0f, my = 0.0f;
   GetMousePos(&mx, &my);
   const engVector mouse(mx, my);
-  IInventoryStrip* strip =
-      g_GuiManager.GetDialog(kHudLayer, "inventory") ? FindInventoryStrip() : nullptr;
+  IInventoryStrip* strip = FindBoardStrip();
   if (!strip) return false;
+  const bool direct = board.policy.direct_bonuses;
 
   if (strip->HoldState() == kStripHolding) {
-    // The carried item stands in for the cursor.
-    g_ShowCursor = false;
+    // The carried item stands in for the cursor; a direct bonus keeps it.
+    if (!direct) g_ShowCursor = false;
     if (!held_bonus) {
-      held_bonus = g_WorldObjectRegistry.FindDescription(strip->DraggedSlotName().c_str());
+      held_slot = strip->DraggedSlotName();
+      held_bonus = g_WorldObjectRegistry.FindDescription(held_slot.c_str());
       if (!held_bonus) return true;
     }
     if (!accepted_anims.empty()) return true;
@@ -168,13 +192,14 @@ bool CMatch3::UpdateInventoryBonus() {
         if (!any) next.clear();
       }
     } else if (type == "color_destroy") {
-      if (!overBorder && GetTileAtPoint(mouse) && !board.tiles_gliding && board.fall_map.empty())
+      const bool settled = direct || (!board.tiles_gliding && board.fall_map.empty());
+      if (!overBorder && GetTileAtPoint(mouse) && settled)
         for (const auto& [cell, tile] : board.tiles)
           if (tile && IsPlayKind(board.GetCellKind(cell))) {
             light(tile, cell);
             next[tile] = cell;
           }
-      (void)AimBonusArea(world, 0, next, counters);
+      if (!direct) (void)AimBonusArea(world, 0, next, counters);
     } else if (type == "tri") {
       if (!overBorder) {
         int at = -1;
@@ -184,13 +209,14 @@ bool CMatch3::UpdateInventoryBonus() {
               light(tile, cell);
               next[tile] = cell;
             }
-          if (next.empty() && board.GetCellKind(at) == CELL_WALL) next[under] = at;
+          if (!direct && next.empty() && board.GetCellKind(at) == CELL_WALL) next[under] = at;
         }
-        (void)AimBonusArea(world, 0, next, counters);
+        if (!direct) (void)AimBonusArea(world, 0, next, counters);
       }
     } else if (type == "rocket") {
       int col = 0, row = 0;
-      if (board.PointToCell(world.x, world.y, col, row) && !overBorder) {
+      if (board.PointToCell(world.x, world.y, col, row) && !overBorder &&
+          (!direct || GetTileAtPoint(mouse))) {
         // Across the screen: the row, or on a board turned a quarter its
         // column.
         const bool alongRow = board.orientation % 2 == 0;
@@ -213,6 +239,8 @@ bool CMatch3::UpdateInventoryBonus() {
         (void)board.SetTileState(cell, tile, board.GetRestState(cell),
                                  board.GetBlockLevel(cell, false));
     aimed = std::move(next);
+    // Direct bonuses leave counter cells alone.
+    if (direct) counters.clear();
     aimed_counters = std::move(counters);
     return true;
   }
@@ -230,7 +258,10 @@ bool CMatch3::UpdateInventoryBonus() {
       else if (type == "tri")
         PlayBonusSound("tri_explode");
     }
-    QueueAimedRemovals(pending_removals, aimed);
+    if (direct)
+      RemoveAimedTiles();
+    else
+      QueueAimedRemovals(pending_removals, aimed);
   } else if (type == "color_destroy") {
     if (!aimed.empty()) PlayBonusSound("color_random");
     std::vector<std::pair<CMatch3WorldObject*, int>> left;
@@ -269,9 +300,10 @@ bool CMatch3::UpdateInventoryBonus() {
     ConsumeHeldBonus();
     counter_hits.insert(aimed_counters.begin(), aimed_counters.end());
     aimed_counters.clear();
-    PlayBonusAcceptedAnimation(*held_bonus, mouse);
+    if (!direct) PlayBonusAcceptedAnimation(*held_bonus, mouse);
   }
   held_bonus = nullptr;
+  held_slot.clear();
   return false;
 }
 
@@ -280,6 +312,7 @@ bool CMatch3::GetItemUseLimit(const THidingObjectDesc* desc, int& count) {
   for (const TBonusesSpecArray& entry : board.desc.bonus_special_array) {
     if (entry.type_bonus != desc->type) continue;
     count = entry.max;
+    if (board.policy.direct_bonuses) return true;
     if (entry.no_active_collect) count = 0;
     if (!entry.no_active_cell_spt.empty()) count = 10000;
     // The developer's toggle leaves only the unlimited items.

@@ -25,6 +25,8 @@ void Hide(const char* name) {
 
 CMatch3::CMatch3(const TMatch3Policy& policy) {
   board.policy = policy;
+  pop_in_wait = policy.pop_in_delay;
+  board.snap_tiles = policy.snap_first_placement;
   board.game = this;
   board.input_pass = [this] { HandleInput(false); };
 }

@@ -20,6 +20,7 @@
 #include "match3/Match3Board.h"
 
 class CBaseGui;
+class IInventoryStrip;
 class CMatch3WorldObject;
 class engQuadSprite;
 
@@ -31,6 +32,13 @@ struct TMatch3CounterDisplay {
   engQuadSprite* back = nullptr;
   engQuadSprite* fill = nullptr;
   std::string counter;
+};
+
+// The piece of a counter's fill picture drawn for a percentage: its texture
+// rectangle and how far below the display's place it is drawn.
+struct TCounterFillCut {
+  float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+  float drop = 0.0f;
 };
 
 // The board states of a type change: play, old tiles leave, boards
@@ -91,6 +99,10 @@ class CMatch3 : public CPuzzleGame {
   // Moves the tiles of the map toward the point below the screen; true when
   // every one is within reach of it.
   bool FlyTilesOut(std::map<int, CMatch3WorldObject*>& from, float reach);
+  // The corner outside the screen on the point's side of the centre (world).
+  static engVector LeavingCorner(const engVector& at, const engVector& centre) {
+    return {at.x < centre.x ? -30.0f : 1030.0f, at.y < centre.y ? -30.0f : 800.0f};
+  }
   void PrepareNewBoard();
   // The new tiles take the places of their paired old ones.
   void FollowOldTiles();
@@ -114,6 +126,8 @@ class CMatch3 : public CPuzzleGame {
   bool UpdateLevelExit();
   void UpdateCtrlPeek();
   void SyncUpperObjects();
+  // "ButtonHint" of the game's menu takes the state; nothing without it.
+  void SetHintButtonState(int state);
 
   // ---- Inventory bonuses (Match3Bonus.cpp).
   // One frame of a bonus item dragged from the strip: aiming while it is
@@ -126,8 +140,14 @@ class CMatch3 : public CPuzzleGame {
                     std::set<int>& counters);
   static void QueueAimedRemovals(std::map<CMatch3WorldObject*, int>& pending,
                                  const std::map<CMatch3WorldObject*, int>& aimed);
+  // The strip bonuses come from: layer 2's "inventory", or under the mini
+  // policy the toolbar panel's unless the level shows it in layer 2; null
+  // without it.
+  IInventoryStrip* FindBoardStrip() const;
   // Takes one use of the held item out of the current inventory.
   void ConsumeHeldBonus();
+  // Direct bonuses: the aimed tiles go now, each one taken scoring.
+  void RemoveAimedTiles();
   void PlayBonusAcceptedAnimation(const THidingObjectDesc& desc, const engVector& screen);
   // The screen point is over an opaque pixel of the board's frame.
   bool IsMouseOverBorder(const engVector& screen) const;
@@ -164,7 +184,8 @@ class CMatch3 : public CPuzzleGame {
 
   // ---- Swap (Match3Swap.cpp).
   void StartSwap(CMatch3WorldObject* a, CMatch3WorldObject* b);
-  // One frame of action states 1, 2 and 5.
+  // One frame of action states 1 to 5 (3 and 4: the falls of the mini
+  // policy).
   void UpdateActionState();
   void SwapTilesInMap(CMatch3WorldObject* a, CMatch3WorldObject* b);
   // Counts a removal since the last swap; every removal after the swap's own
@@ -194,6 +215,9 @@ class CMatch3 : public CPuzzleGame {
   void RenderSceneExtras() override;
   void RenderBoard();
   void RenderCounters();
+  // The fill rises from the bottom, or grows from the left.
+  static TCounterFillCut CutCounterFill(float tx, float ty, float tw, float th, float pct,
+                                        bool fromLeft);
   void ReleaseCounterAnimations();
   CMatch3WorldObject* GetChainTile(int k) const;
   bool HandleMouseButtons() override;
@@ -230,6 +254,8 @@ class CMatch3 : public CPuzzleGame {
   bool out_of_clicks = false;
   bool artefact_given = false;
   bool pop_in = true;
+  // The policy's wait before the bounce; the frame stops while it runs.
+  float pop_in_wait = 0.0f;
   int pop_in_step = 0;
   float board_scale = 1000.0f;  // thousandths
   float board_alpha = 0.0f;
@@ -293,6 +319,7 @@ class CMatch3 : public CPuzzleGame {
   // ---- Inventory bonuses.
   // The description of the carried item, found once per drag.
   const THidingObjectDesc* held_bonus = nullptr;
+  std::string held_slot;
   // Tiles (with their cells) the carried item would take, and the empty
   // cells with hits left it would hit.
   std::map<CMatch3WorldObject*, int> aimed;

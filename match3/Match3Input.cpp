@@ -104,7 +104,9 @@ void CMatch3::HandleInput(bool allowFallStart) {
   // 7.
   if (released && board.game_type == M3_GAME_SPEND) EvaluateChain(minimum);
   // 8. A press on the selected tile gives it up; input waits for the release.
-  if (board.game_type == M3_GAME_CLASSIC && pressed && under && under == board.selected_tile) {
+  // Under the mini policy the tile stays selected.
+  if (board.game_type == M3_GAME_CLASSIC && pressed && under && under == board.selected_tile &&
+      !board.policy.press_keeps_selection) {
     RestTile(under);
     board.selected_tile = nullptr;
     hover = nullptr;
@@ -122,7 +124,7 @@ void CMatch3::HandleInput(bool allowFallStart) {
   // 11. A fall already under way keeps its map.
   if (board.action_state == 0 && allowFallStart && !moving && board.fall_phase == 0) {
     if (board.BuildFallMap())
-      board.fall_phase = 4;
+      board.FallState() = 4;
     else
       board.fall_speed = 1.0f;
   }

@@ -112,7 +112,7 @@ void CMatch3::ReadParameters() {
 bool CMatch3::Init() {
   (void)CPuzzleGame::Init();
   g_HintEvents.level_accepted = false;
-  board.fall_speed = 1.0f;
+  board.fall_speed = board.policy.start_fall_speed;
 
   ReadParameters();
   if (g_ProfileManager.GetCurrentProfile()) {
@@ -197,7 +197,7 @@ bool CMatch3::Init() {
 
   const std::string* effects[2] = {&board.desc.back_fx, &board.desc.back_fx_up};
   const engVector* places[2] = {&board.desc.back_fx_pos, &board.desc.back_fx_up_pos};
-  for (int k = 0; k < 2; ++k) {
+  for (int k = 0; k < 2 && board.policy.back_effects; ++k) {
     g_ParticleManager.Delete(back_fx[k]);
     back_fx[k] = g_ParticleManager.Create(effects[k]->c_str());
     if (back_fx[k] != -1) g_ParticleManager.SetPosition(back_fx[k], places[k], true);
@@ -283,7 +283,7 @@ void CMatch3::ChangeGameType(CBaseGui* sender) {
       if (sender == mode_buttons[k] || sender->GetName() == kModeButtonNames[k]) type = k;
   }
   board.restored = false;
-  board.no_moves = false;
+  if (!board.policy.quiet_mode_change) board.no_moves = false;
   board.saved.current_clicks = 0;
   RememberType(type);
   SaveProfile();
@@ -321,14 +321,25 @@ void CMatch3::ChangeGameType(CBaseGui* sender) {
   g_LevelScore = 0;
   board.game_type = type;
   board.BuildField();
-  PlaySound("change_game_type");
+  if (!board.policy.quiet_mode_change) PlaySound("change_game_type");
 }
 
 bool CMatch3::FlyTilesOut(std::map<int, CMatch3WorldObject*>& from, float reach) {
-  engVector target = ViewPointToWorld(kExitPoint);
+  const engVector exit = ViewPointToWorld(kExitPoint);
+  // The board's centre, halfway between its first and last cells, sides the
+  // corners.
+  engVector centre;
+  if (board.policy.leave_to_corners) {
+    engVector first, last;
+    (void)board.CellCentre(0, first);
+    (void)board.CellCentre(board.CellCount() - 1, last);
+    centre = {(first.x + last.x) / 2.0f, (first.y + last.y) / 2.0f};
+  }
   bool near = true;
   for (auto& [key, tile] : from) {
     if (!tile || !g_WorldObjectRegistry.ContainsObject(tile)) continue;
+    engVector target = exit;
+    if (board.policy.leave_to_corners) target = LeavingCorner(tile->position, centre);
     engVector at = tile->position;
     (void)MovePointTowards(&at, &target, 2.0f * board.tile_speed);
     tile->SetPosition(at.x, at.y);

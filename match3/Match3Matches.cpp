@@ -82,7 +82,8 @@ bool TMatch3Board::FindMatches() {
     for (int n = 0; n < count; ++n) {
       const int q = cellAt(n);
       // A fall source, or the cell right below one, is on the move.
-      const bool moving = fall_map.contains(q) || (q >= width && fall_map.contains(q - width));
+      const bool moving = !policy.runs_through_falls &&
+                          (fall_map.contains(q) || (q >= width && fall_map.contains(q - width)));
       const int colour = moving ? -1 : RunColourAt(q);
       if (colour == -1) {
         line.push_back({-1, q});
@@ -131,7 +132,7 @@ void TMatch3Board::RemoveMatches() {
       CountDestroyedType(tile);
       CollectSpecialCell(tile, tile->position);
       (void)SetTileState(e.cell, tile, TILE_ACCEPTED, GetBlockLevel(e.cell, false));
-      ResetHint();
+      if (!policy.removal_keeps_hint) ResetHint();
       if (scoring) ++saved.accepted_counters;
       accepted.insert(e.cell);
       ++removed;
@@ -171,7 +172,7 @@ void TMatch3Board::RemoveMatches() {
   fall_sources.clear();
   runs.clear();
   action_state = 0;
-  fall_phase = game_type == M3_GAME_GUN && gun_steps <= 0 ? 0 : 3;
+  FallState() = game_type == M3_GAME_GUN && gun_steps <= 0 ? 0 : 3;
 }
 
 void TMatch3Board::AcceptCellBonus(int cell) {
@@ -186,7 +187,7 @@ void TMatch3Board::AcceptCellBonus(int cell) {
 }
 
 bool TMatch3Board::RemoveTileAt(int cell, bool force) {
-  ResetHint();
+  if (!policy.removal_keeps_hint) ResetHint();
   CMatch3WorldObject* tile = GetTileAt(cell);
   if (!tile) return false;
   if (!g_WorldObjectRegistry.ContainsObject(tile)) {

@@ -91,15 +91,16 @@ void TMatch3Board::SpawnTiles() {
 }
 
 void TMatch3Board::UpdateFallPhase(float /*dt*/) {
-  if (fall_phase == 3) {
+  int& phase = FallState();
+  if (phase == 3) {
     InputPass();
     if (BuildFallMap()) {
-      fall_phase = 4;
+      phase = 4;
     } else {
-      fall_phase = 0;
+      phase = 0;
       fallen_tiles.clear();
     }
-  } else if (fall_phase == 4) {
+  } else if (phase == 4) {
     if (!(game_type == M3_GAME_STRETCH && IsStretchDrag(stretch_state))) InputPass();
     if (MoveFallingTiles()) {
       fallen_tiles.clear();
@@ -109,26 +110,31 @@ void TMatch3Board::UpdateFallPhase(float /*dt*/) {
     SpawnTiles();
     --gun_steps;
     if (game_type == M3_GAME_GUN && gun_steps <= 0) {
-      fall_phase = 0;
+      phase = 0;
       fallen_tiles.clear();
     } else {
-      fall_phase = 3;
+      phase = 3;
     }
   }
 }
 
 bool TMatch3Board::MoveFallingTiles() {
   bool moving = false;
-  const float base = g_CheatsOn && g_Engine->Input_IsKeyHeld('Z') ? 0.01f : 1.1f;
+  const bool plain = policy.plain_fall_speed;
+  const bool slow = (plain || g_CheatsOn) && g_Engine->Input_IsKeyHeld('Z');
+  const float base = slow ? 0.01f : 1.1f;
   for (const auto& [source, target] : fall_map) {
     CMatch3WorldObject* tile = GetTileAt(source);
     if (!tile || !g_WorldObjectRegistry.ContainsObject(tile)) continue;
     engVector to;
     if (!CellCentre(target, to)) continue;
-    const float diagonal = std::fabs(tile->position.x - to.x) <= 0.0001f ? 1.0f : kSqrt2;
+    float factor = 1.0f;
+    if (!plain) {
+      const float diagonal = std::fabs(tile->position.x - to.x) <= 0.0001f ? 1.0f : kSqrt2;
+      factor = diagonal * g_GameParams.fallen_counters_coeff;
+    }
     engVector at = tile->position;
-    if (MovePointTowards(&at, &to,
-                         fall_speed * base * diagonal * g_GameParams.fallen_counters_coeff)) {
+    if (MovePointTowards(&at, &to, fall_speed * base * factor)) {
       moving = true;
       fall_sources.insert(target);
     }

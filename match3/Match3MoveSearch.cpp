@@ -175,9 +175,9 @@ void TMatch3Board::FindPossibleMoves() {
           runColour = c;
           continue;
         }
-        if (extra == 0) {
-          if (c2 != -1 && c == c2) (void)AddMoveCandidates(grid, col + 1, row, list, c, 0, 1);
-        } else {
+        // A run just ended does not hide a one-cell gap starting here.
+        if (c2 != -1 && c == c2) (void)AddMoveCandidates(grid, col + 1, row, list, c, 0, 1);
+        if (extra != 0) {
           (void)AddMoveCandidates(grid, startCol - 1, row, list, runColour, 1, 1);
           (void)AddMoveCandidates(grid, col, row, list, runColour, 0, 0);
         }
@@ -197,9 +197,8 @@ void TMatch3Board::FindPossibleMoves() {
           runColour = c;
           continue;
         }
-        if (extra == 0) {
-          if (c2 != -1 && c == c2) (void)AddMoveCandidates(grid, col, row + 1, list, c, 2, 3);
-        } else {
+        if (c2 != -1 && c == c2) (void)AddMoveCandidates(grid, col, row + 1, list, c, 2, 3);
+        if (extra != 0) {
           (void)AddMoveCandidates(grid, col, startRow - 1, list, runColour, 3, 3);
           (void)AddMoveCandidates(grid, col, row, list, runColour, 2, 2);
         }

@@ -81,7 +81,7 @@ void CMatch3::RenderTop() {
     tint = static_cast<int>(GameAlpha());
   const uint32_t k = tint < 0 ? kWhite : WhiteWithAlpha(tint);
 
-  const bool ctrl = g_Engine->Input_IsKeyHeld(kCtrlKey);
+  const bool ctrl = board.policy.ctrl_peek && g_Engine->Input_IsKeyHeld(kCtrlKey);
   if (!ctrl) {
     (void)MoveTowardsValue(&tile_alpha, 255.0f, 2.0f);
     // The level follows the Ctrl fade, so a released peek restores the
@@ -279,12 +279,19 @@ void CMatch3::RenderCounters() {
     if (display.back) display.back->Render(display.position.x, display.position.y);
     if (engQuadSprite* fill = display.fill) {
       const float tx = fill->texX, ty = fill->texY, tw = fill->width, th = fill->height;
-      const float g = (100.0f - pct) * th / 100.0f;
-      fill->SetTextureRect(tx, ty + g, tw, th - g);
-      fill->Render(display.position.x, display.position.y + g);
+      const TCounterFillCut cut = CutCounterFill(tx, ty, tw, th, pct, board.policy.fill_from_left);
+      fill->SetTextureRect(cut.x, cut.y, cut.w, cut.h);
+      fill->Render(display.position.x, display.position.y + cut.drop);
       fill->SetTextureRect(tx, ty, tw, th);
     }
   }
+}
+
+TCounterFillCut CMatch3::CutCounterFill(float tx, float ty, float tw, float th, float pct,
+                                        bool fromLeft) {
+  if (fromLeft) return {tx, ty, tw * pct / 100.0f, th, 0.0f};
+  const float g = (100.0f - pct) * th / 100.0f;
+  return {tx, ty + g, tw, th - g, g};
 }
 
 void CMatch3::ReleaseCounterAnimations() {

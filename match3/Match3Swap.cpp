@@ -28,7 +28,8 @@ bool Alive(CMatch3WorldObject* tile) { return tile && g_WorldObjectRegistry.Cont
 }  // namespace
 
 void CMatch3::StartSwap(CMatch3WorldObject* a, CMatch3WorldObject* b) {
-  if (board.action_state == 1 || board.action_state == 2 || !a || !b) return;
+  // Swaps wait for a running swap and for the falls of the mini policy.
+  if ((board.action_state >= 1 && board.action_state <= 4) || !a || !b) return;
   board.action_state = 1;
   PlaySwapSound();
   swap_a = a;
@@ -51,6 +52,10 @@ void CMatch3::SwapTilesInMap(CMatch3WorldObject* a, CMatch3WorldObject* b) {
 void CMatch3::UpdateActionState() {
   if (board.action_state == 5) {
     if (!g_Engine->Input_IsKeyHeld(kLeftButton)) board.action_state = 0;
+    return;
+  }
+  if (board.action_state == 3 || board.action_state == 4) {
+    board.UpdateFallPhase(g_Engine->Timer_GetFrameDelta());
     return;
   }
   if (board.action_state != 1 && board.action_state != 2) return;
@@ -88,7 +93,8 @@ void CMatch3::UpdateActionState() {
     ++board.saved.current_clicks;
     board.RemoveMatches();
     ScoreCascade();
-    board.action_state = 0;
+    // The removal may have started the falls of the mini policy.
+    if (board.action_state == 1) board.action_state = 0;
     board.selected_tile = nullptr;
   } else if (click_limit > 0) {
     ++board.saved.current_clicks;

@@ -63,6 +63,7 @@ void CMatch3::UpdateEffects(float dt) {
 
 void CMatch3::Update(float dt) {
   // 1. The base, the back effects, the button.
+  if (board.policy.drive_hint_button) SetHintButtonState(BS_DISABLED);
   CBaseGame::Update(dt);
   UpdateBackEffects(dt);
   held = g_Engine->Input_IsKeyHeld(kLeftButton);
@@ -150,8 +151,11 @@ void CMatch3::Update(float dt) {
   if (((dragging && board.action_state == 0) || board.tiles_moved) && !board.FindMatches() &&
       !board.tiles_gliding) {
     board.tiles_moved = false;
-    if (board.fall_phase == 0) board.fall_phase = 3;
-    board.UpdateFallPhase(dt);
+    // Under the mini policy a later input pass finds the fall.
+    if (!board.policy.falls_in_action_state) {
+      if (board.fall_phase == 0) board.fall_phase = 3;
+      board.UpdateFallPhase(dt);
+    }
     prev_held = held;
     return;
   }
@@ -224,14 +228,26 @@ void CMatch3::Update(float dt) {
   else
     UpdateActionState();
 
-  // 20.
-  board.UpdateFallPhase(dt);
+  // 20. The mini policy's falls ran in its action states.
+  if (!board.policy.falls_in_action_state) board.UpdateFallPhase(dt);
   if (board.scoring) board.RemoveStrayObjects();
   prev_held = held;
+  if (board.policy.drive_hint_button && board.goal_reached) SetHintButtonState(BS_NORMAL);
 }
 
-bool CMatch3::UpdateBoardPopIn(float /*dt*/) {
+void CMatch3::SetHintButtonState(int state) {
+  if (auto* hint =
+          right_menu ? dynamic_cast<CButton*>(right_menu->FindChild("ButtonHint")) : nullptr)
+    hint->SetButtonState(state);
+}
+
+bool CMatch3::UpdateBoardPopIn(float dt) {
   if (!pop_in) return false;
+  if (pop_in_wait > 0.0f) {
+    pop_in_wait -= dt;
+    board.scale = 0.0f;
+    return true;
+  }
   (void)MoveTowardsValue(&board_alpha, 255.0f, 400.0f);
   const size_t step = static_cast<size_t>(pop_in_step);
   if (!MoveTowardsValue(&board_scale, kPopInTargets[step], kPopInSpeeds[step]) &&
@@ -264,7 +280,8 @@ void CMatch3::UpdateRestartSplash() {
 
 void CMatch3::ShowModeTutorial() {
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
-  if (!profile || Enabled("hint_splash") || !profile->progress.hints_enabled) return;
+  if (!profile || Enabled("hint_splash")) return;
+  if (!profile->progress.hints_enabled && !board.policy.tutorial_ignores_hints) return;
   std::vector<int32_t>& shown = profile->progress.shown_tutorials;
   if (Contains(shown, board.game_type)) return;
   shown.push_back(board.game_type);
@@ -276,10 +293,9 @@ void CMatch3::ShowModeTutorial() {
 
 void CMatch3::ShowInventoryTutorial() {
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
-  if (!profile || !Layer2("inventory") || Enabled("hint_splash") || Enabled("laboratory_dialog"))
-    return;
-  IInventoryStrip* strip = FindInventoryStrip();
-  const std::string name = strip ? strip->CurrentName() : std::string();
+  IInventoryStrip* strip = FindBoardStrip();
+  if (!profile || !strip || Enabled("hint_splash") || Enabled("laboratory_dialog")) return;
+  const std::string name = strip->CurrentName();
   std::vector<std::string>& shown = profile->progress.string_list;
   if (name.empty() || std::find(shown.begin(), shown.end(), name) != shown.end()) return;
   shown.push_back(name);
@@ -336,7 +352,7 @@ bool CMatch3::UpdateLevelExit() {
 }
 
 void CMatch3::UpdateCtrlPeek() {
-  if (g_Engine->Input_IsKeyHeld(kCtrlKey)) {
+  if (board.policy.ctrl_peek && g_Engine->Input_IsKeyHeld(kCtrlKey)) {
     (void)MoveTowardsValue(&ctrl_fade, 0.0f, 200.0f);
     tile_alpha = ctrl_fade;
     for (auto& [cell, tile] : board.tiles)

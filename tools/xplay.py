@@ -14,6 +14,10 @@ Each line of SCRIPT is one step; '#' starts a comment:
   click X Y                 left click at a point of the screen
   click X Y until scene|dialog NAME
                             clicks now and then until that line comes
+  click X Y until change X Y W H
+                            clicks now and then until the rectangle differs
+                            from the picture before the first click (a
+                            screen that takes clicks only once it settles)
   await change X Y W H      the rectangle differs from the picture before the
                             last click (the click took effect)
   key NAME                  an X key name: Escape, Return, a, ...
@@ -216,19 +220,24 @@ def click(display, x, y):
     time.sleep(0.1)
 
 
-def await_change(display, before, left, top, width, height, timeout):
-    """Waits until the rectangle differs from the grab taken before."""
+def await_change(display, before, left, top, width, height, timeout, then=None, every=3.0):
+    """Waits until the rectangle differs from the grab taken before; then,
+    when given, runs every few seconds meanwhile."""
     if before is None:
         fail("'await change' needs a click before it")
     end = time.monotonic() + timeout
+    next_try = time.monotonic() + every
+    rows = [row[left * 3:(left + width) * 3] for row in before[top:top + height]]
     while True:
-        rows = [row[left * 3:(left + width) * 3] for row in before[top:top + height]]
         now = grab(display, left, top, width, height)
         if difference(rows, now, 1) > 8.0:
             return
         if time.monotonic() > end:
             fail("the rectangle %d %d %d %d did not change within %g seconds"
                  % (left, top, width, height, timeout))
+        if then and time.monotonic() >= next_try:
+            then()
+            next_try = time.monotonic() + every
         time.sleep(0.2)
 
 
@@ -262,6 +271,12 @@ def main():
                     if args[2] != "until" or args[3] not in ("scene", "dialog"):
                         fail("line %d: click X Y until scene|dialog NAME" % number)
                     log.wait(args[3], args[4], lambda: click(display, x, y))
+            elif command == "click" and len(args) == 8 and args[2:4] == ["until", "change"]:
+                x, y = int(args[0]), int(args[1])
+                before = grab(display)
+                click(display, x, y)
+                await_change(display, before, *map(int, args[4:]), log.timeout,
+                             lambda: click(display, x, y))
             elif command == "key":
                 log.mark()
                 key(display, args[0])

@@ -103,6 +103,13 @@ bool CWorldObjectRegistry::ContainsObject(const CWorldObject* object) const {
   return false;
 }
 
+bool CWorldObjectRegistry::HasSubObjectsShown(int subObject) const {
+  for (const auto& [id, field] : fields)
+    for (const auto& object : field.objects)
+      if (object->sub_object == subObject && object->effect_mode != 1) return true;
+  return false;
+}
+
 bool CWorldObjectRegistry::ContainsObject(const TWorldObjectRef& ref) const {
   return FindMatch3Object(ref) != nullptr;
 }

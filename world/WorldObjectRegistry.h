@@ -112,6 +112,9 @@ class CWorldObjectRegistry {
   // In a field at the end of the last Update.
   bool IsAlive(const CWorldObject* object) const;
   bool IsAlive(const TWorldObjectRef& ref) const;
+  // Some object of that sub_object (a window's or a skin's category) stands in
+  // a field and is not leaving by its found effect.
+  bool HasSubObjectsShown(int subObject) const;
   CWorldObject* FindObjectByHideSecret(int key);
   CWorldObject* FindObjectByReceiverMutex(int value);
   // Only the first field of the game is searched.

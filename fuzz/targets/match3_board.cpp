@@ -1,13 +1,15 @@
 // The match-3 board's readers: its "TWordsDesc" description and its state
 // text from the player's save. The first byte picks the reader: even, the
 // rest is a board description; odd, a state text applied over a fixture
-// description. A board that loads is built in a registry of fixture tiles,
+// description. Its second bit picks the board that plays: the main board or
+// the mini-window one. A board that loads is built in a registry of fixture tiles,
 // saved, restored into a second board, built and saved again: both texts
 // must be the same. Each board that builds then takes scripted input in
 // every game type: a swap, a drag and a click.
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "engine/XmlText.h"
 #include "match3/Match3Board.h"
 #include "match3/Match3Game.h"
+#include "match3/Match3Mini.h"
 #include "match3/Match3Registry.h"
 #include "media/AnimationLibrary.h"
 #include "platform/files/DataRoot.h"
@@ -104,11 +107,13 @@ constexpr TScriptStep kScript[] = {
     {2, 0.0f, false}, {2, 0.0f, true}, {2, 0.0f, true},  {2, 0.0f, false}, {2, 0.0f, false}};
 
 // The board of the description at path, or of the state text over it.
-void PlayScript(const char* path, const char* state) {
+void PlayScript(const char* path, const char* state, bool mini) {
   FuzzEngine& engine = FuzzEngine::Install();
   constexpr float kFrame = 1.0f / 60.0f;
   for (int type = M3_GAME_CLASSIC; type <= M3_GAME_GUN; ++type) {
-    CMatch3 game;
+    std::unique_ptr<CMatch3> made =
+        mini ? std::make_unique<CMatch3Mini>() : std::make_unique<CMatch3>();
+    CMatch3& game = *made;
     if (state ? !game.board.RestoreFromState(state, path) : !game.board.LoadGame(path)) return;
     game.board.game_type = type;
     game.board.snap_tiles = true;
@@ -170,17 +175,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FuzzSplit input(data, size);
   const std::string text(reinterpret_cast<const char*>(input.rest), input.restSize);
+  const bool mini = (input.selector & 2) != 0;
   {
     TMatch3Board board;
     if (input.selector % 2 == 0) {
       WriteText(kInputPath, text);
       if (board.LoadGame(kInputPath)) {
         RoundTrip(board, kInputPath);
-        PlayScript(kInputPath, nullptr);
+        PlayScript(kInputPath, nullptr, mini);
       }
     } else if (board.RestoreFromState(text.c_str(), kFixturePath)) {
       RoundTrip(board, kFixturePath);
-      PlayScript(kFixturePath, text.c_str());
+      PlayScript(kFixturePath, text.c_str(), mini);
     }
   }
   g_WorldObjectRegistry.DeleteAllFields();

@@ -39,38 +39,40 @@ void gfxDrawQueue::AddPrimitive(Kind kind, uint32_t a, uint32_t b, uint32_t c, u
   const gfxRasterState& st = draw.state;
   const uint32_t base = draw.vertexBase;
   const gfxRasterVertex* v = m_Vertices.data() + base;
-  const int n = kind == Kind::Quad ? 4 : kind == Kind::Triangle ? 3 : 2;
-  const uint32_t k[4] = {a, b, c, d};
-  float top = v[a].y, bottom = top, left = v[a].x, right = left;
-  for (int i = 1; i < n; ++i) {
-    const gfxRasterVertex& w = v[k[i]];
-    top = std::min(top, w.y), bottom = std::max(bottom, w.y);
-    left = std::min(left, w.x), right = std::max(right, w.x);
-  }
-  // NaN or far outside: every row. Truncation widens by a row or column
-  // at most, and costs less than rounding down and up.
   int rowTop = st.clipTop, rowBottom = st.clipBottom - 1, width = st.clipRight - st.clipLeft;
-  if (top > -1e7f && bottom < 1e7f && left > -1e7f && right < 1e7f) {
-    rowTop = std::max(rowTop, int(top) - 2);
-    rowBottom = std::min(rowBottom, int(bottom) + 2);
-    width = std::min(st.clipRight, int(right) + 2) - std::max(st.clipLeft, int(left) - 2);
-  }
-  if (rowTop > rowBottom || width <= 0) return;  // nothing of it is inside
   uint32_t plan = kNoPlan;
-  int64_t work;
+  int64_t work = !st.texture ? 1 : st.minLinear || st.magLinear ? kFilteredCost : kSampledCost;
+  bool planned = false;
   if (kind == Kind::Quad) {
-    // Set up once here, not in every band it reaches.
+    // Set up once here, not in every band it reaches; a rectangle's plan
+    // holds its exact rows and columns.
     const gfxQuadPlan q = gfxPlanQuad(st, v[a], v[b], v[c], v[d]);
     if (q.kind == gfxQuadPlan::Kind::Empty) return;
     if (q.kind != gfxQuadPlan::Kind::Walk) {
       rowTop = q.y0, rowBottom = q.y1, width = q.n;
       plan = uint32_t(m_Plans.size());
       m_Plans.push_back(q);
+      planned = true;
+      if (q.kind == gfxQuadPlan::Kind::Fill || q.kind == gfxQuadPlan::Kind::Blit) work = 1;
     }
-    const bool cheap = q.kind == gfxQuadPlan::Kind::Fill || q.kind == gfxQuadPlan::Kind::Blit;
-    work = cheap || !st.texture ? 1 : st.minLinear || st.magLinear ? kFilteredCost : kSampledCost;
-  } else {
-    work = !st.texture ? 1 : st.minLinear || st.magLinear ? kFilteredCost : kSampledCost;
+  }
+  if (!planned) {
+    const int n = kind == Kind::Quad ? 4 : kind == Kind::Triangle ? 3 : 2;
+    const uint32_t k[4] = {a, b, c, d};
+    float top = v[a].y, bottom = top, left = v[a].x, right = left;
+    for (int i = 1; i < n; ++i) {
+      const gfxRasterVertex& w = v[k[i]];
+      top = std::min(top, w.y), bottom = std::max(bottom, w.y);
+      left = std::min(left, w.x), right = std::max(right, w.x);
+    }
+    // NaN or far outside: every row. Truncation widens by a row or column
+    // at most, and costs less than rounding down and up.
+    if (top > -1e7f && bottom < 1e7f && left > -1e7f && right < 1e7f) {
+      rowTop = std::max(rowTop, int(top) - 2);
+      rowBottom = std::min(rowBottom, int(bottom) + 2);
+      width = std::min(st.clipRight, int(right) + 2) - std::max(st.clipLeft, int(left) - 2);
+    }
+    if (rowTop > rowBottom || width <= 0) return;  // nothing of it is inside
   }
   const int64_t pixels = int64_t(rowBottom - rowTop + 1) * width;
   m_Pixels += pixels;

@@ -420,7 +420,9 @@ struct Shader {
   uint32_t* combined = nullptr;
   uint32_t* colours = nullptr;
 
-  Shader(const gfxRasterState& state, int width) : s(&state), mode(ChooseWriteMode(state)) {
+  Shader(const gfxRasterState& state, int width) : Shader(state) { UseScratch(width); }
+  // Without scratch runs, for rectangles blended straight from the texture.
+  explicit Shader(const gfxRasterState& state) : s(&state), mode(ChooseWriteMode(state)) {
     depth = state.depth && (state.zEnable || state.zWrite);
     source = SourceOf(state);
     modulate = state.colorOp == GFX_TOP_MODULATE && state.alphaOp == GFX_TOP_MODULATE;
@@ -431,6 +433,9 @@ struct Shader {
     const bool alphaKept = state.colorOp == GFX_TOP_DISABLE || state.alphaOp == GFX_TOP_MODULATE ||
                            state.alphaOp == GFX_TOP_SELECTARG2 || state.alphaOp == GFX_TOP_DISABLE;
     keepsColour = colourKept && alphaKept;
+  }
+  // The drawing thread's scratch runs, for rows up to width pixels.
+  void UseScratch(int width) {
     Scratch& scratch = t_Scratch;
     scratch.Reserve(width);
     sampled = scratch.sampled.data();
@@ -508,6 +513,7 @@ struct Shader {
     } else if (modulate && mode == WriteMode::AddBlend) {
       return gfxBlendRect(gfxRectBlend::Add, dst, pitch, texels, texPitch, colour, n, rows);
     }
+    if (!sampled) UseScratch(n);
     for (int y = y0; y <= y1; ++y, texels += texPitch)
       Write(y, x0, n, texels, s->texOpaque, nullptr, colour, 0.0f, 0.0f);
   }
@@ -686,70 +692,108 @@ const uint32_t* OneToOne(const gfxRasterState& s, const TriangleAttributes& t, i
 // OneToOne straight from the corners, without the texture axes: a texel per
 // pixel across and down means the gradients are exactly 256 texel steps of
 // 1/65536 per 1/256 pixel, so every value is exact and needs no division.
-const uint32_t* OneToOneAtOnce(const gfxRasterState& s, const int64_t X[3], const int64_t Y[3],
-                               const int64_t U[3], const int64_t V[3], int64_t area, int x0, int y0,
-                               int n, int rows) {
-  auto gradients = [&](const int64_t A[3], Int128& gx, Int128& gy) {
-    const Int128 a1 = A[1] - A[0], a2 = A[2] - A[0];
+template <typename Wide>
+bool UnitGradients(const int64_t X[3], const int64_t Y[3], const int64_t U[3], const int64_t V[3],
+                   int64_t area) {
+  auto gradients = [&](const int64_t A[3], Wide& gx, Wide& gy) {
+    const Wide a1 = A[1] - A[0], a2 = A[2] - A[0];
     gx = a1 * (Y[2] - Y[0]) - a2 * (Y[1] - Y[0]);
     gy = a2 * (X[1] - X[0]) - a1 * (X[2] - X[0]);
   };
-  Int128 ux, uy, vx, vy;
+  Wide ux, uy, vx, vy;
   gradients(U, ux, uy);
   gradients(V, vx, vy);
-  const Int128 unit = Int128(area) * kSub;
-  if (ux != unit || uy != 0 || vx != 0 || vy != unit) return nullptr;
-  // A pixel step covers one texel: the magnification filter.
+  const Wide unit = Wide(area) * kSub;
+  return ux == unit && uy == 0 && vx == 0 && vy == unit;
+}
+
+// True when |a[i] - a[0]| < 2^bits for every corner.
+bool Near(const int64_t a[3], int bits) {
+  const int64_t limit = int64_t(1) << bits;
+  const int64_t d1 = a[1] - a[0], d2 = a[2] - a[0];
+  return d1 > -limit && d1 < limit && d2 > -limit && d2 < limit;
+}
+
+const uint32_t* OneToOneAtOnce(const gfxRasterState& s, const int64_t X[3], const int64_t Y[3],
+                               const int64_t U[3], const int64_t V[3], int64_t area, int x0, int y0,
+                               int n, int rows) {
+  // Corners within 2^16 pixels and coordinates within 2^20 texels of each
+  // other keep every product below 2^61 (and the area times 256 below 2^57):
+  // 64 bits give the same values as 128, at a fraction of the cost.
+  const bool near = Near(X, 24) && Near(Y, 24) && Near(U, 36) && Near(V, 36);
+  if (!(near ? UnitGradients<int64_t>(X, Y, U, V, area) : UnitGradients<Int128>(X, Y, U, V, area)))
+    return nullptr;
+  // A pixel step covers one texel: the magnification filter. The values
+  // stay below 2^48 (coordinates within 2^40, corners within 2^31 * 256).
   const int64_t shift = s.magLinear ? 32768 : 0;
-  const Int128 fu = Int128(U[0]) + Int128(x0 * kSub - X[0]) * kSub - shift;
-  const Int128 fv = Int128(V[0]) + Int128(y0 * kSub - Y[0]) * kSub - shift;
+  const int64_t fu = U[0] + (x0 * kSub - X[0]) * kSub - shift;
+  const int64_t fv = V[0] + (y0 * kSub - Y[0]) * kSub - shift;
   if (s.magLinear && ((fu | fv) & 0xFF00) != 0) return nullptr;
-  const Int128 cu = fu >> 16, cv = fv >> 16;
+  const int64_t cu = fu >> 16, cv = fv >> 16;
   if (cu < 0 || cu + n > s.texWidth || cv < 0 || cv + rows > s.texHeight) return nullptr;
   return s.texture + size_t(cv) * size_t(s.texWidth) + size_t(cu);
 }
 
 }  // namespace
 
+namespace {
+
+// An axis-aligned rectangle's corners snapped, its texture coordinates
+// quantized, and its triangle a-b-c in the order of positive area.
+struct RectangleCorners {
+  int64_t X[4], Y[4], U[4] = {}, V[4] = {};
+  int64_t TX[3], TY[3], TU[3], TV[3], area = 0;
+
+  // Walk when the quad is no such rectangle, Empty when it is culled, and
+  // Sampled otherwise. The same corners give the same values every time.
+  gfxQuadPlan::Kind Set(const gfxRasterState& s, const gfxRasterVertex& a, const gfxRasterVertex& b,
+                        const gfxRasterVertex& c, const gfxRasterVertex& d) {
+    const gfxRasterVertex* v[4] = {&a, &b, &c, &d};
+    const float xs[4] = {a.x, b.x, c.x, d.x}, ys[4] = {a.y, b.y, c.y, d.y};
+    SnapCorners(xs, ys, X, Y);
+    // Corners in order round an axis-aligned rectangle, one colour, no
+    // depth, and texture coordinates on one plane: every pixel gets the same
+    // value from either triangle, so the rectangle is filled row by row.
+    const bool rectangle = (X[0] == X[3] && X[1] == X[2] && Y[0] == Y[1] && Y[2] == Y[3]) ||
+                           (X[0] == X[1] && X[2] == X[3] && Y[0] == Y[3] && Y[1] == Y[2]);
+    bool fast = rectangle && X[0] != X[2] && Y[0] != Y[2] &&
+                !(s.depth && (s.zEnable || s.zWrite)) && a.colour == b.colour &&
+                b.colour == c.colour && c.colour == d.colour;
+    if (fast && s.texture) {
+      for (int i = 0; i < 4; ++i)
+        U[i] = Quantize(v[i]->u, s.texWidth), V[i] = Quantize(v[i]->v, s.texHeight);
+      fast = U[0] + U[2] == U[1] + U[3] && V[0] + V[2] == V[1] + V[3];
+    }
+    if (!fast) return gfxQuadPlan::Kind::Walk;
+
+    // Both triangles wind the same way.
+    area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    if (Culled(s, area)) return gfxQuadPlan::Kind::Empty;
+    for (int i = 0; i < 3; ++i) TX[i] = X[i], TY[i] = Y[i], TU[i] = U[i], TV[i] = V[i];
+    if (area < 0) {
+      std::swap(TX[1], TX[2]);
+      std::swap(TY[1], TY[2]);
+      std::swap(TU[1], TU[2]);
+      std::swap(TV[1], TV[2]);
+      area = -area;
+    }
+    return gfxQuadPlan::Kind::Sampled;
+  }
+};
+
+}  // namespace
+
 gfxQuadPlan gfxPlanQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxRasterVertex& b,
                         const gfxRasterVertex& c, const gfxRasterVertex& d) {
   gfxQuadPlan plan;
-  const gfxRasterVertex* v[4] = {&a, &b, &c, &d};
-  int64_t X[4], Y[4];
-  const float xs[4] = {a.x, b.x, c.x, d.x}, ys[4] = {a.y, b.y, c.y, d.y};
-  SnapCorners(xs, ys, X, Y);
-  // Corners in order round an axis-aligned rectangle, one colour, no depth,
-  // and texture coordinates on one plane: every pixel gets the same value
-  // from either triangle, so the rectangle is filled row by row.
-  const bool rectangle = (X[0] == X[3] && X[1] == X[2] && Y[0] == Y[1] && Y[2] == Y[3]) ||
-                         (X[0] == X[1] && X[2] == X[3] && Y[0] == Y[3] && Y[1] == Y[2]);
-  bool fast = rectangle && X[0] != X[2] && Y[0] != Y[2] && !(s.depth && (s.zEnable || s.zWrite)) &&
-              a.colour == b.colour && b.colour == c.colour && c.colour == d.colour;
-  int64_t U[4] = {}, V[4] = {};
-  if (fast && s.texture) {
-    for (int i = 0; i < 4; ++i)
-      U[i] = Quantize(v[i]->u, s.texWidth), V[i] = Quantize(v[i]->v, s.texHeight);
-    fast = U[0] + U[2] == U[1] + U[3] && V[0] + V[2] == V[1] + V[3];
-  }
-  if (!fast) return plan;
-
-  // Both triangles wind the same way.
-  int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+  RectangleCorners r;
+  plan.kind = r.Set(s, a, b, c, d);
+  if (plan.kind != gfxQuadPlan::Kind::Sampled) return plan;
   plan.kind = gfxQuadPlan::Kind::Empty;
-  if (Culled(s, area)) return plan;
-  int64_t TX[3] = {X[0], X[1], X[2]}, TY[3] = {Y[0], Y[1], Y[2]};
-  int64_t TU[3] = {U[0], U[1], U[2]}, TV[3] = {V[0], V[1], V[2]};
-  if (area < 0) {
-    std::swap(TX[1], TX[2]);
-    std::swap(TY[1], TY[2]);
-    std::swap(TU[1], TU[2]);
-    std::swap(TV[1], TV[2]);
-    area = -area;
-  }
 
   // Left and top edges take the pixel centres on them, right and bottom don't.
-  const int64_t minX = std::min(X[0], X[2]), maxX = std::max(X[0], X[2]);
-  const int64_t minY = std::min(Y[0], Y[2]), maxY = std::max(Y[0], Y[2]);
+  const int64_t minX = std::min(r.X[0], r.X[2]), maxX = std::max(r.X[0], r.X[2]);
+  const int64_t minY = std::min(r.Y[0], r.Y[2]), maxY = std::max(r.Y[0], r.Y[2]);
   const int left = int(CeilDiv(minX, kSub));
   const int x0 = std::max(s.clipLeft, left);
   const int x1 = int(std::min<int64_t>(s.clipRight, CeilDiv(maxX, kSub))) - 1;
@@ -764,17 +808,16 @@ gfxQuadPlan gfxPlanQuad(const gfxRasterState& s, const gfxRasterVertex& a, const
     plan.kind = gfxQuadPlan::Kind::Fill;
     return plan;
   }
-  if (const uint32_t* texels = OneToOneAtOnce(s, TX, TY, TU, TV, area, x0, y0, n, y1 - y0 + 1)) {
+  if (const uint32_t* texels =
+          OneToOneAtOnce(s, r.TX, r.TY, r.TU, r.TV, r.area, x0, y0, n, y1 - y0 + 1)) {
     plan.kind = gfxQuadPlan::Kind::Blit;
     plan.texels = texels;
     return plan;
   }
-  // Sampled: the texture axes are set up in the rows drawn.
+  // Sampled: the corners are taken again and the texture axes set up in the
+  // rows drawn, which keeps the plans of the many small quads small.
   plan.kind = gfxQuadPlan::Kind::Sampled;
   plan.left = left;
-  for (int i = 0; i < 3; ++i)
-    plan.X[i] = TX[i], plan.Y[i] = TY[i], plan.U[i] = TU[i], plan.V[i] = TV[i];
-  plan.area = area;
   return plan;
 }
 
@@ -805,17 +848,20 @@ bool gfxRasterPlannedQuad(const gfxRasterState& s, const gfxQuadPlan& plan,
   const int y0 = std::max(plan.y0, s.clipTop), y1 = std::min(plan.y1, s.clipBottom - 1);
   if (y0 > y1) return true;
   const int x0 = plan.x0, n = plan.n;
-  Shader shader(s, n);
+  Shader shader(s);
   if (plan.kind == Kind::Blit) {
     shader.Blit(plan.texels + size_t(y0 - plan.y0) * size_t(s.texWidth), x0, y0, y1, n,
                 plan.colour);
     return true;
   }
+  shader.UseScratch(n);
   TriangleAttributes attributes;
   attributes.colour = plan.colour;
   attributes.textured = plan.kind == Kind::Sampled;
   if (attributes.textured) {
-    attributes.MapTexture(s, plan.X, plan.Y, plan.U, plan.V, plan.area, plan.left, y0);
+    RectangleCorners r;
+    static_cast<void>(r.Set(s, a, b, c, d));  // Sampled, as when planned
+    attributes.MapTexture(s, r.TX, r.TY, r.TU, r.TV, r.area, plan.left, y0);
     if (const uint32_t* texels = OneToOne(s, attributes, x0, n, y1 - y0 + 1)) {
       shader.Blit(texels, x0, y0, y1, n, plan.colour);
       return true;

@@ -56,14 +56,13 @@ struct gfxQuadPlan {
     Empty,    // no pixel, or culled
     Fill,     // untextured, one colour
     Blit,     // the texture's texels one to one, from texels down its rows
-    Sampled,  // texels sampled along the texture axes
+    Sampled,  // texels sampled along the texture axes, its corners taken again when drawn
   };
   Kind kind = Kind::Walk;
   int x0 = 0, n = 0, y0 = 0, y1 = -1;  // pixels x0..x0+n-1 of rows y0..y1
   uint32_t colour = 0;
+  int left = 0;  // Sampled: the first pixel column of the rectangle, unclipped
   const uint32_t* texels = nullptr;
-  int left = 0;  // Sampled: the snapped corners of one triangle, of positive area
-  int64_t X[3] = {}, Y[3] = {}, U[3] = {}, V[3] = {}, area = 0;
 };
 gfxQuadPlan gfxPlanQuad(const gfxRasterState& state, const gfxRasterVertex& a,
                         const gfxRasterVertex& b, const gfxRasterVertex& c,

@@ -1,6 +1,7 @@
 // The program's run in-process on temporary data roots under the SDL dummy
 // drivers: start-up and shutdown in their order, the places where start-up
 // stops, one running copy, and the switch words of the command line.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +68,7 @@ class RunGameTest : public testing::Test {
     EXPECT_EQ(g_DimOverlay, nullptr);
     EXPECT_EQ(g_CursorSet.GetControlList(), nullptr);
     EXPECT_TRUE(g_StartupEmitters.empty());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video system was left started";
   }
 
   TempDir data, home, runtime;
@@ -90,6 +92,14 @@ Steps Join(Steps a, const Steps& b) {
 
 TEST_F(RunGameTest, ACompleteRunStartsAndStopsInOrder) {
   SceneShellRecorder shell;
+  // The video started for the desktop's size is the one the engine's window
+  // comes up in: it stays started in between.
+  bool videoUpBeforeEngine = false;
+  options.observer = [this, &videoUpBeforeEngine](std::string_view step) {
+    if (step == "system initiate") videoUpBeforeEngine = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    steps.emplace_back(step);
+    return true;
+  };
   options.frameLimit = 60;
   options.screenshot = (data.Path() / "last.jpg").string();
   ASSERT_EQ(RunGame(options), 0);
@@ -132,6 +142,7 @@ TEST_F(RunGameTest, ACompleteRunStartsAndStopsInOrder) {
                          "mouse",
                          "frame loop"};
   EXPECT_EQ(steps, Join(Join(startup, kShutdownA), kShutdownB));
+  EXPECT_TRUE(videoUpBeforeEngine);
   EXPECT_FLOAT_EQ(g_GameParams.black_alpha, 77.0f);
 
   // The scene comes first, is updated and drawn each frame, and goes last.
@@ -204,6 +215,7 @@ TEST_F(RunGameTest, ASecondCopyGivesWayBeforeReadingAnything) {
   EXPECT_FALSE(first.TakeRaiseRequest());
   EXPECT_EQ(g_Engine, nullptr);
   EXPECT_EQ(g_VfsModule, nullptr);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the video system was left started";
 }
 
 // The switch words count as case-sensitive parts of the joined arguments;

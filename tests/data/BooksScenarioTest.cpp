@@ -3,9 +3,12 @@
 // closes it (notebook_closed told); the HUD's guide button opens the
 // strategy guide, a picture enlarges and shrinks, and closing while one is
 // enlarged shrinks it first. Finds write their tasks, found flags and book
-// pages; the tasks and flags are there again after a restart.
+// pages; the tasks and flags are there again after a restart. The pocket
+// watch's note slides in and out; a prompt shows once to a player, not again
+// in a later run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,12 +16,15 @@
 #include "WorkshopScenario.h"
 #include "app/QuitRequest.h"
 #include "dialogs/GlobalHelpDialog.h"
+#include "dialogs/HintObjectDialog.h"
 #include "dialogs/StrategyGuide.h"
 #include "games/CurrentGame.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "gui/HintPosts.h"
 #include "gui/ModalDialogs.h"
+#include "gui/RichText.h"
+#include "gui/Text.h"
 
 namespace {
 
@@ -191,6 +197,124 @@ TEST_F(BooksKept, FindsWriteTasksFlagsAndPagesWhichARestartKeeps) {
   std::vector<TStep> again = {SceneAgain(entered), {"restored", [] { return Noted({0, 2}); }, {}}};
   LeaveAndQuit(again);
   ASSERT_TRUE(Run(std::move(again)));
+}
+
+CHintObjectDialog* Note() {
+  return dynamic_cast<CHintObjectDialog*>(g_GuiManager.GetDialog(GL_HIDING, "hint_obj_dialog"));
+}
+
+// The watch found, its note drops in to where it is read, stays, and goes
+// back up out of view by itself.
+TEST_F(BooksKept, ThePocketWatchsNoteSlidesInAndOut) {
+  int mapFrames = 0, sceneFrames = 0;
+  std::vector<int> states;  // each state the note passes through, once
+  engVector readAt, goneAt;
+  std::u16string text;
+  int foundAfter = -1;
+  std::vector<TStep> steps = IntoTheWorkshop(self, frame, mapFrames, sceneFrames);
+  const std::vector<TStep> note = {
+      {"the pocket watch", [] { return SceneFree(); }, [this] { ClickObject("pocket_watch"); }},
+      {"the note read", [] { return Note() && Note()->GetState() == CHintObjectDialog::VIEWING; },
+       [&] {
+         readAt = Note()->GetPos();
+         if (const auto* desc = dynamic_cast<const CRichText*>(Note()->FindChild("text_desc")))
+           text = desc->GetText();
+       }},
+      {"the note gone",
+       [] { return !Shown(GL_HIDING, "hint_obj_dialog") && Note()->GetState() == 0; },
+       [&] {
+         goneAt = Note()->GetPos();
+         foundAfter = Found("pocket_watch");
+         RequestQuit();
+       }},
+  };
+  steps.insert(steps.end(), note.begin(), note.end());
+  CScript script(std::move(steps));
+  self = &script;
+  const auto run = script.Observer(frame);
+  options.frameObserver = [&](int shown) {
+    if (const CHintObjectDialog* dialog = Note(); dialog && dialog->IsVisible())
+      if (states.empty() || states.back() != dialog->GetState())
+        states.push_back(dialog->GetState());
+    run(shown);
+  };
+  EXPECT_EQ(RunGame(options), 0);
+  ASSERT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+  EXPECT_EQ(states, (std::vector<int>{CHintObjectDialog::SLIDING_IN, CHintObjectDialog::VIEWING,
+                                      CHintObjectDialog::SLIDING_OUT}));
+  EXPECT_EQ(foundAfter, 1);  // the note does not keep the watch from being found
+  EXPECT_FLOAT_EQ(readAt.x, 332.0f);
+  EXPECT_FLOAT_EQ(readAt.y, 8.0f);
+  EXPECT_FLOAT_EQ(goneAt.y, -220.0f);
+  EXPECT_EQ(text.rfind(u"The master's pocket watch", 0), 0u);
+}
+
+// The workshop's "halfway" prompt (its fifth find) shows in the first run; in
+// the next run on the same player its trigger fires again but nothing shows.
+TEST_F(BooksKept, APromptShowsOncePerPlayer) {
+  const auto halfway = [] {
+    const auto* caption =
+        dynamic_cast<const CText*>(Child(GL_HIDING, "promt_dialog", "caption_text"));
+    return Shown(GL_HIDING, "promt_dialog") && caption && caption->GetText() == u"Halfway there";
+  };
+  // The count trigger taken from the game's list and its queue emptied.
+  const auto countTriggerSpent = [] {
+    if (!Workshop()) return false;
+    const auto kind = Workshop()->prompt_triggers.find(2);
+    return (kind == Workshop()->prompt_triggers.end() || kind->second.empty()) &&
+           Workshop()->prompt_queue.empty();
+  };
+  int shows = 0;
+  bool was = false;
+  const auto runCounting = [&](std::vector<TStep> steps) {
+    CScript script(std::move(steps));
+    self = &script;
+    const auto run = script.Observer(frame);
+    options.frameObserver = [&](int shown) {
+      const bool now = halfway();
+      if (now && !was) ++shows;
+      was = now;
+      run(shown);
+    };
+    EXPECT_EQ(RunGame(options), 0);
+    EXPECT_TRUE(script.Finished()) << "stuck at: " << script.Stuck();
+    return script.Finished();
+  };
+  // Four finds counted as made; the listed type then makes the fifth. What
+  // else stands over the play (the prompt too) is turned away as a player
+  // does; the prompt is counted on every frame it shows.
+  const auto fifthFind = [&](const char* type) {
+    return std::vector<TStep>{
+        {std::string("four finds, then the ") + type,
+         [type] { return SceneFree() && SceneObject(type) != nullptr; },
+         [this, type] {
+           Workshop()->finds_made = 4;
+           ClickObject(type);
+         }},
+        {"the fifth find's trigger spent",
+         [&] {
+           TurnPopupsAway(*self, frame);
+           return countTriggerSpent() && SceneFree();
+         },
+         {}},
+    };
+  };
+
+  int mapFrames = 0, sceneFrames = 0;
+  std::vector<TStep> first = IntoTheWorkshop(self, frame, mapFrames, sceneFrames);
+  for (const TStep& step : fifthFind("candle")) first.push_back(step);
+  LeaveAndQuit(first);
+  ASSERT_TRUE(runCounting(std::move(first)));
+  EXPECT_EQ(shows, 1);
+
+  g_ProfileManager.Clear();
+  shows = 0;
+  int entered = 0;
+  std::vector<TStep> again = {SceneAgain(entered)};
+  for (const TStep& step : fifthFind("teapot")) again.push_back(step);
+  LeaveAndQuit(again);
+  ASSERT_TRUE(runCounting(std::move(again)));
+  EXPECT_EQ(shows, 0);
 }
 
 }  // namespace

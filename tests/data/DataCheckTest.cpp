@@ -309,6 +309,17 @@ TEST(DataCheck, HiddenObjectGameFaultsAreNamed) {
   ExpectProblemsInOrder(problems, expected);
 }
 
+// Parameters are matched by position: one out of order still loads, and
+// every member after it silently keeps its default.
+TEST(DataCheck, AGameParameterOutOfOrderIsNamed) {
+  const CDataCopy copy;
+  ASSERT_TRUE(copy.Replace("Data/Game_Param.xml",
+                           "<alpha_word>128</alpha_word>\n  <delay_skip>1.5</delay_skip>",
+                           "<delay_skip>1.5</delay_skip>\n  <alpha_word>128</alpha_word>"));
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  ExpectProblemsInOrder(problems, {{"Data/Game_Param.xml", "alpha_word", "out of order"}});
+}
+
 // The books: a task taller than a page, a state's task the task file does not
 // have, a notepad sprite and a guide caption that are not in their scripts.
 TEST(DataCheck, NotepadAndBookFaultsAreNamed) {
@@ -432,6 +443,20 @@ TEST(DataCheck, LocationMapFaultsAreNamed) {
       {map, "room 0 sub \"garden\"", "no sprite \"spt_map_gardn_over\""},
   };
   ExpectProblemsInOrder(problems, expected);
+}
+
+// Stacked wide buttons of the mini-game layer hit by their circles: a press
+// on one clicks the other too.
+TEST(DataCheck, MiniGameLayerButtonsTakingAnothersCentreAreNamed) {
+  const CDataCopy copy;
+  const char* map = "Data/Gui/Dialogs/Global_Map_Dialog/level_map.xml";
+  const char* help = "Data/Gui/Base/help.xml";
+  ASSERT_TRUE(copy.Replace(map, "<name>Help</name><subtype>box</subtype>", "<name>Help</name>"));
+  ASSERT_TRUE(copy.Replace(help, "<name>ok</name><subtype>box</subtype>", "<name>ok</name>"));
+  const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
+  ExpectProblemsInOrder(problems,
+                        {{help, "ctrl \"ok\"", "circle takes the centre of \"button_promting\""},
+                         {map, "ctrl \"Help\"", "circle takes the centre of \"Menu\""}});
 }
 
 TEST(DataCheck, MiniGameModeFaultsAreNamed) {

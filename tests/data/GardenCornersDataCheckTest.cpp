@@ -17,6 +17,7 @@ const std::string kMainTold = "data/Maps/village/main.xml";
 const char* const kLenses = "Data/Scripts/Game/Lenses.res";
 const std::string kShed = "sub 1 game 51";
 const std::string kRack = "sub 1 game 52";
+const std::string kBoard = "sub 1 game 56";
 const char* const kShedType = "<game_type>6</game_type>\n          <game_params><i>finds:feather";
 
 TEST(GardenCornersDataCheck, BrokenVariantsAreToldByRecord) {
@@ -55,6 +56,33 @@ TEST(GardenCornersDataCheck, BrokenVariantsAreToldByRecord) {
        {{kMain, "<i>glass:spt_garden_glass</i><i>finds:candle#1|bell#1|hourglass#1</i>",
          "<i>finds:candle#1|bell#1|hourglass#1</i><i>glass:spt_garden_glass</i>"}},
        {{kMainTold, "sub 1 game 54", "no \"glass\" parameter"}}},
+      {"a bench object without its silhouette, and one whose picture is missing",
+       {{"Data/Maps/village/Objects/cup.xml",
+         "<sprite_silhouette>spt_cup_silhouette</sprite_silhouette>", ""},
+        {"Data/Maps/village/Garden.res", "Sprite spt_teapot_silhouette ",
+         "Sprite spt_teapot_shadow "}},
+       {{kMainTold, "sub 1 game 55", "\"cup\" has no sprite_silhouette"},
+        {"Data/Maps/village/Objects/teapot.xml", "sprite_silhouette", "spt_teapot_silhouette"}}},
+      {"a pair type with one object left in the woodpile",
+       {{"Data/Maps/village/Puzzles/garden_woodpile.xml", "<name>bottle</name>",
+         "<name>cup</name>"}},
+       {{kMainTold, "sub 1 game 58", "fewer than two objects of the pair type \"bottle\""}}},
+      // Members are read in their declared order: one written early ends the
+      // read, and the steps after it are lost (the game would never start).
+      {"the noticeboard's description key before its story steps",
+       {{kMain,
+         "<game_behavior><i>game</i></game_behavior>\n          <game_capiton>The "
+         "Noticeboard</game_capiton>\n          <game_desc_local>board_notes</game_desc_local>",
+         "<game_desc_local>board_notes</game_desc_local>\n          "
+         "<game_behavior><i>game</i></game_behavior>\n          <game_capiton>The "
+         "Noticeboard</game_capiton>"}},
+       {{kMainTold, kBoard,
+         "<game_behavior> and what follows it not read (members out of order?)"}}},
+      {"the noticeboard's text missing",
+       {{"Data/Maps/village/Localization.xml", "<Token>board_notes</Token>",
+         "<Token>board_note</Token>"}},
+       {{kMainTold, kBoard,
+         "game_desc_local \"board_notes\" is not in data/Maps/village/Localization.xml"}}},
       {"a tool rack with nothing to take",
        {{kMain, "Puzzles/garden_rack.xml", "Puzzles/garden_shed.xml"}},
        {{kMainTold, kRack, "no object goes to the inventory"}}},

@@ -269,12 +269,17 @@ TEST_F(DevPanelsScenario, IconGridGivesAnItemAndTheGameListOpensAGame) {
        [] { return Workshop()->debug_overlay_on && !Workshop()->debug_list_entries.empty(); },
        [&] {
          ASSERT_NE(g_MainResources->GetFont("fnt_cm_obj_dialog"), nullptr);
-         const THidingObjectDesc* first = Workshop()->debug_list_entries.front();
-         item = first->name;
-         EXPECT_FALSE(first->text_inv_desc.empty()) << item;
-         EXPECT_FALSE(Held(item)) << item;
-         // The first cell: 150 by 100 from (150, 0).
-         self->Click(225.0f, 50.0f, frame);
+         // The first strip item the player does not hold: the boards' bonus
+         // items, which belong to the static inventory, carry no strip text.
+         const auto& entries = Workshop()->debug_list_entries;
+         size_t cell = 0;
+         while (cell < entries.size() &&
+                (entries[cell]->text_inv_desc.empty() || Held(entries[cell]->name)))
+           ++cell;
+         ASSERT_LT(cell, entries.size());
+         item = entries[cell]->name;
+         // Cells of 150 by 100 from (150, 0), five to a row.
+         self->Click(225.0f + 150.0f * float(cell % 5), 50.0f + 100.0f * float(cell / 5), frame);
        }},
       {"the item given", [&] { return Held(item) && flew && g_FlyingObjectCount == 0; },
        [&] { self->Key(kF7, frame); }},

@@ -3,7 +3,9 @@
 // under the mouse and ignores a press, and the lane's sign to the courtyard
 // leads nowhere. Once the workshop is finished (F5 with "cheats_on") the map
 // comes back with the garden open and hovered, and the signs switch to the
-// courtyard and back, the room kept in the player's progress. A finished
+// courtyard and back, the room kept in the player's progress; the fair's
+// spot, open from the start like the loft's and the workroom's, leads into
+// the fair. A finished
 // village ends: its closing dialog with the score and rank, the end comic,
 // the main menu with the story finished in the .save; free play then opens
 // the valley's map, where the village's spot starts its game.
@@ -24,15 +26,18 @@
 #include "engine/Engine_Impl.h"
 #include "engine/NumberFormat.h"
 #include "engine/TextConvert.h"
+#include "games/CurrentGame.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiTypes.h"
 #include "gui/Text.h"
 #include "world/ControllerState.h"
+#include "xml/Game.h"
 
 namespace {
 
 constexpr int kF5 = 116;
 constexpr int kGarden = 1;
+constexpr int kFair = 3;
 
 bool MapOpen() { return ChildShown(GL_HIDING, "global_map_dialog", "enter"); }
 
@@ -118,6 +123,12 @@ TEST_F(LocationMapScenario, TheGardenAndTheCourtyardOpenWithTheFinishedWorkshop)
          const TGlobalMapSub* garden = Spot(kGarden);
          ASSERT_NE(garden, nullptr);
          EXPECT_FALSE(garden->available);
+         for (const int open : {2, kFair, 4}) {
+           const TGlobalMapSub* spot = Spot(open);
+           ASSERT_NE(spot, nullptr) << open;
+           EXPECT_TRUE(spot->available) << open;
+           EXPECT_FALSE(spot->finished) << open;
+         }
          ASSERT_EQ(g_MapRoom.transitions.size(), 1u);
          EXPECT_FALSE(g_MapRoom.transitions.front().enabled);
          clickAt(Middle(*garden));
@@ -157,6 +168,8 @@ TEST_F(LocationMapScenario, TheGardenAndTheCourtyardOpenWithTheFinishedWorkshop)
          EXPECT_TRUE(garden->available);
          EXPECT_TRUE(Spot(0)->finished);
          EXPECT_TRUE(g_MapRoom.transitions.front().enabled);
+         // The HUD is in map mode: the workshop's find list is gone.
+         EXPECT_FALSE(ChildShown(GL_HIDING, "toolbar_panel", "list_game"));
          // Only the mouse comes over the garden: a press would choose it.
          PostWindowEvent(platEventType::MouseMove, 0, Middle(*garden).x, Middle(*garden).y);
          clickFrame = frame;
@@ -170,6 +183,8 @@ TEST_F(LocationMapScenario, TheGardenAndTheCourtyardOpenWithTheFinishedWorkshop)
       {"the courtyard", [] { return g_MapRoomIndex == 1; },
        [&] {
          EXPECT_EQ(g_MapRoom.room_id, 1);
+         // The HUD names the room the map shows.
+         EXPECT_EQ(TextOf("right_menu", "place_desc"), u"The courtyard behind the workshop");
          ASSERT_EQ(g_MapRoom.location.size(), 1u);
          EXPECT_EQ(g_MapRoom.location.front().n, kGarden);
          EXPECT_TRUE(g_MapRoom.location.front().available);
@@ -181,9 +196,17 @@ TEST_F(LocationMapScenario, TheGardenAndTheCourtyardOpenWithTheFinishedWorkshop)
       {"the lane again", [] { return g_MapRoomIndex == 0; },
        [&] {
          EXPECT_EQ(g_MapRoom.room_id, 0);
-         EXPECT_EQ(g_MapRoom.location.size(), 2u);
+         EXPECT_EQ(g_MapRoom.location.size(), 5u);
          EXPECT_EQ(StoredRoom(), 0);
          EXPECT_TRUE(MapOpen());
+         clickAt(Middle(*Spot(kFair)));
+       }},
+      {"the fair",
+       [] {
+         return g_CurrentGame && g_CurrentGameDesc && g_CurrentGameDesc->unique_name == "fair";
+       },
+       [] {
+         EXPECT_EQ(g_CurrentSubLocation, kFair);
          RequestQuit();
        }},
   };

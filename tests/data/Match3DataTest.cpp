@@ -488,6 +488,11 @@ TEST(Match3DataCheck, TheFaultsOfBrokenBoardsAreNamedByFileAndMember) {
       {b + "keys.xml", "random_objects \"m3_nowhere\""},
       {b + "bricks.xml", "words"},
       {b + "gate.xml", "random_objects"},
+      // With its colours gone, the gate's glimmering beads name none.
+      {b + "gate.xml", "bonus_special_array 1 <type_init>"},
+      {b + "gate.xml", "bonus_special_array 2 <type_init>"},
+      {b + "gate.xml", "bonus_special_array 3 <type_init>"},
+      {b + "gate.xml", "bonus_special_array 4 <type_init>"},
       {b + "wicks.xml", "special_counter \"m3_wick\" (8, 1)"},
       {b + "wicks.xml", "special_counter \"m3_pearl\" (2, 4)"},
       {b + "slates.xml", "spec_obj_matrix"},

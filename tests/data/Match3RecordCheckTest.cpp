@@ -36,7 +36,7 @@ TEST(Match3RecordCheck, BrokenBoardRecordsAreNamedByFileAndMember) {
                            "<time_spawn_period>40</time_spawn_period>", ""));
   ASSERT_TRUE(copy.Replace("Data/Maps/village/Objects/Fair/lantern_pane_green.xml",
                            "<inventory_slot>0</inventory_slot>",
-                           "<inventory_slot>3</inventory_slot>"));
+                           "<inventory_slot>7</inventory_slot>"));
 
   const std::vector<TDataProblem> problems = CheckDataFolder(copy.Root(), ENGINE_VFS_MODULE_PATH);
   const std::string record = "data/Maps/village/main.xml";
@@ -54,7 +54,7 @@ TEST(Match3RecordCheck, BrokenBoardRecordsAreNamedByFileAndMember) {
       {record, "sub 3 game 4 game_params \"game_accept_param\"", "needs a number"},
       {boards + "lockets.xml", "time_spawn_period", "a gun board"},
       {record, "sub 3 game 6 game_params \"bonus_artefact\"",
-       "\"lantern_pane_green\" has place 3, but the static inventory has 1"},
+       "\"lantern_pane_green\" has place 7, but the static inventory has 6"},
       {record, "sub 3 game 7", "match-3 board \"Data/Maps/village/Match3/compas.xml\" missing"},
       {record, "sub 3 game 9 game_params \"bonus_artefact\"",
        "\"lantern_tassle\" has no description"},

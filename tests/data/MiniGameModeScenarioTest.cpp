@@ -3,8 +3,8 @@
 // open; once the player's save reaches the village, group 1 opens with its
 // caption and leads into the mini-game scene, where the chosen entry plays,
 // the level map reveals the first village (its cloud slides off, the dots
-// grow), the pointer over "b1" draws the bar and "Menu" returns to the main
-// menu.
+// grow), the pointer over "b1" draws the bar, "Help" opens the help book and
+// "Menu" returns to the main menu.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "dialogs/GlobalMapDialog.h"
+#include "dialogs/HelpDialog.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "gui/Text.h"
@@ -132,8 +133,23 @@ TEST_F(MiniGameModeScenario, GroupsOpenByTheStoryAndLeadIntoTheLevelMap) {
       {"the bar drawn", [this] { return frame > waitUntil; },
        [this] {
          Shot("level_map.png");
-         ClickOn(Child(GL_BASE_GAME, "level_map_dialog", "Menu"));
+         ClickOn(Child(GL_BASE_GAME, "level_map_dialog", "Help"));
        }},
+      {"the help book",
+       [] {
+         const auto* help = dynamic_cast<const CHelpDialog*>(Control(GL_BASE_GAME, "help_global"));
+         return help && help->IsVisible() && help->GetDialogState() == DS_IDLE &&
+                ChildShown(GL_BASE_GAME, "help_global", "ok");
+       },
+       [this] {
+         const auto* help = dynamic_cast<const CHelpDialog*>(Control(GL_BASE_GAME, "help_global"));
+         EXPECT_GT(help->GetPageCount(), 0);
+         const engVector ok = ChildCenter(GL_BASE_GAME, "help_global", "ok");
+         self->Click(ok.x, ok.y, frame);
+       }},
+      {"the help book closed",
+       [] { return !Control(GL_BASE_GAME, "help_global")->IsVisible() && Map()->IsVisible(); },
+       [this] { ClickOn(Child(GL_BASE_GAME, "level_map_dialog", "Menu")); }},
       {"back in the main menu",
        [] { return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "MGames"); },
        [] { RequestQuit(); }},

@@ -14,15 +14,22 @@
 
 #include "WorkshopScenario.h"
 #include "dialogs/LaboratoryDialog.h"
+#include "dialogs/ShopDialog.h"
 #include "engine/QuadSprite.h"
 #include "engine/TexturePixels.h"
 #include "engine/WideFormat.h"
+#include "gui/BaseListBox.h"
 #include "gui/Text.h"
 #include "gui/XDialog.h"
 #include "gui/hud/InventoryWidget.h"
 #include "gui/hud/MultiElement.h"
 
 namespace {
+
+// The garden bed: field 0 of the garden file, and the articles' pictures.
+constexpr float kBedLeft = 80.0f;
+constexpr float kPlantSize = 64.0f;
+constexpr float kRowY = 400.0f;  // the mouse's height over the bed
 
 TProgress& Progress() { return g_ProfileManager.GetCurrentProfile()->progress; }
 
@@ -37,6 +44,12 @@ CLaboratoryDialog* Lab() {
 
 CMultiElement* Offers() {
   return Lab() ? dynamic_cast<CMultiElement*>(Lab()->FindChild("shoping")) : nullptr;
+}
+
+CShopDialog* Shop() { return dynamic_cast<CShopDialog*>(Control(GL_HIDING, "garden_shop_dialog")); }
+
+CBaseListBox* ShopList() {
+  return Shop() ? dynamic_cast<CBaseListBox*>(Shop()->FindChild("list_shop")) : nullptr;
 }
 
 // The dialog has come up and takes the input.
@@ -98,9 +111,39 @@ bool BuyEnabled() {
   return buy && buy->IsEnabled();
 }
 
+// The middle of the list's row that shows the article; (-1, -1) when the
+// list does not show it.
+engVector RowPoint(const std::string& article) {
+  const CBaseListBox* list = ShopList();
+  if (!list) return {-1.0f, -1.0f};
+  const engVector at = Shop()->GetPos() + list->GetPos();
+  float sumX = 0.0f, sumY = 0.0f;
+  int hits = 0;
+  for (float y = at.y; y < at.y + float(list->GetRect().height); y += 4.0f)
+    for (float x = at.x; x < at.x + float(list->GetRect().width); x += 4.0f) {
+      const CListBoxBaseElement* item = list->GetItem(list->ItemIndexAt(x, y));
+      const auto* shown = item ? reinterpret_cast<const TShopingObjectDesc*>(item->data) : nullptr;
+      if (!shown || shown->name != article) continue;
+      sumX += x;
+      sumY += y;
+      ++hits;
+    }
+  return hits == 0 ? engVector(-1.0f, -1.0f) : engVector(sumX / float(hits), sumY / float(hits));
+}
+
 class StoreScenario : public RestartScenario {
  protected:
   void Click(const engVector& at) { self->Click(at.x, at.y, frame); }
+  static void MoveTo(const engVector& at) {
+    PostWindowEvent(platEventType::MouseMove, 0, at.x, at.y);
+  }
+  static void Press(const engVector& at) {
+    PostWindowEvent(platEventType::ButtonDown, PLAT_BUTTON_LEFT, at.x, at.y);
+  }
+  static void Release(const engVector& at) {
+    PostWindowEvent(platEventType::ButtonUp, PLAT_BUTTON_LEFT, at.x, at.y);
+  }
+
   // A find in the workshop pays its coins into the profile.
   void Find(std::vector<TStep>& steps, const char* name) {
     steps.push_back({std::string("find the ") + name,
@@ -131,7 +174,45 @@ class StoreScenario : public RestartScenario {
     steps.push_back({"the " + name + " bought", std::move(bought), {}});
   }
 
+  // The article's row dragged onto the bed and the purchase confirmed: one
+  // more owned, the money down by its price.
+  void BuyArticle(std::vector<TStep>& steps, const std::string& name) {
+    steps.push_back({"the " + name + "'s row",
+                     [name] { return Open(Shop()) && RowPoint(name).x >= 0.0f; },
+                     [this, name] {
+                       moneyBefore = Progress().money;
+                       ownedBefore = Owned(name);
+                       self->Drag(RowPoint(name), engVector(340.0f, kRowY), frame, 10);
+                     }});
+    steps.push_back({"the " + name + "'s confirmation",
+                     [] { return ChildShown(GL_HIDING, "cast_shop_dialog", "button_yes"); },
+                     [this] { Click(ChildCenter(GL_HIDING, "cast_shop_dialog", "button_yes")); }});
+    steps.push_back({"the " + name + " owned",
+                     [this, name] {
+                       return Owned(name) == ownedBefore + 1 &&
+                              !Shown(GL_HIDING, "cast_shop_dialog") && !Shop()->GetDragged();
+                     },
+                     [this, name] {
+                       EXPECT_EQ(Progress().money, moneyBefore - Shop()->FindArticle(name)->price);
+                     }});
+  }
+
+  // The mouse on the garden row, the button pressed there and held, the
+  // row dragged out to `first`.
+  void PickUp(std::vector<TStep>& steps, const std::string& name, const engVector& first) {
+    steps.push_back({"over the " + name + "'s row", [name] { return RowPoint(name).x >= 0.0f; },
+                     [this, name] {
+                       held = RowPoint(name);
+                       MoveTo(held);
+                     }});
+    steps.push_back({"the " + name + " pressed", [] { return true; }, [this] { Press(held); }});
+    steps.push_back({"the " + name + " taken", [] { return ShopList()->GetState() == LS_PRESSED; },
+                     [first] { MoveTo(first); }});
+  }
+
   int moneyBefore = 0;
+  int ownedBefore = 0;
+  engVector held;
 };
 
 TEST_F(StoreScenario, TheWorkbenchSpendsTheEarnedMoneyAndARestartKeepsTheBench) {
@@ -247,6 +328,94 @@ TEST_F(StoreScenario, TheWorkbenchSpendsTheEarnedMoneyAndARestartKeepsTheBench) 
                    (std::vector<std::string>{"wick_spool", "signal_lantern", "lamp_oil"}));
          EXPECT_GE(GetInventoryWidget()->FindSlotIndex("lamp_oil"), 0);
          ClickOn(Lab()->FindChild("button_close"));
+         RequestQuit();
+       }},
+  };
+  ASSERT_TRUE(Run(std::move(again)));
+}
+
+// The garden shop: an article dragged out of the list and confirmed is owned
+// for its price; in the garden it is refused one pixel outside the bed
+// (red), planted touching its edge from inside (green), and the spade over
+// it gives it back. A restart finds the money, the owned counts and the
+// plants.
+TEST_F(StoreScenario, TheGardenShopSellsAndTheSpadeTakesAPlantBack) {
+  int mapFrames = 0, sceneFrames = 0;
+  std::vector<TStep> steps = IntoTheWorkshop(self, frame, mapFrames, sceneFrames);
+  steps.push_back({"coins to spend", [] { return SceneFree(); }, [] { Progress().money = 45; }});
+  // The garden shop: two marigolds and the spade bought.
+  steps.push_back(
+      {"the HUD's garden shop",
+       [] { return SceneFree() && ChildShown(GL_HIDING, "right_menu", "garden_shop_btn"); },
+       [this] { ClickOn(Child(GL_HIDING, "right_menu", "garden_shop_btn")); }});
+  BuyArticle(steps, "marigold");
+  BuyArticle(steps, "marigold");
+  steps.push_back({"the tools", [] { return Open(Shop()); },
+                   [this] { ClickOn(Shop()->FindChild("category_tools")); }});
+  BuyArticle(steps, "killer");
+
+  // The garden: one pixel outside the bed is red, touching its edge from
+  // inside is green, and the marigold is planted there.
+  const engVector outside(kBedLeft + kPlantSize / 2.0f - 1.0f, kRowY);
+  const engVector inside(kBedLeft + kPlantSize / 2.0f, kRowY);
+  steps.push_back({"to the garden", [] { return Open(Shop()); },
+                   [this] { ClickOn(Shop()->FindChild("button_in_garden")); }});
+  steps.push_back({"the garden", [] { return Shop()->GetMode() == SM_GARDEN; }, {}});
+  PickUp(steps, "marigold", outside);
+  steps.push_back({"one pixel outside: red",
+                   [] {
+                     const TShopingObjectDesc* dragged = Shop()->GetDragged();
+                     return dragged && dragged->name == "marigold" && !Shop()->GetDragFlag();
+                   },
+                   [inside] { MoveTo(inside); }});
+  steps.push_back({"touching the edge: green", [] { return Shop()->GetDragFlag(); },
+                   [inside] { Release(inside); }});
+  steps.push_back({"the marigold planted",
+                   [] { return Progress().garden_plants.size() == 1 && !Shop()->GetDragged(); },
+                   [] {
+                     const TGardenPlant& plant = Progress().garden_plants.front();
+                     EXPECT_EQ(plant.name, "marigold");
+                     EXPECT_FLOAT_EQ(plant.x, kBedLeft);
+                     EXPECT_FLOAT_EQ(plant.y, kRowY - kPlantSize / 2.0f);
+                     EXPECT_EQ(Owned("marigold"), 1);
+                   }});
+  // The spade, from the tools, over the plant takes it back.
+  const engVector overPlant(kBedLeft + 50.0f, kRowY + 10.0f);
+  steps.push_back({"the garden's tools", [] { return RowPoint("marigold").x >= 0.0f; },
+                   [this] { ClickOn(Shop()->FindChild("category_tools")); }});
+  PickUp(steps, "killer", overPlant);
+  steps.push_back({"the spade over the plant",
+                   [] { return Shop()->GetDragFlag() && Shop()->GetTargetPlant(); },
+                   [overPlant] { Release(overPlant); }});
+  steps.push_back({"the plant given back",
+                   [] { return Progress().garden_plants.empty() && Owned("marigold") == 2; },
+                   [this] {
+                     EXPECT_EQ(Owned("killer"), 0);
+                     // Planted again in the middle of the bed, for the restart.
+                     self->Drag(RowPoint("marigold"), engVector(340.0f, kRowY), frame, 10);
+                   }});
+  steps.push_back({"planted again",
+                   [] { return Progress().garden_plants.size() == 1 && !Shop()->GetDragged(); },
+                   [this] {
+                     EXPECT_EQ(Progress().money, 45 - 5 - 5 - 3);
+                     EXPECT_EQ(Owned("marigold"), 1);
+                     ClickOn(Shop()->FindChild("button_close"));
+                   }});
+  steps.push_back({"the shop closed", [] { return !Shop()->IsVisible() && SceneFree(); }, {}});
+  LeaveAndQuit(steps);
+  ASSERT_TRUE(Run(std::move(steps)));
+
+  g_ProfileManager.Clear();
+  int entered = 0;
+  std::vector<TStep> again = {
+      SceneAgain(entered),
+      {"the garden kept", [] { return SceneFree(); },
+       [] {
+         EXPECT_EQ(Progress().money, 45 - 5 - 5 - 3);
+         EXPECT_EQ(Owned("marigold"), 1);
+         EXPECT_EQ(Owned("killer"), 0);
+         const std::vector<TGardenPlant> planted = {{"marigold", 308.0f, kRowY - 32.0f, 0, 0}};
+         EXPECT_EQ(Progress().garden_plants, planted);
          RequestQuit();
        }},
   };

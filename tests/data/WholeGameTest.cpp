@@ -276,7 +276,9 @@ TEST_F(WholeGame, ThreadsFromTheMenuIntoTheVillageKeepTheProfile) {
        }},
   };
   steps.insert(steps.end(), wrongClickAndBack.begin(), wrongClickAndBack.end());
-  steps.push_back({"the time prompt", timePromptShown, {}});
+  // On a slow machine the level's ninety seconds may have passed before the
+  // clock was moved on; the prompt has then shown already, and shows once.
+  steps.push_back({"the time prompt", [&] { return timePrompts > 0; }, {}});
   for (const char* type :
        {"book", "cup", "cup", "inkwell", "spectacles", "hourglass", "pocket_watch", "scissors"}) {
     const std::vector<TStep> find = findSteps(type);

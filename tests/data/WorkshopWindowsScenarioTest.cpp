@@ -10,6 +10,8 @@
 // by the combo and the last adding the time bonus; the window shows the
 // finished painting with its plate and closes, and the painting hangs
 // uncovered.
+// The wick cupboard: its doors open its window over the scene, where its
+// flask takes a click; closed, its objects are neither drawn nor hit.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,8 +23,10 @@
 #include "WorkshopQueries.h"
 #include "WorkshopScenario.h"
 #include "app/player/LevelScore.h"
+#include "dialogs/SubSubLocationDialog.h"
 #include "games/ObjectActionGame.h"
 #include "games/PuzzleGame.h"
+#include "world/SpriteWorldObject.h"
 
 namespace {
 
@@ -174,6 +178,107 @@ TEST_F(CupboardWindowScenario, DrawersOpenOneByOneAndTheTinderboxFliesFromTheWin
   // The flight leaves the window's game for the workshop's, so that the
   // window may close under it.
   EXPECT_TRUE(flewWithTheWorkshop) << "the flight belongs to the workshop's game";
+}
+
+// ---- The wick cupboard ----
+
+using WickCupboardScenario = WorkshopWindowScenario;
+
+CSubSubLocationDialog* CupboardWindow() {
+  return dynamic_cast<CSubSubLocationDialog*>(Control(GL_HIDING, "subsublocation_dlg"));
+}
+
+// The window is the only dialog open and has come in all the way.
+bool CupboardWindowIn() {
+  const CSubSubLocationDialog* window = CupboardWindow();
+  return window && GetOpenSubSubLocationDialog() == window && window->GetScalePercent() >= 100.0f &&
+         window->GetDialogAlpha() >= 255.0f;
+}
+
+// Where a player clicks a window's object: the middle of its picture in the
+// window's frame (its position counts from the window's corner).
+engVector InCupboard(const std::string& name) {
+  CWorldObject* object = SceneObject(name);
+  const CSubSubLocationDialog* window = CupboardWindow();
+  const engQuadSprite* image = object ? object->GetDisplayImage() : nullptr;
+  if (!object || !window || !image) return engVector(-1.0f, -1.0f);
+  return window->GetPos() + object->position + engVector(image->width * 0.5f, image->height * 0.5f);
+}
+
+TEST_F(WickCupboardScenario, ItsWindowShowsItsObjectsAndTakesTheirClicksOnlyWhileOpen) {
+  const char* const kObjects[] = {"cupboard_inside", "cupboard_oil", "cupboard_wicks"};
+  // Neither drawn (a drawing moves a sprite's draw position off the marker)
+  // nor hit where the open window shows them.
+  std::map<std::string, engVector> points;
+  const auto markUndrawn = [&] {
+    for (const char* name : kObjects) {
+      auto* sprite = dynamic_cast<CSpriteWorldObject*>(SceneObject(name));
+      ASSERT_NE(sprite, nullptr) << name;
+      sprite->sprite_position = engVector(-5000.0f, -5000.0f);
+    }
+  };
+  const auto expectHidden = [&](const char* when) {
+    for (const char* name : kObjects) {
+      auto* sprite = dynamic_cast<CSpriteWorldObject*>(SceneObject(name));
+      ASSERT_NE(sprite, nullptr) << name;
+      EXPECT_EQ(sprite->sprite_position, engVector(-5000.0f, -5000.0f))
+          << name << " drawn " << when;
+      const engVector at = points[name];
+      EXPECT_NE(g_WorldObjectRegistry.PickObjectAt(at.x, at.y, nullptr, false), sprite)
+          << name << " hit " << when;
+    }
+  };
+  auto since = std::make_shared<int>(0);
+  RunInWorkshop(
+      true,
+      [&](std::vector<TStep>& steps, CScript* const& self, int& frame) {
+        steps.push_back({"the cupboard's doors",
+                         [] { return WorkshopFree() && Shown(GL_HIDING, "subsublocation_btn1"); },
+                         [&, since] {
+                           for (const char* name : kObjects) {
+                             ASSERT_NE(SceneObject(name), nullptr) << name;
+                             EXPECT_EQ(SceneObject(name)->sub_object, 1) << name;
+                           }
+                           markUndrawn();
+                           *since = frame;
+                         }});
+        steps.push_back(
+            {"the shut cupboard a while", [&frame, since] { return frame - *since > 30; },
+             [&self, &frame, kObjects] {
+               // Shut, the cupboard drew none of them.
+               for (const char* name : kObjects)
+                 EXPECT_EQ(dynamic_cast<CSpriteWorldObject*>(SceneObject(name))->sprite_position,
+                           engVector(-5000.0f, -5000.0f))
+                     << name << " drawn while shut";
+               const engVector at = Control(GL_HIDING, "subsublocation_btn1")->GetCenter();
+               self->Click(at.x, at.y, frame);
+             }});
+        steps.push_back({"the window in", CupboardWindowIn, [&] {
+                           EXPECT_EQ(CupboardWindow()->GetWindowId(), 1);
+                           for (const char* name : kObjects) points[name] = InCupboard(name);
+                           const engVector at = points["cupboard_oil"];
+                           EXPECT_EQ(g_WorldObjectRegistry.PickObjectAt(at.x, at.y, nullptr, false),
+                                     SceneObject("cupboard_oil"));
+                           self->Click(at.x, at.y, frame);
+                         }});
+        steps.push_back(
+            {"the flask's cork drawn", [] { return StateOf(SceneObject("cupboard_oil")) == 1; },
+             [&self, &frame] {
+               EXPECT_EQ(StateOf(SceneObject("cupboard_wicks")), 0);
+               EXPECT_NE(GetOpenSubSubLocationDialog(), nullptr) << "the click leaves it open";
+               const engVector at = ChildCenter(GL_HIDING, "subsublocation_dlg", "button_close");
+               self->Click(at.x, at.y, frame);
+             }});
+        steps.push_back({"the window closed", [] { return WorkshopFree(); },
+                         [&, since] {
+                           EXPECT_EQ(CupboardWindow()->GetWindowId(), -1);
+                           markUndrawn();
+                           *since = frame;
+                         }});
+        steps.push_back({"the scene a while", [&frame, since] { return frame - *since > 30; },
+                         [&] { expectHidden("after the close"); }});
+      },
+      "the wick cupboard");
 }
 
 // ---- The painting ----

@@ -196,6 +196,32 @@ class LocationMapTest : public testing::Test {
   std::vector<std::pair<int, bool>> requests;
 };
 
+// The location's lanterns are read by their data name and resolved in the
+// location's resources; a name outside the data root reads nothing.
+TEST_F(LocationMapTest, TheLevelSpritesAreReadByTheirDataName) {
+  kit.AddFile("Maps/levels.xml",
+              "<map_level_sprites><map_level_sprites_array size=\"2\">"
+              "<level_sprite><spt_name>spt_4x4</spt_name><coord><x>1</x><y>2</y></coord>"
+              "</level_sprite><level_sprite><spt_name>spt_none</spt_name>"
+              "<coord><x>3</x><y>4</y></coord></level_sprite>"
+              "</map_level_sprites_array></map_level_sprites>");
+  location.LevelSpritesPath = "Maps/levels.xml";
+  Open();
+  const std::vector<TLevelSprite>& sprites = Map()->GetLevelSprites();
+  ASSERT_EQ(sprites.size(), 2u);
+  EXPECT_EQ(sprites[0].sprite_handle, resources->GetSprite("spt_4x4"));
+  EXPECT_NE(sprites[0].sprite_handle, nullptr);
+  EXPECT_EQ(sprites[0].coord, engVector(1, 2));
+  EXPECT_EQ(sprites[1].sprite_handle, nullptr);
+
+  for (const char* outside : {"../Maps/levels.xml", "/Maps/levels.xml"}) {
+    SCOPED_TRACE(outside);
+    location.LevelSpritesPath = outside;
+    Open();
+    EXPECT_TRUE(Map()->GetLevelSprites().empty());
+  }
+}
+
 TEST_F(LocationMapTest, SkinFollowsAvailabilityFinishAndTheMouse) {
   struct Case {
     bool available, finished, inside;

@@ -425,6 +425,17 @@ TEST_F(HiddenObject, TheCountPromptFiresAtTheThirdFind) {
   EXPECT_EQ(game->prompt_queue, std::vector<std::string>{"third"});
 }
 
+// Seconds used count against the limit the remaining time counts from, also
+// when that is the level time and the game has no limit of its own.
+TEST_F(HiddenObject, TheTimePromptFiresAgainstTheLevelTime) {
+  desc.game_params.push_back("promts:time#5%five");
+  Start([&] { game->alt_time_limit = 600.0f; });
+  Wait(4.0f);
+  EXPECT_TRUE(game->prompt_queue.empty());
+  Wait(2.0f);
+  EXPECT_EQ(game->prompt_queue, std::vector<std::string>{"five"});
+}
+
 TEST_F(HiddenObject, InitNeedsTheHudsRightMenu) {
   ASSERT_TRUE(bench.LoadHud(bench.ToolbarPanel()));
   CFindObject bare;

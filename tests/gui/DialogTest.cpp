@@ -1,6 +1,7 @@
 // The dialog base: its parameters, the grow-and-settle and fade-in appear
 // effects with their particles, Enter through the ok or cancel child, the
-// close events and sounds, showing rules, clones and a click on OK.
+// close events and sounds, showing rules, clones, a click on OK and where the
+// children of a dialog whose own file has a "pos" stand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "media/GuiEventRegistry.h"
 #include "media/ParticleManager.h"
 #include "support/GuiTestKit.h"
+#include "support/ScriptedInput.h"
 #include "xml/GameParams.h"
 #include "xml/TRECT.h"
 
@@ -351,6 +353,36 @@ TEST_F(DialogTest, AClickOnOkClosesTheDialog) {
   EXPECT_TRUE(g_ModalDialogs.empty());
   EXPECT_FALSE(dialog->IsVisible());
   EXPECT_EQ(kit.ManagerPlays(), (std::vector<std::string>{"button_click", "splash_disapear"}));
+}
+
+// The dialog stands where its "ctrl" puts it; its own file's "pos" moves
+// all its children further, and a click is taken there only.
+TEST_F(DialogTest, ChildrenStandAtTheDialogPlusItsFilesPos) {
+  kit.AddFile("Gui/placed.xml",
+              GuiTestKit::GuiFile("<ctrls>" + Child("Button", 1, 8, 96) + "</ctrls>", 372, 304));
+  ASSERT_TRUE(kit.LoadLayer(
+      GL_HIDING, GuiTestKit::GuiFile("<ctrls><ctrl><type>Dialog</type><name>placed</name>"
+                                     "<pos x=\"0\" y=\"0\"/><visible>0</visible><enable>0</enable>"
+                                     "<ok_id>1</ok_id><ext_path>Gui/placed.xml</ext_path></ctrl>"
+                                     "</ctrls>")));
+  auto* dialog = dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(GL_HIDING, "placed"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetPos(), engVector(0, 0));
+  const engVector ok = ChildCenter(GL_HIDING, "placed", "child1");
+  EXPECT_EQ(ok, engVector(372 + 8 + 32, 304 + 96 + 16));
+
+  const auto click = [this](const engVector& at) {
+    kit.RunFrame({.mouseX = at.x, .mouseY = at.y});
+    kit.RunFrame({.mouseX = at.x, .mouseY = at.y, .wentDown = {1}, .held = {1}});
+    kit.RunFrame({.mouseX = at.x, .mouseY = at.y, .wentUp = {1}});
+  };
+  dialog->Show();
+  kit.RunFrame({});
+  click(engVector(8 + 32, 96 + 16));  // where the button would be without the file's pos
+  EXPECT_TRUE(dialog->IsVisible());
+  click(ok);
+  EXPECT_FALSE(dialog->IsVisible());
+  EXPECT_EQ(Events(GE_DIALOG_OK).size(), 1u);
 }
 
 TEST_F(DialogTest, HitTestAndRectFollowTheBackground) {

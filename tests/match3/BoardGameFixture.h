@@ -74,7 +74,8 @@ class LayerStrip final : public IInventoryStrip {
   void OpenForArrival() override {}
   void AddObject(const std::string&, int, int) override {}
   void UpdateObject(const std::string&, int) override {}
-  void Rebuild() override {}
+  void Rebuild() override { ++rebuilds; }
+  int rebuilds = 0;
   void SetEnabled(bool) override {}
   void SetShowIterateEffect(bool) override {}
   int HoldState() const override { return hold; }
@@ -89,6 +90,9 @@ class LayerStrip final : public IInventoryStrip {
   void StartHint(float, int, int) override {}
   void SetUsedUp() override {}
   void SetFirstVisible(int index) override { first_visible = index; }
+  void RemoveSlot(const std::string& name) override { removed_slots.push_back(name); }
+
+  std::vector<std::string> removed_slots;
 
  private:
   static inline LayerStrip* s_Current = nullptr;
@@ -156,11 +160,12 @@ class BoardGameFixture : public ::testing::Test {
     return desc;
   }
 
-  // Makes the board through the maker table, loads and starts it.
+  // Makes the board of the record's type through the maker table, loads and
+  // starts it.
   CMatch3* Start(const std::vector<std::string>& params, const TWordsDesc& desc = Desc()) {
     record.path = m3.WriteBoard(desc);
     record.game_params = params;
-    std::unique_ptr<CBaseGame> made = MakeGame(GAME_MATCH3);
+    std::unique_ptr<CBaseGame> made = MakeGame(record.game_type);
     game.reset(dynamic_cast<CMatch3*>(made.get()));
     if (!game) return nullptr;
     (void)made.release();

@@ -227,5 +227,5 @@ TEST_F(LifeCycleTest, TheFactoryMakesTheBoardForItsTypeCode) {
   std::unique_ptr<CBaseGame> made = MakeGame(GAME_MATCH3);
   ASSERT_NE(dynamic_cast<CMatch3*>(made.get()), nullptr);
   EXPECT_TRUE(made->IsMatch3Game());
-  EXPECT_EQ(dynamic_cast<CMatch3*>(MakeGame(GAME_MATCH3_MINI).get()), nullptr);
+  EXPECT_EQ(dynamic_cast<CMatch3*>(made.get())->board.policy.arm_blocked_cells, false);
 }

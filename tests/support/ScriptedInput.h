@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gui/BaseGui.h"
+#include "gui/GuiContainer.h"
 #include "gui/GuiManager.h"
 #include "platform/window/PlatEvent.h"
 #include "platform/window/PlatWindow.h"
@@ -33,11 +34,14 @@ inline CBaseGui* Child(int layer, const char* dialog, const char* name) {
 }
 
 // Where a player clicks the middle of a dialog's control: children stand
-// relative to their dialog.
+// relative to their dialog, moved by the "pos" of the dialog's own file.
 inline engVector ChildCenter(int layer, const char* dialog, const char* name) {
   const CBaseGui* parent = Control(layer, dialog);
   const CBaseGui* child = Child(layer, dialog, name);
-  return parent && child ? parent->GetPos() + child->GetCenter() : engVector();
+  if (!parent || !child) return engVector();
+  const CGuiContainer* children = parent->GetChildContainer();
+  const engVector offset = children ? children->GetOffset() : engVector();
+  return parent->GetPos() + offset + child->GetCenter();
 }
 
 // The dialog is open and its control can be pressed.

@@ -8,6 +8,7 @@
 #include "FakeVfs.h"
 #include "XmlTestUtil.h"
 #include "xml/GameParams.h"
+#include "xml/GameParamsCheck.h"
 
 namespace {
 
@@ -293,6 +294,35 @@ TEST_F(GameParams, AValueThatFailsToReadKeepsItsMemberAndTheLoadSucceeds) {
   EXPECT_EQ(g_GameParams.default_settings.music_volume, 40);
   EXPECT_TRUE(g_GameParams.movie_name.empty());
   EXPECT_EQ(g_GameParams.achiev_dlg_life_time, 0.0f);
+}
+
+// The members are matched by position, so a file may load and still lose
+// every member after one out of place; the check names where that starts.
+TEST_F(GameParams, TheFirstUntakenMemberIsNamed) {
+  struct Case {
+    const char* body;
+    const char* untaken;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"<global_map>1</global_map><black_alpha>64</black_alpha>", ""},
+      // Out of order: black_alpha is taken, global_map after it is not.
+      {"<black_alpha>64</black_alpha><global_map>1</global_map><movie_name>m</movie_name>",
+       "global_map"},
+      {"<no_such_member>1</no_such_member><black_alpha>64</black_alpha>", "no_such_member"},
+      // A value that fails to read is left untaken too.
+      {"<default_settings><music_volume>5</music_volume></default_settings>"
+       "<movie_name>m</movie_name>",
+       "default_settings"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    const std::string text = std::string("<Game_Params>") + c.body + "</Game_Params>";
+    EXPECT_TRUE(Load(text));
+    EXPECT_EQ(UntakenGameParam("Data/Game_Param.xml", kFakeVfs), c.untaken);
+  }
+  FakeVfs::files["Data/Game_Param.xml"] = "<game_params><x/></game_params>";
+  EXPECT_EQ(UntakenGameParam("Data/Game_Param.xml", kFakeVfs), "");
 }
 
 }  // namespace

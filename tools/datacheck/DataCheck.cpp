@@ -25,6 +25,7 @@
 #include "ObjectPuzzleCheck.h"
 #include "PicturePuzzleCheck.h"
 #include "PuzzleCheck.h"
+#include "RecordOrderCheck.h"
 #include "StoreCheck.h"
 #include "VariantGameCheck.h"
 #include "WindowGameCheck.h"
@@ -34,6 +35,7 @@
 #include "dialogs/DialogsDialog.h"
 #include "dialogs/GlobalObjectDialog.h"
 #include "dialogs/HintObjectDialog.h"
+#include "dialogs/SubSubLocationDialog.h"
 #include "dialogs/TitleLayout.h"
 #include "engine/BitmapFont.h"
 #include "engine/EngineGlobal.h"
@@ -66,6 +68,7 @@
 #include "xml/DataPath.h"
 #include "xml/DescriptionFile.h"
 #include "xml/GameParams.h"
+#include "xml/GameParamsCheck.h"
 #include "xml/GardenDesc.h"
 #include "xml/GlobalMapAdvanced.h"
 #include "xml/GlobalMapDesc.h"
@@ -553,6 +556,10 @@ class CDataChecker {
       Problem(file, "Game_Params", "does not read whole");
       return;
     }
+    if (const std::string untaken = UntakenGameParam(file.c_str()); !untaken.empty())
+      Problem(file, untaken,
+              "out of order, unknown or unreadable: it and every member after it keep their "
+              "defaults");
     const TGameParams& p = g_GameParams;
     const TEdgeFieldMask& m = p.edge_field_mask;
     for (const std::string* name :
@@ -922,6 +929,7 @@ class CDataChecker {
       if (animated && drawn) animated->insert(desc.name);
       if (names && !desc.type.empty()) m_LocationTypes.insert(desc.type);
       if (names) m_TypeOfName[desc.name] = desc.type;
+      if (names) m_PathOfName[desc.name] = path;
       called.insert(desc.name);
       if (!desc.type.empty()) called.insert(desc.type);
       typeOf[desc.name] = desc.type.empty() ? desc.name : desc.type;
@@ -974,6 +982,7 @@ class CDataChecker {
       NeedObjectImage(*set, script, path, "sprite_icon", desc.sprite_icon);
       NeedObjectImage(*set, script, path, "window_spt", desc.window_spt);
       NeedObjectImage(*set, script, path, "drag_spt", desc.drag_spt);
+      NeedObjectImage(*set, script, path, "sprite_silhouette", desc.sprite_silhouette);
       for (size_t i = 0; i < desc.states.size(); ++i) {
         const TStateHidingObjDesc& state = desc.states[i];
         const std::string element = "state " + std::to_string(i + 1);
@@ -1085,7 +1094,7 @@ class CDataChecker {
       TMapLevelSprites sprites;
       std::string resolved;
       if (!ResolveDataPath(location.LevelSpritesPath, resolved) ||
-          !LoadMapLevelSprites(&sprites, resolved.c_str()))
+          !LoadMapLevelSprites(&sprites, location.LevelSpritesPath.c_str()))
         Problem(main, "<LevelSpritesPath>",
                 "\"" + location.LevelSpritesPath + "\" does not read whole");
       for (const TLevelSprite& level : sprites.map_level_sprites_array)
@@ -1173,9 +1182,11 @@ class CDataChecker {
       }
       std::set<std::string> objects, animated;
       m_TypeOfName.clear();
+      m_PathOfName.clear();
       m_LocationDescs.clear();
       CheckObjectList(folder + "/Objects.xml", folder + "/Objects.res", &objects, &animated);
       CheckMatch3Boards(folder);
+      CheckMatch3BonusItems();
       if (!IsFile(folder + "/Localization.xml")) Problem(main, "folder", "no \"Localization.xml\"");
       // The conversations the location brings, named by a record or not yet.
       if (const std::optional<fs::path> dialogs = m_Files.Resolve(folder + "/Dialogs");
@@ -1187,6 +1198,7 @@ class CDataChecker {
       for (const std::string& track : location.MusicArray) NeedSound(main, "MusicArray", track);
       engResourceSet* set = Script(main, "Resources", location.Resources);
       if (set) CheckLocationMaps(main, location, *set);
+      CheckGameRecordOrder(main);
       for (const TSubLocation& sub : location.Location) {
         // A record that does not read whole empties the sub-location's list.
         if (sub.Games.empty())
@@ -1199,6 +1211,11 @@ class CDataChecker {
             for (const std::string& back : game.Backgrounds)
               NeedSprite(*set, location.Resources, main, element + " <Backgrounds>", back);
           CheckGameRecordParams(main, element, game, location);
+          // A description key the texts lack shows the player the key itself.
+          if (!game.game_desc_local.empty() && !LocationTokens(folder).count(game.game_desc_local))
+            Problem(main, element,
+                    "game_desc_local \"" + game.game_desc_local + "\" is not in " + folder +
+                        "/Localization.xml");
           CheckCarriedRecords(main, element, game, location);
           if (!game.hint_path_name.empty() || !game.hint_path_res.empty())
             CheckHintScript(main, element, game);
@@ -1252,6 +1269,11 @@ class CDataChecker {
               Problem(*path, object, message);
             for (const TWorldField& field : scene.fields)
               for (const THOObject& object : field.objects) {
+                // A window's object shows only in its window, which its button opens.
+                if (object.sub_object != 0 && !WindowButtons().count(object.sub_object))
+                  Problem(*path, "object \"" + object.name + "\" <sub_object>",
+                          "no layer-2 button \"" + std::string(kSubSubLocationButton) +
+                              std::to_string(object.sub_object) + "\" opens its window");
                 if (object.type == 3 ? !m_Movies.count(object.name) : !objects.count(object.name))
                   Problem(
                       *path, "object \"" + object.name + "\"",
@@ -1401,6 +1423,17 @@ class CDataChecker {
       if (bonus.type == 1 && !g_WorldObjectRegistry.FindDescription(bonus.object_name.c_str()))
         Problem(path, element + " <object_name>",
                 "\"" + bonus.object_name + "\" names no description of the location");
+    }
+    TMatch3RecordContext colours;
+    colours.describe = [this](const std::string& name) { return LocationDescription(name); };
+    for (const auto& [member, why] : CheckMatch3SpecialCells(desc, colours, BonusItemTypes()))
+      Problem(path, member, why);
+    for (size_t k = 0; k < desc.bonus_special_array.size(); ++k) {
+      const TBonusesSpecArray& entry = desc.bonus_special_array[k];
+      const std::string element = "bonus_special_array " + std::to_string(k + 1);
+      NeedEffect(path, element + " <special_bonus_cell_fx>", entry.special_bonus_cell_fx);
+      if (set && !entry.no_active_cell_spt.empty())
+        NeedSprite(*set, script, path, element + " <no_active_cell_spt>", entry.no_active_cell_spt);
     }
     const std::pair<const char*, const std::string*> animations[] = {
         {"hint_anim", &desc.hint_anim},
@@ -1597,6 +1630,36 @@ class CDataChecker {
       for (const auto& [member, why] : CheckMatch3Moves(
                std::atoi(LookUpGameParam(game.game_params, "game_type").c_str()), cells))
         Problem(game.path, member, why);
+  }
+
+  const THidingObjectDesc* LocationDescription(const std::string& name) const {
+    for (const THidingObjectDesc& desc : m_LocationDescs)
+      if (desc.name == name) return &desc;
+    return nullptr;
+  }
+
+  // The types of the items of match3_elements_objects_inventory the
+  // location describes.
+  std::vector<std::string> BonusItemTypes() const {
+    std::vector<std::string> types;
+    for (const std::string& name : g_GameParams.match3_elements_objects_inventory)
+      if (const THidingObjectDesc* desc = LocationDescription(name)) types.push_back(desc->type);
+    return types;
+  }
+
+  // The boards' bonus items the location describes: the listed items that
+  // are no piece of a whole.
+  void CheckMatch3BonusItems() {
+    const int places = StaticInventoryPlaces();
+    const auto animationExists = [this](const std::string& name) {
+      return m_Animations.count(name) > 0;
+    };
+    for (const std::string& name : g_GameParams.match3_elements_objects_inventory) {
+      const THidingObjectDesc* desc = LocationDescription(name);
+      if (!desc || !desc->complete_inv_obj.empty()) continue;
+      for (const auto& [member, why] : CheckMatch3BonusItem(*desc, places, animationExists))
+        Problem(m_PathOfName[name], member, why);
+    }
   }
 
   // The "reserve_elements" of the static inventory "inventory" of the
@@ -1825,6 +1888,25 @@ class CDataChecker {
       Problem(file, "list_game",
               "no row template: a text control of its ext_path with its text_id");
     NeedAnimation(file, "list_game", "list_line");
+  }
+
+  // The windows that buttons of the hidden-object layer open (its own
+  // controls named "subsublocation_btn<n>"); read once.
+  const std::set<int>& WindowButtons() {
+    if (m_WindowButtons) return *m_WindowButtons;
+    m_WindowButtons.emplace();
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (!LoadXmlFromPack("Data/Gui/Hiding/main.xml", document) ||
+        !(root = document.FirstChildElement("gui")))
+      return *m_WindowButtons;
+    const TiXmlElement* ctrls = root->FirstChildElement("ctrls");
+    for (const TiXmlElement* c = ctrls ? ctrls->FirstChildElement("ctrl") : nullptr; c;
+         c = c->NextSiblingElement("ctrl"))
+      if (const int window = SubSubLocationButtonWindow(TextOf(c->FirstChildElement("name")));
+          window > 0)
+        m_WindowButtons->insert(window);
+    return *m_WindowButtons;
   }
 
   // The control of that name in the interface file or the files its
@@ -2143,6 +2225,27 @@ class CDataChecker {
   }
 
   // A game record's story: its conversations, comic pages, final picture.
+  // Every game record's elements in the order its members are read.
+  void CheckGameRecordOrder(const std::string& main) {
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (!LoadXmlFromPack(main.c_str(), document) || !(root = document.RootElement())) return;
+    const TiXmlElement* subs = root->FirstChildElement("Location");
+    for (const TiXmlElement* sub = subs ? subs->FirstChildElement("sub") : nullptr; sub;
+         sub = sub->NextSiblingElement("sub")) {
+      const TiXmlElement* games = sub->FirstChildElement("Games");
+      for (const TiXmlElement* game = games ? games->FirstChildElement("Game") : nullptr; game;
+           game = game->NextSiblingElement("Game")) {
+        const std::string unread = FirstUnreadGameMember(*game);
+        if (unread.empty()) continue;
+        Problem(main,
+                "sub " + std::string(TextOf(sub->FirstChildElement("n"))) + " game " +
+                    TextOf(game->FirstChildElement("n")),
+                "<" + unread + "> and what follows it not read (members out of order?)");
+      }
+    }
+  }
+
   void CheckStoryOfGame(const std::string& main, const std::string& element, const TGame& game,
                         engResourceSet* set, const std::string& script, const std::string& folder) {
     for (const std::string* path : {&game.dialog_before, &game.dialog_after})
@@ -2354,6 +2457,61 @@ class CDataChecker {
     return std::nullopt;
   }
 
+  // Outside the main menu a button takes the mouse by its circle (diameter
+  // its width) or its box: in every list of the layer's files no visible
+  // button may take the centre of another, or one press clicks both.
+  void CheckButtonsApart(const std::string& file, int depth = 0) {
+    TiXmlDocument document;
+    const TiXmlElement* root = nullptr;
+    if (!LoadXmlFromPack(file.c_str(), document) || !(root = document.FirstChildElement("gui")))
+      return;
+    struct TButtonArea {
+      std::string name;
+      TRECT box;
+      bool circle = true;
+    };
+    std::vector<TButtonArea> buttons;
+    const TiXmlElement* ctrls = root->FirstChildElement("ctrls");
+    for (const TiXmlElement* ctrl = ctrls ? ctrls->FirstChildElement("ctrl") : nullptr; ctrl;
+         ctrl = ctrl->NextSiblingElement("ctrl")) {
+      if (const TiXmlElement* ext = ctrl->FirstChildElement("ext_path"); ext && depth < 8)
+        CheckButtonsApart(TextOf(ext), depth + 1);
+      const auto flag = [ctrl](const char* name, bool otherwise) {
+        const TiXmlElement* e = ctrl->FirstChildElement(name);
+        return e ? LeadingInt(TextOf(e)) != 0 : otherwise;
+      };
+      const bool button = Lower(TextOf(ctrl->FirstChildElement("type"))) == "button" &&
+                          !ctrl->FirstChildElement("class_name");
+      if (!button || !flag("visible", true) || flag("special", false) ||
+          ctrl->FirstChildElement("mask_sprite"))
+        continue;
+      const std::string name = TextOf(ctrl->FirstChildElement("name"));
+      if (const std::optional<TRECT> box = ControlRect(ctrls, name))
+        buttons.push_back(
+            {name, *box, std::string(TextOf(ctrl->FirstChildElement("subtype"))) != "box"});
+    }
+    // Integer halves of the size, as the button finds its circle's centre.
+    const auto centre = [](const TRECT& r) {
+      return std::pair{float(r.left + (r.right - r.left) / 2),
+                       float(r.top + (r.bottom - r.top) / 2)};
+    };
+    for (const TButtonArea& button : buttons)
+      for (const TButtonArea& other : buttons) {
+        if (&button == &other) continue;
+        const TRECT& r = button.box;
+        const auto [x, y] = centre(other.box);
+        const auto [cx, cy] = centre(r);
+        const bool taken = button.circle
+                               ? std::hypot(x - cx, y - cy) <= float(r.right - r.left) * 0.5f
+                               : float(r.left) <= x && x <= float(r.right) && float(r.top) <= y &&
+                                     y <= float(r.bottom);
+        if (taken)
+          Problem(file, "ctrl \"" + button.name + "\"",
+                  std::string(button.circle ? "its circle" : "its box") +
+                      " takes the centre of \"" + other.name + "\"");
+      }
+  }
+
   // The results panel of a layer: OK is moved to the two continue positions,
   // which stand from the dialog's corner as its children do, and must put it
   // on the panel.
@@ -2463,6 +2621,7 @@ class CDataChecker {
           Problem(layer.layer, "ctrls", "no control \"" + std::string(control) + "\"");
     }
     CheckResultsPanel("Data/Gui/Base/MainIntarface.xml");
+    CheckButtonsApart("Data/Gui/Base/MainIntarface.xml");
     CheckResultsPanel("Data/Gui/Hiding/main.xml");
     if (!IsFile("Data/Maps/World.xml"))
       Problem("Data/Maps/World.xml", "file", "missing: the mini-game scene checks it");
@@ -2583,8 +2742,10 @@ class CDataChecker {
   std::set<std::string> m_LocationTypes;            // types of the locations' object descriptions
   std::map<std::string, std::string> m_TypeOfName;  // the current location's descriptions
   TGlobalMapAdvanced m_MapLook;
+  std::map<std::string, std::string> m_PathOfName;  // the current location's description files
   std::set<std::string> m_AchievementNames;
   std::vector<std::unique_ptr<TiXmlDocument>> m_FindListDocs;
+  std::optional<std::set<int>> m_WindowButtons;
   bool m_PaletteRead = false;
   std::optional<TPaletteDesc> m_Palette;
   std::map<std::string, std::set<std::string>> m_Tokens;  // by location folder

@@ -30,12 +30,16 @@ std::vector<THintArrowProblem> CheckHintArrows(const TGame& game, const THOScene
           const engVector& at = desc.states[i].arrow_hint_pos;
           if (at.x >= 0.0f && at.y >= 0.0f && at.x < game.back_width && at.y < game.back_height)
             continue;
+          // Appended, not a literal before a temporary: g++ 12 at -O3 warns
+          // falsely (-Wrestrict) about that.
+          std::string why = "(";
+          why += std::to_string(static_cast<int>(at.x)) + ", " +
+                 std::to_string(static_cast<int>(at.y)) + ") lies off the background of " +
+                 std::to_string(static_cast<int>(game.back_width)) + " by " +
+                 std::to_string(static_cast<int>(game.back_height));
           problems.push_back(
               {"object \"" + desc.name + "\" state " + std::to_string(i) + " <arrow_hint_pos>",
-               "(" + std::to_string(static_cast<int>(at.x)) + ", " +
-                   std::to_string(static_cast<int>(at.y)) + ") lies off the background of " +
-                   std::to_string(static_cast<int>(game.back_width)) + " by " +
-                   std::to_string(static_cast<int>(game.back_height))});
+               why});
         }
       }
   return problems;

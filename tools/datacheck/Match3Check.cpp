@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 
 #include "games/BaseGame.h"
@@ -96,6 +97,47 @@ std::vector<std::pair<std::string, std::string>> CheckMatch3Record(
       fault("game_params \"bonus_artefact\"",
             "\"" + artefact + "\" has place " + std::to_string(desc->inventory_slot) +
                 ", but the static inventory has " + std::to_string(context.inventoryPlaces));
+  }
+  return faults;
+}
+
+std::vector<std::pair<std::string, std::string>> CheckMatch3BonusItem(
+    const THidingObjectDesc& item, int inventoryPlaces,
+    const std::function<bool(const std::string&)>& animationExists) {
+  std::vector<std::pair<std::string, std::string>> faults;
+  static constexpr const char* kKinds[] = {"bomb", "rocket", "tri", "color_destroy", "destroyer"};
+  if (std::find(std::begin(kKinds), std::end(kKinds), item.type) == std::end(kKinds))
+    faults.emplace_back("type", "\"" + item.type + "\" is no bonus kind: the item does nothing");
+  const bool bursts = std::any_of(
+      item.animation_descs.begin(), item.animation_descs.end(), [&](const TWorldAnimBind& bind) {
+        return bind.name == "accepted" && !bind.states.empty() && animationExists(bind.states[0]);
+      });
+  if (!bursts)
+    faults.emplace_back("animation_descs \"accepted\"", "no burst whose animation is in the list");
+  if (item.inventory_slot < 0 || item.inventory_slot >= inventoryPlaces)
+    faults.emplace_back("inventory_slot", "place " + std::to_string(item.inventory_slot) +
+                                              ", but the static inventory has " +
+                                              std::to_string(inventoryPlaces));
+  return faults;
+}
+
+std::vector<std::pair<std::string, std::string>> CheckMatch3SpecialCells(
+    const TWordsDesc& board, const TMatch3RecordContext& context,
+    const std::vector<std::string>& bonusTypes) {
+  std::vector<std::pair<std::string, std::string>> faults;
+  std::set<std::string> colourTypes;
+  for (const std::string& name : board.random_objects)
+    if (const THidingObjectDesc* desc = context.describe(name)) colourTypes.insert(desc->type);
+  for (size_t k = 0; k < board.bonus_special_array.size(); ++k) {
+    const TBonusesSpecArray& entry = board.bonus_special_array[k];
+    const std::string element = "bonus_special_array " + std::to_string(k + 1);
+    if (!colourTypes.count(entry.type_init))
+      faults.emplace_back(element + " <type_init>",
+                          "\"" + entry.type_init + "\" is the type of none of the board's colours");
+    if (std::find(bonusTypes.begin(), bonusTypes.end(), entry.type_bonus) == bonusTypes.end())
+      faults.emplace_back(element + " <type_bonus>",
+                          "\"" + entry.type_bonus +
+                              "\" is the type of no item of match3_elements_objects_inventory");
   }
   return faults;
 }

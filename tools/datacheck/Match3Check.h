@@ -31,6 +31,23 @@ struct TMatch3RecordContext {
 std::vector<std::pair<std::string, std::string>> CheckMatch3Record(
     const TGame& game, const TWordsDesc& board, const TMatch3RecordContext& context);
 
+// The rules of a bonus item of the boards' static inventory: its type is a
+// bonus kind, it has an "accepted" binding whose first animation exists
+// (animationExists), and its place is one of the inventory's. Element
+// ("type", "animation_descs \"accepted\"", "inventory_slot") and what is
+// wrong.
+std::vector<std::pair<std::string, std::string>> CheckMatch3BonusItem(
+    const THidingObjectDesc& item, int inventoryPlaces,
+    const std::function<bool(const std::string&)>& animationExists);
+
+// A board's "bonus_special_array" entries: each "type_init" a type of one of
+// the board's colours, each "type_bonus" the type of one of the bonus items
+// (bonusTypes). Element ("bonus_special_array N <type_init>") and what is
+// wrong.
+std::vector<std::pair<std::string, std::string>> CheckMatch3SpecialCells(
+    const TWordsDesc& board, const TMatch3RecordContext& context,
+    const std::vector<std::string>& bonusTypes);
+
 // The moves a board's game type needs at its start, over the cells its
 // loader read: a stretch board a row or column that can be dragged (every
 // cell not a hole holding a tile, none blocked, hard-blocked or a wall), a

@@ -41,7 +41,12 @@ std::set<int> ReliefReadings() {
 void CheckRelief(const std::vector<TSpriteStates>& elements, TPuzzleCheck& out) {
   const std::set<int> readings = ReliefReadings();
   std::string list;
-  for (const int r : readings) list += (list.empty() ? "" : " ") + std::to_string(r);
+  // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) about
+  // a literal put before a temporary string.
+  for (const int r : readings) {
+    if (!list.empty()) list += ' ';
+    list += std::to_string(r);
+  }
   for (size_t i = 0; i < elements.size(); ++i)
     if (!readings.count(elements[i].angles))
       out.faults.push_back(

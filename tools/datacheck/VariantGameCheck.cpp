@@ -82,6 +82,26 @@ std::vector<std::string> CheckVariantGame(const TGame& game, const THOScene& sce
       if (param("glass").empty()) out.push_back("no \"glass\" parameter");
       for (const char* name : {"width", "height", "dx", "dy"}) NeedNumber(game, name, out);
       break;
+    case GAME_FIND_SILHOUETTE:
+      // The list shows only silhouettes: a listed object without one has no line.
+      for (const std::string& name : FindNames(param("finds"), true)) {
+        const THidingObjectDesc* desc = Describe(descs, name);
+        if (desc && desc->sprite_silhouette.empty())
+          out.push_back("\"" + name + "\" has no sprite_silhouette for the list");
+      }
+      break;
+    case GAME_FIND_PAIR_OBJECT:
+      // A type is listed only while two of it lie in the scene.
+      for (const std::string& type : FindNames(param("finds"), true)) {
+        int placed = 0;
+        for (const TWorldField& field : scene.fields)
+          for (const THOObject& object : field.objects)
+            if (const THidingObjectDesc* desc = Describe(descs, object.name);
+                desc && ToLower(desc->type) == ToLower(type))
+              ++placed;
+        if (placed < 2) out.push_back("fewer than two objects of the pair type \"" + type + "\"");
+      }
+      break;
     case GAME_FIND_DISTINCTION:
       if (scene.fields.size() != 2) out.push_back("a differences game needs two fields");
       break;

@@ -1,6 +1,7 @@
 // The rules of the hidden-object variants' records and scenes: the lenses'
-// sprites and parameters, the differences game's two fields, the
-// all-to-inventory scene's objects and the revert game's waiting objects.
+// sprites and parameters, the silhouettes listed, the pairs placed, the
+// differences game's two fields, the all-to-inventory scene's objects and
+// the revert game's waiting objects.
 #pragma once
 
 #include <string>

@@ -426,6 +426,14 @@ int main(int argc, char** argv) {
   ok &= Write(root / "Sounds/level_start.wav", Chime({67, 71, 74, 79}, 0.08, 1.2), kWav);
   ok &= Write(root / "Sounds/change_game_type.wav", Chime({72, 77}, 0.07, 0.6), kWav);
   ok &= Write(root / "Sounds/end_level_artefact.wav", Chime({79, 83, 86, 91, 95}, 0.06, 1.6), kWav);
+  // The boards' bonus items: the firework and the powder keg crackle, the
+  // skyrocket whistles off, the prism rings, the kaleidoscope tumbles its
+  // notes; an item that reaches nothing knocks dully and stays.
+  ok &= Write(root / "Sounds/bomb_explode.wav", Crackle(0.7), kWav);
+  ok &= Write(root / "Sounds/rocket_explode.wav", Whistle(1200, 0.5), kWav);
+  ok &= Write(root / "Sounds/tri_explode.wav", Chime({84, 88, 91, 96}, 0.03, 0.7), kWav);
+  ok &= Write(root / "Sounds/color_random.wav", Chime({72, 79, 76, 84, 81}, 0.04, 0.5), kWav);
+  ok &= Write(root / "Sounds/give_artefact.wav", Knock(200, 0.18), kWav);
   // The rose window hums while a glass ring is held (looped).
   ok &= Write(root / "Sounds/rose_hum.wav", Hum(523.25, 1.0), kWav);
   // The door of beams: a rod turned an eighth clicks on a short ratchet; a

@@ -337,6 +337,9 @@ class CGameController {
 
   // Steps of Update: the shake, the cross-fade and the phase handlers.
   void UpdateShake(float dt);
+  // A layer-2 window button shows, and takes presses, only while the scene
+  // has objects of its window; elsewhere it would cover what lies beneath.
+  void UpdateSubSubLocationButtons();
   void StepCrossFade(float dt);
   void UpdateGamesWithAlpha(float dt);
   // False when the frame ends inside the phase (a window still closing).

@@ -1,7 +1,6 @@
 // The controller's answers to the interface: HUD buttons, the in-game menu,
 // the difficulty offer, the notepad, the reward dialog, and the toolbar and
 // player-button helpers.
-#include <charconv>
 
 #include "app/player/FrameFlags.h"
 #include "app/player/Profile.h"
@@ -146,12 +145,8 @@ void CGameController::OnGlobalMapMenu(void* sender, void* context) {
 void CGameController::OnSubSubLocationButton(void* sender, void*) {
   auto* dialog = dynamic_cast<CSubSubLocationDialog*>(Layer2("subsublocation_dlg"));
   if (!dialog || !sender) return;
-  const std::string& name = static_cast<CBaseGui*>(sender)->GetName();
-  const std::string_view digits = std::string_view(name).substr(kSubSubLocationButton.size());
-  int window = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), window);
-  if (error != std::errc() || end != digits.data() + digits.size() || window <= 0) return;
-  dialog->Open(window);
+  const int window = SubSubLocationButtonWindow(static_cast<CBaseGui*>(sender)->GetName());
+  if (window > 0) dialog->Open(window);
 }
 
 void CGameController::OnStrategyGuide(void*, void*) {

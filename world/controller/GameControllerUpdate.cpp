@@ -14,6 +14,7 @@
 #include "dialogs/GlobalMapHidingDialog.h"
 #include "dialogs/HintManager.h"
 #include "dialogs/LevelEndDialog.h"
+#include "dialogs/SubSubLocationDialog.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/ScreenSize.h"
@@ -186,6 +187,7 @@ void CGameController::Update(float dt) {
   g_CameraScrollAllowed = true;
   bubble_timer -= dt;
   g_WorldObjectRegistry.Update(dt);
+  UpdateSubSubLocationButtons();
   fader.Update(dt);
   g_AnimationLibrary.Update(g_HintAnim, systemDialog ? 0.0f : dt);
   if (g_HintAnim != -1 && g_AnimationLibrary.LastUpdateFinished) {
@@ -303,6 +305,19 @@ void CGameController::Update(float dt) {
     if (g_SceneClickEnabled && cursor_trail) cursor_trail->AddLink();
   }
   left_button_was_held = leftHeld;
+}
+
+void CGameController::UpdateSubSubLocationButtons() {
+  CGuiContainer* layer = g_GuiManager.GetLayerContainer(2);
+  if (!layer) return;
+  for (CBaseGui* control : layer->Controls()) {
+    const int window = control ? SubSubLocationButtonWindow(control->GetName()) : -1;
+    if (window <= 0) continue;
+    // A mini-game window covers the scene and its window buttons.
+    const bool shown = g_WorldObjectRegistry.HasSubObjectsShown(window) && !IsAnyWindowOpen();
+    control->SetVisible(shown);
+    control->SetEnabled(shown);
+  }
 }
 
 void CGameController::UpdateShake(float dt) {
@@ -469,7 +484,9 @@ bool CGameController::UpdatePlaying(float dt) {
       hintButton->SetEnabled(false);
   }
   StepCrossFade(dt);
-  if (g_CurrentGame && (!HasModalDialogs() || IsSystemDialogOpen()) && !g_PlayHeld &&
+  // The game plays on under a sub-sub-location window: its objects take clicks.
+  const bool gameUnderDialogs = IsSystemDialogOpen() || GetOpenSubSubLocationDialog();
+  if (g_CurrentGame && (!HasModalDialogs() || gameUnderDialogs) && !g_PlayHeld &&
       !g_EditingModeActive && !IsAnyWindowOpen())
     UpdateGamesWithAlpha(dt);
   if (!g_FoundGlobalObject.empty()) {

@@ -16,6 +16,7 @@
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
 #include "dialogs/ComicsDialog.h"
+#include "dialogs/SubSubLocationDialog.h"
 #include "engine/ResourceSet.h"
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
@@ -24,6 +25,7 @@
 #include "gui/CursorSet.h"
 #include "gui/GuiManager.h"
 #include "gui/HintPosts.h"
+#include "gui/ModalDialogs.h"
 #include "support/GameMakers.h"
 #include "support/GuiTestKit.h"
 #include "world/ControllerState.h"
@@ -346,6 +348,88 @@ TEST_F(ControllerPhaseTest, EachFrameAdvancesTheSceneObjectsAndDropsTheRemovedOn
   g_WorldObjectRegistry.DeleteAllFields();
   g_WorldObjectRegistry.Clear();
   EXPECT_EQ(FramedObject::alive, 0);
+}
+
+// A window button shows and takes presses only while the scene has objects
+// of its window that are not leaving with their found effect; a control
+// named like one without a window number is left alone.
+TEST_F(ControllerPhaseTest, AWindowButtonShowsOnlyWhileTheSceneHasItsObjects) {
+  LoadLayer(Control("Button", "subsublocation_btn1") + Control("Button", "subsublocation_btn2") +
+            Control("Button", "subsublocation_btnx"));
+  const auto shown = [](const char* name) {
+    const CBaseGui* button = g_GuiManager.GetDialog(2, name);
+    return button->IsVisible() && button->IsEnabled();
+  };
+  TWorldField field;
+  field.rect = {0, 0, 100, 100};
+  TWorldFieldGroup* group = g_WorldObjectRegistry.AddField(field, &game);
+  auto inWindow = std::make_unique<FramedObject>();
+  FramedObject* object = inWindow.get();
+  object->sub_object = 1;
+  group->objects.insert(std::move(inWindow));
+  auto unbound = std::make_unique<FramedObject>();
+  group->objects.insert(std::move(unbound));
+
+  CBaseGui* other = g_GuiManager.GetDialog(2, "subsublocation_btnx");
+  other->SetVisible(true);
+  other->SetEnabled(true);
+
+  controller.Update(0.02f);
+  EXPECT_TRUE(shown("subsublocation_btn1"));
+  EXPECT_FALSE(shown("subsublocation_btn2"));
+  EXPECT_TRUE(shown("subsublocation_btnx"));
+
+  object->effect_mode = 1;
+  controller.Update(0.02f);
+  EXPECT_FALSE(shown("subsublocation_btn1"));
+
+  object->effect_mode = 0;
+  controller.Update(0.02f);
+  EXPECT_TRUE(shown("subsublocation_btn1"));
+  // A mini-game window covers the scene and its buttons.
+  OpenWindow(0);
+  controller.Update(0.02f);
+  EXPECT_FALSE(shown("subsublocation_btn1"));
+  delete window_record.window_game;
+  window_record.window_game = nullptr;
+  g_CurrentMiniGame = nullptr;
+  controller.Update(0.02f);
+  EXPECT_TRUE(shown("subsublocation_btn1"));
+  g_WorldObjectRegistry.DeleteAllFields();
+  g_WorldObjectRegistry.Clear();
+  controller.Update(0.02f);
+  EXPECT_FALSE(shown("subsublocation_btn1"));
+}
+
+// The game plays on (and takes clicks) under a sub-sub-location window that
+// is the only dialog open, as under no dialog; not under another dialog.
+TEST_F(ControllerPhaseTest, TheGamePlaysOnUnderTheOnlySubSubLocationWindow) {
+  LoadLayer(Control("Dialog", "subsublocation_dlg", "CSubSubLocationDialog") +
+            Control("Dialog", "promt_dialog"));
+  auto* window =
+      dynamic_cast<CSubSubLocationDialog*>(g_GuiManager.GetDialog(2, "subsublocation_dlg"));
+  auto* other = dynamic_cast<CXDialog*>(g_GuiManager.GetDialog(2, "promt_dialog"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(other, nullptr);
+  WindowGame played;
+  played.SetGameDesc(&record);
+  g_CurrentGame = &played;
+  controller.phase = 2;
+  const auto updatedOnce = [&] {
+    const int before = played.updates;
+    controller.Update(0.02f);
+    return played.updates == before + 1;
+  };
+  EXPECT_TRUE(updatedOnce()) << "no dialog";
+  window->Open(1);
+  ASSERT_EQ(GetOpenSubSubLocationDialog(), window);
+  EXPECT_TRUE(updatedOnce()) << "the window";
+  window->Close(false);
+  other->Show();
+  ASSERT_TRUE(HasModalDialogs());
+  EXPECT_FALSE(updatedOnce()) << "another dialog";
+  other->Close(false);
+  g_CurrentGame = &game;
 }
 
 TEST_F(ControllerPhaseTest, FastHintKeepsTheChargeFull) {
