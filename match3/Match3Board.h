@@ -98,6 +98,21 @@ struct TMatch3Policy {
   bool quiet_mode_change = false;
   // The per-mode tutorial shows whatever the profile's hints switch says.
   bool tutorial_ignores_hints = false;
+  // The pointer picks the tile under it even in a cell of the fall map or
+  // under the opaque part of the border.
+  bool pick_over_falls = false;
+  // A classic swap or step does not wait for a falling partner or cell.
+  bool swap_with_falling = false;
+  // A stretch drag starts on any row or column, whatever its cells hold.
+  bool stretch_any_line = false;
+  // The hint is any move or group: no gap-filling swaps and no test of
+  // what the screen and the border show.
+  bool hint_any_move = false;
+  // Special cells pay parts only up to their entry's max; full sets stay
+  // parts.
+  bool collect_up_to_max = false;
+  // The renderer leaves the tiles' special-effect draw flag alone.
+  bool keep_effect_flag = false;
 
   static TMatch3Policy Main() { return {}; }
   static TMatch3Policy Mini() {
@@ -114,6 +129,8 @@ struct TMatch3Policy {
     p.press_keeps_selection = p.plain_fall_speed = true;
     p.removal_keeps_hint = p.runs_through_falls = true;
     p.quiet_mode_change = p.tutorial_ignores_hints = true;
+    p.pick_over_falls = p.swap_with_falling = p.stretch_any_line = true;
+    p.hint_any_move = p.collect_up_to_max = p.keep_effect_flag = true;
     return p;
   }
 };

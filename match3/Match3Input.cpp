@@ -60,14 +60,16 @@ void CMatch3::HandleInput(bool allowFallStart) {
   if (allowFallStart) moving = board.GlideTilesToCells();
   board.UpdateTrapCells();
 
-  // 2. Falling, covered and bordered cells offer no tile.
+  // 2. Covered cells offer no tile; falling and bordered ones neither,
+  // unless the policy picks over them.
   int cell = -1;
   CMatch3WorldObject* under = GetTileAtPoint(pointer, &cell);
   if (under) {
     const size_t k = static_cast<size_t>(cell);
-    if (board.fall_map.contains(cell) || (k < board.alpha_flag.size() && board.alpha_flag[k]))
+    if (k < board.alpha_flag.size() && board.alpha_flag[k])
       under = nullptr;
-    else if (IsMouseOverBorder(pointer))
+    else if (!board.policy.pick_over_falls &&
+             (board.fall_map.contains(cell) || IsMouseOverBorder(pointer)))
       under = nullptr;
   }
   // 3.
@@ -158,7 +160,7 @@ void CMatch3::ClassicClick(CMatch3WorldObject* under, int cell) {
     const bool falling = board.fallen_tiles.contains(under) ||
                          std::any_of(board.fall_map.begin(), board.fall_map.end(),
                                      [cell](const auto& f) { return f.second == cell; });
-    if (!falling) StartSwap(selected, under);
+    if (!falling || board.policy.swap_with_falling) StartSwap(selected, under);
     return;
   }
   // No tile under the pointer: the selected one may step into an empty cell.
@@ -166,8 +168,8 @@ void CMatch3::ClassicClick(CMatch3WorldObject* under, int cell) {
     const int w = board.width;
     const int kindTo = board.GetCellKind(cell), kindFrom = board.GetCellKind(from);
     if (board.AreCellsAdjacent(from % w, cell % w, from / w, cell / w) &&
-        !board.fall_map.contains(cell) && kindTo >= 1 && kindFrom >= 1 && kindTo != CELL_DIVIDER &&
-        kindFrom != CELL_DIVIDER) {
+        (board.policy.swap_with_falling || !board.fall_map.contains(cell)) && kindTo >= 1 &&
+        kindFrom >= 1 && kindTo != CELL_DIVIDER && kindFrom != CELL_DIVIDER) {
       board.tiles.erase(from);
       board.tiles[cell] = selected;
       board.tiles_moved = true;

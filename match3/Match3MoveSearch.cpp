@@ -164,6 +164,7 @@ void TMatch3Board::FindPossibleMoves() {
   };
   std::vector<TMatch3Move>& list = move_list;
   list.clear();
+  const bool gaps = !policy.hint_any_move;
   if (minimum == 3) {
     for (int row = 0; row < height; ++row) {
       int prev = -1, extra = 0, runColour = -1, startCol = -1;
@@ -176,7 +177,7 @@ void TMatch3Board::FindPossibleMoves() {
           continue;
         }
         // A run just ended does not hide a one-cell gap starting here.
-        if (c2 != -1 && c == c2) (void)AddMoveCandidates(grid, col + 1, row, list, c, 0, 1);
+        if (gaps && c2 != -1 && c == c2) (void)AddMoveCandidates(grid, col + 1, row, list, c, 0, 1);
         if (extra != 0) {
           (void)AddMoveCandidates(grid, startCol - 1, row, list, runColour, 1, 1);
           (void)AddMoveCandidates(grid, col, row, list, runColour, 0, 0);
@@ -197,7 +198,7 @@ void TMatch3Board::FindPossibleMoves() {
           runColour = c;
           continue;
         }
-        if (c2 != -1 && c == c2) (void)AddMoveCandidates(grid, col, row + 1, list, c, 2, 3);
+        if (gaps && c2 != -1 && c == c2) (void)AddMoveCandidates(grid, col, row + 1, list, c, 2, 3);
         if (extra != 0) {
           (void)AddMoveCandidates(grid, col, startRow - 1, list, runColour, 3, 3);
           (void)AddMoveCandidates(grid, col, row, list, runColour, 2, 2);
@@ -240,6 +241,11 @@ void TMatch3Board::FindPossibleMoves() {
 
   if (list.empty()) {
     no_moves = true;
+    return;
+  }
+  if (policy.hint_any_move) {
+    hint_move = list[static_cast<size_t>(
+        g_Engine->Random_IntInRange(0, static_cast<int>(list.size()) - 1))];
     return;
   }
   // Each cell is tested once however many candidates it stands in.
@@ -317,7 +323,7 @@ void TMatch3Board::FindPossibleGroups() {
     candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
     if (static_cast<int>(group.size()) < minimum) continue;
     bigEnough = true;
-    if (!IsGroupVisible(group)) continue;
+    if (!policy.hint_any_move && !IsGroupVisible(group)) continue;
     for (CMatch3WorldObject* t : group) {
       int col = 0;
       int row = 0;

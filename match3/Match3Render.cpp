@@ -172,7 +172,7 @@ void CMatch3::RenderBoard() {
         WrapPosition(p, e, q);
         if ((p - e).Length() > 0.0f) {
           if (board.PointToCellIndex(p.x, p.y) != -1) {
-            tile->draw_special = false;
+            if (!board.policy.keep_effect_flag) tile->draw_special = false;
             if (std::fabs(w.x) < 0.01f) p.x = cur.x;
             if (std::fabs(w.y) < 0.01f) p.y = cur.y;
             tile->SetPosition(p.x, p.y);
@@ -192,7 +192,7 @@ void CMatch3::RenderBoard() {
           }
           continue;
         }
-        tile->draw_special = true;
+        if (!board.policy.keep_effect_flag) tile->draw_special = true;
       }
       if (tile->skipped_last) {
         tile->draw_alpha = 255.0f;

@@ -1,6 +1,6 @@
 // The special bonus cells: an armed tile pays its entry's bonus item into
 // the inventory when it is taken, part by part, and a full set of parts
-// becomes one use of the item.
+// becomes one use of the item (under the mini policy the parts stop at a set).
 #include <algorithm>
 #include <string>
 
@@ -40,8 +40,18 @@ void TMatch3Board::CollectSpecialCell(CMatch3WorldObject* tile, const engVector&
   if (item.empty()) return;
   const auto entry = std::find_if(desc.bonus_special_array.begin(), desc.bonus_special_array.end(),
                                   [&](const TBonusesSpecArray& e) { return e.type_bonus == type; });
+  const int max = entry != desc.bonus_special_array.end() ? entry->max : 0;
+  if (policy.collect_up_to_max) {
+    // Parts stop at a full set: nothing turns them into a use.
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+      if (const TInventoryItemState* held =
+              FindInventoryEntry(profile->progress.GetLocationState(g_CurrentPlayer).items, type))
+        if (held->count + held->arriving >= max) return;
+    SendObjectToInventory(item, game, &at, 0, false, nullptr, false, true);
+    return;
+  }
   SendObjectToInventory(item, game, &at, 0, false, nullptr, false, true);
-  if (entry != desc.bonus_special_array.end() && entry->max > 0) collected_sets[type] = entry->max;
+  if (max > 0) collected_sets[type] = max;
 }
 
 void TMatch3Board::MergeCollectedSets() {

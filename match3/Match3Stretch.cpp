@@ -18,6 +18,7 @@ constexpr float kSlideBackSpeed = 4.0f;
 }  // namespace
 
 bool CMatch3::IsLineDraggable(int axis, int col, int row) const {
+  if (board.policy.stretch_any_line) return true;
   const int count = axis == 1 ? board.width : board.height;
   for (int n = 0; n < count; ++n) {
     const int cell = axis == 1 ? board.CellIndex(n, row) : board.CellIndex(col, n);
