@@ -1,10 +1,11 @@
+#include <cmath>
 #include <set>
 
 #include "match3/RulesFixture.h"
 
 namespace {
 
-using FallSpawnTest = RulesFixture;
+class FallSpawnTest : public BoardRulesTest {};
 
 std::set<int> Filled(const TMatch3Board& board) {
   std::set<int> cells;
@@ -13,7 +14,7 @@ std::set<int> Filled(const TMatch3Board& board) {
   return cells;
 }
 
-TEST_F(FallSpawnTest, NewTilesEnterAtTheFirstPlayableCellOfEachLine) {
+TEST_P(FallSpawnTest, NewTilesEnterAtTheFirstPlayableCellOfEachLine) {
   struct Case {
     const char* what;
     int orientation;
@@ -38,15 +39,15 @@ TEST_F(FallSpawnTest, NewTilesEnterAtTheFirstPlayableCellOfEachLine) {
   }
 }
 
-TEST_F(FallSpawnTest, WithoutSpawnTheBoardOnlyEmpties) {
+TEST_P(FallSpawnTest, WithoutSpawnTheBoardOnlyEmpties) {
   Build(Desc(1, 3, "111"), "RG.");
   CMatch3WorldObject* red = board.GetTileAt(0);
   CMatch3WorldObject* green = board.GetTileAt(1);
   board.no_spawn = 1;
-  board.fall_phase = 3;
-  for (int frame = 0; frame < 600 && board.fall_phase != 0; ++frame)
+  board.FallState() = 3;
+  for (int frame = 0; frame < 600 && board.FallState() != 0; ++frame)
     board.UpdateFallPhase(1 / 60.f);
-  EXPECT_EQ(board.fall_phase, 0);
+  EXPECT_EQ(board.FallState(), 0);
   EXPECT_EQ(board.GetTileAt(0), nullptr);
   EXPECT_EQ(board.GetTileAt(1), red);
   EXPECT_EQ(board.GetTileAt(2), green);
@@ -54,22 +55,25 @@ TEST_F(FallSpawnTest, WithoutSpawnTheBoardOnlyEmpties) {
   // With spawning the emptied entry gets a tile.
   board.no_spawn = 0;
   Lay("RG.");
-  board.fall_phase = 3;
-  for (int frame = 0; frame < 600 && board.fall_phase != 0; ++frame)
+  board.FallState() = 3;
+  for (int frame = 0; frame < 600 && board.FallState() != 0; ++frame)
     board.UpdateFallPhase(1 / 60.f);
   EXPECT_EQ(Filled(board), (std::set<int>{0, 1, 2}));
 }
 
-TEST_F(FallSpawnTest, AFreshBoardJumpsIntoPlaceThenTilesGlide) {
+// The mini's first placement glides at the normal speed.
+TEST_P(FallSpawnTest, AFreshBoardJumpsIntoPlaceThenTilesGlide) {
   Build(Desc(2, 1, "11"), "RG");
   CMatch3WorldObject* red = board.GetTileAt(0);
   engVector home;
   ASSERT_TRUE(board.CellCentre(0, home));
-  red->SetPosition(home.x + 300.0f, home.y);
-  EXPECT_TRUE(board.snap_tiles);
-  EXPECT_TRUE(board.GlideTilesToCells());
-  EXPECT_EQ(red->position, home);
-  EXPECT_FALSE(board.GlideTilesToCells());
+  EXPECT_EQ(board.snap_tiles, !Mini());
+  if (!Mini()) {
+    red->SetPosition(home.x + 300.0f, home.y);
+    EXPECT_TRUE(board.GlideTilesToCells());
+    EXPECT_EQ(red->position, home);
+    EXPECT_FALSE(board.GlideTilesToCells());
+  }
   EXPECT_FALSE(board.snap_tiles);
   EXPECT_FALSE(board.tiles_gliding);
 
@@ -79,14 +83,16 @@ TEST_F(FallSpawnTest, AFreshBoardJumpsIntoPlaceThenTilesGlide) {
   EXPECT_TRUE(board.tiles_gliding);
   EXPECT_NEAR(home.x + 300.0f - red->position.x, 666.0f / 60.0f, 0.01f);
 
-  // No glide while tiles fall.
-  board.fall_phase = 4;
+  // No glide while the main board's tiles fall; the mini's glide on.
+  board.FallState() = 4;
   const engVector at = red->position;
-  EXPECT_FALSE(board.GlideTilesToCells());
-  EXPECT_EQ(red->position, at);
+  EXPECT_EQ(board.GlideTilesToCells(), Mini());
+  EXPECT_EQ(red->position != at, Mini());
 }
 
-TEST_F(FallSpawnTest, StraightAndDiagonalFallsOfOneCellTakeTheSameTime) {
+// The mini has no diagonal correction: its slide takes the diagonal's
+// length longer.
+TEST_P(FallSpawnTest, StraightAndDiagonalFallsOfOneCellTakeTheSameTime) {
   // Cells of 100 units: (1, 0) is a hole, so the tile at (0, 0) slides into
   // (1, 1); the tile at (2, 0) falls straight into (2, 1).
   TWordsDesc desc = Desc(3, 3, "101111111");
@@ -109,7 +115,8 @@ TEST_F(FallSpawnTest, StraightAndDiagonalFallsOfOneCellTakeTheSameTime) {
     if (!moving) break;
   }
   EXPECT_GT(straightFrames, 10);
-  EXPECT_NEAR(diagonalFrames, straightFrames, 1);
+  const float ratio = Mini() ? std::sqrt(2.0f) : 1.0f;
+  EXPECT_NEAR(diagonalFrames, ratio * static_cast<float>(straightFrames), 1.5f);
   EXPECT_EQ(board.fall_sources, (std::set<int>{4, 5}));
 
   std::set<CMatch3WorldObject*> fallen;
@@ -123,7 +130,7 @@ TEST_F(FallSpawnTest, StraightAndDiagonalFallsOfOneCellTakeTheSameTime) {
   EXPECT_EQ(straight->tile_state, TILE_FALL);
 }
 
-TEST_F(FallSpawnTest, AnAcceptedTileOnAHardBlockedCellIsReplacedAtOnce) {
+TEST_P(FallSpawnTest, AnAcceptedTileOnAHardBlockedCellIsReplacedAtOnce) {
   TWordsDesc desc = Desc(2, 1, "31");
   desc.iterations_matrix = "20";
   Build(desc, "SR");
@@ -139,7 +146,7 @@ TEST_F(FallSpawnTest, AnAcceptedTileOnAHardBlockedCellIsReplacedAtOnce) {
   EXPECT_EQ(board.GetTileAt(1), red);
 }
 
-TEST_F(FallSpawnTest, ABrokenBlockHandsItsUpperObjectToTheTile) {
+TEST_P(FallSpawnTest, ABrokenBlockHandsItsUpperObjectToTheTile) {
   TWordsDesc desc = Desc(2, 1, "21");
   desc.iterations_matrix = "10";
   Build(desc, "CR");
@@ -156,5 +163,7 @@ TEST_F(FallSpawnTest, ABrokenBlockHandsItsUpperObjectToTheTile) {
   EXPECT_EQ(board.upper_objects[0], nullptr);
   EXPECT_EQ(cover->tile_state, TILE_ACCEPTED);
 }
+
+INSTANTIATE_FOR_BOTH_BOARDS(FallSpawnTest);
 
 }  // namespace

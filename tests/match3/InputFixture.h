@@ -11,7 +11,8 @@
 
 class InputFixture : public BoardGameFixture {
  protected:
-  // Starts the board of the type and lets its opening bounce pass.
+  // Starts the board of the type and lets its opening bounce pass and its
+  // first tiles arrive (the mini's speed factor back to 1).
   CMatch3* Play(int type, std::vector<std::string> params = {}, const TWordsDesc& desc = Desc()) {
     // The old board lets go of the layer before it is loaded again.
     game.reset();
@@ -22,6 +23,7 @@ class InputFixture : public BoardGameFixture {
     if (!started) return nullptr;
     PopIn();
     Frames(3);
+    for (int i = 0; i < 600 && game->board.fall_speed != 1.0f; ++i) Frames(1);
     return started;
   }
 

@@ -1,8 +1,10 @@
 // Moves on the board in scripted frames: the classic swap (click-click and
 // press-and-drag, dead swaps with and without a click limit, the press on
 // the selected tile, the step into an empty cell, a falling partner), bonus
-// cells, the view offset, the cascade bonus and the settled goal.
+// cells, the view offset, the cascade bonus and the settled goal, on both
+// boards.
 #include "InputFixture.h"
+#include "match3/BothBoards.h"
 
 namespace {
 
@@ -12,9 +14,12 @@ constexpr const char* kClassic = "RGRRBOBGGBOBOGBO";
 
 }  // namespace
 
-class InputTest : public InputFixture {};
+class InputTest : public InputFixture, public BothBoards {
+ protected:
+  InputTest() { record.game_type = GetParam(); }
+};
 
-TEST_F(InputTest, ClickClickAndPressAndDragBothSwap) {
+TEST_P(InputTest, ClickClickAndPressAndDragBothSwap) {
   for (bool drag : {false, true}) {
     SCOPED_TRACE(drag ? "press and drag" : "click click");
     ASSERT_NE(Play(M3_GAME_CLASSIC, {"no_spawn:1"}), nullptr);
@@ -45,7 +50,7 @@ TEST_F(InputTest, ClickClickAndPressAndDragBothSwap) {
   }
 }
 
-TEST_F(InputTest, ADeadSwapGoesBackFreeWithoutALimitAndStaysForAClickWithOne) {
+TEST_P(InputTest, ADeadSwapGoesBackFreeWithoutALimitAndStaysForAClickWithOne) {
   for (bool limited : {false, true}) {
     SCOPED_TRACE(limited ? "click limit" : "no limit");
     std::vector<std::string> params = {"no_spawn:1"};
@@ -73,24 +78,27 @@ TEST_F(InputTest, ADeadSwapGoesBackFreeWithoutALimitAndStaysForAClickWithOne) {
   }
 }
 
-TEST_F(InputTest, APressOnTheSelectedTileWaitsForTheRelease) {
+// The mini keeps the tile selected, so moving on to the neighbour swaps.
+TEST_P(InputTest, APressOnTheSelectedTileWaitsForTheRelease) {
   ASSERT_NE(Play(M3_GAME_CLASSIC, {"no_spawn:1"}), nullptr);
   Lay(kClassic);
+  CMatch3WorldObject* first = At(0, 0);
   Click(0, 0);
-  ASSERT_EQ(game->board.selected_tile, At(0, 0));
+  ASSERT_EQ(game->board.selected_tile, first);
   Frames(4, Over(0, 0, true));
-  EXPECT_EQ(game->board.action_state, 5);
-  EXPECT_EQ(game->board.selected_tile, nullptr);
-  // Moving over a neighbour while held starts nothing.
+  EXPECT_EQ(game->board.action_state, Mini() ? 0 : 5);
+  EXPECT_EQ(game->board.selected_tile, Mini() ? first : nullptr);
+  // Moving over a neighbour while held starts nothing on the main board.
   Frames(3, Over(1, 0, true));
-  EXPECT_EQ(game->board.action_state, 5);
+  EXPECT_EQ(game->board.action_state, Mini() ? 1 : 5);
   Frames(2, Over(1, 0));
+  Settle();
   EXPECT_EQ(game->board.action_state, 0);
   EXPECT_EQ(game->board.selected_tile, nullptr);
-  EXPECT_EQ(Clicks(), 0);
+  EXPECT_EQ(Clicks(), Mini() ? 1 : 0);
 }
 
-TEST_F(InputTest, AStepIntoAnEmptyCellIsFollowedByAFallAndAFallingPartnerIsRefused) {
+TEST_P(InputTest, AStepIntoAnEmptyCellIsFollowedByAFallAndAFallingPartnerWaitsOnTheMainBoard) {
   ASSERT_NE(Play(M3_GAME_CLASSIC, {"no_spawn:1"}), nullptr);
   Lay(kClassic);
   CMatch3WorldObject* gold = At(0, 3);
@@ -98,16 +106,22 @@ TEST_F(InputTest, AStepIntoAnEmptyCellIsFollowedByAFallAndAFallingPartnerIsRefus
   Click(0, 3);
   ASSERT_EQ(game->board.selected_tile, gold);
 
-  // A partner on its way down is no partner.
+  // A partner on its way down is no partner; the mini swaps with it.
   CMatch3WorldObject* green = At(1, 3);
   game->board.fallen_tiles.insert(green);
   Frames(1, Over(1, 3));
   Frames(2, Over(1, 3, true));
   Frames(2, Over(1, 3));
-  EXPECT_EQ(game->board.action_state, 0);
+  EXPECT_EQ(game->board.action_state, Mini() ? 1 : 0);
+  game->board.fallen_tiles.clear();
+  if (Mini()) {
+    // The dead swap goes back; the gold is selected again.
+    Settle();
+    EXPECT_EQ(At(0, 3), gold);
+    Click(0, 3);
+  }
   EXPECT_EQ(At(0, 3), gold);
   ASSERT_EQ(game->board.selected_tile, gold);
-  game->board.fallen_tiles.clear();
 
   // The neighbour's cell empties between the press and the held pass.
   Frames(1, Over(1, 3));
@@ -121,7 +135,7 @@ TEST_F(InputTest, AStepIntoAnEmptyCellIsFollowedByAFallAndAFallingPartnerIsRefus
   EXPECT_EQ(At(0, 3), above);
 }
 
-TEST_F(InputTest, ABonusCellIsCollectedOnAHeldPassInsteadOfASelection) {
+TEST_P(InputTest, ABonusCellIsCollectedOnAHeldPassInsteadOfASelection) {
   TWordsDesc desc = Desc(4, 4, Cells("1111111111111111"));
   desc.bonus_matrix = Cells("0000010000000000");
   desc.bonuses_desc_array = {{1, 0, "m3_coin", "", "25"}};
@@ -138,7 +152,7 @@ TEST_F(InputTest, ABonusCellIsCollectedOnAHeldPassInsteadOfASelection) {
   EXPECT_EQ(game->board.selected_tile, nullptr);
 }
 
-TEST_F(InputTest, WithAStartOriginTheTileTheBonusAndTheEmptyCellAreOneCell) {
+TEST_P(InputTest, WithAStartOriginTheTileTheBonusAndTheEmptyCellAreOneCell) {
   TWordsDesc desc = Desc(4, 4, Cells("1111111111111111"));
   desc.start_origin = engVector(40.0f, 20.0f);
   desc.bonus_matrix = Cells("0000010000000000");
@@ -171,7 +185,7 @@ TEST_F(InputTest, WithAStartOriginTheTileTheBonusAndTheEmptyCellAreOneCell) {
   EXPECT_EQ(game->board.bonus_state[5], 1);
 }
 
-TEST_F(InputTest, CascadesAfterASwapAddTheRetryBonusFifteenThenThirty) {
+TEST_P(InputTest, CascadesAfterASwapAddTheRetryBonusFifteenThenThirty) {
   ASSERT_NE(Play(M3_GAME_CLASSIC, {"no_spawn:1"}), nullptr);
   Lay(kClassic);
   Click(0, 0);
@@ -197,7 +211,7 @@ TEST_F(InputTest, CascadesAfterASwapAddTheRetryBonusFifteenThenThirty) {
   EXPECT_EQ(g_LevelScore - score, 150);
 }
 
-TEST_F(InputTest, TheGoalIsSetOnlyOnASettledBoard) {
+TEST_P(InputTest, TheGoalIsSetOnlyOnASettledBoard) {
   ASSERT_NE(Play(M3_GAME_CLASSIC, {"no_spawn:1", "game_accept:scores", "game_accept_param:100"}),
             nullptr);
   Lay(kClassic);
@@ -224,7 +238,7 @@ TEST_F(InputTest, TheGoalIsSetOnlyOnASettledBoard) {
 // On a 5 x 5 board a cell is col + row x 5: a vertical swap on the top two
 // rows and a group in the bottom-right corner reach the cells the pointer is
 // over, and the columns above the group fall into its cells.
-TEST_F(InputTest, OnAFiveByFiveBoardMovesReachTheCellsUnderThePointer) {
+TEST_P(InputTest, OnAFiveByFiveBoardMovesReachTheCellsUnderThePointer) {
   // Swapping (2, 0) and (2, 1) makes three reds in the top row; (4, 3),
   // (4, 4) and (3, 4) are a group of three golds.
   constexpr const char* kFive = "RRGPRPGRBPOPGBGBOPGOGBPOO";
@@ -260,3 +274,5 @@ TEST_F(InputTest, OnAFiveByFiveBoardMovesReachTheCellsUnderThePointer) {
     EXPECT_EQ(g_LevelScore - score, 150);
   }
 }
+
+INSTANTIATE_FOR_BOTH_BOARDS(InputTest);

@@ -1,11 +1,12 @@
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "match3/RulesFixture.h"
 
 namespace {
 
-using MatchScoreTest = RulesFixture;
+class MatchScoreTest : public BoardRulesTest {};
 
 std::vector<std::vector<int>> RunCells(const TMatch3Board& board) {
   std::vector<std::vector<int>> out;
@@ -16,7 +17,7 @@ std::vector<std::vector<int>> RunCells(const TMatch3Board& board) {
   return out;
 }
 
-TEST_F(MatchScoreTest, ALineKeepsItsLongestRun) {
+TEST_P(MatchScoreTest, ALineKeepsItsLongestRun) {
   Build(Desc(1, 8, "11111111"), "RRRGRRRR");
   EXPECT_TRUE(board.FindMatches());
   EXPECT_EQ(RunCells(board), (std::vector<std::vector<int>>{{4, 5, 6, 7}}));
@@ -24,13 +25,14 @@ TEST_F(MatchScoreTest, ALineKeepsItsLongestRun) {
   SetMode(1);
   Lay("RRRGRRRG");
   EXPECT_FALSE(board.FindMatches());
-  // Nothing is found while tiles fall.
+  // Nothing is found while the main board's tiles fall; the mini's falls
+  // hold nothing back.
   SetMode(0);
-  board.fall_phase = 4;
-  EXPECT_FALSE(board.FindMatches());
+  board.FallState() = 4;
+  EXPECT_EQ(board.FindMatches(), Mini());
 }
 
-TEST_F(MatchScoreTest, CellsThatBreakARun) {
+TEST_P(MatchScoreTest, CellsThatBreakARun) {
   // A column of five red tiles whose middle cell is set up by the case.
   struct Case {
     const char* what;
@@ -38,6 +40,7 @@ TEST_F(MatchScoreTest, CellsThatBreakARun) {
     char middle;
     std::function<void(TMatch3Board&)> setUp;
     bool run;
+    std::optional<bool> miniRun = {};  // when the mini's answer differs
   };
   const auto none = [](TMatch3Board&) {};
   const std::vector<Case> cases = {
@@ -47,9 +50,11 @@ TEST_F(MatchScoreTest, CellsThatBreakARun) {
       {"an artefact", "11111", "", "", 'L', none, false},
       {"a fallen-down object", "11111", "", "", 'K', none, false},
       {"a pair object", "11111", "", "", 'T', none, false},
-      {"a fall source", "11111", "", "", 'R', [](TMatch3Board& b) { b.fall_map[2] = 3; }, false},
+      // The mini's runs pass through the fall map.
+      {"a fall source", "11111", "", "", 'R', [](TMatch3Board& b) { b.fall_map[2] = 3; }, false,
+       true},
       {"the cell below a fall source", "11111", "", "", 'R',
-       [](TMatch3Board& b) { b.fall_map[1] = 0; }, false},
+       [](TMatch3Board& b) { b.fall_map[1] = 0; }, false, true},
       {"a shown bonus", "11111", "", "", 'R',
        [](TMatch3Board& b) { b.bonus_anims[2].shown = true; }, false},
       {"a hole", "11011", "", "", 'R', none, false},
@@ -68,11 +73,11 @@ TEST_F(MatchScoreTest, CellsThatBreakARun) {
     // Every tile wears red, whatever its description.
     if (CMatch3WorldObject* middle = board.GetTileAt(2)) middle->colour = 0;
     c.setUp(board);
-    EXPECT_EQ(board.FindMatches(), c.run);
+    EXPECT_EQ(board.FindMatches(), Mini() && c.miniRun ? *c.miniRun : c.run);
   }
 }
 
-TEST_F(MatchScoreTest, RemovalScoresEachTileOnce) {
+TEST_P(MatchScoreTest, RemovalScoresEachTileOnce) {
   struct Case {
     const char* what;
     int width, height;
@@ -102,15 +107,16 @@ TEST_F(MatchScoreTest, RemovalScoresEachTileOnce) {
     EXPECT_EQ(board.counters["red"], c.accepted);
     EXPECT_EQ(Layout(), c.after);
     EXPECT_TRUE(board.runs.empty());
-    EXPECT_EQ(board.fall_phase, 3);
-    EXPECT_EQ(board.action_state, 0);
+    // The mini's action state carries the falls.
+    EXPECT_EQ(board.fall_phase, Mini() ? 0 : 3);
+    EXPECT_EQ(board.action_state, Mini() ? 3 : 0);
     // Each cell took one hit.
     for (int i = 0; i < board.CellCount(); ++i)
       EXPECT_EQ(board.hits_done[size_t(i)], c.after[size_t(i)] == '.' ? 1 : 0) << i;
   }
 }
 
-TEST_F(MatchScoreTest, HeldCellsInARunTakeAHitAndKeepATile) {
+TEST_P(MatchScoreTest, HeldCellsInARunTakeAHitAndKeepATile) {
   struct Case {
     const char* what;
     char kind, letter;
@@ -146,7 +152,7 @@ TEST_F(MatchScoreTest, HeldCellsInARunTakeAHitAndKeepATile) {
   }
 }
 
-TEST_F(MatchScoreTest, SingleRemovalsHitHeldCellsAndTakeOthers) {
+TEST_P(MatchScoreTest, SingleRemovalsHitHeldCellsAndTakeOthers) {
   struct Case {
     const char* what;
     char kind, letter;
@@ -184,7 +190,7 @@ TEST_F(MatchScoreTest, SingleRemovalsHitHeldCellsAndTakeOthers) {
   }
 }
 
-TEST_F(MatchScoreTest, CounterHitsPlayTheAnimationOfTheirLevel) {
+TEST_P(MatchScoreTest, CounterHitsPlayTheAnimationOfTheirLevel) {
   struct Case {
     int hits;
     const char* animation;
@@ -210,7 +216,7 @@ TEST_F(MatchScoreTest, CounterHitsPlayTheAnimationOfTheirLevel) {
   }
 }
 
-TEST_F(MatchScoreTest, PairsTrapsAndTimedBlocks) {
+TEST_P(MatchScoreTest, PairsTrapsAndTimedBlocks) {
   // Pairs: neighbours of one pair value go, another value stays.
   Build(Desc(4, 1, "1111"), "TTRU");
   board.DestroyPairs();
@@ -245,7 +251,7 @@ TEST_F(MatchScoreTest, PairsTrapsAndTimedBlocks) {
   EXPECT_EQ(board.hits_done[4], 1);
 }
 
-TEST_F(MatchScoreTest, PointsCountForAnUntimedBoardAndOverATimedScene) {
+TEST_P(MatchScoreTest, PointsCountForAnUntimedBoardAndOverATimedScene) {
   const LevelClockQuery saved = g_LevelClockRunning;
   InstallLevelClockQuery();
   CBaseGame scene;
@@ -276,5 +282,7 @@ TEST_F(MatchScoreTest, PointsCountForAnUntimedBoardAndOverATimedScene) {
   g_CurrentGame = nullptr;
   g_LevelClockRunning = saved;
 }
+
+INSTANTIATE_FOR_BOTH_BOARDS(MatchScoreTest);
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 namespace {
 
-using MoveSearchTest = RulesFixture;
+class MoveSearchTest : public BoardRulesTest {};
 
-TEST_F(MoveSearchTest, ClassicSearchOffersSwapsThatMakeARun) {
+TEST_P(MoveSearchTest, ClassicSearchOffersSwapsThatMakeARun) {
   struct Case {
     const char* what;
     int mode;
@@ -15,6 +15,7 @@ TEST_F(MoveSearchTest, ClassicSearchOffersSwapsThatMakeARun) {
     std::function<void(TMatch3Board&)> setUp;
     TMatch3Move move;
     bool noMoves;
+    bool gap = false;  // the move fills a gap: the mini does not offer it
   };
   const auto none = [](TMatch3Board&) {};
   const TMatch3Move nothing;
@@ -27,7 +28,7 @@ TEST_F(MoveSearchTest, ClassicSearchOffersSwapsThatMakeARun) {
        none,
        {2, 3, 0, 0},
        false},
-      {"A B A is filled from below", 0, 3, 2, "RGRBRB", none, {1, 1, 0, 1}, false},
+      {"A B A is filled from below", 0, 3, 2, "RGRBRB", none, {1, 1, 0, 1}, false, true},
       {"A B A is never filled from the sides", 0, 3, 1, "RGR", none, nothing, true},
       // A run of two just before the gap must not hide it.
       {"A A B C B: the gap after a run, filled from below",
@@ -37,7 +38,8 @@ TEST_F(MoveSearchTest, ClassicSearchOffersSwapsThatMakeARun) {
        "RRGBGOPBGO",
        none,
        {3, 3, 0, 1},
-       false},
+       false,
+       true},
       {"the same down a column, filled from the side",
        0,
        2,
@@ -45,7 +47,8 @@ TEST_F(MoveSearchTest, ClassicSearchOffersSwapsThatMakeARun) {
        "RORPGBBGGO",
        none,
        {0, 1, 3, 3},
-       false},
+       false,
+       true},
       {"an artefact is not offered", 0, 4, 1, "RRGL",
        [](TMatch3Board& b) { b.GetTileAt(3)->colour = 0; }, nothing, true},
       {"a pair object is not offered", 0, 4, 1, "RRGT",
@@ -69,27 +72,44 @@ TEST_F(MoveSearchTest, ClassicSearchOffersSwapsThatMakeARun) {
     c.setUp(board);
     board.no_moves = !c.noMoves;
     board.FindPossibleMoves();
-    EXPECT_EQ(board.hint_move, c.move);
-    EXPECT_EQ(board.no_moves, c.noMoves);
+    const bool offered = !(Mini() && c.gap);
+    EXPECT_EQ(board.hint_move, offered ? c.move : nothing);
+    EXPECT_EQ(board.no_moves, offered ? c.noMoves : true);
   }
 }
 
-TEST_F(MoveSearchTest, MovesBehindTheBorderGiveNoHintAndNoFlag) {
+// The mini draws its hint among all moves and groups, hidden or not.
+TEST_P(MoveSearchTest, MovesBehindTheBorderGiveNoHintAndNoFlag) {
   Build(Desc(4, 1, "1111"), "RRGR");
   // An opaque 200 x 100 frame over the whole board at (100, 100).
   board.border = m3.bench.Sprite("spt_200x100");
   ASSERT_NE(board.border, nullptr);
-  board.desc.border_local_position = engVector(50.0f, 50.0f);
+  const engVector over(50.0f, 50.0f);
+  const engVector clear(500.0f, 500.0f);
+  const TMatch3Move move{2, 3, 0, 0};
+  board.desc.border_local_position = over;
   board.FindPossibleMoves();
-  EXPECT_EQ(board.hint_move, TMatch3Move{});
+  EXPECT_EQ(board.hint_move, Mini() ? move : TMatch3Move{});
   EXPECT_FALSE(board.no_moves);
   // Moved clear of the board, the same move shows.
-  board.desc.border_local_position = engVector(500.0f, 500.0f);
+  board.desc.border_local_position = clear;
   board.FindPossibleMoves();
-  EXPECT_EQ(board.hint_move, (TMatch3Move{2, 3, 0, 0}));
+  EXPECT_EQ(board.hint_move, move);
+
+  // A group under the frame.
+  Build(Desc(3, 1, "111"), "RRR");
+  board.border = m3.bench.Sprite("spt_200x100");
+  board.game_type = M3_GAME_GROUP;
+  for (const engVector& at : {over, clear}) {
+    SCOPED_TRACE(at.x);
+    board.desc.border_local_position = at;
+    board.FindPossibleMoves();
+    EXPECT_EQ(board.hint_group.size(), Mini() || at.x == clear.x ? 3u : 0u);
+    EXPECT_FALSE(board.no_moves);
+  }
 }
 
-TEST_F(MoveSearchTest, GroupSearchByGameType) {
+TEST_P(MoveSearchTest, GroupSearchByGameType) {
   struct Case {
     const char* what;
     int type;
@@ -124,7 +144,7 @@ TEST_F(MoveSearchTest, GroupSearchByGameType) {
   EXPECT_EQ(cells, (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}}));
 }
 
-TEST_F(MoveSearchTest, HintShowsForItsLifeAndAMoveEndsIt) {
+TEST_P(MoveSearchTest, HintShowsForItsLifeAndAMoveEndsIt) {
   Build(Desc(4, 1, "1111"), "RRGR");
   board.prompt_timer = 5.0f;
   board.UpdateHintTimer(4.9f);
@@ -155,5 +175,7 @@ TEST_F(MoveSearchTest, HintShowsForItsLifeAndAMoveEndsIt) {
   EXPECT_FALSE(board.hint_shown);
   EXPECT_EQ(board.hint_move, TMatch3Move{});
 }
+
+INSTANTIATE_FOR_BOTH_BOARDS(MoveSearchTest);
 
 }  // namespace

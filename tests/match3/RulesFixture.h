@@ -3,7 +3,7 @@
 // R red, G green, B blue, O gold, P plum, C cage (blocked), S slate
 // (hard_blocked), W brick (wall), K key (fallen_down), A compass (fallen_down
 // and artefact), L relic (artefact), T and U twins of pair values 1 and 2,
-// '.' no tile.
+// '.' no tile. BoardRulesTest runs a table for both boards' policies.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "engine/EngineGlobal.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
+#include "match3/BothBoards.h"
 #include "match3/Match3Bench.h"
 #include "match3/Match3Board.h"
 #include "match3/Match3WorldObject.h"
@@ -84,6 +85,8 @@ class RulesFixture : public ::testing::Test {
     board.~TMatch3Board();
     new (&board) TMatch3Board();
     board.game = m3.game;
+    board.policy = policy;
+    board.snap_tiles = policy.snap_first_placement;
     ASSERT_TRUE(board.LoadGame(m3.WriteBoard(desc).c_str()));
     board.BuildField();
     Lay(layout);
@@ -123,5 +126,13 @@ class RulesFixture : public ::testing::Test {
   void SetMode(int mode) { m3.bench.Profile().options.match3_mode = mode; }
 
   Match3Bench m3;
+  // The policy Build gives the board.
+  TMatch3Policy policy = TMatch3Policy::Main();
   TMatch3Board board;
+};
+
+// The play rules under the policy of the parameter's board.
+class BoardRulesTest : public RulesFixture, public BothBoards {
+ protected:
+  BoardRulesTest() { policy = Policy(); }
 };

@@ -6,6 +6,7 @@
 #include "app/player/GameProgress.h"
 #include "app/player/ProfileManager.h"
 #include "games/BaseGame.h"
+#include "match3/BothBoards.h"
 #include "match3/Match3Bench.h"
 #include "match3/Match3Board.h"
 #include "match3/Match3WorldObject.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-class SavedBoardTest : public ::testing::Test {
+class SavedBoardTest : public ::testing::Test, public BothBoards {
  protected:
   SavedBoardTest() {
     desc = Match3Bench::Board(3, 2, "1 2 1\n4 1 1", {"red", "green", "blue", "cage"});
@@ -40,6 +41,7 @@ class SavedBoardTest : public ::testing::Test {
   std::string PlayedText(std::vector<int>* colours = nullptr) {
     TMatch3Board played;
     played.game = m3.game;
+    AdoptPolicy(played);
     EXPECT_TRUE(played.LoadGame(path.c_str()));
     played.BuildField();
     played.hits_done[1] = 1;
@@ -60,9 +62,10 @@ class SavedBoardTest : public ::testing::Test {
   std::string path;
 };
 
-TEST_F(SavedBoardTest, TheObjectsMatrixListsEachCellsColour) {
+TEST_P(SavedBoardTest, TheObjectsMatrixListsEachCellsColour) {
   TMatch3Board board;
   board.game = m3.game;
+  AdoptPolicy(board);
   ASSERT_TRUE(board.LoadGame(
       m3.WriteBoard(Match3Bench::Board(2, 2, "1 1 1 1", {"red", "green", "blue"}), "square.xml")
           .c_str()));
@@ -83,9 +86,10 @@ TEST_F(SavedBoardTest, TheObjectsMatrixListsEachCellsColour) {
 }
 
 // Safe form: the text is printed in memory, never through a file "temp".
-TEST_F(SavedBoardTest, TwoSavesAreEqualAndLeaveNoFile) {
+TEST_P(SavedBoardTest, TwoSavesAreEqualAndLeaveNoFile) {
   TMatch3Board board;
   board.game = m3.game;
+  AdoptPolicy(board);
   ASSERT_TRUE(board.LoadGame(path.c_str()));
   board.BuildField();
   const std::set<std::string> before = FolderEntries();
@@ -98,11 +102,12 @@ TEST_F(SavedBoardTest, TwoSavesAreEqualAndLeaveNoFile) {
   EXPECT_EQ(record.initial_scene_text, first);
 }
 
-TEST_F(SavedBoardTest, AMidGameSaveRestoresTheSameBoard) {
+TEST_P(SavedBoardTest, AMidGameSaveRestoresTheSameBoard) {
   std::vector<int> colours;
   const std::string text = PlayedText(&colours);
   TMatch3Board board;
   board.game = m3.game;
+  AdoptPolicy(board);
   ASSERT_TRUE(board.RestoreFromState(text.c_str(), path.c_str()));
   EXPECT_TRUE(board.restored);
   board.BuildField();
@@ -121,13 +126,14 @@ TEST_F(SavedBoardTest, AMidGameSaveRestoresTheSameBoard) {
   EXPECT_EQ(board.GetTileAt(1)->level, 0);
 }
 
-TEST_F(SavedBoardTest, ACellTheFirstDealLeavesEmptyGetsItsSavedTile) {
+TEST_P(SavedBoardTest, ACellTheFirstDealLeavesEmptyGetsItsSavedTile) {
   std::vector<int> colours;
   const std::string text = PlayedText(&colours);
   desc.matrix_fill = "0 1 1\n1 1 1";
   path = m3.WriteBoard(desc);
   TMatch3Board fresh;
   fresh.game = m3.game;
+  AdoptPolicy(fresh);
   ASSERT_TRUE(fresh.LoadGame(path.c_str()));
   fresh.BuildField();
   EXPECT_EQ(fresh.GetTileAt(0), nullptr);
@@ -135,6 +141,7 @@ TEST_F(SavedBoardTest, ACellTheFirstDealLeavesEmptyGetsItsSavedTile) {
 
   TMatch3Board board;
   board.game = m3.game;
+  AdoptPolicy(board);
   ASSERT_TRUE(board.RestoreFromState(text.c_str(), path.c_str()));
   board.BuildField();
   ASSERT_NE(colours[0], -1);
@@ -143,7 +150,7 @@ TEST_F(SavedBoardTest, ACellTheFirstDealLeavesEmptyGetsItsSavedTile) {
 
 // Safe forms: a state that does not fit the board is refused, and the fresh
 // load the controller then makes works.
-TEST_F(SavedBoardTest, RefusedStatesLeaveAFreshLoadWorking) {
+TEST_P(SavedBoardTest, RefusedStatesLeaveAFreshLoadWorking) {
   const std::string played = PlayedText();
   TMatch3Serialize fit;
   ASSERT_TRUE(ReadMiniGameState(played.c_str(), &fit));
@@ -170,6 +177,7 @@ TEST_F(SavedBoardTest, RefusedStatesLeaveAFreshLoadWorking) {
     SCOPED_TRACE(c.what);
     TMatch3Board board;
     board.game = m3.game;
+    AdoptPolicy(board);
     EXPECT_FALSE(board.RestoreFromState(c.text.c_str(), path.c_str()));
     EXPECT_FALSE(board.restored);
     ASSERT_TRUE(board.LoadGame(path.c_str()));
@@ -180,6 +188,7 @@ TEST_F(SavedBoardTest, RefusedStatesLeaveAFreshLoadWorking) {
     g_WorldObjectRegistry.DeleteAllFields();
   }
   TMatch3Board board;
+  AdoptPolicy(board);
   EXPECT_FALSE(board.RestoreFromState(nullptr, path.c_str()));
   EXPECT_FALSE(board.RestoreFromState(played.c_str(), nullptr));
   g_ProfileManager.Clear();
@@ -188,13 +197,14 @@ TEST_F(SavedBoardTest, RefusedStatesLeaveAFreshLoadWorking) {
 
 // Safe form: saved colours outside the list, and cells past a short list,
 // are dealt; -1 entries still leave their cells empty.
-TEST_F(SavedBoardTest, SavedColoursOutsideTheListAreDealt) {
+TEST_P(SavedBoardTest, SavedColoursOutsideTheListAreDealt) {
   const std::string played = PlayedText();
   TMatch3Serialize state;
   ASSERT_TRUE(ReadMiniGameState(played.c_str(), &state));
   state.objects_matrix = {1, 99, -7, 2, -1, 0};
   TMatch3Board board;
   board.game = m3.game;
+  AdoptPolicy(board);
   ASSERT_TRUE(board.RestoreFromState(WriteStateText(state).c_str(), path.c_str()));
   board.BuildField();
   const std::vector<int> colours = Colours(board);
@@ -209,6 +219,7 @@ TEST_F(SavedBoardTest, SavedColoursOutsideTheListAreDealt) {
   state.objects_matrix = {-1, 0};  // short: only its -1 counts
   TMatch3Board shortList;
   shortList.game = m3.game;
+  AdoptPolicy(shortList);
   ASSERT_TRUE(shortList.RestoreFromState(WriteStateText(state).c_str(), path.c_str()));
   shortList.BuildField();
   EXPECT_EQ(shortList.GetTileAt(0), nullptr);
@@ -216,11 +227,12 @@ TEST_F(SavedBoardTest, SavedColoursOutsideTheListAreDealt) {
 }
 
 // Mend: a load releases the animations of the one before it.
-TEST_F(SavedBoardTest, AFailedRestoreThenAFreshLoadHoldsOneLoadsAnimations) {
+TEST_P(SavedBoardTest, AFailedRestoreThenAFreshLoadHoldsOneLoadsAnimations) {
   const int before = m3.LiveAnimations();
   int perLoad = 0;
   {
     TMatch3Board once;
+    AdoptPolicy(once);
     ASSERT_TRUE(once.LoadGame(path.c_str()));
     perLoad = m3.LiveAnimations() - before;
   }
@@ -230,9 +242,12 @@ TEST_F(SavedBoardTest, AFailedRestoreThenAFreshLoadHoldsOneLoadsAnimations) {
   ASSERT_TRUE(ReadMiniGameState(PlayedText().c_str(), &state));
   state.bonus_iteration_matrix = {0};
   TMatch3Board board;
+  AdoptPolicy(board);
   EXPECT_FALSE(board.RestoreFromState(WriteStateText(state).c_str(), path.c_str()));
   ASSERT_TRUE(board.LoadGame(path.c_str()));
   EXPECT_EQ(m3.LiveAnimations() - before, perLoad);
 }
+
+INSTANTIATE_FOR_BOTH_BOARDS(SavedBoardTest);
 
 }  // namespace
