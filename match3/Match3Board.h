@@ -113,6 +113,9 @@ struct TMatch3Policy {
   bool collect_up_to_max = false;
   // The renderer leaves the tiles' special-effect draw flag alone.
   bool keep_effect_flag = false;
+  // No tile falls into a blocked, hard-blocked or wall cell with hits
+  // left, even an empty one.
+  bool no_falls_into_blocks = false;
 
   static TMatch3Policy Main() { return {}; }
   static TMatch3Policy Mini() {
@@ -131,6 +134,7 @@ struct TMatch3Policy {
     p.quiet_mode_change = p.tutorial_ignores_hints = true;
     p.pick_over_falls = p.swap_with_falling = p.stretch_any_line = true;
     p.hint_any_move = p.collect_up_to_max = p.keep_effect_flag = true;
+    p.no_falls_into_blocks = true;
     return p;
   }
 };

@@ -161,7 +161,7 @@ bool TMatch3Board::AddFall(int source, int target) {
   const int kind = GetCellKind(target);
   if (kind < 1 || kind == CELL_DIVIDER || IsCellBonusShown(target)) return false;
   const bool held = GetTileAt(target) != nullptr;
-  if (IsBlockKind(target) && held) return false;
+  if (IsBlockKind(target) && (held || policy.no_falls_into_blocks)) return false;
   if (held && !fall_map.contains(target)) return false;
   if (fall_targets.contains(target)) return false;
   fall_map[source] = target;

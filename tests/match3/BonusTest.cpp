@@ -418,6 +418,28 @@ TEST_F(SpecialCellTest, ATakenArmedTilePaysItsItemAndALandedThirdPartIsAUse) {
   EXPECT_TRUE(game->flying_objects.empty());
 }
 
+// The mini pays parts only while the entry holds fewer than a set (parts on
+// their way counted) and never turns a set into a use.
+TEST_F(SpecialCellTest, TheMinisPartsStopAtAFullSet) {
+  struct Case {
+    int type;
+    size_t flights;
+    int count, leaving;
+  };
+  for (const Case& c : {Case{GAME_MATCH3, 3u, 1, 1}, Case{GAME_MATCH3_MINI, 2u, 3, 0}}) {
+    SCOPED_TRACE(c.type);
+    record.game_type = c.type;
+    Location().items = {{"rocket", 1}};
+    ASSERT_NE(Armed({Entry("rocket", "red", 100.0f)}), nullptr);
+    for (int cell : {0, 4, 8}) ASSERT_TRUE(game->board.RemoveTileAt(cell, false)) << cell;
+    EXPECT_EQ(game->flying_objects.size(), c.flights);
+    Land();
+    ASSERT_NE(Owned("rocket"), nullptr);
+    EXPECT_EQ(Owned("rocket")->count, c.count);
+    EXPECT_EQ(Owned("rocket")->leaving, c.leaving);
+  }
+}
+
 TEST_F(SpecialCellTest, TheOverlayMarksThePlaceOfAnItemWithUnlimitedUses) {
   TBonusesSpecArray keg = Entry("destroyer", "plum", 0.0f);
   keg.no_active_cell_spt = "brass_mark";

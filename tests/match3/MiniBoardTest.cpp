@@ -3,6 +3,7 @@
 // difference of the policy shows against the main board in scripted frames.
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "InputFixture.h"
@@ -600,6 +601,143 @@ TEST_F(MiniBoardTest, TheMinisModeChangeIsQuietAndItsTutorialIgnoresTheHintsSwit
   }
   progress.hints_enabled = 1;
 }
+
+// --- Rows of the difference table in input, falls, counters and drawing ---
+
+// The main board offers no tile in a source cell of the fall map or under
+// the opaque part of its border; the mini picks the tile under the pointer.
+TEST_F(MiniBoardTest, TheMiniPicksTilesInTheFallMapAndUnderTheBorder) {
+  for (int type : {GAME_MATCH3, GAME_MATCH3_MINI}) {
+    SCOPED_TRACE(NameOf(type));
+    const bool mini = type == GAME_MATCH3_MINI;
+    ASSERT_NE(PlayOf(type, M3_GAME_CLASSIC, {"no_spawn:1"}), nullptr);
+    Lay(kClassic);
+    game->board.fall_map = {{0, 4}};
+    Frames(1, Over(0, 0));
+    EXPECT_EQ(game->board.hover_tile == At(0, 0), mini);
+    // An opaque 200 x 100 frame over the whole board.
+    game->border_sprite = m3.bench.Sprite("spt_200x100");
+    ASSERT_NE(game->border_sprite, nullptr);
+    game->board.desc.border_local_position = engVector(50.0f, 50.0f);
+    Frames(1, Over(1, 1));
+    EXPECT_EQ(game->board.hover_tile == At(1, 1), mini);
+    game->border_sprite = nullptr;
+  }
+}
+
+// The main board's selected tile does not step into a cell of the fall map;
+// the mini's does.
+TEST_F(MiniBoardTest, TheMinisSelectedTileStepsIntoACellOfTheFallMap) {
+  for (int type : {GAME_MATCH3, GAME_MATCH3_MINI}) {
+    SCOPED_TRACE(NameOf(type));
+    const bool mini = type == GAME_MATCH3_MINI;
+    ASSERT_NE(PlayOf(type, M3_GAME_CLASSIC, {"no_spawn:1"}), nullptr);
+    // The second column is empty: nothing falls into it.
+    Lay("R.RRB.BGG.OBO.BO");
+    CMatch3WorldObject* gold = At(0, 3);
+    Click(0, 3);
+    ASSERT_EQ(game->board.selected_tile, gold);
+    Frames(1, Over(1, 3));
+    Frames(1, Over(1, 3, true));
+    game->board.fall_map = {{13, 14}};
+    Frames(1, Over(1, 3, true));
+    EXPECT_EQ(At(1, 3) == gold, mini);
+    EXPECT_EQ(At(0, 3) == gold, !mini);
+  }
+}
+
+// The main board drags only a full line without blocked cells; the mini
+// drags any line.
+TEST_F(MiniBoardTest, TheMiniDragsALineWithAGapOrABlockedCell) {
+  TWordsDesc desc = Desc(4, 4, Cells("1111111211111111"));
+  desc.iterations_matrix = Cells("0000000200000000");
+  struct Case {
+    const char* what;
+    int row;
+  };
+  for (int type : {GAME_MATCH3, GAME_MATCH3_MINI}) {
+    for (const Case& c : {Case{"a gap", 0}, Case{"a blocked cell", 1}}) {
+      SCOPED_TRACE(std::string(NameOf(type)) + ", " + c.what);
+      const bool mini = type == GAME_MATCH3_MINI;
+      ASSERT_NE(PlayOf(type, M3_GAME_STRETCH, {"no_spawn:1"}, desc), nullptr);
+      Lay("R.RRBOBGGBOBOGBO");
+      ASSERT_EQ(game->board.GetCellKind(7), CELL_BLOCKED);
+      const float y = 105.0f + 10.0f * static_cast<float>(c.row);
+      Frames(1, Pointer(125.0f, y));
+      Frames(1, Pointer(125.0f, y, true));
+      Frames(1, Pointer(137.0f, y, true));
+      EXPECT_EQ(game->board.stretch_state, mini ? 1 : 0);
+    }
+  }
+}
+
+// A tile may fall into an empty wall cell with hits left on the main board;
+// the mini refuses it.
+TEST_F(MiniBoardTest, TheMinisTilesNeverFallIntoABlockCell) {
+  TWordsDesc desc = Desc(4, 4, Cells("1111151111111111"));
+  desc.iterations_matrix = Cells("0000010000000000");
+  for (int type : {GAME_MATCH3, GAME_MATCH3_MINI}) {
+    SCOPED_TRACE(NameOf(type));
+    const bool mini = type == GAME_MATCH3_MINI;
+    ASSERT_NE(PlayOf(type, M3_GAME_CLASSIC, {"no_spawn:1"}, desc), nullptr);
+    Lay("RGBOB.BGGBOBOGBO");
+    ASSERT_EQ(game->board.GetCellKind(5), CELL_WALL);
+    EXPECT_EQ(game->board.BuildFallMap(), !mini);
+    using FallMap = std::map<int, int>;
+    EXPECT_EQ(game->board.fall_map, (mini ? FallMap() : FallMap{{1, 5}}));
+  }
+}
+
+// Both boards release their counter displays' animations when a new board
+// binds them again, and when asked to.
+TEST_F(MiniBoardTest, TheMiniReleasesItsCounterDisplaysAnimations) {
+  TWordsDesc desc = Desc();
+  TCellCounterGui display;
+  display.counter_type = "red";
+  desc.find_counters_interface_pos = {display};
+  for (int type : {GAME_MATCH3, GAME_MATCH3_MINI}) {
+    SCOPED_TRACE(NameOf(type));
+    ASSERT_NE(PlayOf(type, M3_GAME_CLASSIC, {"no_spawn:1", "finds:red#4"}, desc), nullptr);
+    ASSERT_NE(game->board.desc.find_counters_interface_pos[0].anim_id, -1);
+    const int live = m3.LiveAnimations();
+    game->PrepareNewBoard();
+    ASSERT_NE(game->board.desc.find_counters_interface_pos[0].anim_id, -1);
+    EXPECT_EQ(m3.LiveAnimations(), live);
+    game->ReleaseCounterAnimations();
+    EXPECT_EQ(m3.LiveAnimations(), live - 1);
+  }
+}
+
+// While a stretch line moves the main board's renderer switches the tiles'
+// special-effect draw flag (off for a tile drawn across the edge, on for
+// one inside); the mini's never does.
+TEST_F(MiniBoardTest, TheMiniNeverSwitchesTheSpecialEffectDrawFlag) {
+  struct Case {
+    const char* what;
+    int col;
+    float dx;
+    bool before, mainAfter;
+  };
+  for (int type : {GAME_MATCH3, GAME_MATCH3_MINI}) {
+    for (const Case& c : {Case{"inside the board", 1, 3.0f, false, true},
+                          Case{"across the left edge", 0, -3.0f, true, false}}) {
+      SCOPED_TRACE(std::string(NameOf(type)) + ", " + c.what);
+      const bool mini = type == GAME_MATCH3_MINI;
+      ASSERT_NE(PlayOf(type, M3_GAME_STRETCH, {"no_spawn:1"}), nullptr);
+      Lay(kClassic);
+      game->board.stretch_state = 3;
+      CMatch3WorldObject* tile = At(c.col, 1);
+      const engVector at = tile->position;
+      tile->SetPosition(at.x + c.dx, at.y);
+      tile->draw_special = c.before;
+      game->RenderBoard();
+      EXPECT_EQ(tile->draw_special, mini ? c.before : c.mainAfter);
+      game->board.stretch_state = 0;
+    }
+  }
+}
+
+// --- End of the difference-table rows ---
 
 // The mini's removals leave the hint as it is, and its runs pass through
 // cells of the fall map.
