@@ -5,7 +5,8 @@
 // comes back with the garden open and hovered, and the signs switch to the
 // courtyard and back, the room kept in the player's progress; the fair's
 // spot, open from the start like the loft's and the workroom's, leads into
-// the fair. A finished
+// the fair. The finished workshop's spot tells its text over the map, which
+// takes the player's presses again once the text is closed. A finished
 // village ends: its closing dialog with the score and rank, the end comic,
 // the main menu with the story finished in the .save; free play then opens
 // the valley's map, where the village's spot starts its game.
@@ -170,8 +171,28 @@ TEST_F(LocationMapScenario, TheGardenAndTheCourtyardOpenWithTheFinishedWorkshop)
          EXPECT_TRUE(g_MapRoom.transitions.front().enabled);
          // The HUD is in map mode: the workshop's find list is gone.
          EXPECT_FALSE(ChildShown(GL_HIDING, "toolbar_panel", "list_game"));
+         clickAt(Middle(*Spot(0)));
+       }},
+      // The finished workshop tells its text over the map, which stays.
+      {"the workshop's text", [] { return ChildShown(GL_HIDING, "help_dialog", "ok"); },
+       [&] {
+         EXPECT_EQ(TextOf("help_dialog", "rich_text_level"), u"The workshop");
+         EXPECT_EQ(TextOf("help_dialog", "rich_text"),
+                   u"Every lantern on the shelf is lit and mended.");
+         EXPECT_EQ(g_GuiManager.GetTopModalDialog(), Control(GL_HIDING, "help_dialog"));
+         EXPECT_TRUE(MapOpen());
+         EXPECT_EQ(Map()->GetChosenSubLocation(), -1);
+         clickAt(ChildCenter(GL_HIDING, "help_dialog", "ok"));
+       }},
+      {"the text closed", [&] { return settled() && !Shown(GL_HIDING, "help_dialog"); },
+       [&] {
+         EXPECT_TRUE(MapOpen());
+         EXPECT_EQ(g_GuiManager.GetTopModalDialog(), Control(GL_HIDING, "global_map_dialog"));
+         EXPECT_EQ(Map()->GetChosenSubLocation(), -1);
+         EXPECT_EQ(g_MapRoomIndex, 0);
          // Only the mouse comes over the garden: a press would choose it.
-         PostWindowEvent(platEventType::MouseMove, 0, Middle(*garden).x, Middle(*garden).y);
+         const engVector garden = Middle(*Spot(kGarden));
+         PostWindowEvent(platEventType::MouseMove, 0, garden.x, garden.y);
          clickFrame = frame;
        }},
       {"the garden under the mouse", settled,

@@ -233,8 +233,26 @@ std::vector<TStep> StepsIntoTheVillage(CScript* const& script, const int& frame,
   };
 }
 
+namespace {
+
+// A game's help before its first play, once it is the dialog on top: closed
+// by its "ok". The map's text of a finished spot is left for the steps to
+// watch. True when it clicked.
+bool CloseGameHelp(CScript& script, int shown) {
+  const CBaseGui* help = Control(GL_HIDING, "help_dialog");
+  if (!help || GetTopVisibleModalDialog() != help || !ChildShown(GL_HIDING, "help_dialog", "ok") ||
+      Shown(GL_HIDING, "global_map_dialog"))
+    return false;
+  const engVector at = ChildCenter(GL_HIDING, "help_dialog", "ok");
+  script.Click(at.x, at.y, shown);
+  return true;
+}
+
+}  // namespace
+
 bool TurnStoryAway(CScript& script, int shown) {
   if (shown % 45 != 22) return false;
+  if (CloseGameHelp(script, shown)) return true;
   const auto clickOn = [&](const char* dialog, const char* button) {
     if (!ChildShown(GL_HIDING, dialog, button)) return false;
     const engVector at = ChildCenter(GL_HIDING, dialog, button);
@@ -250,7 +268,7 @@ bool TurnStoryAway(CScript& script, int shown) {
 }
 
 void TurnPopupsAway(CScript& script, int shown) {
-  if (shown % 45 != 0) return;
+  if (shown % 45 != 0 || CloseGameHelp(script, shown)) return;
   const auto clickAt = [&](const engVector& at) { script.Click(at.x, at.y, shown); };
   // The welcome takes no click while a modal dialog (the title card) is
   // open; a click then would land on the scene once both are gone.

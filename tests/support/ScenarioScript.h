@@ -126,12 +126,14 @@ std::vector<TStep> StepsIntoTheVillage(CScript* const& script, const int& frame,
                                        std::function<bool()> arrived);
 
 // Every 45th frame, ends what the story shows over the play as a player
-// does: a conversation by its end button once that shows, a comic by its
-// skip, the title card by its close button once nothing stands over it.
-// True when it clicked.
+// does: a game's help before its first play by its "ok" once it is on top
+// (not a finished spot's text over the map), a conversation by its end
+// button once that shows, a comic by its skip, the title card by its close
+// button once nothing stands over it. True when it clicked.
 bool TurnStoryAway(CScript& script, int shown);
 // Every 45th frame, turns away what stands over the play as a player does:
-// the guide's welcome ("No"), a prompt, a tutorial page (their "ok").
+// a game's help on top, the guide's welcome ("No"), a prompt, a tutorial
+// page (their "ok").
 void TurnPopupsAway(CScript& script, int shown);
 
 // From the main menu into a sub-location of the village through the map's

@@ -124,7 +124,9 @@ const LayerFile kLayerFiles[] = {
       "button_resume", "exit_dialog", "setting_dialog", "achiev_dialog", "rich_text_desc", "icon",
       // The inventory strip, the pick-up dialog's parts and the object note.
       "inventory", "Get_Object", "MainBackGround", "MainImage", "title_desc", "text_desc",
-      "hint_obj_dialog"}},
+      "hint_obj_dialog",
+      // The help the controller fills before a game's first play.
+      "help_dialog", "rich_text", "rich_text_level"}},
     {"Data/Gui/Base/MainIntarface.xml",
      {"exit_dialog",
       // What the mini-game host, the level map and the results panel find.
