@@ -168,7 +168,10 @@ bool CMatch3::UpdateInventoryBonus() {
     if (!direct) g_ShowCursor = false;
     if (!held_bonus) {
       held_slot = strip->DraggedSlotName();
-      held_bonus = g_WorldObjectRegistry.FindDescription(held_slot.c_str());
+      // The strip names its slots by the items' types, as the inventory
+      // list does; a description's own name is the fallback.
+      held_bonus = g_WorldObjectRegistry.FindObject(held_slot);
+      if (!held_bonus) held_bonus = g_WorldObjectRegistry.FindDescription(held_slot.c_str());
       if (!held_bonus) return true;
     }
     if (!accepted_anims.empty()) return true;

@@ -23,6 +23,7 @@
 #include "gui/ModalDialogs.h"
 #include "media/GuiEventRegistry.h"
 #include "media/ParticleManager.h"
+#include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
 
@@ -405,7 +406,10 @@ void CMultiElement::Update(float dt) {
       if (g_GameParams.drug_no_cursor) g_ShowCursor = false;
       if (!leftDown && m_ButtonWasDown) {
         PostGuiEvent(this, GE_DRAG_CANCELLED);
-        if (g_CurrentGame && g_CurrentGame->IsMatch3Game()) CancelDrag(false);
+        // A match-3 board lets the item go itself, also from a window over
+        // the scene; other games hand it to the scene's item use.
+        const CBaseGame* played = g_CurrentMiniGame ? g_CurrentMiniGame : g_CurrentGame;
+        if (played && played->IsMatch3Game()) CancelDrag(false);
       }
       break;
     case HS_RETURN_REQUESTED:

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -105,36 +104,7 @@ bool BoardFinished(const TStall& stall) {
   return fair && fair->sub_game_ids.contains(stall.game);
 }
 
-// The player's hand: the strokes of a move sent one at a time, each once the
-// last one's frames have passed.
-class Hand {
- public:
-  Hand(CScript* const& script, const int& frame) : m_Script(script), m_Frame(frame) {}
-
-  void Queue(const std::vector<TMatch3Stroke>& strokes) {
-    m_Pending.insert(m_Pending.end(), strokes.begin(), strokes.end());
-  }
-  // Sends the next stroke when its time has come; true while strokes are on
-  // their way.
-  bool Busy() {
-    if (m_Frame < m_Free) return true;
-    if (m_Pending.empty()) return false;
-    const TMatch3Stroke stroke = m_Pending.front();
-    m_Pending.pop_front();
-    if (stroke.size() == 1)
-      m_Script->Click(stroke.front().x, stroke.front().y, m_Frame);
-    else
-      m_Script->DragAlong(stroke, m_Frame);
-    m_Free = m_Frame + static_cast<int>(stroke.size()) + 5;
-    return true;
-  }
-
- private:
-  CScript* const& m_Script;
-  const int& m_Frame;
-  std::deque<TMatch3Stroke> m_Pending;
-  int m_Free = 0;
-};
+using Hand = Match3Hand;
 
 class Match3MovesScenario : public ScenarioTest {
  protected:

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <set>
 #include <utility>
@@ -472,4 +473,35 @@ class Match3Player {
  private:
   CMatch3& m_Game;
   TMatch3Board& m_Board;
+};
+
+// The player's hand: the strokes of a move sent one at a time, each once the
+// last one's frames have passed.
+class Match3Hand {
+ public:
+  Match3Hand(CScript* const& script, const int& frame) : m_Script(script), m_Frame(frame) {}
+
+  void Queue(const std::vector<TMatch3Stroke>& strokes) {
+    m_Pending.insert(m_Pending.end(), strokes.begin(), strokes.end());
+  }
+  // Sends the next stroke when its time has come; true while strokes are on
+  // their way.
+  bool Busy() {
+    if (m_Frame < m_Free) return true;
+    if (m_Pending.empty()) return false;
+    const TMatch3Stroke stroke = m_Pending.front();
+    m_Pending.pop_front();
+    if (stroke.size() == 1)
+      m_Script->Click(stroke.front().x, stroke.front().y, m_Frame);
+    else
+      m_Script->DragAlong(stroke, m_Frame);
+    m_Free = m_Frame + static_cast<int>(stroke.size()) + 5;
+    return true;
+  }
+
+ private:
+  CScript* const& m_Script;
+  const int& m_Frame;
+  std::deque<TMatch3Stroke> m_Pending;
+  int m_Free = 0;
 };

@@ -3,7 +3,8 @@
 // board with nothing to find or a colour it does not deal, counter jars for
 // no listed type or a HUD circle that is not there, a gun board without its
 // spawn period, artefacts without a description or a place, and a stall
-// whose board does not load.
+// or the noticeboard (whose window plays the small board) whose board does
+// not load.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,6 +32,7 @@ TEST(Match3RecordCheck, BrokenBoardRecordsAreNamedByFileAndMember) {
   ASSERT_TRUE(copy.Replace(main, "game_accept_param:60", "game_accept_param:sixty"));
   ASSERT_TRUE(copy.Replace(main, "Match3/compass.xml", "Match3/compas.xml"));
   ASSERT_TRUE(copy.Replace(main, "bonus_artefact:lantern_tassel", "bonus_artefact:lantern_tassle"));
+  ASSERT_TRUE(copy.Replace(main, "Match3/mini.xml", "Match3/minni.xml"));
   ASSERT_TRUE(copy.Replace((boards + "wicks.xml").c_str(), "<index>1</index>", "<index>5</index>"));
   ASSERT_TRUE(copy.Replace((boards + "lockets.xml").c_str(),
                            "<time_spawn_period>40</time_spawn_period>", ""));
@@ -43,6 +45,8 @@ TEST(Match3RecordCheck, BrokenBoardRecordsAreNamedByFileAndMember) {
   const std::vector<TExpectedProblem> expected = {
       {record, "sub 3 game 0 <subgames> \"stall_curios\"",
        "the board \"Data/Maps/village/Match3/compas.xml\" of game 7"},
+      {record, "sub 3 game 0 <subgames> \"fair_noticeboard\"",
+       "the board \"Data/Maps/village/Match3/minni.xml\" of game 10"},
       {record, "sub 3 game 1 game_params \"game_accept\"", "\"score\" is no goal"},
       {record, "sub 3 game 2 game_params \"finds\"", "nothing to find"},
       {record, "sub 3 game 3 game_params \"finds\"",
@@ -58,6 +62,7 @@ TEST(Match3RecordCheck, BrokenBoardRecordsAreNamedByFileAndMember) {
       {record, "sub 3 game 7", "match-3 board \"Data/Maps/village/Match3/compas.xml\" missing"},
       {record, "sub 3 game 9 game_params \"bonus_artefact\"",
        "\"lantern_tassle\" has no description"},
+      {record, "sub 3 game 10", "match-3 board \"Data/Maps/village/Match3/minni.xml\" missing"},
   };
   ASSERT_EQ(problems.size(), expected.size()) << DescribeProblems(problems);
   for (size_t i = 0; i < problems.size(); ++i) {

@@ -7,7 +7,11 @@
 // same tiles. Ctrl lets the player peek under the tiles; with "cheats_on"
 // F5 ends the level: the lantern piece flies into the static inventory,
 // "exit_splash" shows the score, and its OK goes back to the fair without
-// the board's buttons.
+// the board's buttons. The prism lying by the fair's noticeboard goes into
+// the fair's own strip; the noticeboard's small board opens in a window over
+// the fair, where the prism dropped on a tile takes every tile of its colour
+// at once; the board, left halfway, is found again when reopened and after a
+// restart, and played to its goal the window closes with the game finished.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Match3Player.h"
 #include "ScenarioScript.h"
 #include "app/QuitRequest.h"
 #include "app/player/ControllerFlags.h"
@@ -27,11 +32,15 @@
 #include "engine/TextConvert.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
+#include "games/FlyingObjects.h"
 #include "games/GameType.h"
+#include "games/InventoryStrip.h"
 #include "gui/GuiTypes.h"
 #include "gui/ModalDialogs.h"
 #include "gui/Text.h"
+#include "gui/hud/InventoryWidget.h"
 #include "match3/Match3Game.h"
+#include "match3/Match3Mini.h"
 #include "match3/Match3WorldObject.h"
 #include "media/ParticleManager.h"
 #include "world/ControllerState.h"
@@ -41,6 +50,8 @@
 #include "xml/Game.h"
 #include "xml/HidingObjectDesc.h"
 #include "xml/InventoryEntryList.h"
+#include "xml/Match3Serialize.h"
+#include "xml/MiniGameState.h"
 
 namespace {
 
@@ -81,11 +92,22 @@ bool BoardSettled() {
 }
 
 // The colour of every cell's tile.
-std::map<int, int> Tiles() {
+std::map<int, int> TilesOf(const CMatch3& board) {
   std::map<int, int> colours;
-  if (const CMatch3* board = Board())
-    for (const auto& [cell, tile] : board->board.tiles) colours[cell] = tile ? tile->colour : -1;
+  for (const auto& [cell, tile] : board.board.tiles) colours[cell] = tile ? tile->colour : -1;
   return colours;
+}
+// The board's tiles on the cells of `kept` (a restored board fills a cell
+// that was empty).
+std::map<int, int> OnCellsOf(const CMatch3& board, const std::map<int, int>& kept) {
+  std::map<int, int> colours;
+  for (const auto& [cell, tile] : board.board.tiles)
+    if (kept.contains(cell)) colours[cell] = tile ? tile->colour : -1;
+  return colours;
+}
+std::map<int, int> Tiles() {
+  const CMatch3* board = Board();
+  return board ? TilesOf(*board) : std::map<int, int>();
 }
 
 bool Holds(const std::string& item) {
@@ -95,6 +117,56 @@ bool Holds(const std::string& item) {
       profile->progress.GetLocationState(g_CurrentPlayer).items;
   return std::any_of(items.begin(), items.end(),
                      [&](const TInventoryItemState& entry) { return entry.name == item; });
+}
+
+constexpr int kNoticeBoard = 10;  // the noticeboard's window game
+
+// The noticeboard's small board in its window, open all the way, nothing
+// over it.
+CMatch3Mini* Mini() {
+  const TGame* rec = g_CurrentMiniGame ? g_CurrentMiniGame->GetGameDesc() : nullptr;
+  if (!rec || rec->n != kNoticeBoard || g_WindowOpenness < 255 ||
+      !Shown(GL_HIDING, "CloseMiniWindowBtn") || HasModalDialogs() ||
+      Shown(GL_HIDING, "tutorial_splash") || Shown(GL_HIDING, "tutorial_hint_splash"))
+    return nullptr;
+  return dynamic_cast<CMatch3Mini*>(g_CurrentMiniGame);
+}
+
+// The small board has popped in, its first falls are over, its tutorial
+// page has come and gone, and it waits for a move.
+bool MiniWaiting() {
+  CMatch3Mini* mini = Mini();
+  return mini && !mini->pop_in && mini->board_state == M3_BOARD_PLAY &&
+         mini->board.fall_speed == 1.0f && mini->tutorial_delay < -0.5f &&
+         Match3Player(*mini).Still();
+}
+
+// The fair counted the small board finished: the noticeboard's step is done
+// (it takes no more clicks) and the board's saved text is forgotten.
+bool MiniFinished() {
+  const CWorldObject* noticeboard = SceneObject("fair_noticeboard");
+  const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  const TGameProgress* fair = profile ? profile->progress.FindGameProgress(kFair) : nullptr;
+  if (!noticeboard || !fair) return false;
+  const auto text = fair->game_texts.find(kNoticeBoard);
+  return !noticeboard->enabled && (text == fair->game_texts.end() || text->second.empty());
+}
+
+// The uses of the item in the player's inventory list.
+int Uses(const std::string& item) {
+  TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  if (!profile) return 0;
+  const TInventoryItemState* entry =
+      FindInventoryEntry(profile->progress.GetLocationState(g_CurrentPlayer).items, item);
+  return entry ? entry->count : 0;
+}
+
+// The middle of the item's slot in the strip, (-1, -1) when it has none.
+engVector SlotCentre(const std::string& item) {
+  IInventoryStrip* strip = FindInventoryStrip();
+  const int index = strip ? strip->SlotIndex(item) : -1;
+  return index < 0 ? engVector(-1.0f, -1.0f)
+                   : strip->SlotPos(index, true) + engVector(24.0f, 24.0f);
 }
 
 class Match3Scenario : public ScenarioTest {
@@ -320,6 +392,256 @@ TEST_F(Match3Scenario, TheLampStallsBoardKeepsItsTypeAndEndsIntoTheInventory) {
     Run(script, frame, watch);
     ASSERT_TRUE(script.Finished()) << "second run stuck at: " << script.Stuck();
     EXPECT_EQ(score, levelScore);
+  }
+}
+
+// The prism lying by the noticeboard is picked up into the fair's own strip
+// (the static inventory holds the boards' items); the noticeboard opens its
+// small board in a window over the fair, where the prism dropped on a tile
+// takes every tile of that colour in the frame of the drop and is used up.
+// Left halfway, the board is the same when its window opens again, in the
+// save, and after a restart; played on, its goal closes the window and the
+// fair counts it finished.
+TEST_F(Match3Scenario, TheNoticeboardsBoardTakesThePrismAndKeepsItsTilesUntilWon) {
+  std::map<int, int> kept;
+  std::vector<int> keptHits;
+  {
+    CScript* self = nullptr;
+    int frame = 0;
+    Match3Hand hand(self, frame);
+    const auto clickAt = [&](const engVector& at) { self->Click(at.x, at.y, frame); };
+    std::set<const CMatch3WorldObject*> prismTiles;
+    engVector aim;
+    int colour = -1;
+    bool prismChecked = false;
+    int moves = 0, still = 0;
+    // In the frame the prism is used up, none of the tiles of its colour
+    // stands on the board any more.
+    // Frames the waiting board has kept every tile where it was: a cage
+    // broken by the last move lets its tile fall only some frames later.
+    int stable = 0;
+    std::map<int, int> last;
+    const auto watch = [&] {
+      if (const CMatch3Mini* waiting = MiniWaiting() ? Mini() : nullptr) {
+        std::map<int, int> now = TilesOf(*waiting);
+        stable = now == last ? stable + 1 : 0;
+        last = std::move(now);
+      } else {
+        stable = 0;
+      }
+      const auto* mini = dynamic_cast<const CMatch3Mini*>(g_CurrentMiniGame);
+      if (!mini || prismTiles.empty() || prismChecked || Uses("tri") != 0) return;
+      prismChecked = true;
+      for (const auto& [cell, tile] : mini->board.tiles)
+        EXPECT_FALSE(prismTiles.contains(tile)) << "cell " << cell;
+      EXPECT_TRUE(mini->accepted_anims.empty());
+    };
+    std::vector<TStep> steps = IntoTheFair(self, frame, true);
+    const std::vector<TStep> play = {
+        {"the prism by the noticeboard",
+         [] { return FairFree() && SceneObject("tri") && SceneObject("fair_noticeboard"); },
+         [&] {
+           EXPECT_EQ(Uses("tri"), 0);
+           clickAt(ClickPoint(*SceneObject("tri")));
+         }},
+        {"the prism in the fair's strip",
+         [&] {
+           if (Shown(GL_HIDING, "Get_Object") && frame % 30 == 0)
+             clickAt(ChildCenter(GL_HIDING, "Get_Object", "ok"));
+           return FairFree() && !SceneObject("tri") && Uses("tri") == 1 &&
+                  g_FlyingObjectCount == 0 && SlotCentre("tri").x >= 0.0f;
+         },
+         [&] {
+           // The strip is the toolbar's, not the boards' static inventory.
+           EXPECT_FALSE(g_InventoryInLayer);
+           EXPECT_FALSE(FindInventoryStrip()->InLayer());
+           clickAt(ClickPoint(*SceneObject("fair_noticeboard")));
+         }},
+        // The window stands over the fair, which stays the current game.
+        {"the noticeboard's board", [] { return MiniWaiting(); },
+         [&] {
+           EXPECT_EQ(g_CurrentGameDesc->unique_name, "fair");
+           EXPECT_FALSE(g_InventoryInLayer);
+           CMatch3Mini& mini = *Mini();
+           EXPECT_EQ(mini.board.width, 6);
+           EXPECT_EQ(mini.board.height, 6);
+           Match3Player player(mini);
+           // The colour with the most tiles on playing cells.
+           std::map<int, std::vector<int>> byColour;
+           for (const auto& [cell, tile] : mini.board.tiles) {
+             const int kind = mini.board.GetCellKind(cell);
+             if (tile && (kind == CELL_NORMAL || kind == CELL_COUNTER) &&
+                 player.GroupColour(cell) != -1)
+               byColour[tile->colour].push_back(cell);
+           }
+           ASSERT_FALSE(byColour.empty());
+           const auto most = std::max_element(
+               byColour.begin(), byColour.end(),
+               [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+           int target = -1;
+           colour = most->first;
+           for (int cell : most->second) {
+             prismTiles.insert(mini.board.GetTileAt(cell));
+             if (target == -1 && player.Reachable(cell)) target = cell;
+           }
+           ASSERT_NE(target, -1);
+           aim = player.Centre(target);
+           // The strip gives its item to the hand by a click.
+           clickAt(SlotCentre("tri"));
+         }},
+        {"the prism in hand",
+         [] {
+           const IInventoryStrip* strip = FindInventoryStrip();
+           return strip && strip->HoldState() == kStripHolding;
+         },
+         [&] { PostWindowEvent(platEventType::MouseMove, 0, aim.x, aim.y); }},
+        // Carried over a tile, the prism lights the tiles of its colour; a
+        // click lets it go.
+        {"the prism's colour lit",
+         [] {
+           const CMatch3Mini* mini = Mini();
+           return mini && !mini->aimed.empty();
+         },
+         [&] {
+           for (const auto& [tile, cell] : Mini()->aimed) EXPECT_EQ(tile->colour, colour) << cell;
+           clickAt(aim);
+         }},
+        {"the prism used", [&] { return prismChecked && MiniWaiting(); },
+         [&] {
+           EXPECT_EQ(Uses("tri"), 0);
+           EXPECT_LT(SlotCentre("tri").x, 0.0f);
+         }},
+        // Two moves, and the window closed halfway.
+        {"two moves",
+         [&] {
+           if (hand.Busy()) return false;
+           if (ChildShown(GL_HIDING, "restart_splash", "button_cancel")) {
+             if (frame % 30 == 0)
+               clickAt(ChildCenter(GL_HIDING, "restart_splash", "button_cancel"));
+             return false;
+           }
+           still = MiniWaiting() ? still + 1 : 0;
+           if (still < 6) return false;
+           if (moves == 2) return stable >= 60;
+           const std::vector<TMatch3Stroke> strokes = Match3Player(*Mini()).NextMove();
+           if (strokes.empty()) return false;  // until the board asks to be dealt again
+           hand.Queue(strokes);
+           ++moves;
+           still = 0;
+           return false;
+         },
+         [&] {
+           const CMatch3Mini& mini = *Mini();
+           EXPECT_FALSE(mini.board.goal_reached);
+           kept = TilesOf(mini);
+           keptHits = mini.board.hits_done;
+           clickAt(Control(GL_HIDING, "CloseMiniWindowBtn")->GetCenter());
+         }},
+        {"the fair again", [] { return FairFree(); },
+         [&] {
+           EXPECT_FALSE(MiniFinished());
+           EXPECT_EQ(SceneObject("tri"), nullptr);
+           clickAt(ClickPoint(*SceneObject("fair_noticeboard")));
+         }},
+        {"the same board reopened", [] { return MiniWaiting(); },
+         [&] {
+           EXPECT_EQ(OnCellsOf(*Mini(), kept), kept);
+           EXPECT_EQ(Mini()->board.hits_done, keptHits);
+           self->Key(kEscape, frame);
+         }},
+        {"in-game menu", [] { return ChildShown(GL_HIDING, "menu_dialog", "button_menu"); },
+         [&] { clickAt(ChildCenter(GL_HIDING, "menu_dialog", "button_menu")); }},
+        {"the main menu", [] { return InLayer(GL_MAIN_MENU) && Shown(GL_MAIN_MENU, "Play"); },
+         [&] {
+           // The save holds the small board as it was left.
+           const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+           const TGameProgress* fair =
+               profile ? profile->progress.FindGameProgress(kFair) : nullptr;
+           ASSERT_NE(fair, nullptr);
+           const auto text = fair->game_texts.find(kNoticeBoard);
+           ASSERT_NE(text, fair->game_texts.end());
+           TMatch3Serialize state;
+           ASSERT_TRUE(ReadMiniGameState(text->second.c_str(), &state));
+           std::map<int, int> saved;
+           for (size_t k = 0; k < state.objects_matrix.size(); ++k)
+             if (kept.contains(int(k))) saved[int(k)] = state.objects_matrix[k];
+           EXPECT_EQ(saved, kept);
+           RequestQuit();
+         }},
+    };
+    steps.insert(steps.end(), play.begin(), play.end());
+    CScript script(std::move(steps));
+    self = &script;
+    Run(script, frame, watch);
+    ASSERT_TRUE(script.Finished()) << "first run stuck at: " << script.Stuck();
+    EXPECT_TRUE(prismChecked);
+  }
+
+  // The second run starts from the player's saved files.
+  {
+    CScript* self = nullptr;
+    int frame = 0;
+    Match3Hand hand(self, frame);
+    int moves = 0, still = 0;
+    // The hits the board's counter cells had left when last seen.
+    int hitsLeft = -1;
+    const auto watch = [&] {
+      if (auto* mini = dynamic_cast<CMatch3Mini*>(g_CurrentMiniGame)) {
+        hitsLeft = 0;
+        for (int cell = 0; cell < mini->board.CellCount(); ++cell)
+          if (mini->board.raw_type[static_cast<size_t>(cell)] == CELL_COUNTER)
+            hitsLeft += mini->board.GetRemainingHits(cell);
+      }
+    };
+    std::vector<TStep> steps = IntoTheFair(self, frame, false);
+    const std::vector<TStep> play = {
+        {"the noticeboard's board as it was",
+         [&] {
+           if (FairFree() && frame % 60 == 0) {
+             const engVector at = ClickPoint(*SceneObject("fair_noticeboard"));
+             self->Click(at.x, at.y, frame);
+           }
+           return MiniWaiting();
+         },
+         [&] {
+           EXPECT_EQ(OnCellsOf(*Mini(), kept), kept);
+           EXPECT_EQ(Mini()->board.hits_done, keptHits);
+           EXPECT_EQ(Uses("tri"), 0);
+         }},
+        // Played on by the scripted player; a board without a move asks to
+        // be dealt again and is answered as the stalls' boards are.
+        {"the board won and its window closed",
+         [&] {
+           if (!g_CurrentMiniGame && moves > 0) return FairFree();
+           if (hand.Busy()) return false;
+           if (ChildShown(GL_HIDING, "restart_splash", "button_cancel")) {
+             if (frame % 30 == 0) {
+               const engVector at = ChildCenter(GL_HIDING, "restart_splash", "button_cancel");
+               self->Click(at.x, at.y, frame);
+             }
+             return false;
+           }
+           still = MiniWaiting() ? still + 1 : 0;
+           if (still < 6) return false;
+           const std::vector<TMatch3Stroke> strokes = Match3Player(*Mini()).NextMove();
+           if (strokes.empty()) return false;
+           hand.Queue(strokes);
+           ++moves;
+           still = 0;
+           return false;
+         },
+         [&] {
+           EXPECT_LE(moves, 80);
+           EXPECT_EQ(hitsLeft, 0);
+           EXPECT_TRUE(MiniFinished());
+           RequestQuit();
+         }},
+    };
+    steps.insert(steps.end(), play.begin(), play.end());
+    CScript script(std::move(steps));
+    self = &script;
+    Run(script, frame, watch);
+    ASSERT_TRUE(script.Finished()) << "second run stuck at: " << script.Stuck();
   }
 }
 

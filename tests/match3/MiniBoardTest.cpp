@@ -759,3 +759,26 @@ TEST_F(MiniBoardTest, TheMinisRemovalsKeepTheHintAndItsRunsPassThroughFalls) {
     EXPECT_TRUE(game->board.FindMatches());
   }
 }
+
+// The real strip names a slot by its item's type, as the inventory list
+// does, and the item's description has a name of its own: the carried
+// prism is still found, takes every tile of its colour and its one use.
+TEST_F(MiniBoardTest, ASlotNamedByTheItemsTypeFindsItsBonus) {
+  THidingObjectDesc prism = Match3Bench::Tile("glass_prism");
+  prism.type = "tri";
+  m3.AddTile(prism);
+  Location().items = {{"tri", 1}};
+  ASSERT_NE(
+      PlayOf(GAME_MATCH3_MINI, M3_GAME_CLASSIC, {"no_spawn:1"}, Desc(5, 5, std::string(25, '1'))),
+      nullptr);
+  Lay(kFive);
+  const std::set<int> reds = {0, 4, 8, 12, 16, 20, 24};
+
+  Carry("tri", 0, 0);
+  EXPECT_EQ(game->aimed.size(), reds.size());
+  Drop(0, 0);
+  for (int cell = 0; cell < 25; ++cell)
+    EXPECT_EQ(game->board.GetTileAt(cell) == nullptr, reds.contains(cell)) << cell;
+  EXPECT_EQ(Uses("tri"), 0);
+  EXPECT_EQ(strip.removed_slots, std::vector<std::string>{"tri"});
+}

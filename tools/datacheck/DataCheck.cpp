@@ -1228,7 +1228,7 @@ class CDataChecker {
           for (const TSoundDesc& sound : game.SoundsBack.sounds)
             NeedSound(main, element + " <SoundsBack>", sound.name);
           // A match-3 board's path is its description, no scene.
-          if (game.game_type == kMatch3GameType) {
+          if (IsMatch3GameType(game.game_type)) {
             CheckMatch3Record(main, element, game);
             continue;
           }
@@ -1594,7 +1594,7 @@ class CDataChecker {
       // A stall of match-3 boards opens a board that loads.
       for (const TGame& target : sub.Games) {
         TWordsDesc board;
-        if (target.n == entry.game && target.game_type == kMatch3GameType &&
+        if (target.n == entry.game && IsMatch3GameType(target.game_type) &&
             !ReadDescriptionFile(target.path.c_str(), kWordsDescRoot, &board))
           Problem(main, where,
                   "the board \"" + target.path + "\" of game " + std::to_string(target.n) +

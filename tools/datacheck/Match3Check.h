@@ -14,6 +14,13 @@ class TMatch3Board;
 struct TWordsDesc;
 
 inline constexpr int kMatch3GameType = 14;
+inline constexpr int kMatch3MiniGameType = 51;
+
+// Both boards (the main one and the mini-window one) read a board
+// description as their path.
+inline bool IsMatch3GameType(int type) {
+  return type == kMatch3GameType || type == kMatch3MiniGameType;
+}
 
 // What a record is checked against beyond its board.
 struct TMatch3RecordContext {

@@ -25,6 +25,7 @@
 #include "world/ControllerState.h"
 #include "world/SceneRequest.h"
 #include "world/TaskDisplay.h"
+#include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "world/controller/ControllerInventory.h"
 #include "world/controller/GameController.h"
@@ -364,7 +365,9 @@ void CGameController::OnRotateButton(bool direction) {
 }
 
 void CGameController::OnRestartSplashCancel(void*, void*) {
-  if (g_CurrentGame) g_CurrentGame->ResetGameMode();
+  // The board that asked is the one played: a window's over the scene.
+  CBaseGame* played = g_CurrentMiniGame ? g_CurrentMiniGame : g_CurrentGame;
+  if (played) played->ResetGameMode();
 }
 
 void CGameController::OnShowMoveLocation(void*, void*) {

@@ -17,6 +17,7 @@
 #include "media/GuiEventRegistry.h"
 #include "media/InventoryFlight.h"
 #include "media/ParticleManager.h"
+#include "world/WindowState.h"
 
 namespace {
 
@@ -279,17 +280,31 @@ TEST_F(MultiElementTest, ARequestedReturnFliesBackAndEndsOnce) {
   EXPECT_EQ(Count(GUI_CHANNEL_INTERFACE, GE_DRAG_CANCELLED, widget), 1);
 }
 
+// A match-3 board, the level's own or one in a window over a scene, takes
+// the released item itself: the strip lets go at once.
 TEST_F(MultiElementTest, AMatch3GameCancelsTheHoldByItself) {
   CInventory* widget = HoldB();
-  FakeInventoryGame game;
-  game.match3 = true;
-  g_CurrentGame = &game;
-  Frame(500, 300, true);
-  Frame(500, 300, false, true);
-  EXPECT_EQ(widget->GetHoldState(), HS_RETURN_REQUESTED);
-  Frame(500, 300);
-  EXPECT_EQ(widget->GetHoldState(), HS_IDLE);
-  EXPECT_EQ(Count(GUI_CHANNEL_GAME, GME_DRAG_ENDED, widget), 1);
+  for (const bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "window" : "level");
+    if (inWindow) {
+      Frame(130, 615);
+      ClickAt(130, 615);
+      EXPECT_EQ(widget->GetHoldState(), HS_HOLDING);
+      kit.events.clear();
+    }
+    FakeInventoryGame scene, board;
+    board.match3 = true;
+    g_CurrentGame = inWindow ? &scene : &board;
+    g_CurrentMiniGame = inWindow ? &board : nullptr;
+    Frame(500, 300, true);
+    Frame(500, 300, false, true);
+    EXPECT_EQ(widget->GetHoldState(), HS_RETURN_REQUESTED);
+    Frame(500, 300);
+    EXPECT_EQ(widget->GetHoldState(), HS_IDLE);
+    EXPECT_EQ(Count(GUI_CHANNEL_GAME, GME_DRAG_ENDED, widget), 1);
+    g_CurrentGame = nullptr;
+    g_CurrentMiniGame = nullptr;
+  }
 }
 
 TEST_F(MultiElementTest, NothingUpdatesWhileAModalDialogIsOpen) {

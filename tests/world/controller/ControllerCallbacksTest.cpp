@@ -1,6 +1,7 @@
 // The controller's interface callbacks on a loaded layer 2: the difficulty
 // offer, the notepad buttons, the hint button, the reward flight and the
-// flights landed on leaving, the toolbar binding and the system-dialog test.
+// flights landed on leaving, the toolbar binding, the system-dialog test and
+// the restart splash's new deal.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,6 +41,12 @@ class HintGame : public CBaseGame {
  public:
   void OnHintButton() override { ++hints; }
   int hints = 0;
+};
+
+class DealtGame : public CBaseGame {
+ public:
+  void ResetGameMode() override { ++deals; }
+  int deals = 0;
 };
 
 class CallbackHarness : public ::testing::Test {
@@ -303,6 +310,22 @@ TEST_F(CallbackHarness, ToolbarBindsTwiceAndSystemDialogsAreTestedInOrder) {
   EXPECT_FALSE(controller.IsSystemDialogOpen());
   Find("menu_dialog")->SetVisible(true);
   EXPECT_TRUE(controller.IsSystemDialogOpen());
+}
+
+// The restart splash's cancel deals again the board that asked: the
+// window's board over a scene, else the level's own.
+TEST_F(CallbackHarness, TheRestartSplashDealsAgainTheBoardPlayed) {
+  for (const bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "window" : "level");
+    DealtGame scene, board;
+    g_CurrentGame = inWindow ? &scene : &board;
+    g_CurrentMiniGame = inWindow ? &board : nullptr;
+    CGameController::OnRestartSplashCancel(nullptr, nullptr);
+    EXPECT_EQ(board.deals, 1);
+    EXPECT_EQ(scene.deals, 0);
+    g_CurrentGame = nullptr;
+    g_CurrentMiniGame = nullptr;
+  }
 }
 
 }  // namespace
