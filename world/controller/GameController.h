@@ -27,6 +27,7 @@ class engBitmapFont;
 class CParticleTrail;
 class CWindEffect;
 class engQuadSprite;
+class engResourceSet;
 class engSpriteParticles;
 struct TRenderTargetEntry;
 struct TGame;
@@ -271,6 +272,10 @@ class CGameController {
   // preloader thread, read after it has been joined).
   int pending_level_start = -1;
   std::vector<engTextureHandle> pending_backgrounds;
+  // The same start's hint script pictures: a resource set of the script
+  // whose textures the preloader decoded into the engine's cache, held
+  // until the hint manager's own load has found them there.
+  std::unique_ptr<engResourceSet> pending_hint_pictures;
   int menu_particle = -1;
   int hint_ready_particle = -1;
   int hint_not_ready_particle = -1;

@@ -1,5 +1,7 @@
 // Starting a level and the operations that decide which game comes next.
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -26,6 +28,7 @@
 #include "gui/XDialog.h"
 #include "gui/hud/InventoryWidget.h"
 #include "media/BackScreen.h"
+#include "media/MutexGuard.h"
 #include "media/SoundManager.h"
 #include "media/WindEffect.h"
 #include "media/WindManager.h"
@@ -40,6 +43,7 @@
 #include "world/controller/ImagePreloader.h"
 #include "world/controller/ProgressStore.h"
 #include "xml/CirclesDesc.h"
+#include "xml/DataPath.h"
 #include "xml/GameParams.h"
 
 namespace {
@@ -149,6 +153,18 @@ std::vector<engTextureHandle> LoadBackgroundTextures(const TGame& desc) {
   return g_Engine->Texture_LoadAll(requests);
 }
 
+// The pictures of a game's hint script, read and decoded into the engine's
+// texture cache on a worker: the hint manager's load on the main thread
+// then finds them there. The set holds them until then; null for a game
+// without a script.
+std::unique_ptr<engResourceSet> ReadHintPictures(const TGame& desc) {
+  std::string resolved;
+  if (desc.hint_path_name.empty() || !ResolveDataPath(desc.hint_path_res, resolved)) return nullptr;
+  auto pictures = std::make_unique<engResourceSet>(desc.hint_path_res.c_str());
+  pictures->PrecacheTextures();
+  return pictures;
+}
+
 }  // namespace
 
 void CGameController::BeginLevelStart(int subLocation) {
@@ -168,14 +184,19 @@ void CGameController::BeginLevelStart(int subLocation) {
     pending_level_start = subLocation;
     try {
       g_PreloaderThread = g_StartPreloaderThread([this, desc] {
-        // The backgrounds beside the images, which every core reads.
+        // The backgrounds and the hint pictures beside the images, which
+        // every core reads.
         std::vector<engTextureHandle> backgrounds;
+        std::unique_ptr<engResourceSet> hintPictures;
         {
-          std::jthread reader(
-              [&backgrounds, desc] { backgrounds = LoadBackgroundTextures(*desc); });
+          std::jthread reader([&backgrounds, &hintPictures, desc] {
+            backgrounds = LoadBackgroundTextures(*desc);
+            hintPictures = ReadHintPictures(*desc);
+          });
           PreloadQueued(int(std::thread::hardware_concurrency()));
         }
         pending_backgrounds = std::move(backgrounds);
+        pending_hint_pictures = std::move(hintPictures);
         preload_done = true;
       });
       return;
@@ -198,11 +219,16 @@ void CGameController::FinishPendingLevelStart() {
   // The backgrounds' textures stay cached until the level's sprites hold them.
   std::vector<engTextureHandle> backgrounds = std::move(pending_backgrounds);
   pending_backgrounds.clear();
+  std::unique_ptr<engResourceSet> hintPictures = std::move(pending_hint_pictures);
   pending_level_start = -1;
   restarting = true;
   StartLevel(subLocation, -1, false, false, false, false);
   if (g_Engine)
     for (engTextureHandle& texture : backgrounds) g_Engine->Texture_Free(texture);
+  if (hintPictures) {
+    CMutexGuard guard(*g_GraphicsLock);
+    hintPictures.reset();
+  }
 }
 
 void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry, bool replay,
