@@ -272,10 +272,11 @@ class CGameController {
   // preloader thread, read after it has been joined).
   int pending_level_start = -1;
   std::vector<engTextureHandle> pending_backgrounds;
-  // The same start's hint script pictures: a resource set of the script
-  // whose textures the preloader decoded into the engine's cache, held
-  // until the hint manager's own load has found them there.
-  std::unique_ptr<engResourceSet> pending_hint_pictures;
+  // The pictures that start shows at once (its hint script's, its opening
+  // conversation's): resource sets of their scripts whose textures the
+  // preloader decoded into the engine's cache, held until the main thread's
+  // own sets of those scripts have found them there.
+  std::vector<std::unique_ptr<engResourceSet>> pending_start_pictures;
   int menu_particle = -1;
   int hint_ready_particle = -1;
   int hint_not_ready_particle = -1;

@@ -4,11 +4,13 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "app/player/ControllerFlags.h"
 #include "app/player/LevelScore.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
+#include "dialogs/DialogsDialog.h"
 #include "dialogs/GlobalMapHidingDialog.h"
 #include "dialogs/GlobalMapLocations.h"
 #include "dialogs/HintManager.h"
@@ -153,16 +155,30 @@ std::vector<engTextureHandle> LoadBackgroundTextures(const TGame& desc) {
   return g_Engine->Texture_LoadAll(requests);
 }
 
-// The pictures of a game's hint script, read and decoded into the engine's
-// texture cache on a worker: the hint manager's load on the main thread
-// then finds them there. The set holds them until then; null for a game
-// without a script.
-std::unique_ptr<engResourceSet> ReadHintPictures(const TGame& desc) {
+// The textures a resource script declares, read and decoded into the
+// engine's texture cache on a worker: a set of that script made on the main
+// thread then finds them there. The set holds them until then; null for a
+// name outside the data.
+std::unique_ptr<engResourceSet> ReadScriptPictures(const std::string& script) {
   std::string resolved;
-  if (desc.hint_path_name.empty() || !ResolveDataPath(desc.hint_path_res, resolved)) return nullptr;
-  auto pictures = std::make_unique<engResourceSet>(desc.hint_path_res.c_str());
+  if (!ResolveDataPath(script, resolved)) return nullptr;
+  auto pictures = std::make_unique<engResourceSet>(script.c_str());
   pictures->PrecacheTextures();
   return pictures;
+}
+
+// The pictures a start of the game shows at once: its hint script's and
+// its opening conversation's.
+std::vector<std::unique_ptr<engResourceSet>> ReadStartPictures(const TGame& desc) {
+  std::vector<std::unique_ptr<engResourceSet>> sets;
+  if (!desc.hint_path_name.empty())
+    if (auto hints = ReadScriptPictures(desc.hint_path_res)) sets.push_back(std::move(hints));
+  std::string resolved;
+  TPersDialogs conversation;
+  if (ResolveDataPath(desc.dialog_before, resolved) &&
+      ReadConversationFile(desc.dialog_before.c_str(), &conversation))
+    if (auto talk = ReadScriptPictures(conversation.Resources)) sets.push_back(std::move(talk));
+  return sets;
 }
 
 }  // namespace
@@ -187,16 +203,16 @@ void CGameController::BeginLevelStart(int subLocation) {
         // The backgrounds and the hint pictures beside the images, which
         // every core reads.
         std::vector<engTextureHandle> backgrounds;
-        std::unique_ptr<engResourceSet> hintPictures;
+        std::vector<std::unique_ptr<engResourceSet>> pictures;
         {
-          std::jthread reader([&backgrounds, &hintPictures, desc] {
+          std::jthread reader([&backgrounds, &pictures, desc] {
             backgrounds = LoadBackgroundTextures(*desc);
-            hintPictures = ReadHintPictures(*desc);
+            pictures = ReadStartPictures(*desc);
           });
           PreloadQueued(int(std::thread::hardware_concurrency()));
         }
         pending_backgrounds = std::move(backgrounds);
-        pending_hint_pictures = std::move(hintPictures);
+        pending_start_pictures = std::move(pictures);
         preload_done = true;
       });
       return;
@@ -219,15 +235,16 @@ void CGameController::FinishPendingLevelStart() {
   // The backgrounds' textures stay cached until the level's sprites hold them.
   std::vector<engTextureHandle> backgrounds = std::move(pending_backgrounds);
   pending_backgrounds.clear();
-  std::unique_ptr<engResourceSet> hintPictures = std::move(pending_hint_pictures);
+  std::vector<std::unique_ptr<engResourceSet>> pictures = std::move(pending_start_pictures);
+  pending_start_pictures.clear();
   pending_level_start = -1;
   restarting = true;
   StartLevel(subLocation, -1, false, false, false, false);
   if (g_Engine)
     for (engTextureHandle& texture : backgrounds) g_Engine->Texture_Free(texture);
-  if (hintPictures) {
+  if (!pictures.empty()) {
     CMutexGuard guard(*g_GraphicsLock);
-    hintPictures.reset();
+    pictures.clear();
   }
 }
 

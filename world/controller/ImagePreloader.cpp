@@ -238,9 +238,9 @@ void CGameController::StopPreloader() {
   for (engTextureHandle& texture : pending_backgrounds)
     if (g_Engine) g_Engine->Texture_Free(texture);
   pending_backgrounds.clear();
-  if (pending_hint_pictures) {
+  if (!pending_start_pictures.empty()) {
     CMutexGuard guard(*g_GraphicsLock);
-    pending_hint_pictures.reset();
+    pending_start_pictures.clear();
   }
 }
 
