@@ -162,7 +162,13 @@ std::vector<engTextureHandle> LoadBackgroundTextures(const TGame& desc) {
 std::unique_ptr<engResourceSet> ReadScriptPictures(const std::string& script) {
   std::string resolved;
   if (!ResolveDataPath(script, resolved)) return nullptr;
-  auto pictures = std::make_unique<engResourceSet>(script.c_str());
+  std::unique_ptr<engResourceSet> pictures;
+  {
+    // The declarations as the hint manager reads them; the decoding
+    // outside the lock, the engine's texture cache has its own.
+    CMutexGuard guard(*g_GraphicsLock);
+    pictures = std::make_unique<engResourceSet>(script.c_str());
+  }
   pictures->PrecacheTextures();
   return pictures;
 }
