@@ -2,8 +2,9 @@
 // run, through the software device at 1024x768, on the bundled flower bed:
 // its record's background, lens size, offset and scale, its scene's objects
 // in their pictures and the magnifier's rim "spt_lupa". The magnifier frame
-// is the lens pass (the scene into "LupaEmulation"), the scene, then the lens
-// and the rim, with the magnifier game's own lens functions. Counters: both
+// is the lens pass (the scene into "LupaEmulation" where the lens reads), the
+// scene, then the lens and the rim, with the magnifier game's own lens
+// functions. Counters: both
 // frame times, their ratio (target: at most 2.5) and the magnifier frame's
 // share of the 60 Hz budget.
 #include <benchmark/benchmark.h>
@@ -126,12 +127,13 @@ struct FlowerBed {
   }
   bool MagnifierFrame(float mouseX, float mouseY) const {
     TRenderTargetEntry* target = FindLensTarget();
+    const TLensRect lens = MagnifierLens(mouseX, mouseY, target->sprite->texX, target->sprite->texY,
+                                         scale, width, height, dx, dy);
     bool active = false;
-    RenderLensPass(target, false, active);
+    RenderLensPass(target, false, active, &lens);
     if (!engine->Gfx_BeginScene(nullptr)) return false;
     DrawScene();
-    DrawLens(target, MagnifierLens(mouseX, mouseY, target->sprite->texX, target->sprite->texY,
-                                   scale, width, height, dx, dy));
+    DrawLens(target, lens);
     DrawSpriteEx(rim, mouseX, mouseY, 0.0f, 1.0f, 1.0f, nullptr, nullptr);
     engine->Gfx_EndScene();
     return true;

@@ -34,7 +34,13 @@ void CGlassFinding::Update(float dt) {
   cursor_index =
       !HasModalDialogs() && g_WorldObjectRegistry.FindFieldAt(m.x, m.y, this) ? kNoCursor : 0;
   g_CursorSet.SetCursor(cursor_index);
-  RenderLensPass(lens_target, true, lens_pass_active);
+  // Drawn only where this frame's lens reads.
+  TLensRect lens;
+  const bool shown = lens_target && lens_target->sprite;
+  if (shown)
+    lens = GlassLens(m.x, m.y, lens_target->sprite->texX, lens_target->sprite->texY, width, height,
+                     dx, dy);
+  RenderLensPass(lens_target, true, lens_pass_active, shown ? &lens : nullptr);
 }
 
 void CGlassFinding::Render() {

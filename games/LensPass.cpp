@@ -1,5 +1,6 @@
 #include "games/LensPass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/EngineGlobal.h"
@@ -17,6 +18,11 @@ namespace {
 constexpr uint32_t kLensClear = 0xFF000000u;
 constexpr int kLensBlend = 2;
 constexpr float kDefaultMagnifierScale = 2.0f;
+// Texels drawn around a lens's rectangle: the filter reads one beyond it.
+constexpr float kLensMargin = 2.0f;
+
+// A clip coordinate in the int range (the engine clamps it to the target).
+int ClipCoordinate(float value) { return int(std::clamp(value, -float(1 << 30), float(1 << 30))); }
 
 }  // namespace
 
@@ -56,9 +62,21 @@ TRenderTargetEntry* FindLensTarget() {
   return entry;
 }
 
-void RenderLensPass(TRenderTargetEntry* entry, bool reveal, bool& active) {
+void RenderLensPass(TRenderTargetEntry* entry, bool reveal, bool& active, const TLensRect* lens) {
   if (!entry || !entry->target || !g_Engine) return;
   if (!g_Engine->Gfx_BeginScene(entry->target)) return;
+  // The scene is drawn once more for a lens of a few hundred texels: the
+  // clip spares the rasterizer all the others.
+  if (lens) {
+    const float left = std::floor(lens->texX) - kLensMargin;
+    const float top = std::floor(lens->texY) - kLensMargin;
+    const float right = std::ceil(lens->texX + lens->texW) + kLensMargin;
+    const float bottom = std::ceil(lens->texY + lens->texH) + kLensMargin;
+    if (std::isfinite(left) && std::isfinite(top) && std::isfinite(right) &&
+        std::isfinite(bottom) && right > left && bottom > top)
+      g_Engine->Gfx_SetClipping(ClipCoordinate(left), ClipCoordinate(top),
+                                ClipCoordinate(right - left), ClipCoordinate(bottom - top));
+  }
   g_Engine->Gfx_Clear(kLensClear);
   active = true;
   if (reveal) g_WorldObjectRegistry.reveal_hidden_objects = true;
@@ -66,6 +84,7 @@ void RenderLensPass(TRenderTargetEntry* entry, bool reveal, bool& active) {
   if (g_LensScenePainter) g_LensScenePainter();
   g_WorldObjectRegistry.reveal_hidden_objects = false;
   active = false;
+  if (lens) g_Engine->Gfx_SetClipping();
   g_Engine->Gfx_EndScene();
 }
 

@@ -36,8 +36,11 @@ float MagnifierScale(float parsed);
 
 // The lens pass: the target cleared to opaque black, the back screen and
 // the scene drawn into it while active (and, with reveal, the registry's
-// hidden objects) is set. Nothing without an entry or its target.
-void RenderLensPass(TRenderTargetEntry* entry, bool reveal, bool& active);
+// hidden objects) is set. Nothing without an entry or its target. With a
+// lens, only the texels that lens reads (and a texel around them for the
+// filter) are cleared and drawn; the rest keeps what earlier passes left.
+void RenderLensPass(TRenderTargetEntry* entry, bool reveal, bool& active,
+                    const TLensRect* lens = nullptr);
 // Draws the entry's sprite through the lens, then gives the sprite its own
 // rectangle back.
 void DrawLens(TRenderTargetEntry* entry, const TLensRect& lens);

@@ -33,7 +33,13 @@ void CLupaFinding::Update(float dt) {
   const bool inField = g_WorldObjectRegistry.FindFieldAt(m.x, m.y, this) != nullptr;
   cursor_index = !HasModalDialogs() && inField && !IsMouseOverInterface() ? kNoCursor : 0;
   g_CursorSet.SetCursor(cursor_index);
-  RenderLensPass(lens_target, false, lens_pass_active);
+  // Drawn only where this frame's lens reads.
+  TLensRect lens;
+  const bool shown = lens_target && lens_target->sprite;
+  if (shown)
+    lens = MagnifierLens(m.x, m.y, lens_target->sprite->texX, lens_target->sprite->texY, scale,
+                         width, height, dx, dy);
+  RenderLensPass(lens_target, false, lens_pass_active, shown ? &lens : nullptr);
 }
 
 void CLupaFinding::RenderOverlay() {

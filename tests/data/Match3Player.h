@@ -362,9 +362,11 @@ class Match3Player {
         if (!whole) continue;
         for (int shift = 1; shift < count; ++shift) {
           std::vector<int> moved = colours;
-          for (int n = 0; n < count; ++n)
-            moved[static_cast<size_t>(cellOf((n + shift) % count))] =
-                colours[static_cast<size_t>(cellOf(n))];
+          for (int n = 0; n < count; ++n) {
+            const int to = cellOf((n + shift) % count), from = cellOf(n);
+            if (to >= 0 && from >= 0)
+              moved[static_cast<size_t>(to)] = colours[static_cast<size_t>(from)];
+          }
           const size_t cells = RunCells(moved).size();
           if (cells > bestCells) {
             bestCells = cells;

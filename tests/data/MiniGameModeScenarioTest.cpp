@@ -36,7 +36,9 @@ class MiniGameModeScenario : public ScenarioTest {
     return text ? text->GetText() : u"?";
   }
   static const CBaseGui* Group(int group) {
-    return Child(GL_MAIN_MENU, "mini_games_dialog", ("G" + std::to_string(group)).c_str());
+    std::string name = "G";
+    name += std::to_string(group);
+    return Child(GL_MAIN_MENU, "mini_games_dialog", name.c_str());
   }
   static bool GroupsOpen() {
     const auto* dialog = dynamic_cast<const CXDialog*>(Control(GL_MAIN_MENU, "mini_games_dialog"));

@@ -31,8 +31,16 @@ std::string Speech(const char* token, int type, int time, const std::string& ext
 }
 
 std::string Picture(const char* sprite, int layer, const char* list = "image") {
-  return "<" + std::string(list) + "><sprite>" + sprite + "</sprite><draw_layer>" +
-         std::to_string(layer) + "</draw_layer></" + list + ">";
+  std::string text = "<";
+  text += list;
+  text += "><sprite>";
+  text += sprite;
+  text += "</sprite><draw_layer>";
+  text += std::to_string(layer);
+  text += "</draw_layer></";
+  text += list;
+  text += ">";
+  return text;
 }
 
 // Two Dialogs of two speeches, the first without the overlay; each speech

@@ -329,8 +329,10 @@ TEST_F(HintEventsTest, TheResetKeepsOnlyTheStickyEvents) {
   for (std::string* text : {&e.drag_combi_object, &e.created_combi_object, &e.found_object,
                             &e.combined_inventory_object, &e.given_inventory_object,
                             &e.clicked_active_object, &e.iterated_object, &e.inventory_icon_object,
-                            &e.combine_drag_object, &e.click_drag_object, &e.current_text_a})
-    *text = "x";
+                            &e.combine_drag_object, &e.click_drag_object, &e.current_text_a}) {
+    text->clear();
+    text->push_back('x');
+  }
   e.started_game = e.closed_mini_game = e.played_game = e.current_kind = 4;
   for (bool* flag :
        {&e.object_rotated, &e.level_accepted, &e.first_pair_game, &e.first_fallen_game,

@@ -78,7 +78,9 @@ class MiniGameDialogTest : public testing::Test {
     g_ProfileManager.GetCurrentProfile()->progress.location_name = location;
   }
   CButton* Group(int group) const {
-    return dynamic_cast<CButton*>(dialog->FindChild(("G" + std::to_string(group)).c_str()));
+    std::string name = "G";
+    name += std::to_string(group);
+    return dynamic_cast<CButton*>(dialog->FindChild(name.c_str()));
   }
   std::u16string Caption(int group) const {
     return dynamic_cast<CText*>(dialog->FindChild(("GT" + std::to_string(group)).c_str()))

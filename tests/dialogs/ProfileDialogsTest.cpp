@@ -249,7 +249,10 @@ TEST_F(ProfileDialogsTest, TheLimitDisablesNewAndTheLastPlayerIsKept) {
   for (const Case c : {Case{0, 4, true}, Case{0, 5, false}, Case{8, 5, true}, Case{8, 8, false}}) {
     g_GameParams.max_list_profiles = c.limit;
     std::vector<std::u16string> names;
-    for (int i = 0; i < c.players; ++i) names.push_back(u"P" + std::u16string(1, u'a' + i));
+    for (int i = 0; i < c.players; ++i) {
+      names.emplace_back(u"P");
+      names.back() += char16_t(u'a' + i);
+    }
     Players(names);
     Profiles()->Show();
     EXPECT_EQ(Enabled(Profiles(), "button_new"), c.newEnabled) << c.limit << " " << c.players;

@@ -4,6 +4,7 @@
 // scene slots the lantern and the differences game keep for themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -274,8 +275,15 @@ TEST_F(Variants, GlassShowsHiddenObjectsOnlyInTheLensPass) {
   s_Glass->lens_target = &target;
   const int begun = bench.kit.Engine().scenesBegun;
   bench.kit.ClearDrawLog();
+  std::vector<GuiTestEngine::TClip>& clips = bench.kit.Engine().clips;
+  clips.clear();
   Frame({300, 300});
   EXPECT_EQ(bench.kit.Engine().scenesBegun, begun + 1) << "the lens pass";
+  // The 60 x 60 texels from (270, 270) the lens reads, and two around them.
+  const auto pass = std::find(clips.begin(), clips.end(), GuiTestEngine::TClip{268, 268, 64, 64});
+  ASSERT_NE(pass, clips.end()) << "the lens pass drawn only where the lens reads";
+  EXPECT_NE(std::find(pass, clips.end(), GuiTestEngine::TClip{0, 0, 0, 0}), clips.end())
+      << "the whole target given back";
   EXPECT_TRUE(s_SeenActive);
   EXPECT_EQ(ghost->draws, 1) << "drawn by the lens pass";
   EXPECT_FALSE(s_Glass->lens_pass_active);

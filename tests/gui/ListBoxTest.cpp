@@ -130,7 +130,10 @@ class ListBoxTest : public testing::Test {
     return dynamic_cast<CBaseListBox*>(g_GuiManager.GetDialog(GL_HIDING, name));
   }
   static std::u16string Name(int i) {
-    return u"i" + std::u16string(1, char16_t('0' + i / 10)) + char16_t('0' + i % 10);
+    std::u16string name = u"i";
+    name += char16_t('0' + i / 10);
+    name += char16_t('0' + i % 10);
+    return name;
   }
   void Fill(CBaseListBox& target, int count) {
     for (int i = 0; i < count; ++i) ASSERT_NE(target.AddText(Name(i), i + 1, nullptr), nullptr);

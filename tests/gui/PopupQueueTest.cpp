@@ -39,7 +39,8 @@ class PopupQueueTest : public testing::Test {
                     "<height>4</height></ctrl></ctrls>"));
     ASSERT_TRUE(LoadLayer());
     for (int i = 0; i < 3; ++i) {
-      achievements[i].name = "a" + std::to_string(i);
+      achievements[i].name = "a";
+      achievements[i].name += std::to_string(i);
       achievements[i].desc_find = u"found " + std::u16string(1, char16_t(u'0' + i));
     }
     first = g_AchievementPopupQueue.GetCopyCounter();

@@ -45,7 +45,10 @@ class RichTextTest : public testing::Test {
   }
   static std::u16string Lines(int count) {
     std::u16string text;
-    for (int i = 0; i < count; ++i) text += (i ? u"@" : u"") + std::u16string(1, char16_t('a' + i));
+    for (int i = 0; i < count; ++i) {
+      if (i) text += u'@';
+      text += char16_t(u'a' + i);
+    }
     return text;
   }
 

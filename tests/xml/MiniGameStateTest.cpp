@@ -112,7 +112,7 @@ TYPED_TEST(EveryStateForm, TruncatedAndGarbledTextsFailCleanly) {
           garbled.insert(at, garbled.substr(next() % garbled.size(), 1 + next() % 16));
           break;
       }
-      if (garbled.empty()) garbled = "<";
+      if (garbled.empty()) garbled += '<';
     }
     check(garbled);
   }

@@ -27,6 +27,7 @@ class engBitmapFont;
 class CParticleTrail;
 class CWindEffect;
 class engQuadSprite;
+class engResourceSet;
 class engSpriteParticles;
 struct TRenderTargetEntry;
 struct TGame;
@@ -271,6 +272,11 @@ class CGameController {
   // preloader thread, read after it has been joined).
   int pending_level_start = -1;
   std::vector<engTextureHandle> pending_backgrounds;
+  // The pictures that start shows at once (its hint script's, its opening
+  // conversation's): resource sets of their scripts whose textures the
+  // preloader decoded into the engine's cache, held until the main thread's
+  // own sets of those scripts have found them there.
+  std::vector<std::unique_ptr<engResourceSet>> pending_start_pictures;
   int menu_particle = -1;
   int hint_ready_particle = -1;
   int hint_not_ready_particle = -1;

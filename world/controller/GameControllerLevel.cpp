@@ -1,12 +1,16 @@
 // Starting a level and the operations that decide which game comes next.
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "app/player/ControllerFlags.h"
 #include "app/player/LevelScore.h"
 #include "app/player/Profile.h"
 #include "app/player/ProfileManager.h"
+#include "dialogs/DialogsDialog.h"
 #include "dialogs/GlobalMapHidingDialog.h"
 #include "dialogs/GlobalMapLocations.h"
 #include "dialogs/HintManager.h"
@@ -26,6 +30,7 @@
 #include "gui/XDialog.h"
 #include "gui/hud/InventoryWidget.h"
 #include "media/BackScreen.h"
+#include "media/MutexGuard.h"
 #include "media/SoundManager.h"
 #include "media/WindEffect.h"
 #include "media/WindManager.h"
@@ -40,6 +45,7 @@
 #include "world/controller/ImagePreloader.h"
 #include "world/controller/ProgressStore.h"
 #include "xml/CirclesDesc.h"
+#include "xml/DataPath.h"
 #include "xml/GameParams.h"
 
 namespace {
@@ -149,6 +155,38 @@ std::vector<engTextureHandle> LoadBackgroundTextures(const TGame& desc) {
   return g_Engine->Texture_LoadAll(requests);
 }
 
+// The textures a resource script declares, read and decoded into the
+// engine's texture cache on a worker: a set of that script made on the main
+// thread then finds them there. The set holds them until then; null for a
+// name outside the data.
+std::unique_ptr<engResourceSet> ReadScriptPictures(const std::string& script) {
+  std::string resolved;
+  if (!ResolveDataPath(script, resolved)) return nullptr;
+  std::unique_ptr<engResourceSet> pictures;
+  {
+    // The declarations as the hint manager reads them; the decoding
+    // outside the lock, the engine's texture cache has its own.
+    CMutexGuard guard(*g_GraphicsLock);
+    pictures = std::make_unique<engResourceSet>(script.c_str());
+  }
+  pictures->PrecacheTextures();
+  return pictures;
+}
+
+// The pictures a start of the game shows at once: its hint script's and
+// its opening conversation's.
+std::vector<std::unique_ptr<engResourceSet>> ReadStartPictures(const TGame& desc) {
+  std::vector<std::unique_ptr<engResourceSet>> sets;
+  if (!desc.hint_path_name.empty())
+    if (auto hints = ReadScriptPictures(desc.hint_path_res)) sets.push_back(std::move(hints));
+  std::string resolved;
+  TPersDialogs conversation;
+  if (ResolveDataPath(desc.dialog_before, resolved) &&
+      ReadConversationFile(desc.dialog_before.c_str(), &conversation))
+    if (auto talk = ReadScriptPictures(conversation.Resources)) sets.push_back(std::move(talk));
+  return sets;
+}
+
 }  // namespace
 
 void CGameController::BeginLevelStart(int subLocation) {
@@ -168,14 +206,19 @@ void CGameController::BeginLevelStart(int subLocation) {
     pending_level_start = subLocation;
     try {
       g_PreloaderThread = g_StartPreloaderThread([this, desc] {
-        // The backgrounds beside the images, which every core reads.
+        // The backgrounds and the hint pictures beside the images, which
+        // every core reads.
         std::vector<engTextureHandle> backgrounds;
+        std::vector<std::unique_ptr<engResourceSet>> pictures;
         {
-          std::jthread reader(
-              [&backgrounds, desc] { backgrounds = LoadBackgroundTextures(*desc); });
+          std::jthread reader([&backgrounds, &pictures, desc] {
+            backgrounds = LoadBackgroundTextures(*desc);
+            pictures = ReadStartPictures(*desc);
+          });
           PreloadQueued(int(std::thread::hardware_concurrency()));
         }
         pending_backgrounds = std::move(backgrounds);
+        pending_start_pictures = std::move(pictures);
         preload_done = true;
       });
       return;
@@ -198,11 +241,17 @@ void CGameController::FinishPendingLevelStart() {
   // The backgrounds' textures stay cached until the level's sprites hold them.
   std::vector<engTextureHandle> backgrounds = std::move(pending_backgrounds);
   pending_backgrounds.clear();
+  std::vector<std::unique_ptr<engResourceSet>> pictures = std::move(pending_start_pictures);
+  pending_start_pictures.clear();
   pending_level_start = -1;
   restarting = true;
   StartLevel(subLocation, -1, false, false, false, false);
   if (g_Engine)
     for (engTextureHandle& texture : backgrounds) g_Engine->Texture_Free(texture);
+  if (!pictures.empty()) {
+    CMutexGuard guard(*g_GraphicsLock);
+    pictures.clear();
+  }
 }
 
 void CGameController::StartLevel(int subLocation, int gameNumber, bool newEntry, bool replay,

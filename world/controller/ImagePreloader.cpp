@@ -15,6 +15,7 @@
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
 #include "engine/Mutex.h"
+#include "engine/ResourceSet.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
 #include "media/MutexGuard.h"
@@ -237,6 +238,10 @@ void CGameController::StopPreloader() {
   for (engTextureHandle& texture : pending_backgrounds)
     if (g_Engine) g_Engine->Texture_Free(texture);
   pending_backgrounds.clear();
+  if (!pending_start_pictures.empty()) {
+    CMutexGuard guard(*g_GraphicsLock);
+    pending_start_pictures.clear();
+  }
 }
 
 void CGameController::StartPreloader() {

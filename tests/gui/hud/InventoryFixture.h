@@ -107,7 +107,8 @@ class InventoryFixture : public testing::Test {
   // Items "I0", "I1", ... of the count, each described and given once.
   static void GiveNumbered(int count) {
     for (int i = 0; i < count; ++i) {
-      const std::string name = "I" + std::to_string(i);
+      std::string name = "I";
+      name += std::to_string(i);
       Describe(name, [](THidingObjectDesc&) {});
       Give(name);
     }

@@ -424,12 +424,14 @@ TEST_F(MultiElementTest, TheInventoryButtonsKeepTheirClicks) {
     g_GameParams.inventory_type = c.inventoryType;
     Items().clear();
     // A 80 x 40 box over the first slot (110, 605).
-    CInventory* widget =
-        LoadInventory("", "CInventory", false,
-                      std::string("<ctrl><type>Button</type><name>") + c.button +
-                          "</name><pos x=\"100\" y=\"600\"/><width>80</width><height>40</height>"
-                          "<subtype>box</subtype><sprites><spt>spt_4x4</spt></sprites><visible>" +
-                          (c.visible ? "1" : "0") + "</visible></ctrl>");
+    std::string button = "<ctrl><type>Button</type><name>";
+    button += c.button;
+    button +=
+        "</name><pos x=\"100\" y=\"600\"/><width>80</width><height>40</height>"
+        "<subtype>box</subtype><sprites><spt>spt_4x4</spt></sprites><visible>";
+    button += c.visible ? "1" : "0";
+    button += "</visible></ctrl>";
+    CInventory* widget = LoadInventory("", "CInventory", false, button);
     Give("B");
     widget->Rebuild();
     Input(130, 615, false);
@@ -567,8 +569,10 @@ TEST_F(MultiElementDrawTest, OneVisibleSlotDrawsNoNeighbours) {
   for (const char* maxVisible : {"1", "0"}) {
     SCOPED_TRACE(maxVisible);
     Items().clear();
-    CInventory* widget =
-        LoadInventory(std::string("<max_visible>") + maxVisible + "</max_visible>");
+    std::string limit = "<max_visible>";
+    limit += maxVisible;
+    limit += "</max_visible>";
+    CInventory* widget = LoadInventory(limit);
     GiveNumbered(4);
     widget->Rebuild();
     widget->SetFirstVisible(2);

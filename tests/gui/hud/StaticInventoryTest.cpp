@@ -25,7 +25,8 @@ class StaticInventoryTest : public InventoryFixture {
     g_CurrentGame = &game;
     // S0..S5 own places 0..5 and show their silhouettes there.
     for (int i = 0; i < 6; ++i) {
-      const std::string name = "S" + std::to_string(i);
+      std::string name = "S";
+      name += std::to_string(i);
       Describe(name, [i](THidingObjectDesc& d) {
         d.inventory_slot = i;
         d.sprite_icon_back = "spt_4x4";

@@ -345,7 +345,10 @@ TEST_F(PreloaderThreadTest, AControllerDestroyedWhileThePreloaderRunsWaitsForIt)
 
 TEST_F(PreloaderThreadTest, MainThreadDrawsPicksAndDeletesWhileTheThreadLoads) {
   std::vector<std::string> names;
-  for (int i = 0; i < 24; ++i) names.push_back("d" + std::to_string(i));
+  for (int i = 0; i < 24; ++i) {
+    names.emplace_back("d");
+    names.back() += std::to_string(i);
+  }
   MakeScene(names);
   // The thread holds before its last image until the main thread has done
   // a few rounds, so the two overlap.
