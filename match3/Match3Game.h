@@ -201,6 +201,8 @@ class CMatch3 : public CPuzzleGame {
   // with the keys unchanged, when two would share a cell or one is off it.
   bool ReassignDraggedTiles();
   void PlaceLineByOffset();
+  // The line forgets tiles gone from the scene or leaving the board.
+  void DropLeavingTiles();
 
   // ---- Gun (Match3Gun.cpp).
   void UpdateGun(float dt);

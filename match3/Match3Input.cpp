@@ -123,8 +123,11 @@ void CMatch3::HandleInput(bool allowFallStart) {
   }
   // 10.
   board.SpawnTiles();
-  // 11. A fall already under way keeps its map.
-  if (board.action_state == 0 && allowFallStart && !moving && board.fall_phase == 0) {
+  // 11. A fall already under way keeps its map; a dragged line off its
+  // cells plans none (a key dragged to the bottom would leave mid-drag).
+  const bool lineOffItsCells = board.stretch_state == 1 || board.stretch_state == 3;
+  if (board.action_state == 0 && allowFallStart && !moving && board.fall_phase == 0 &&
+      !lineOffItsCells) {
     if (board.BuildFallMap())
       board.FallState() = 4;
     else

@@ -91,7 +91,9 @@ void CMatch3::StretchStep(CMatch3WorldObject* under, const engVector& pointer, b
         stretch_tiles.clear();
       } else {
         state = 3;
-        // The line goes back to the cells it started from.
+        // The line goes back to the cells it started from, without the
+        // tiles that left the board meanwhile.
+        DropLeavingTiles();
         for (const TDraggedTile& d : stretch_tiles) board.tiles.erase(d.now);
         for (TDraggedTile& d : stretch_tiles) {
           board.tiles[d.start] = d.tile;
@@ -106,9 +108,7 @@ void CMatch3::StretchStep(CMatch3WorldObject* under, const engVector& pointer, b
 void CMatch3::DragLineTile(const engVector& pointer) {
   const engVector axis =
       (stretch_axis == 1 ? engVector(1.0f, 0.0f) : engVector(0.0f, 1.0f)).Rotate(board.angle);
-  std::erase_if(stretch_tiles, [](const TDraggedTile& d) {
-    return !g_WorldObjectRegistry.ContainsObject(d.tile);
-  });
+  DropLeavingTiles();
   const engVector moved = pointer - press_point;
   const float along = moved.x * axis.x + moved.y * axis.y;
   engVector step = axis * along;
@@ -138,6 +138,12 @@ void CMatch3::DragLineTile(const engVector& pointer) {
     (void)board.SetTileState(cell, tile, TILE_OVER, board.GetBlockLevel(cell, false));
   }
   group_selection = lit;
+}
+
+void CMatch3::DropLeavingTiles() {
+  std::erase_if(stretch_tiles, [this](const TDraggedTile& d) {
+    return !g_WorldObjectRegistry.ContainsObject(d.tile) || board.fallen_objects.contains(d.tile);
+  });
 }
 
 bool CMatch3::ReassignDraggedTiles() {

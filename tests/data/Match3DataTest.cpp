@@ -583,7 +583,6 @@ class FairBoardsOnBench : public BoardGameFixture {
   }
 
   void PlayBoard(const std::string& file) {
-    registry_frames = true;
     for (const TFairBoard& board : boards)
       if (board.file == file) return PlayEverySeed(board);
     FAIL() << "no fair board " << file;
@@ -640,16 +639,14 @@ class FairBoardsOnBench : public BoardGameFixture {
            ", fall map " + std::to_string(b.fall_map.size()) + ")";
   }
 
-  // The game's frame; with registry_frames, then the registry's update of
-  // its objects as the program makes it (which lets a key that left the
-  // board go).
+  // The game's frame, then the registry's update of its objects as the
+  // program makes it (which lets a key that left the board go).
   void Frames(int count, const TFrameInput& input = {}) {
     for (int i = 0; i < count; ++i) {
       BoardGameFixture::Frames(1, input);
-      if (registry_frames) g_WorldObjectRegistry.Update(kFrame);
+      g_WorldObjectRegistry.Update(kFrame);
     }
   }
-  bool registry_frames = false;
 
   // Frames until the board waits for a move; false after a minute.
   bool Rest() {

@@ -11,7 +11,9 @@
 // board, left after three moves, comes back after a restart as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -142,16 +144,42 @@ class Match3MovesScenario : public ScenarioTest {
             [stall] { EXPECT_EQ(Board(stall)->board.game_type, stall.type); }};
   }
 
+  struct TPlayState {
+    int still = 0;
+    int moves = 0;
+  };
+
+  // What the board and the player wait for, in one line.
+  static std::string BoardState(CMatch3* game, const TPlayState& state) {
+    if (!game) return "no board";
+    const TMatch3Board& b = game->board;
+    const auto shown = [](const char* name) { return std::to_string(Shown(GL_HIDING, name)); };
+    Match3Player player(*game);
+    return "moves " + std::to_string(state.moves) + ", still " + std::to_string(state.still) +
+           ", goal " + std::to_string(b.goal_reached) + ", board state " +
+           std::to_string(game->board_state) + ", fall phase " + std::to_string(b.fall_phase) +
+           ", action " + std::to_string(b.action_state) + ", stretch " +
+           std::to_string(b.stretch_state) + ", gliding " + std::to_string(b.tiles_gliding) +
+           ", runs " + std::to_string(b.runs.size()) + ", clicks " +
+           std::to_string(b.saved.current_clicks) + ", player still " +
+           std::to_string(player.Still()) + ", player's move " +
+           std::to_string(!player.NextMove().empty()) + ", modal " +
+           std::to_string(HasModalDialogs()) + ", tutorial " + shown("tutorial_splash") +
+           shown("tutorial_hint_splash") + ", pop-in " + std::to_string(game->pop_in) +
+           ", tutorial delay " + std::to_string(game->tutorial_delay) +
+           ", leaving yet on the board " +
+           std::to_string(std::count_if(b.tiles.begin(), b.tiles.end(), [&b](const auto& entry) {
+             return b.fallen_objects.contains(entry.second);
+           }));
+  }
+
   // Moves of the player until the board is won and the level-end splash
   // shows its score; its OK back to the fair with the board finished. A
   // board without a move asks to be dealt again, and the player answers
   // with the splash's cancel, the answer the controller deals it again on.
   static std::vector<TStep> PlayToTheEnd(CScript* const& script, const int& frame, Hand& hand,
                                          const TStall& stall) {
-    struct TState {
-      int still = 0;
-      int moves = 0;
-    };
+    using TState = TPlayState;
     auto state = std::make_shared<TState>();
     return {
         {std::string("the board of ") + stall.object + " won",
@@ -167,6 +195,10 @@ class Match3MovesScenario : public ScenarioTest {
            }
            state->still = Waiting(stall) ? state->still + 1 : 0;
            CMatch3* board = Board(stall);
+           // A stalled board tells, now and then, what it waits for.
+           if (frame % 1000 == 0)
+             std::fprintf(stderr, "%s\n",
+                          BoardState(dynamic_cast<CMatch3*>(g_CurrentGame), *state).c_str());
            if (state->still < 6 || !board || board->board.goal_reached) return false;
            const std::vector<TMatch3Stroke> strokes = Match3Player(*board).NextMove();
            if (strokes.empty()) return false;  // until the board asks to be dealt again

@@ -28,7 +28,8 @@ class InputFixture : public BoardGameFixture {
   }
 
   // Replaces the tiles by letters in cell order: R red, G green, B blue,
-  // O gold, P plum; any other letter leaves the cell empty.
+  // O gold, P plum, K key (fallen down); any other letter leaves the cell
+  // empty.
   void Lay(const std::string& layout) {
     for (int i = 0; i < game->board.CellCount(); ++i) {
       if (CMatch3WorldObject* old = game->board.GetTileAt(i))
@@ -50,6 +51,9 @@ class InputFixture : public BoardGameFixture {
           break;
         case 'P':
           name = "plum";
+          break;
+        case 'K':
+          name = "key";
           break;
         default:
           break;

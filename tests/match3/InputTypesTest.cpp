@@ -158,6 +158,31 @@ TEST_F(InputTypesTest, ADropWithRunsSettlesAndOneWithoutSlidesBack) {
   }
 }
 
+// A key dragged down to the bottom row and dropped without a run goes back
+// up with its column; it does not leave the board on the way, and the board
+// comes to rest.
+TEST_F(InputTypesTest, AKeyDraggedToTheBottomAndDroppedWithoutARunGoesBackUp) {
+  ASSERT_NE(Play(M3_GAME_STRETCH, {"no_spawn:1"}), nullptr);
+  Lay("KGBORBOGGORBBRGO");
+  CMatch3WorldObject* key = At(0, 0);
+  Frames(1, Over(0, 0));
+  Frames(1, Pointer(105.0f, 105.0f, true));
+  for (int step = 1; step <= 3; ++step)
+    Frames(2, Pointer(105.0f, 105.0f + 10.0f * static_cast<float>(step), true));
+  ASSERT_EQ(game->board.stretch_state, 1);
+  ASSERT_EQ(At(0, 3), key);
+  Frames(3, Pointer(105.0f, 135.0f, true));
+  Frames(1, Pointer(105.0f, 135.0f));
+  EXPECT_EQ(game->board.stretch_state, 3);
+  for (int i = 0; i < 240 && (game->board.stretch_state != 0 || game->board.tiles_gliding); ++i)
+    Frames(1);
+  EXPECT_EQ(game->board.stretch_state, 0);
+  EXPECT_FALSE(game->board.tiles_gliding);
+  EXPECT_EQ(At(0, 0), key);
+  EXPECT_FALSE(game->board.fallen_objects.contains(key));
+  EXPECT_EQ(key->position, engVector(105.0f, 105.0f));
+}
+
 class GunTest : public InputTypesTest {
  protected:
   CMatch3* PlayGun(const std::string& layout, float kernelX = 0.0f) {
