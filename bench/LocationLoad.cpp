@@ -3,11 +3,12 @@
 // start movie; then the village loads and its first sub-location starts from
 // the location's map. Printed: the load (the hidden-object scene's start to
 // its first frame after the load), the level start (the map's play button to
-// the first frame of the scene with its objects) and the longest interval
-// between frames while it runs, the whole way from the menu's play button,
-// and the memory of the running location. The load is to be held under
-// 0.5 s, the level start under 0.25 s without an interval over 50 ms, the
-// memory under 256 MB.
+// the first frame of the scene with its objects: the map's fade to black,
+// then the wait after it) and the longest interval between frames while it
+// runs, the whole way from the menu's play button, and the memory of the
+// running location. The load is to be held under 0.5 s, the wait after the
+// map's fade under 0.25 s, no frame interval of the level start over 50 ms,
+// the memory under 256 MB.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,8 @@ double StatusKb(const std::string& key) {
 struct TFigures {
   bool reached = false;
   double loadSeconds = 0.0, levelSeconds = 0.0, wholeSeconds = 0.0;
+  // The part of the level start after the map's fade, from the black screen.
+  double afterFadeSeconds = 0.0;
   double rssMb = 0.0, peakMb = 0.0;
   // The longest interval between two frames shown while the level started.
   double longestLevelFrameSeconds = 0.0;
@@ -77,7 +80,8 @@ TFigures RunIntoVillage(const fs::path& home) {
     float x, y;
   };
   std::vector<TTimed> pending;
-  Clock::time_point play, sceneStart, enter, lastFrame;
+  Clock::time_point play, sceneStart, enter, lastFrame, black;
+  bool mapClosed = false;
   // The mouse comes over the control, presses and releases, a frame apart.
   const auto click = [&](CBaseGui* control) {
     const engVector at = control->GetCenter();
@@ -93,9 +97,15 @@ TFigures RunIntoVillage(const fs::path& home) {
   options.frameObserver = [&](int shown) {
     frame = shown;
     const Clock::time_point now = Clock::now();
-    if (step == 5)
+    if (step == 5) {
       figures.longestLevelFrameSeconds = std::max(
           figures.longestLevelFrameSeconds, std::chrono::duration<double>(now - lastFrame).count());
+      // The map closes once its fade has reached black.
+      if (!mapClosed && pending.empty() && !Shown(GL_HIDING, "global_map_dialog")) {
+        mapClosed = true;
+        black = now;
+      }
+    }
     lastFrame = now;
     if (!pending.empty()) {
       if (shown >= pending.front().frame) {
@@ -161,6 +171,8 @@ TFigures RunIntoVillage(const fs::path& home) {
       case 5:
         if (!g_CurrentGame || SceneObjects() == 0) return;
         figures.levelSeconds = std::chrono::duration<double>(Clock::now() - enter).count();
+        figures.afterFadeSeconds =
+            mapClosed ? std::chrono::duration<double>(Clock::now() - black).count() : 0.0;
         figures.wholeSeconds = std::chrono::duration<double>(Clock::now() - play).count();
         figures.objects = SceneObjects();
         ++step;
@@ -223,13 +235,16 @@ void FirstLocationLoad(benchmark::State& state) {
       return;
     }
     std::printf(
-        "village: load %.3f s, level start %.3f s (longest frame interval %.1f ms), menu play to "
+        "village: load %.3f s, level start %.3f s (%.3f s after the map's fade, longest frame "
+        "interval %.1f ms), menu play to "
         "scene %.3f s (with fades and "
         "the skipped movie), %zu objects, memory %.1f MB (peak %.1f MB)\n",
-        figures.loadSeconds, figures.levelSeconds, figures.longestLevelFrameSeconds * 1000.0,
+        figures.loadSeconds, figures.levelSeconds, figures.afterFadeSeconds,
+        figures.longestLevelFrameSeconds * 1000.0,
         figures.wholeSeconds, figures.objects, figures.rssMb, figures.peakMb);
     state.counters["load_s"] = figures.loadSeconds;
     state.counters["level_start_s"] = figures.levelSeconds;
+    state.counters["after_fade_s"] = figures.afterFadeSeconds;
     state.counters["level_longest_frame_ms"] = figures.longestLevelFrameSeconds * 1000.0;
     state.counters["rss_MB"] = figures.rssMb;
     state.counters["peak_MB"] = figures.peakMb;

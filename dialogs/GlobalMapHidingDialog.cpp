@@ -471,6 +471,11 @@ void CGlobalMapHidingDialog::Close(bool ok) {
   if (ok && g_HidingSceneActive) RememberLevelKey();
 }
 
+bool CGlobalMapHidingDialog::IsDarkeningToLevel() const {
+  return IsVisible() && GetState() == DARKENING && !m_LeaveLocation && !m_Cancelled &&
+         (m_Ok || m_ChosenSubLocation >= 0);
+}
+
 void CGlobalMapHidingDialog::OnFaderCoveredEvent(void* /*sender*/, void* context) {
   static_cast<CGlobalMapHidingDialog*>(context)->OnFaderCovered();
 }

@@ -83,6 +83,9 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   int GetChosenSubLocation() const { return m_ChosenSubLocation; }
   int GetResumeStartGame() const { return m_ResumeStartGame; }
   bool IsCancelled() const { return m_Cancelled; }
+  // The map darkens towards a level start: a spot was chosen, or the map was
+  // closed with OK; not for a cancel or the location's end.
+  bool IsDarkeningToLevel() const;
   int GetEndStage() const { return m_EndStage; }
   const std::vector<TLevelSprite>& GetLevelSprites() const { return m_LevelSprites; }
   const TLocation& GetLocation() const { return m_Location; }

@@ -332,8 +332,10 @@ TEST_F(LocationMapTest, SpotsActOnThePressAndAClosedOneIsIgnored) {
   kit.RunFrame(Hold(120, 120));  // held from elsewhere: no press
   EXPECT_EQ(Map()->GetChosenSubLocation(), -1);
   kit.RunFrame(Release(120, 120));
+  EXPECT_FALSE(Map()->IsDarkeningToLevel());
   kit.RunFrame(Press(120, 120));
   EXPECT_EQ(Map()->GetChosenSubLocation(), 0);
+  EXPECT_TRUE(Map()->IsDarkeningToLevel());
   EXPECT_EQ(kit.ManagerPlays(), std::vector<std::string>{"location_click"});
   // The choice closes with a cancel once the screen is black.
   EXPECT_TRUE(Map()->IsVisible());
@@ -369,8 +371,27 @@ TEST_F(LocationMapTest, AnOkCloseFadesOutAndNotesTheResumeGame) {
   EXPECT_EQ(Map()->GetResumeStartGame(), 3);
   EXPECT_FALSE(Map()->IsCancelled());
   EXPECT_TRUE(Map()->IsVisible());
+  EXPECT_TRUE(Map()->IsDarkeningToLevel());
   FadeOut();
   EXPECT_EQ(Count(GE_DIALOG_OK, Map()), 1);
+  EXPECT_FALSE(Map()->IsDarkeningToLevel());
+}
+
+// Darkening that leads to no level: a cancel, the location's end (after an
+// OK close of an earlier showing).
+TEST_F(LocationMapTest, ACancelOrTheLocationsEndDarkensToNoLevel) {
+  Open();
+  Map()->Close(false);
+  EXPECT_EQ(Map()->GetState(), CBlackBlender::DARKENING);
+  EXPECT_FALSE(Map()->IsDarkeningToLevel());
+  FadeOut();
+  Open();
+  Map()->Close(true);
+  FadeOut();
+  Open();
+  Map()->FinishLocation();
+  EXPECT_EQ(Map()->GetState(), CBlackBlender::DARKENING);
+  EXPECT_FALSE(Map()->IsDarkeningToLevel());
 }
 
 // Presses while the map darkens (a double click on its button, a spot) leave

@@ -144,6 +144,15 @@ class CGameController {
   // leave in between (StopPreloader) drops the pending one.
   void BeginLevelStart(int subLocation);
   void FinishPendingLevelStart();
+  // The first half of a level start alone: the preloader reads the level's
+  // pictures while the map still fades, and the start that follows for the
+  // same sub-location takes them. False when no thread could be had.
+  bool PrepareLevelStart(int subLocation);
+  // While the map darkens towards a level, prepares that level's start.
+  void PrepareLevelStartUnderMap();
+  // The sub-location the map's OK close starts: the player's stored one;
+  // -1 without a profile.
+  int SubLocationAfterMap() const;
 
   // Time bar and circle counters.
   [[nodiscard]] bool LoadCircles(const char* path);
@@ -271,6 +280,9 @@ class CGameController {
   // the background textures the preloader took for it (written by the
   // preloader thread, read after it has been joined).
   int pending_level_start = -1;
+  // The sub-location whose pictures the preloader reads ahead of its start.
+  int prepared_level_start = -1;
+  bool map_fade_prepared = false;  // this fade of the map has had its try
   std::vector<engTextureHandle> pending_backgrounds;
   // The pictures that start shows at once (its hint script's, its opening
   // conversation's): resource sets of their scripts whose textures the

@@ -189,7 +189,7 @@ std::vector<std::unique_ptr<engResourceSet>> ReadStartPictures(const TGame& desc
 
 }  // namespace
 
-void CGameController::BeginLevelStart(int subLocation) {
+bool CGameController::PrepareLevelStart(int subLocation) {
   StopPreloader();
   TProfile* profile = g_ProfileManager.GetCurrentProfile();
   TProgress* progress = profile ? &profile->progress : nullptr;
@@ -197,35 +197,56 @@ void CGameController::BeginLevelStart(int subLocation) {
   TGame* desc = FindGameIn(
       sub, GameOfSub(sub, SettledGame(progress, progress ? progress->FindGameProgress(subLocation)
                                                          : nullptr)));
-  if (desc && preload_mutex) {
-    {
-      std::lock_guard<std::recursive_mutex> hold(*preload_mutex);
-      QueuePreload(desc);
-    }
-    preload_done = false;
-    pending_level_start = subLocation;
-    try {
-      g_PreloaderThread = g_StartPreloaderThread([this, desc] {
-        // The backgrounds and the hint pictures beside the images, which
-        // every core reads.
-        std::vector<engTextureHandle> backgrounds;
-        std::vector<std::unique_ptr<engResourceSet>> pictures;
-        {
-          std::jthread reader([&backgrounds, &pictures, desc] {
-            backgrounds = LoadBackgroundTextures(*desc);
-            pictures = ReadStartPictures(*desc);
-          });
-          PreloadQueued(int(std::thread::hardware_concurrency()));
-        }
-        pending_backgrounds = std::move(backgrounds);
-        pending_start_pictures = std::move(pictures);
-        preload_done = true;
-      });
-      return;
-    } catch (const std::system_error&) {
-      pending_level_start = -1;
+  if (!desc || !preload_mutex) return false;
+  {
+    std::lock_guard<std::recursive_mutex> hold(*preload_mutex);
+    QueuePreload(desc);
+  }
+  preload_done = false;
+  try {
+    g_PreloaderThread = g_StartPreloaderThread([this, desc] {
+      // The backgrounds and the hint pictures beside the images, which
+      // every core reads.
+      std::vector<engTextureHandle> backgrounds;
+      std::vector<std::unique_ptr<engResourceSet>> pictures;
+      {
+        std::jthread reader([&backgrounds, &pictures, desc] {
+          backgrounds = LoadBackgroundTextures(*desc);
+          pictures = ReadStartPictures(*desc);
+        });
+        PreloadQueued(int(std::thread::hardware_concurrency()));
+      }
+      pending_backgrounds = std::move(backgrounds);
+      pending_start_pictures = std::move(pictures);
       preload_done = true;
-    }
+    });
+  } catch (const std::system_error&) {
+    preload_done = true;
+    return false;
+  }
+  prepared_level_start = subLocation;
+  return true;
+}
+
+void CGameController::PrepareLevelStartUnderMap() {
+  const auto* map = dynamic_cast<const CGlobalMapHidingDialog*>(Layer2("global_map_dialog"));
+  const bool darkening = map && map->IsDarkeningToLevel();
+  // Once a fade: a start that could not be prepared is made when it comes.
+  if (darkening && !map_fade_prepared && pending_level_start == -1) {
+    const int sub =
+        map->GetChosenSubLocation() >= 0 ? map->GetChosenSubLocation() : SubLocationAfterMap();
+    if (sub >= 0 && sub != prepared_level_start) static_cast<void>(PrepareLevelStart(sub));
+  }
+  map_fade_prepared = darkening;
+}
+
+void CGameController::BeginLevelStart(int subLocation) {
+  // The map's fade may have begun reading this very start.
+  if (prepared_level_start != subLocation) static_cast<void>(PrepareLevelStart(subLocation));
+  if (prepared_level_start == subLocation) {
+    prepared_level_start = -1;
+    pending_level_start = subLocation;
+    return;
   }
   // Without a thread the level waits for its pictures in this frame.
   restarting = true;
@@ -717,17 +738,18 @@ void CGameController::OnGlobalMapLocationChosen(void* sender, void* context) {
                    false);
 }
 
+int CGameController::SubLocationAfterMap() const {
+  TProfile* profile = g_ProfileManager.GetCurrentProfile();
+  if (!profile) return -1;
+  if (!g_GameParams.global_map && !g_FreePlayMode) return profile->progress.current_sub_location;
+  return std::max(profile->progress.GetLocationState(g_CurrentPlayer).sub_location, 0);
+}
+
 void CGameController::OnGlobalMapClosed(void* sender, void* context) {
   auto* self = static_cast<CGameController*>(context);
   if (auto* map = dynamic_cast<CGlobalMapHidingDialog*>(static_cast<CBaseGui*>(sender)))
     map->UpdateHudButtons(false);
-  TProfile* profile = g_ProfileManager.GetCurrentProfile();
-  int sub = -1;
-  if (profile) {
-    sub = profile->progress.GetLocationState(g_CurrentPlayer).sub_location;
-    if (sub < 0) sub = 0;
-    if (!g_GameParams.global_map && !g_FreePlayMode) sub = profile->progress.current_sub_location;
-  }
+  const int sub = self->SubLocationAfterMap();
   if (sub == -1) {
     self->fader.Start(true, false, true, nullptr);
     self->NextStoryStep();

@@ -160,6 +160,7 @@ void CGameController::Update(float dt) {
     text->SetText(running ? u"Multi Thread Active" : u"Multi Thread InActive");
     text->SetColor(running ? 0xFFFF0000u : 0xFFFFFFFFu);
   }
+  PrepareLevelStartUnderMap();
   FinishPendingLevelStart();
   if (preload_done && g_PreloaderThread.joinable()) g_PreloaderThread.join();
   if (g_DevKeyM) OnButtonMenu(Hud("ButtonMenu"), this);

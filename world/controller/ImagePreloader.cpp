@@ -235,6 +235,7 @@ void CGameController::StopPreloader() {
     ReleaseAbortedPreloadRefs();
   }
   pending_level_start = -1;
+  prepared_level_start = -1;
   for (engTextureHandle& texture : pending_backgrounds)
     if (g_Engine) g_Engine->Texture_Free(texture);
   pending_backgrounds.clear();

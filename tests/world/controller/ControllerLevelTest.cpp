@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/player/ControllerFlags.h"
+#include "dialogs/GlobalMapHidingDialog.h"
 #include "engine/ViewTransform.h"
 #include "games/BaseGame.h"
 #include "games/CurrentGame.h"
@@ -604,6 +605,54 @@ TEST_F(ControllerLevel, CrossFadedGamesShareTheirAlphaEveryFrame) {
   }
   EXPECT_EQ(g_ParentGame, nullptr);
   EXPECT_GT(frames, 2);
+}
+
+// The map's fade reads its level ahead: while the map darkens after an OK
+// the preloader starts once on the player's sub-location, and the start at
+// the fade's end takes that preload instead of starting another. A start of
+// another sub-location reads its own.
+TEST_F(ControllerLevel, TheMapsFadeReadsItsLevelAheadOfTheStart) {
+  auto* map = dynamic_cast<CGlobalMapHidingDialog*>(g_GuiManager.GetDialog(2, "global_map_dialog"));
+  ASSERT_NE(map, nullptr);
+  const auto startThread = g_StartPreloaderThread;
+  int threads = 0;
+  g_StartPreloaderThread = [&threads, startThread](std::function<void()> work) {
+    ++threads;
+    return startThread(std::move(work));
+  };
+  bench.controller.preload_mutex = std::make_unique<std::recursive_mutex>();
+  for (const int started : {0, 1}) {
+    SCOPED_TRACE(started);
+    bench.controller.StopPreloader();
+    bench.controller.DeleteGames();
+    threads = 0;
+    map->Show();
+    map->Close(true);
+    ASSERT_TRUE(map->IsDarkeningToLevel());
+    bench.controller.PrepareLevelStartUnderMap();
+    bench.controller.PrepareLevelStartUnderMap();
+    EXPECT_EQ(threads, 1);
+    EXPECT_EQ(bench.controller.pending_level_start, -1);
+    EXPECT_EQ(g_CurrentGame, nullptr);
+    // The fade's end: the OK close starts the player's sub-location, a
+    // chosen spot another.
+    if (started == 0)
+      CGameController::OnGlobalMapClosed(map, &bench.controller);
+    else
+      bench.controller.BeginLevelStart(started);
+    EXPECT_EQ(threads, started == 0 ? 1 : 2);
+    EXPECT_EQ(bench.controller.pending_level_start, started);
+    while (!bench.controller.preload_done)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bench.controller.FinishPendingLevelStart();
+    ASSERT_NE(g_CurrentGame, nullptr);
+    EXPECT_EQ(g_CurrentGame->GetGameDesc(), &Game(started, started == 0 ? 2 : 0));
+    map->Reset();
+    map->SetVisible(false);
+    bench.controller.PrepareLevelStartUnderMap();  // a frame after the fade
+  }
+  g_StartPreloaderThread = startThread;
+  bench.controller.StopPreloader();
 }
 
 // The map's close starts its level in two halves: the preloader thread
