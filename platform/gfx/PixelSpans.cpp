@@ -143,10 +143,17 @@ uint32_t AddTerm(uint32_t pixel) {
 }  // namespace
 
 void gfxFillSpan(uint32_t* out, uint32_t colour, size_t n) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  // Below about 2 KB the string store's start-up costs more than it saves.
+#if defined(__SSE2__)
+  // Long runs (a clear's rows) in pairs of vector stores, also in builds
+  // whose compiler would not vectorize the loop.
   if (n >= 512) {
-    asm volatile("rep stosl" : "+D"(out), "+c"(n) : "a"(colour) : "memory");
+    const __m128i c = _mm_set1_epi32(int(colour));
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), c);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), c);
+    }
+    std::fill_n(out + i, n - i, colour);
     return;
   }
 #endif
