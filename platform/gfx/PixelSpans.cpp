@@ -1,6 +1,7 @@
 #include "platform/gfx/PixelSpans.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/PixelSpansAvx2.h"
@@ -143,10 +144,17 @@ uint32_t AddTerm(uint32_t pixel) {
 }  // namespace
 
 void gfxFillSpan(uint32_t* out, uint32_t colour, size_t n) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  // Below about 2 KB the string store's start-up costs more than it saves.
+#if defined(__SSE2__)
+  // Long runs (a clear's rows) in pairs of vector stores, also in builds
+  // whose compiler would not vectorize the loop.
   if (n >= 512) {
-    asm volatile("rep stosl" : "+D"(out), "+c"(n) : "a"(colour) : "memory");
+    const __m128i c = _mm_set1_epi32(int(colour));
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), c);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), c);
+    }
+    std::fill_n(out + i, n - i, colour);
     return;
   }
 #endif
@@ -468,18 +476,33 @@ void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_
     // Groups of four at 0, 4, ... and the last at n - 4, overlapping the one
     // before: every group is blended from the pixels as they were before any
     // is stored, so an overlapped pixel gets the same value twice.
-    const int groups = (n + 3) / 4;
-    gfxForEachRow(dst, dstPitch, src, srcPitch, n, rows,
-                  [n, groups, &blended](uint32_t* d, const uint32_t* s) {
-                    __m128i sv[gfxNarrowRectWidth / 4], out[gfxNarrowRectWidth / 4];
-                    __m128i any = _mm_setzero_si128();
-                    for (int k = 0; k < groups; ++k)
-                      any = _mm_or_si128(any, sv[k] = Load(s + std::min(4 * k, n - 4)));
-                    if (AllAlphaZero(any)) return;
-                    for (int k = 0; k < groups; ++k)
-                      out[k] = blended(sv[k], Load(d + std::min(4 * k, n - 4)));
-                    for (int k = 0; k < groups; ++k) Store(d + std::min(4 * k, n - 4), out[k]);
-                  });
+    // The count of groups a template argument, so that the rows' loop keeps
+    // them all in registers.
+    auto rowsOf = [&](auto groupCount) {
+      constexpr int groups = decltype(groupCount)::value;
+      gfxForEachRow(dst, dstPitch, src, srcPitch, n, rows,
+                    [n, &blended](uint32_t* d, const uint32_t* s) {
+                      __m128i sv[groups], out[groups];
+                      __m128i any = _mm_setzero_si128();
+                      for (int k = 0; k < groups; ++k)
+                        any = _mm_or_si128(any, sv[k] = Load(s + std::min(4 * k, n - 4)));
+                      if (AllAlphaZero(any)) return;
+                      for (int k = 0; k < groups; ++k)
+                        out[k] = blended(sv[k], Load(d + std::min(4 * k, n - 4)));
+                      for (int k = 0; k < groups; ++k) Store(d + std::min(4 * k, n - 4), out[k]);
+                    });
+    };
+    static_assert(gfxNarrowRectWidth <= 16);
+    switch ((n + 3) / 4) {
+      case 1:
+        return rowsOf(std::integral_constant<int, 1>());
+      case 2:
+        return rowsOf(std::integral_constant<int, 2>());
+      case 3:
+        return rowsOf(std::integral_constant<int, 3>());
+      default:
+        return rowsOf(std::integral_constant<int, 4>());
+    }
   };
   const bool white = colour == 0xFFFFFFFFu;
   if (blend == gfxRectBlend::Alpha && white)

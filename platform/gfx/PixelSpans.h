@@ -25,9 +25,8 @@ uint32_t gfxBlendPixel(uint32_t dst, uint32_t src, uint32_t srcBlend, uint32_t d
 // a <func> b with the device's comparison functions.
 bool gfxCompare(uint32_t func, uint32_t a, uint32_t b);
 
-// n pixels of one colour. Long runs use the processor's string store, which
-// writes whole cache lines without reading them first (a plain vector loop
-// reads every line of a cold target before overwriting it).
+// n pixels of one colour. Long runs go in plain vector stores: on a cold
+// target they measured faster than the processor's string store.
 void gfxFillSpan(uint32_t* out, uint32_t colour, size_t n);
 // out = src * colour per channel (MODULATE for colour and alpha).
 void gfxModulateSpan(uint32_t* out, const uint32_t* src, uint32_t colour, int n);

@@ -9,6 +9,7 @@
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/PixelSpans.h"
 #include "platform/gfx/PixelSpansAvx2.h"
+#include "platform/gfx/TexelQuantize.h"
 #include "platform/gfx/TextureSampler.h"
 
 #if defined(__SSE2__)
@@ -204,15 +205,6 @@ double ToDouble(Int128 v) {
 constexpr int64_t kMaxFixed = int64_t(1) << 46;
 int64_t ClampFixed(Int128 v) { return int64_t(std::clamp<Int128>(v, -kMaxFixed, kMaxFixed)); }
 
-// A vertex's texture coordinate in 16.16 texels.
-int64_t Quantize(float coord, int size) {
-  constexpr double limit = double(int64_t(1) << 40);
-  double a = double(coord) * size * 65536.0;
-  if (!(a > -limit)) a = -limit;  // also catches NaN
-  if (a > limit) a = limit;
-  return gfxRound(a);
-}
-
 // One texture axis across a triangle, in 16.16 texels. The value at a pixel
 // centre is exact from the snapped corners and quantized coordinates, then
 // rounded: at column xr it is carried row by row as quotient and remainder;
@@ -286,10 +278,12 @@ struct TriangleAttributes {
     flat = v[0]->colour == v[1]->colour && v[1]->colour == v[2]->colour;
     textured = s.texture != nullptr;
     if (textured) {
-      const int64_t U[3] = {Quantize(v[0]->u, s.texWidth), Quantize(v[1]->u, s.texWidth),
-                            Quantize(v[2]->u, s.texWidth)};
-      const int64_t V[3] = {Quantize(v[0]->v, s.texHeight), Quantize(v[1]->v, s.texHeight),
-                            Quantize(v[2]->v, s.texHeight)};
+      const int64_t U[3] = {gfxQuantizeTexel(v[0]->u, s.texWidth),
+                            gfxQuantizeTexel(v[1]->u, s.texWidth),
+                            gfxQuantizeTexel(v[2]->u, s.texWidth)};
+      const int64_t V[3] = {gfxQuantizeTexel(v[0]->v, s.texHeight),
+                            gfxQuantizeTexel(v[1]->v, s.texHeight),
+                            gfxQuantizeTexel(v[2]->v, s.texHeight)};
       MapTexture(s, X, Y, U, V, area, left, y);
     }
     if (flat && !needDepth) return;
@@ -748,7 +742,6 @@ struct RectangleCorners {
   // Sampled otherwise. The same corners give the same values every time.
   gfxQuadPlan::Kind Set(const gfxRasterState& s, const gfxRasterVertex& a, const gfxRasterVertex& b,
                         const gfxRasterVertex& c, const gfxRasterVertex& d) {
-    const gfxRasterVertex* v[4] = {&a, &b, &c, &d};
     const float xs[4] = {a.x, b.x, c.x, d.x}, ys[4] = {a.y, b.y, c.y, d.y};
     SnapCorners(xs, ys, X, Y);
     // Corners in order round an axis-aligned rectangle, one colour, no
@@ -760,8 +753,9 @@ struct RectangleCorners {
                 !(s.depth && (s.zEnable || s.zWrite)) && a.colour == b.colour &&
                 b.colour == c.colour && c.colour == d.colour;
     if (fast && s.texture) {
-      for (int i = 0; i < 4; ++i)
-        U[i] = Quantize(v[i]->u, s.texWidth), V[i] = Quantize(v[i]->v, s.texHeight);
+      const float us[4] = {a.u, b.u, c.u, d.u}, vs[4] = {a.v, b.v, c.v, d.v};
+      gfxQuantizeTexels(us, s.texWidth, U);
+      gfxQuantizeTexels(vs, s.texHeight, V);
       fast = U[0] + U[2] == U[1] + U[3] && V[0] + V[2] == V[1] + V[3];
     }
     if (!fast) return gfxQuadPlan::Kind::Walk;

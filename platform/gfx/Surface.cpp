@@ -1,7 +1,6 @@
 #include "platform/gfx/Surface.h"
 
 #include <algorithm>
-#include <new>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -58,9 +57,8 @@ gfxSurface::gfxSurface(gfxDevice* device, gfxPool pool, gfxFormat format, int wi
 void gfxSurface::AllocateZeroedPixels() {
   m_TakenPixels.clear();
   const size_t count = size_t(m_Width) * size_t(m_Height);
-  m_ZeroedPixels.reset(static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))));
-  if (!m_ZeroedPixels && count > 0) throw std::bad_alloc();
-  m_PixelData = m_ZeroedPixels.get();
+  m_ZeroedPixels = gfxPixelBlock(count);
+  m_PixelData = m_ZeroedPixels.Data();
 }
 
 void gfxSurface::GetDesc(gfxSurfaceDesc* desc) const {

@@ -4,10 +4,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
+#include "platform/gfx/PixelBlock.h"
 #include "platform/gfx/Resource.h"
 
 class gfxTexture;
@@ -83,11 +82,11 @@ class gfxSurface : public gfxResource {
   int m_Width, m_Height;
   uint32_t m_Usage;
   gfxTexture* m_Container;
-  // Colour pixels: those taken from a decoder, or a block from calloc, whose
-  // large blocks are fresh zero pages that cost nothing until drawn on (a
-  // blank texture or render target is mostly written before it is read).
+  // Colour pixels: those taken from a decoder, or a zeroed block whose large
+  // blocks are fresh zero pages that cost nothing until drawn on (a blank
+  // texture or render target is mostly written before it is read).
   std::vector<uint32_t> m_TakenPixels;
-  std::unique_ptr<uint32_t, void (*)(void*)> m_ZeroedPixels{nullptr, &std::free};
+  gfxPixelBlock m_ZeroedPixels;
   uint32_t* m_PixelData = nullptr;
   std::vector<uint16_t> m_Depth;
   std::vector<uint8_t> m_Blocks;

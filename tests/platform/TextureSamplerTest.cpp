@@ -210,7 +210,7 @@ TEST(PixelSpans, RunsOfAnyLengthMatchSinglePixels) {
   gfxAllowAvx2(true);
 }
 
-// Fills short and long (the string store), from any pixel offset, write
+// Fills short and long (in vector stores), from any pixel offset, write
 // exactly their run.
 TEST(PixelSpans, FillWritesExactlyItsRun) {
   std::vector<uint32_t> row(2100);
