@@ -334,11 +334,10 @@ bool gfxDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t) {
   FlushDraws();
   const gfxViewport& v = m_Viewport;
   if (flags & GFX_CLEAR_TARGET) {
-    // Large clears are written as draws reach the rows (see
-    // gfxSurface::SetPendingFill), the rest when the scene ends or the pixels
-    // are read.
+    // Written when the draws come (FlushDraws): large clears as the draws
+    // reach their rows (see gfxSurface::SetPendingFill), the rest when the
+    // scene ends or the pixels are read.
     m_RenderTarget->SetPendingFill(colour, v.x, v.y, v.x + v.width, v.y + v.height);
-    if (int64_t(v.width) * v.height < kPendingClearPixels) FinishFill(m_RenderTarget, false);
     if (gfxTexture* t = m_RenderTarget->Container()) t->Invalidate();
   }
   if ((flags & GFX_CLEAR_ZBUFFER) && m_DepthStencil) {
@@ -503,6 +502,23 @@ bool gfxDevice::Draw(gfxPrimitiveType type, const uint16_t* indices, int baseVer
 
 void gfxDevice::FlushDraws() {
   if (m_Queue.Empty()) return;
+  // A clear goes only where the first draw does not overwrite it, when that
+  // draw (a scene's opaque background) covers most of it; otherwise a small
+  // one is written before the draws, in one go.
+  if (gfxSurface* target = m_Queue.Target(); target && target->HasPendingFill()) {
+    const gfxRect fill = target->PendingFillRect();
+    const auto area = [](const gfxRect& r) {
+      return int64_t(std::max(0, r.right - r.left)) * std::max(0, r.bottom - r.top);
+    };
+    gfxRect covered;
+    if (m_Queue.FirstDrawOverwrites(covered) &&
+        4 * area({std::max(fill.left, covered.left), std::max(fill.top, covered.top),
+                  std::min(fill.right, covered.right), std::min(fill.bottom, covered.bottom)}) >=
+            3 * area(fill))
+      target->FillPendingOutside(covered);
+    else if (area(fill) < kPendingClearPixels)
+      FinishFill(target, false);
+  }
   if (m_RasterThreads > 1 && !m_Pool) m_Pool = std::make_unique<gfxRasterPool>(m_RasterThreads);
   CountWoken(m_Queue.Flush(m_Pool.get(), m_RasterThreads, m_BandRows));
   // Resources released while the draws waited go now, outside the lock.

@@ -127,6 +127,19 @@ void gfxDrawQueue::DrawBand(int top, int bottom, bool fill) const {
   }
 }
 
+bool gfxDrawQueue::FirstDrawOverwrites(gfxRect& covered) const {
+  // Draws whose primitives were all culled queued nothing.
+  const auto d = std::find_if(m_Draws.begin(), m_Draws.end(),
+                              [](const Draw& draw) { return draw.first != draw.end; });
+  if (d == m_Draws.end()) return false;
+  const Primitive& p = m_Primitives[d->first];
+  if (p.kind != Kind::Quad || p.plan == kNoPlan) return false;
+  const gfxQuadPlan& plan = m_Plans[p.plan];
+  if (!gfxPlanOverwrites(d->state, plan)) return false;
+  covered = {plan.x0, plan.y0, plan.x0 + plan.n, plan.y1 + 1};
+  return true;
+}
+
 int gfxDrawQueue::ThreadsFor(int64_t work, int threads) {
   return int(std::clamp<int64_t>(work / kWorkPerThread, 1, std::max(1, threads)));
 }

@@ -23,6 +23,10 @@ class gfxDrawQueue {
 
   bool Empty() const { return m_Draws.empty(); }
   gfxSurface* Target() const { return m_Target; }
+  // The rectangle the first primitive queued overwrites whole
+  // (gfxPlanOverwrites), where nothing under it need be written; false when
+  // it overwrites none.
+  bool FirstDrawOverwrites(gfxRect& covered) const;
   size_t VertexCount() const { return m_VertexCount; }
 
   // Starts a draw onto the state's target; its vertices and primitives follow.

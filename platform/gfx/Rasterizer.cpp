@@ -780,6 +780,14 @@ struct RectangleCorners {
 gfxQuadPlan gfxPlanQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxRasterVertex& b,
                         const gfxRasterVertex& c, const gfxRasterVertex& d) {
   gfxQuadPlan plan;
+  // Blended by a source alpha that the vertices' zero alpha makes zero, the
+  // quad leaves every pixel as it is (a layer faded out but still drawn).
+  const WriteMode mode = ChooseWriteMode(s);
+  if ((mode == WriteMode::AlphaBlend || mode == WriteMode::AddBlend) &&
+      s.alphaOp == GFX_TOP_MODULATE && ((a.colour | b.colour | c.colour | d.colour) >> 24) == 0) {
+    plan.kind = gfxQuadPlan::Kind::Empty;
+    return plan;
+  }
   RectangleCorners r;
   plan.kind = r.Set(s, a, b, c, d);
   if (plan.kind != gfxQuadPlan::Kind::Sampled) return plan;
@@ -863,6 +871,15 @@ bool gfxRasterPlannedQuad(const gfxRasterState& s, const gfxQuadPlan& plan,
   }
   for (int y = y0; y <= y1; ++y, attributes.NextRow()) shader.Part(attributes, y, x0, n);
   return true;
+}
+
+bool gfxPlanOverwrites(const gfxRasterState& s, const gfxQuadPlan& plan) {
+  using Kind = gfxQuadPlan::Kind;
+  // The opaque paths of Shader::Blit and Shader::Part.
+  const WriteMode mode = ChooseWriteMode(s);
+  return (plan.kind == Kind::Blit || plan.kind == Kind::Sampled) && s.texture && s.texOpaque &&
+         plan.colour == kWhite && s.colorOp == GFX_TOP_MODULATE && s.alphaOp == GFX_TOP_MODULATE &&
+         (mode == WriteMode::AlphaBlend || mode == WriteMode::Copy);
 }
 
 bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxRasterVertex& b,

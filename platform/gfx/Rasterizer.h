@@ -72,4 +72,9 @@ gfxQuadPlan gfxPlanQuad(const gfxRasterState& state, const gfxRasterVertex& a,
 bool gfxRasterPlannedQuad(const gfxRasterState& state, const gfxQuadPlan& plan,
                           const gfxRasterVertex& a, const gfxRasterVertex& b,
                           const gfxRasterVertex& c, const gfxRasterVertex& d);
+// Whether the planned quad writes every pixel of its rectangle with values
+// that do not depend on the target's (an opaque texture, untinted, neither
+// blended with what lies under it nor tested): what it covers need not be
+// cleared first.
+bool gfxPlanOverwrites(const gfxRasterState& state, const gfxQuadPlan& plan);
 void gfxRasterLine(const gfxRasterState& state, const gfxRasterVertex& a, const gfxRasterVertex& b);

@@ -175,6 +175,25 @@ void gfxSurface::FinishPendingFill(bool streaming) {
   m_FillPending = false;
 }
 
+void gfxSurface::FillPendingOutside(const gfxRect& covered) {
+  if (!m_FillPending) return;
+  const int top = std::clamp(covered.top, m_FillTop, m_FillBottom);
+  const int bottom = std::clamp(covered.bottom, top, m_FillBottom);
+  const int left = std::clamp(covered.left, m_FillLeft, m_FillRight);
+  const int right = std::clamp(covered.right, left, m_FillRight);
+  for (int y = m_FillTop; y < m_FillBottom; ++y) {
+    if (!m_RowPending[size_t(y)]) continue;
+    uint32_t* row = m_PixelData + size_t(y) * size_t(m_Width);
+    if (y < top || y >= bottom) {
+      gfxFillSpan(row + m_FillLeft, m_FillColour, size_t(m_FillRight - m_FillLeft));
+      continue;
+    }
+    gfxFillSpan(row + m_FillLeft, m_FillColour, size_t(left - m_FillLeft));
+    gfxFillSpan(row + right, m_FillColour, size_t(m_FillRight - right));
+  }
+  m_FillPending = false;
+}
+
 bool gfxSurface::RowsPending(int top, int bottom) const {
   if (!m_FillPending) return false;
   const int from = std::max(top, m_FillTop), to = std::min(bottom, m_FillBottom);

@@ -56,6 +56,10 @@ class gfxSurface : public gfxResource {
   void FinishPendingFill(bool streaming = false);
   // Whether any row of top..bottom-1 is still to be filled.
   bool RowsPending(int top, int bottom) const;
+  gfxRect PendingFillRect() const { return {m_FillLeft, m_FillTop, m_FillRight, m_FillBottom}; }
+  // Writes the pending fill outside the rectangle and ends it: for a draw
+  // that overwrites what lies inside.
+  void FillPendingOutside(const gfxRect& covered);
   // The pixels as they are, pending rows not yet filled: for the device's
   // draws, which fill the rows they reach themselves.
   uint32_t* DrawPixels() { return m_PixelData; }

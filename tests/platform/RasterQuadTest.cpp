@@ -232,10 +232,9 @@ TEST(RasterQuad, OneWalkMatchesTheTwoTrianglesOverRandomQuads) {
     ASSERT_EQ(fastDepth, generalDepth) << "run " << run;
     for (size_t i = 0; i < fast.size(); ++i)
       ASSERT_EQ(fast[i], general[i])
-          << "run " << run << " pixel " << i % kWidth << "," << i / kWidth << " corners ("
-          << v[0].x << "," << v[0].y << ") (" << v[1].x << "," << v[1].y << ") (" << v[2].x << ","
-          << v[2].y << ") (" << v[3].x << "," << v[3].y << ") texture " << s.texWidth << "x"
-          << s.texHeight;
+          << "run " << run << " pixel " << i % kWidth << "," << i / kWidth << " corners (" << v[0].x
+          << "," << v[0].y << ") (" << v[1].x << "," << v[1].y << ") (" << v[2].x << "," << v[2].y
+          << ") (" << v[3].x << "," << v[3].y << ") texture " << s.texWidth << "x" << s.texHeight;
   }
   gfxAllowAvx2(true);
   EXPECT_GT(oneWalk, 17000);
@@ -245,9 +244,10 @@ TEST(RasterQuad, OneWalkMatchesTheTwoTrianglesOverRandomQuads) {
 // infinite or not numbers, and on exact half steps of the 1/256 grid: the
 // quad's corners snap as the triangles' do.
 TEST(RasterQuad, CornersAtTheLimitsSnapLikeTheTriangles) {
-  const float specials[] = {-1e7f,     -4.0e6f, -4.5e6f,        1e7f,    4.0e6f, 3.99e6f,
-                            INFINITY,  -INFINITY, NAN,          -0.5f / 256, 0.5f / 256,
-                            -1.5f / 256, 7.5f / 256, 10 + 0.5f / 256, -3 - 0.5f / 256};
+  const float specials[] = {-1e7f,      -4.0e6f,         -4.5e6f,        1e7f,
+                            4.0e6f,     3.99e6f,         INFINITY,       -INFINITY,
+                            NAN,        -0.5f / 256,     0.5f / 256,     -1.5f / 256,
+                            7.5f / 256, 10 + 0.5f / 256, -3 - 0.5f / 256};
   std::vector<uint32_t> fast(size_t(kWidth) * kHeight), general(fast.size());
   gfxRasterState s;
   s.targetPitch = kWidth;
@@ -360,10 +360,79 @@ TEST(RasterQuad, OneToOneGlyphQuadsMatchTheTwoTriangles) {
             s.target = general.data();
             gfxRasterTriangle(s, v[0], v[1], v[2]);
             gfxRasterTriangle(s, v[2], v[3], v[0]);
-            ASSERT_EQ(fast, general) << "offset " << offset[0] << "," << offset[1] << " clip "
-                                     << clip.left << "," << clip.top << " colour " << std::hex
-                                     << colour << " variant " << variant;
+            ASSERT_EQ(fast, general)
+                << "offset " << offset[0] << "," << offset[1] << " clip " << clip.left << ","
+                << clip.top << " colour " << std::hex << colour << " variant " << variant;
           }
   }
   gfxAllowAvx2(true);
+}
+
+// A plan said to overwrite its rectangle gives the same pixels there over any
+// target, so a clear under it may be left out.
+TEST(RasterQuad, PlansThatOverwriteDependOnNoPixelUnderThem) {
+  QuadMaker m(20261217);
+  std::vector<uint32_t> texture, first(size_t(kWidth) * kHeight), second(first.size());
+  int overwriting = 0;
+  for (int run = 0; run < 20000; ++run) {
+    gfxAllowAvx2(run % 2 == 0);
+    for (uint32_t& p : first) p = m.Bits();
+    for (uint32_t& p : second) p = ~m.Bits();
+    QuadCase c = MakeCase(m, texture, first.data());
+    if (m.Chance(50)) {  // the background's usual state: opaque and untinted
+      c.state.texOpaque = true;
+      c.state.colorOp = c.state.alphaOp = GFX_TOP_MODULATE;
+      for (gfxRasterVertex& v : c.corners) v.colour = 0xFFFFFFFFu;
+    }
+    const gfxRasterVertex* v = c.corners;
+    const gfxQuadPlan plan = gfxPlanQuad(c.state, v[0], v[1], v[2], v[3]);
+    if (!gfxPlanOverwrites(c.state, plan)) continue;
+    ++overwriting;
+    ASSERT_TRUE(gfxRasterPlannedQuad(c.state, plan, v[0], v[1], v[2], v[3]));
+    c.state.target = second.data();
+    ASSERT_TRUE(gfxRasterPlannedQuad(c.state, plan, v[0], v[1], v[2], v[3]));
+    for (int y = plan.y0; y <= plan.y1; ++y)
+      for (int x = plan.x0; x < plan.x0 + plan.n; ++x)
+        ASSERT_EQ(first[size_t(y) * kWidth + x], second[size_t(y) * kWidth + x])
+            << "run " << run << " pixel " << x << "," << y;
+  }
+  gfxAllowAvx2(true);
+  EXPECT_GT(overwriting, 500);  // the generator reaches such plans
+}
+
+// A quad whose vertices' alpha is zero changes no pixel under an alpha or an
+// additive blend, so it plans nothing; other writes still draw it.
+TEST(RasterQuad, ZeroAlphaBlendsPlanNothing) {
+  struct Case {
+    const char* name;
+    bool blend;
+    uint32_t dstBlend, alphaOp;
+    bool empty;
+  };
+  const Case cases[] = {
+      {"alpha blend", true, GFX_BLEND_INVSRCALPHA, GFX_TOP_MODULATE, true},
+      {"additive blend", true, GFX_BLEND_ONE, GFX_TOP_MODULATE, true},
+      {"no blend: copied", false, GFX_BLEND_INVSRCALPHA, GFX_TOP_MODULATE, false},
+      {"alpha from the texture alone", true, GFX_BLEND_INVSRCALPHA, GFX_TOP_SELECTARG1, false},
+  };
+  std::vector<uint32_t> target(size_t(kWidth) * kHeight), texel{0xFF804020u};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gfxRasterState s;
+    s.target = target.data();
+    s.targetPitch = kWidth;
+    s.clipRight = kWidth, s.clipBottom = kHeight;
+    s.texture = texel.data();
+    s.texWidth = s.texHeight = 1;
+    s.colorOp = GFX_TOP_MODULATE;
+    s.alphaOp = c.alphaOp;
+    s.blend = c.blend;
+    s.srcBlend = GFX_BLEND_SRCALPHA;
+    s.dstBlend = c.dstBlend;
+    gfxRasterVertex v[4] = {{0, 0, 0.5f, 0x00FFFFFFu, 0, 0},
+                            {8, 0, 0.5f, 0x00FFFFFFu, 1, 0},
+                            {8, 8, 0.5f, 0x00FFFFFFu, 1, 1},
+                            {0, 8, 0.5f, 0x00FFFFFFu, 0, 1}};
+    EXPECT_EQ(gfxPlanQuad(s, v[0], v[1], v[2], v[3]).kind == gfxQuadPlan::Kind::Empty, c.empty);
+  }
 }

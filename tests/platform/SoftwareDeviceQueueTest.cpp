@@ -133,3 +133,52 @@ TEST(SoftwareDeviceQueueThread, TextureReleasedOnAnotherThreadWhileItsDrawWaits)
     EXPECT_EQ(t.Pixel(7, 7), colour);
   }
 }
+
+// A clear is left unwritten only where the first draw after it overwrites it
+// whole; wherever that draw leaves a pixel or blends, the clear's colour is
+// there, on small targets (cleared before the draws) and large ones (cleared
+// band by band), on one thread and in bands.
+TEST(SoftwareDeviceQueue, AClearIsLeftOutOnlyUnderADrawThatOverwritesIt) {
+  struct Case {
+    const char* name;
+    int shortRight, shortBottom;  // pixels the first draw leaves at the edges
+    uint32_t colour;
+    uint32_t expectedEdge;  // at the last pixel
+    bool faded = false;     // after a draw of nothing (a layer faded out)
+  };
+  const Case cases[] = {
+      {"covered whole", 0, 0, 0xFFFFFFFFu, kRed},
+      {"all but the last column", 1, 0, 0xFFFFFFFFu, kBlue},
+      {"all but the last row", 0, 1, 0xFFFFFFFFu, kBlue},
+      {"covered whole, translucent", 0, 0, 0x80FFFFFFu, 0},
+      {"covered whole after a faded layer", 0, 0, 0xFFFFFFFFu, kRed, true},
+      {"all but the last row after a faded layer", 0, 1, 0xFFFFFFFFu, kBlue, true},
+  };
+  for (const int size : {16, 1100}) {
+    for (const int threads : {1, 3}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.name << ", " << size << " pixels, " << threads << " threads");
+        GfxTestDevice t(size, size, false, threads);
+        t.Fill(kGreen);
+        gfxTexture* tex = t.MakeTexture(2, 2, std::vector<uint32_t>(4, kRed));
+        gfxDevice& d = t.Device();
+        ASSERT_TRUE(d.Clear(GFX_CLEAR_TARGET, kBlue, 1, 0));
+        d.SetTexture(0, tex);
+        if (c.faded) t.Quad(0, 0, float(size), float(size), 0x00FFFFFFu);
+        t.Quad(0, 0, float(size - c.shortRight), float(size - c.shortBottom), c.colour);
+        d.SetTexture(0, nullptr);
+        t.Quad(0, 0, 1, 1, kGreen);  // a later draw over the first pixel alone
+        const uint32_t edge = t.Pixel(size - 1, size - 1);
+        if (c.expectedEdge) {
+          EXPECT_EQ(edge, c.expectedEdge);
+        } else {  // red blended over blue
+          EXPECT_NE(edge, kRed);
+          EXPECT_NE(edge, kBlue);
+        }
+        EXPECT_EQ(t.Pixel(0, 0), kGreen);
+        EXPECT_EQ(t.Pixel(size / 2, size / 2), c.expectedEdge == 0 ? edge : kRed);
+      }
+    }
+  }
+}

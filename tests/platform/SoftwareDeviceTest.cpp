@@ -86,6 +86,31 @@ TEST(SoftwareDevice, PendingFillIsWrittenBeforeAnyRead) {
   EXPECT_FALSE(s.HasPendingFill());
 }
 
+// Under a draw that overwrites a rectangle the pending fill is written only
+// around it, within its own rectangle, and not again on rows already written.
+TEST(SoftwareDevice, PendingFillOutsideACoveredRectangle) {
+  gfxSurface s(nullptr, gfxPool::Default, gfxFormat::A8R8G8B8, 6, 5, GFX_USAGE_RENDERTARGET);
+  constexpr uint32_t kFill = 0xFF0000FFu, kDrawn = 0xFFFFFFFFu;
+  s.SetPendingFill(kFill, 1, 0, 6, 5);
+  s.FillPendingRows(4, 5);
+  s.DrawPixels()[4 * 6 + 3] = kDrawn;  // drawn after its row was filled
+  s.FillPendingOutside({2, 1, 7, 3});  // reaches past the fill on the right
+  EXPECT_FALSE(s.HasPendingFill());
+  const char* expected[] = {".#####",  // '#' filled, '.' untouched, 'D' drawn
+                            ".#....",  //
+                            ".#....",  //
+                            ".#####",  //
+                            ".##D##"};
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const char want = expected[y][x];
+      EXPECT_EQ(s.DrawPixels()[y * 6 + x], want == '#'   ? kFill
+                                           : want == 'D' ? kDrawn
+                                                         : 0u)
+          << x << "," << y;
+    }
+}
+
 TEST(SoftwareDevice, LockWithPitchOnASubRectangle) {
   GfxTestDevice t;
   gfxTexture* tex = t.MakeTexture(6, 5, std::vector<uint32_t>(30, 0));

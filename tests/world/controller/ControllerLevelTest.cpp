@@ -611,7 +611,7 @@ TEST_F(ControllerLevel, CrossFadedGamesShareTheirAlphaEveryFrame) {
 // the preloader starts once on the player's sub-location, and the start at
 // the fade's end takes that preload instead of starting another. A start of
 // another sub-location reads its own.
-TEST_F(ControllerLevel, TheMapsFadeReadsItsLevelAheadOfTheStart) {
+TEST_F(ControllerLevel, TheMapsFadeReadsItsLevelOnThePreloaderThreadAheadOfItsStart) {
   auto* map = dynamic_cast<CGlobalMapHidingDialog*>(g_GuiManager.GetDialog(2, "global_map_dialog"));
   ASSERT_NE(map, nullptr);
   const auto startThread = g_StartPreloaderThread;
