@@ -479,7 +479,7 @@ void gfxBlendRect(gfxRectBlend blend, uint32_t* dst, int dstPitch, const uint32_
     // The count of groups a template argument, so that the rows' loop keeps
     // them all in registers.
     auto rowsOf = [&](auto groupCount) {
-      constexpr int groups = decltype(groupCount)::value;
+      static constexpr int groups = decltype(groupCount)::value;
       gfxForEachRow(dst, dstPitch, src, srcPitch, n, rows,
                     [n, &blended](uint32_t* d, const uint32_t* s) {
                       __m128i sv[groups], out[groups];
