@@ -23,7 +23,6 @@
 #include "gui/ModalDialogs.h"
 #include "media/GuiEventRegistry.h"
 #include "media/ParticleManager.h"
-#include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "xml/GameParams.h"
 
@@ -408,8 +407,8 @@ void CMultiElement::Update(float dt) {
         PostGuiEvent(this, GE_DRAG_CANCELLED);
         // A match-3 board lets the item go itself, also from a window over
         // the scene; other games hand it to the scene's item use.
-        const CBaseGame* played = g_CurrentMiniGame ? g_CurrentMiniGame : g_CurrentGame;
-        if (played && played->IsMatch3Game()) CancelDrag(false);
+        if (const CBaseGame* played = PlayedGame(); played && played->IsMatch3Game())
+          CancelDrag(false);
       }
       break;
     case HS_RETURN_REQUESTED:

@@ -428,6 +428,13 @@ struct Shader {
                            state.alphaOp == GFX_TOP_SELECTARG2 || state.alphaOp == GFX_TOP_DISABLE;
     keepsColour = colourKept && alphaKept;
   }
+  // Whether texels of a flat colour go to the target as they are, whatever
+  // lies under them: an opaque texture, untinted, copied or alpha-blended
+  // with its whole alpha.
+  bool CopiesOpaque(uint32_t colour) const {
+    return s->texOpaque && modulate && colour == kWhite &&
+           (mode == WriteMode::AlphaBlend || mode == WriteMode::Copy);
+  }
   // The drawing thread's scratch runs, for rows up to width pixels.
   void UseScratch(int width) {
     Scratch& scratch = t_Scratch;
@@ -479,8 +486,7 @@ struct Shader {
     uint32_t colour;
     const uint32_t* shaded = Shade(t, y, xs, n, colours, colour) ? nullptr : colours;
     bool raw = false;
-    if (t.textured && !shaded && colour == kWhite && modulate && s->texOpaque &&
-        (mode == WriteMode::AlphaBlend || mode == WriteMode::Copy)) {
+    if (t.textured && !shaded && CopiesOpaque(colour)) {
       // Opaque texels as they are: sampled straight into the target.
       uint32_t* dst = s->target + size_t(y) * s->targetPitch + xs;
       const uint32_t* texels = Texels(t, xs, n, dst, raw, true);
@@ -498,8 +504,7 @@ struct Shader {
     const int pitch = s->targetPitch, texPitch = s->texWidth, rows = y1 - y0 + 1;
     uint32_t* dst = s->target + size_t(y0) * size_t(pitch) + x0;
     if (s->texOpaque) {
-      if (modulate && colour == kWhite &&
-          (mode == WriteMode::AlphaBlend || mode == WriteMode::Copy))
+      if (CopiesOpaque(colour))
         return gfxForEachRow(dst, pitch, texels, texPitch, n, rows,
                              [n](uint32_t* d, const uint32_t* t) { gfxOpaqueSpan(d, t, n); });
     } else if (modulate && mode == WriteMode::AlphaBlend) {
@@ -519,9 +524,7 @@ struct Shader {
     uint32_t* dst = s->target + size_t(y) * s->targetPitch + xs;
     if (raw) {
       // An opaque texture one to one: copied when nothing changes it.
-      if (!shaded && modulate && colour == kWhite &&
-          (mode == WriteMode::AlphaBlend || mode == WriteMode::Copy))
-        return gfxOpaqueSpan(dst, tex, n);
+      if (!shaded && CopiesOpaque(colour)) return gfxOpaqueSpan(dst, tex, n);
       gfxOpaqueSpan(sampled, tex, n);
       tex = sampled;
     }
@@ -875,11 +878,8 @@ bool gfxRasterPlannedQuad(const gfxRasterState& s, const gfxQuadPlan& plan,
 
 bool gfxPlanOverwrites(const gfxRasterState& s, const gfxQuadPlan& plan) {
   using Kind = gfxQuadPlan::Kind;
-  // The opaque paths of Shader::Blit and Shader::Part.
-  const WriteMode mode = ChooseWriteMode(s);
-  return (plan.kind == Kind::Blit || plan.kind == Kind::Sampled) && s.texture && s.texOpaque &&
-         plan.colour == kWhite && s.colorOp == GFX_TOP_MODULATE && s.alphaOp == GFX_TOP_MODULATE &&
-         (mode == WriteMode::AlphaBlend || mode == WriteMode::Copy);
+  return (plan.kind == Kind::Blit || plan.kind == Kind::Sampled) && s.texture &&
+         Shader(s).CopiesOpaque(plan.colour);
 }
 
 bool gfxRasterQuad(const gfxRasterState& s, const gfxRasterVertex& a, const gfxRasterVertex& b,

@@ -8,19 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "games/GameType.h"
+
 struct TGame;
 struct THidingObjectDesc;
 class TMatch3Board;
 struct TWordsDesc;
 
-inline constexpr int kMatch3GameType = 14;
-inline constexpr int kMatch3MiniGameType = 51;
-
 // Both boards (the main one and the mini-window one) read a board
 // description as their path.
-inline bool IsMatch3GameType(int type) {
-  return type == kMatch3GameType || type == kMatch3MiniGameType;
-}
+inline bool IsMatch3GameType(int type) { return type == GAME_MATCH3 || type == GAME_MATCH3_MINI; }
 
 // What a record is checked against beyond its board.
 struct TMatch3RecordContext {

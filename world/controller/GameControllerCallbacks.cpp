@@ -25,7 +25,6 @@
 #include "world/ControllerState.h"
 #include "world/SceneRequest.h"
 #include "world/TaskDisplay.h"
-#include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "world/controller/ControllerInventory.h"
 #include "world/controller/GameController.h"
@@ -366,8 +365,7 @@ void CGameController::OnRotateButton(bool direction) {
 
 void CGameController::OnRestartSplashCancel(void*, void*) {
   // The board that asked is the one played: a window's over the scene.
-  CBaseGame* played = g_CurrentMiniGame ? g_CurrentMiniGame : g_CurrentGame;
-  if (played) played->ResetGameMode();
+  if (CBaseGame* played = PlayedGame()) played->ResetGameMode();
 }
 
 void CGameController::OnShowMoveLocation(void*, void*) {
