@@ -85,28 +85,17 @@ void CMaze::Turn(float by) {
 void CMaze::Update(float dt) {
   CTemplateMiniGame::Update(dt);
   auto& elements = desc.Sprites_Desc_States;
-  const float frames = FrameSteps(dt);
   TSpriteStates* disc = board_index >= 0 ? &elements[static_cast<size_t>(board_index)] : nullptr;
   TSpriteStates* ball = ball_index >= 0 ? &elements[static_cast<size_t>(ball_index)] : nullptr;
 
-  if (disc && ball) {
-    // In steps of at most one frame's fall at 60 a second, so a ball lands
-    // on the same pixels at any frame rate; never beyond what a state saves.
-    float left = kFall * frames;
-    while (left > 0.0f && !IsOnBoard(ball->position) && ball->position.y < kMaxSavedCoordinate) {
-      const float d = std::min(left, kFall);
-      ball->position.y = std::min(ball->position.y + d, kMaxSavedCoordinate);
-      left -= d;
-    }
-  }
-
   engVector mouse;
   GetMousePos(&mouse.x, &mouse.y);
+  float direction = 0.0f;
+  bool reset = false;
   if (g_Engine && g_Engine->Input_IsKeyHeld(kLeftButton)) {
     TSpriteStates* e = HitTestElement(mouse, nullptr);
     SetElementCursor(e);
     const engVector switches = desc.points.empty() ? engVector() : desc.points.front();
-    float direction = 0.0f;
     auto press = [&](TSpriteStates* element) {
       element->shown = false;
       const int index = static_cast<int>(element - elements.data());
@@ -128,27 +117,37 @@ void CMaze::Update(float dt) {
       if (a0 < a1) direction = 1.0f;
       if (a0 > a1) direction = -1.0f;
     } else if (e && e->mutex == kReset) {
-      if (disc) disc->angle = 0.0f;
-      if (ball) ball->position = ball->start_position;
-    }
-    // In steps of at most one frame's turn at 60 a second, each undone when
-    // it would cover the ball, so a slow frame cannot carry a wall past it.
-    float left = direction != 0.0f && disc ? step * frames : 0.0f;
-    while (left > 0.0f) {
-      const float d = std::min(left, step);
-      const float before = disc->angle;
-      Turn(direction * d);
-      if (ball && CoversBall(ball->position)) {
-        disc->angle = before;
-        break;
-      }
-      left -= d;
+      reset = true;
     }
   } else {
     for (const int i : pressed) elements[static_cast<size_t>(i)].shown = true;
     pressed.clear();
   }
   previous_mouse = mouse;
+
+  // The frame is played as the frames of 60 a second it spans: each lets
+  // the ball fall, then turns the board one step, undone when it would
+  // cover the ball. A slow frame so neither skips a gap passing under the
+  // ball nor carries a wall past it.
+  if (disc && ball) {
+    for (float left = FrameSteps(dt); left > 0.0f;) {
+      const float part = std::min(left, 1.0f);
+      left -= part;
+      if (!IsOnBoard(ball->position) && ball->position.y < kMaxSavedCoordinate)
+        ball->position.y = std::min(ball->position.y + kFall * part, kMaxSavedCoordinate);
+      if (direction == 0.0f) continue;
+      const float before = disc->angle;
+      Turn(direction * step * part);
+      if (CoversBall(ball->position)) disc->angle = before;
+    }
+  } else if (disc && direction != 0.0f) {
+    Turn(direction * step * FrameSteps(dt));
+  }
+  // Held, the reset keeps the ball at its start.
+  if (reset) {
+    if (disc) disc->angle = 0.0f;
+    if (ball) ball->position = ball->start_position;
+  }
   solved = ball && ball->position.y > kSolvedBelow;
 }
 

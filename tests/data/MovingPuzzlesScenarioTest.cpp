@@ -551,6 +551,14 @@ const TSpriteStates& Ball(const CMaze& maze) { return Element(maze, maze.ball_in
 // The ball rests on the board.
 bool Resting(const CMaze& maze) { return maze.IsOnBoard(Ball(maze).position); }
 
+// The ball rests on a ring below the one it rested on at `above`. The
+// rings lie 52 apart; on one ring, a turn moves the resting ball a step
+// of its fall at most, as the ring's edge meets other pixels.
+bool RestingBelow(float above) {
+  constexpr float kRingsApart = 52.0f;
+  return Maze() && Resting(*Maze()) && Ball(*Maze()).position.y > above + kRingsApart / 2;
+}
+
 // The index of the element of the mutex.
 int ElementOf(const CMaze& maze, int mutex) {
   const auto& elements = maze.desc.Sprites_Desc_States;
@@ -618,8 +626,8 @@ TEST_F(TiltingMazeScenario, ATurnIntoTheBallIsUndoneAndTheBallFallsOut) {
         // Clockwise until the ball has fallen through the inner ring.
         steps.push_back(HoldWhile(
             "the ball through the inner ring", self, frame, MazeOpen,
-            [&restY] { return !(Maze() && Resting(*Maze()) && Ball(*Maze()).position.y > restY); },
-            HoldClockwise, 30, [&undone] { undone = 0; }));
+            [&restY] { return !RestingBelow(restY); }, HoldClockwise, 30,
+            [&undone] { undone = 0; }));
         // On clockwise, the stop below the inner ring comes to the ball.
         steps.push_back(HoldWhile(
             "clockwise into the stop", self, frame, MazeOpen, [&undone] { return undone < 10; },
@@ -627,7 +635,7 @@ TEST_F(TiltingMazeScenario, ATurnIntoTheBallIsUndoneAndTheBallFallsOut) {
             [&restY, &keptBall, &keptAngle] {
               CMaze& maze = *Maze();
               EXPECT_TRUE(Resting(maze));
-              EXPECT_GT(Ball(maze).position.y, restY);
+              EXPECT_TRUE(RestingBelow(restY));
               EXPECT_FALSE(maze.IsSolved());
               keptBall = Ball(maze).position;
               keptAngle = Board(maze).angle;
@@ -662,10 +670,7 @@ TEST_F(TiltingMazeScenario, ATurnIntoTheBallIsUndoneAndTheBallFallsOut) {
         // fallen through the middle ring, then clockwise until it drops out.
         steps.push_back(HoldWhile(
             "the ball through the middle ring", self, frame, MazeOpen,
-            [&keptBall] {
-              return !(Maze() && Resting(*Maze()) && Ball(*Maze()).position.y > keptBall.y);
-            },
-            DragAnticlockwise, 20));
+            [&keptBall] { return !RestingBelow(keptBall.y); }, DragAnticlockwise, 20));
         // Solved, the window closes by itself.
         steps.push_back(HoldWhile(
             "the ball out of the maze", self, frame, [] { return true; },

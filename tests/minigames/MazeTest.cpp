@@ -109,6 +109,26 @@ TEST_F(Maze, TenFramesOfTheClockwiseButtonTurn03UnlessTheBallIsCovered) {
   EXPECT_NEAR(Board(*slow).angle, Board(*blocked).angle, 1e-5f);
 }
 
+// The ball falls between the turns of a slow frame as it would between
+// small frames, so a gap passing under it is not skipped; a table of ball
+// starts and turns, each a second of small frames against five slow ones.
+TEST_F(Maze, SlowFramesFallAndTurnAsSmallFramesDo) {
+  struct Row {
+    engVector ball, button;
+  };
+  for (const Row& row : {Row{{270, 200}, kAnticlockwiseAt}, Row{{330, 200}, kClockwiseAt},
+                         Row{{315, 280}, kClockwiseAt}, Row{{285, 296}, kAnticlockwiseAt}}) {
+    auto small = Make(row.ball);
+    Hold(*small, row.button, 60);
+    auto slow = Make(row.ball);
+    for (int i = 0; i < 5; ++i)
+      bench.Frame(*slow, {row.button.x, row.button.y, {}, {}, {1}}, 12.0f / 60.0f);
+    EXPECT_NEAR(Board(*slow).angle, Board(*small).angle, 1e-4f) << row.ball.x << "," << row.ball.y;
+    EXPECT_NEAR(Ball(*slow).position.y, Ball(*small).position.y, 1e-3f)
+        << row.ball.x << "," << row.ball.y;
+  }
+}
+
 TEST_F(Maze, TheBallFallsThroughTheGapAndRestsOnOpaquePixels) {
   auto resting = Make({270, 200});
   Frame(*resting);
