@@ -129,19 +129,15 @@ void CMaze::Update(float dt) {
   // the ball fall, then turns the board one step, undone when it would
   // cover the ball. A slow frame so neither skips a gap passing under the
   // ball nor carries a wall past it.
-  if (disc && ball) {
-    for (float left = FrameSteps(dt); left > 0.0f;) {
-      const float part = std::min(left, 1.0f);
-      left -= part;
-      if (!IsOnBoard(ball->position) && ball->position.y < kMaxSavedCoordinate)
-        ball->position.y = std::min(ball->position.y + kFall * part, kMaxSavedCoordinate);
-      if (direction == 0.0f) continue;
-      const float before = disc->angle;
-      Turn(direction * step * part);
-      if (CoversBall(ball->position)) disc->angle = before;
-    }
-  } else if (disc && direction != 0.0f) {
-    Turn(direction * step * FrameSteps(dt));
+  for (float left = disc ? FrameSteps(dt) : 0.0f; left > 0.0f;) {
+    const float part = std::min(left, 1.0f);
+    left -= part;
+    if (ball && !IsOnBoard(ball->position) && ball->position.y < kMaxSavedCoordinate)
+      ball->position.y = std::min(ball->position.y + kFall * part, kMaxSavedCoordinate);
+    if (direction == 0.0f) continue;
+    const float before = disc->angle;
+    Turn(direction * step * part);
+    if (ball && CoversBall(ball->position)) disc->angle = before;
   }
   // Held, the reset keeps the ball at its start.
   if (reset) {
