@@ -340,7 +340,7 @@ int CStartup::Run() {
 
   Step("frame loop");
   SetRunLimits(m_Options.frameLimit, m_Options.screenshot, m_Options.frameReport);
-  SetFrameObserver(m_Options.frameObserver);
+  SetFrameObserver(m_Options.frameObserver, m_Options.observeLoading);
   SetScreenLog(true);
   if (!g_Engine->System_Start()) std::fputs("The frame loop did not run\n", stderr);
   SetScreenLog(false);

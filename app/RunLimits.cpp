@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "app/FrameIntervals.h"
-
 #include "app/QuitRequest.h"
 #include "engine/EngineGlobal.h"
 #include "engine/Engine_Impl.h"
+#include "engine/SceneState.h"
 
 namespace {
 
@@ -29,6 +29,7 @@ double NowMs() {
 
 TRunLimits s_Limits;
 std::function<void(int)> s_FrameObserver;
+bool s_ObserveLoading = false;
 
 }  // namespace
 
@@ -47,19 +48,22 @@ void NoteFrameShown() {
     const double now = NowMs();
     s_Limits.intervals->Shown(now, now - s_Limits.startedMs);
   }
-  if (s_FrameObserver) s_FrameObserver(s_Limits.shown);
+  if (s_FrameObserver && (g_SceneReady || s_ObserveLoading)) s_FrameObserver(s_Limits.shown);
   if (s_Limits.frames <= 0 || s_Limits.shown != s_Limits.frames) return;
   if (!s_Limits.screenshot.empty() && g_Engine)
     s_Limits.shotWritten = g_Engine->Screenshot_Write(s_Limits.screenshot.c_str());
   RequestQuit();
 }
 
-void SetFrameObserver(std::function<void(int)> observer) {
+void SetFrameObserver(std::function<void(int)> observer, bool whileLoading) {
   s_FrameObserver = std::move(observer);
+  s_ObserveLoading = whileLoading;
 }
 
 int FramesShown() { return s_Limits.shown; }
 
 bool ScreenshotMissing() { return !s_Limits.screenshot.empty() && !s_Limits.shotWritten; }
 
-std::string FrameReport() { return s_Limits.intervals ? s_Limits.intervals->Report() : std::string(); }
+std::string FrameReport() {
+  return s_Limits.intervals ? s_Limits.intervals->Report() : std::string();
+}

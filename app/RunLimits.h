@@ -18,9 +18,11 @@ void NoteFrameShown();
 std::string FrameReport();
 int FramesShown();
 // Told the number of frames shown after each frame is drawn (tests drive
-// their scripted input from it); empty: nothing is told. Counting resets
-// with SetRunLimits, the observer stays.
-void SetFrameObserver(std::function<void(int shown)> observer);
+// their scripted input from it); empty: nothing is told. Not told while a
+// scene loads, when its loader thread owns the game and the interface,
+// unless whileLoading (it then looks only at what the load shares). Counting
+// resets with SetRunLimits, the observer stays.
+void SetFrameObserver(std::function<void(int shown)> observer, bool whileLoading = false);
 // The shot was asked for and not written (the engine told why), or the run
 // ended before the limit.
 bool ScreenshotMissing();

@@ -31,12 +31,16 @@ TEST_F(LoadingScreen, TheBarGrowsWhileTheLoaderReadsTheVillage) {
   steps.push_back({"quit", [] { return true; }, [] { RequestQuit(); }});
   CScript script(std::move(steps));
   self = &script;
+  // Told the loading frames too, which look only at the load's progress.
+  options.observeLoading = true;
   options.frameObserver = [&](int count) {
     frame = count;
-    if (!g_SceneReady && g_LoaderThread.IsHeld() &&
-        !g_SceneLoaded.load(std::memory_order_acquire)) {
-      loadSeen = true;
-      drawn.push_back(CHidingObjectsScene::LoadingProgress());
+    if (!g_SceneReady) {
+      if (g_LoaderThread.IsHeld() && !g_SceneLoaded.load(std::memory_order_acquire)) {
+        loadSeen = true;
+        drawn.push_back(CHidingObjectsScene::LoadingProgress());
+      }
+      return;
     }
     script.OnFrame(count);
   };
