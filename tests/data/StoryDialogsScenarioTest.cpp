@@ -96,9 +96,14 @@ TEST_F(StoryDialogs, TheWorkshopOpensWithItsConversationAndItsTitleCard) {
   steps.push_back(
       {"the cat's talk", [&] { return catTalk && catTalk->IsVisible(); },
        [&] { EXPECT_EQ(catTalk->GetDialogFile(), "Data/Maps/village/Dialogs/cat.xml"); }});
+  int relicClicked = 0;
+  const auto clickRelic = [&] {
+    clickOn(Control(GL_HIDING, "global_obj_btn"));
+    relicClicked = frame;
+  };
   steps.push_back({"the cat asleep again",
                    [&] { return !catTalk->IsVisible() && StateOf(SceneObject("cat")) == 1; },
-                   [&] { clickOn(Control(GL_HIDING, "global_obj_btn")); }});
+                   clickRelic});
   // The relic button's talk is the conversation the button names.
   CDialogsDialog* relicTalk = nullptr;
   steps.push_back(
@@ -106,8 +111,13 @@ TEST_F(StoryDialogs, TheWorkshopOpensWithItsConversationAndItsTitleCard) {
        [&] {
          relicTalk =
              dynamic_cast<CDialogsDialog*>(g_GuiManager.GetDialog(GL_HIDING, "glob_obj_dlg"));
-         return relicTalk && relicTalk->IsVisible() &&
-                relicTalk->GetConversationState() == CS_SPEAKING;
+         if (relicTalk && relicTalk->IsVisible())
+           return relicTalk->GetConversationState() == CS_SPEAKING;
+         // On a slow machine the level's time prompt may have come over the
+         // button and taken the click: the button is clicked again once
+         // nothing stands over the scene.
+         if (!HasModalDialogs() && frame - relicClicked > 90) clickRelic();
+         return false;
        },
        [&] {
          EXPECT_EQ(relicTalk->GetDialogFile(), "Data/Maps/village/Dialogs/global_objects.xml");
