@@ -27,6 +27,7 @@
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
 #include "world/ControllerState.h"
+#include "world/GameFlowQueries.h"
 #include "world/WorldObjectRegistry.h"
 
 namespace {
@@ -97,9 +98,11 @@ void CMatch3::Update(float dt) {
   // 7. A type change in progress ends the frame.
   if (UpdateBoardTransition()) return;
 
-  // 8. Tutorials, after their delay.
+  // 8. Tutorials, after their delay. The board plays on under the in-game
+  // menu, but a page shown then would open under the menu and take its
+  // clicks: the pages wait for it to close.
   tutorial_delay -= dt;
-  if (tutorial_delay < 0.0f) {
+  if (tutorial_delay < 0.0f && !QuerySystemDialogOpen(nullptr)) {
     ShowModeTutorial();
     ShowInventoryTutorial();
   }

@@ -13,7 +13,8 @@ class CWorldObject;
 struct TGame;
 
 struct TGameFlowQueries {
-  // The exit, menu or settings dialog is shown.
+  // The exit, menu or settings dialog is shown; a null controller asks the
+  // bound one.
   bool (*isSystemDialogOpen)(const CGameController* controller) = nullptr;
   // The stored progress state of that game of the current sub-location; -1
   // when none.

@@ -422,7 +422,7 @@ TEST_F(Match3SpendMovesScenario, AShortenedChainTakesNothingAndTheBoardComesBack
     Hand hand(self, frame);
     std::map<int, int> before;
     std::vector<size_t> chainSizes;
-    int moves = 0, still = 0;
+    int clicks = -1, still = 0;
     const auto watch = [&] {
       if (const CMatch3* board = Board(kCandles))
         if (chainSizes.empty() || chainSizes.back() != board->chain.size())
@@ -450,14 +450,17 @@ TEST_F(Match3SpendMovesScenario, AShortenedChainTakesNothingAndTheBoardComesBack
            EXPECT_EQ(Tiles(board), before);
            EXPECT_EQ(chainSizes, (std::vector<size_t>{0, 1, 2, 3, 2, 0}));
          }},
+        // Counted by the board: a tutorial page that opens mid-stroke takes
+        // the rest of it, and the player draws that chain again.
         {"three moves",
          [&] {
            if (hand.Busy()) return false;
            still = Waiting(kCandles) ? still + 1 : 0;
            if (still < 6) return false;
-           if (moves == 3) return true;
-           hand.Queue(Match3Player(*Board(kCandles)).NextMove());
-           ++moves;
+           CMatch3& board = *Board(kCandles);
+           if (clicks == -1) clicks = board.board.saved.current_clicks;
+           if (board.board.saved.current_clicks >= clicks + 3) return true;
+           hand.Queue(Match3Player(board).NextMove());
            still = 0;
            return false;
          },

@@ -7,6 +7,7 @@
 #include "gui/Text.h"
 #include "gui/XDialog.h"
 #include "match3/Match3Board.h"
+#include "world/GameFlowQueries.h"
 
 namespace {
 
@@ -128,6 +129,15 @@ TEST_F(FrameUpdateTest, TutorialsShowOncePerTypeAndPerInventoryItem) {
   EXPECT_TRUE(progress.shown_tutorials.empty());
   EXPECT_TRUE(progress.string_list.empty());
   hintSplash->SetEnabled(false);
+  // So does the in-game menu, which the board plays on under.
+  const auto installed = g_GameFlowQueries.isSystemDialogOpen;
+  g_GameFlowQueries.isSystemDialogOpen = [](const CGameController* controller) {
+    return controller == nullptr;
+  };
+  Frames(10);
+  EXPECT_TRUE(progress.shown_tutorials.empty());
+  EXPECT_TRUE(progress.string_list.empty());
+  g_GameFlowQueries.isSystemDialogOpen = installed;
 
   const float shown = SecondsUntil([&] { return modePage->IsVisible(); });
   EXPECT_GE(shown, 0.0f);

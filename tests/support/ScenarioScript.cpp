@@ -277,8 +277,12 @@ void TurnPopupsAway(CScript& script, int shown) {
   } else if (Shown(GL_HIDING, "promt_dialog")) {
     clickAt(ChildCenter(GL_HIDING, "promt_dialog", "ok"));
   } else {
+    // A page under another dialog (the in-game menu opened over it) waits:
+    // the click would land on that dialog.
+    const CXDialog* top = GetTopVisibleModalDialog();
     for (const char* page : {"tutorial_splash", "tutorial_hint_splash"})
-      if (ChildShown(GL_HIDING, page, "ok")) clickAt(ChildCenter(GL_HIDING, page, "ok"));
+      if (ChildShown(GL_HIDING, page, "ok") && top && top->GetName() == page)
+        clickAt(ChildCenter(GL_HIDING, page, "ok"));
   }
 }
 

@@ -120,6 +120,7 @@ engQuadSprite* MainSprite(const char* name) {
 }
 
 bool AnswerSystemDialogOpen(const CGameController* controller) {
+  if (!controller) controller = g_GameController;
   return controller && controller->IsSystemDialogOpen();
 }
 

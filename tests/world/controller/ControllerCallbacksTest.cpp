@@ -23,6 +23,7 @@
 #include "media/SpriteEffect.h"
 #include "support/GuiTestKit.h"
 #include "world/ControllerState.h"
+#include "world/GameFlowQueries.h"
 #include "world/WindowState.h"
 #include "world/WorldObjectRegistry.h"
 #include "world/controller/GameController.h"
@@ -310,6 +311,13 @@ TEST_F(CallbackHarness, ToolbarBindsTwiceAndSystemDialogsAreTestedInOrder) {
   EXPECT_FALSE(controller.IsSystemDialogOpen());
   Find("menu_dialog")->SetVisible(true);
   EXPECT_TRUE(controller.IsSystemDialogOpen());
+  // The toolbar asks with its controller; a board asks with none, meaning
+  // the bound one.
+  EXPECT_TRUE(QuerySystemDialogOpen(&controller));
+  EXPECT_FALSE(QuerySystemDialogOpen(nullptr));
+  g_GameController = &controller;
+  EXPECT_TRUE(QuerySystemDialogOpen(nullptr));
+  g_GameController = nullptr;
 }
 
 // The restart splash's cancel deals again the board that asked: the
