@@ -134,7 +134,18 @@ TEST_F(ItemUseScenario, ItemsOpenWhatWaitsForThemAndTheHalvesMakeTheRecipe) {
          refusalShown = false;
          dragItem("brass_key", hinge(0));
        }},
-      {"the key refused", [&] { return Plays("wrong_use_inv_obj") > before && refusalShown; }, {}},
+      {"the key refused",
+       [&] {
+         // A drop that a prompt of the level took is tried again.
+         if (Plays("wrong_use_inv_obj") == before && frame % 120 == 0) {
+           if (HoldState() == kStripHolding)
+             dragItem("brass_key", hinge(0));
+           else if (HoldState() == 0 && SceneFree())
+             clickAt(SlotCenter("brass_key"));
+         }
+         return Plays("wrong_use_inv_obj") > before && refusalShown;
+       },
+       {}},
       {"the key back", [] { return HoldState() == 0 && SceneFree() && Slot("brass_key") >= 0; },
        [&] {
          EXPECT_TRUE(Held("brass_key"));
