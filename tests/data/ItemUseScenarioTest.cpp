@@ -70,6 +70,14 @@ TEST_F(ItemUseScenario, ItemsOpenWhatWaitsForThemAndTheHalvesMakeTheRecipe) {
     const engVector from = SlotCenter(item), to = ClickPoint(*onto);
     self->Drag(from.x, from.y, to.x, to.y, frame);
   };
+  // A drop that did not reach its object (a prompt of the level may come
+  // over it) is tried again: dragged again if still held, else taken again.
+  const auto dropAgain = [&](const std::string& item, CWorldObject* onto) {
+    if (HoldState() == kStripHolding)
+      dragItem(item, onto);
+    else if (HoldState() == 0 && SceneFree())
+      clickAt(SlotCenter(item));
+  };
   const auto hinge = [](size_t n) {
     const std::vector<CWorldObject*> hinges = SceneObjects("hinge");
     return n < hinges.size() ? hinges[n] : nullptr;
@@ -136,13 +144,8 @@ TEST_F(ItemUseScenario, ItemsOpenWhatWaitsForThemAndTheHalvesMakeTheRecipe) {
        }},
       {"the key refused",
        [&] {
-         // A drop that a prompt of the level took is tried again.
-         if (Plays("wrong_use_inv_obj") == before && frame % 120 == 0) {
-           if (HoldState() == kStripHolding)
-             dragItem("brass_key", hinge(0));
-           else if (HoldState() == 0 && SceneFree())
-             clickAt(SlotCenter("brass_key"));
-         }
+         if (Plays("wrong_use_inv_obj") == before && frame % 120 == 0)
+           dropAgain("brass_key", hinge(0));
          return Plays("wrong_use_inv_obj") > before && refusalShown;
        },
        {}},
@@ -160,13 +163,8 @@ TEST_F(ItemUseScenario, ItemsOpenWhatWaitsForThemAndTheHalvesMakeTheRecipe) {
        }},
       {"the mailbox opened",
        [&] {
-         // A drop that did not reach the mailbox is tried again.
-         if (SceneObject("locked_mailbox") && frame % 120 == 0) {
-           if (HoldState() == kStripHolding)
-             dragItem("brass_key", SceneObject("locked_mailbox"));
-           else if (HoldState() == 0 && SceneFree())
-             clickAt(SlotCenter("brass_key"));
-         }
+         if (SceneObject("locked_mailbox") && frame % 120 == 0)
+           dropAgain("brass_key", SceneObject("locked_mailbox"));
          return SceneObject("locked_mailbox") == nullptr && Slot("brass_key") < 0 &&
                 HoldState() == 0 && SceneFree();
        },
