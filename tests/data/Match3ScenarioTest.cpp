@@ -105,6 +105,14 @@ std::map<int, int> OnCellsOf(const CMatch3& board, const std::map<int, int>& kep
     if (kept.contains(cell)) colours[cell] = tile ? tile->colour : -1;
   return colours;
 }
+// The hits the board's counter cells still take before it is won.
+int CounterHitsLeft(const CMatch3& board) {
+  int left = 0;
+  for (int cell = 0; cell < board.board.CellCount(); ++cell)
+    if (board.board.raw_type[static_cast<size_t>(cell)] == CELL_COUNTER)
+      left += board.board.GetRemainingHits(cell);
+  return left;
+}
 std::map<int, int> Tiles() {
   const CMatch3* board = Board();
   return board ? TilesOf(*board) : std::map<int, int>();
@@ -415,6 +423,8 @@ TEST_F(Match3Scenario, TheNoticeboardsBoardTakesThePrismAndKeepsItsTilesUntilWon
     int colour = -1;
     bool prismChecked = false;
     int moves = 0, still = 0;
+    // Half the counter hits of the dealt board.
+    int hitsKept = 0;
     // In the frame the prism is used up, none of the tiles of its colour
     // stands on the board any more.
     // Frames the waiting board has kept every tile where it was: a cage
@@ -465,6 +475,8 @@ TEST_F(Match3Scenario, TheNoticeboardsBoardTakesThePrismAndKeepsItsTilesUntilWon
            CMatch3Mini& mini = *Mini();
            EXPECT_EQ(mini.board.width, 6);
            EXPECT_EQ(mini.board.height, 6);
+           hitsKept = CounterHitsLeft(mini) / 2;
+           EXPECT_GT(hitsKept, 0);
            Match3Player player(mini);
            // The colour with the most tiles on playing cells.
            std::map<int, std::vector<int>> byColour;
@@ -511,7 +523,9 @@ TEST_F(Match3Scenario, TheNoticeboardsBoardTakesThePrismAndKeepsItsTilesUntilWon
            EXPECT_EQ(Uses("tri"), 0);
            EXPECT_LT(SlotCentre("tri").x, 0.0f);
          }},
-        // Two moves, and the window closed halfway.
+        // Two moves, and the window closed halfway. A move is made only
+        // while more than half the counter hits are left: the prism and a
+        // lucky deal's cascades could otherwise win the board.
         {"two moves",
          [&] {
            if (hand.Busy()) return false;
@@ -522,7 +536,7 @@ TEST_F(Match3Scenario, TheNoticeboardsBoardTakesThePrismAndKeepsItsTilesUntilWon
            }
            still = MiniWaiting() ? still + 1 : 0;
            if (still < 6) return false;
-           if (moves == 2) return stable >= 60;
+           if (moves == 2 || CounterHitsLeft(*Mini()) <= hitsKept) return stable >= 60;
            const std::vector<TMatch3Stroke> strokes = Match3Player(*Mini()).NextMove();
            if (strokes.empty()) return false;  // until the board asks to be dealt again
            hand.Queue(strokes);
@@ -586,12 +600,8 @@ TEST_F(Match3Scenario, TheNoticeboardsBoardTakesThePrismAndKeepsItsTilesUntilWon
     // The hits the board's counter cells had left when last seen.
     int hitsLeft = -1;
     const auto watch = [&] {
-      if (auto* mini = dynamic_cast<CMatch3Mini*>(g_CurrentMiniGame)) {
-        hitsLeft = 0;
-        for (int cell = 0; cell < mini->board.CellCount(); ++cell)
-          if (mini->board.raw_type[static_cast<size_t>(cell)] == CELL_COUNTER)
-            hitsLeft += mini->board.GetRemainingHits(cell);
-      }
+      if (auto* mini = dynamic_cast<CMatch3Mini*>(g_CurrentMiniGame))
+        hitsLeft = CounterHitsLeft(*mini);
     };
     std::vector<TStep> steps = IntoTheFair(self, frame, false);
     const std::vector<TStep> play = {
