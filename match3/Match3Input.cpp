@@ -190,11 +190,16 @@ void CMatch3::ClearGroupSelection(std::set<CMatch3WorldObject*>& set) {
 }
 
 void CMatch3::GroupStep(CMatch3WorldObject* under, int minimum) {
-  if (!under || (board.hover_tile && board.hover_tile != under))
-    ClearGroupSelection(group_selection);
-  if (!under) return;
-  board.FloodFillGroup(under, group_selection, true);
-  if (static_cast<int>(group_selection.size()) < minimum) return;
+  // The group is found again every frame: tiles that fall in beside a still
+  // pointer join it, and the click takes what is lit.
+  std::set<CMatch3WorldObject*> group;
+  if (under) board.FloodFillGroup(under, group, true);
+  const bool lit = static_cast<int>(group.size()) >= minimum;
+  if (static_cast<int>(group_selection.size()) >= minimum)
+    for (CMatch3WorldObject* tile : group_selection)
+      if ((!lit || !group.contains(tile)) && Alive(tile)) RestTile(tile);
+  group_selection = std::move(group);
+  if (!lit) return;
   for (CMatch3WorldObject* tile : group_selection) {
     const int cell = CellOf(tile);
     const int kind = board.GetCellKind(cell);

@@ -40,6 +40,24 @@ TEST_F(InputTypesTest, AGroupGoesOnlyFromTheMinimumRunAndCountsTheReleaseAndTheR
   SetMode(0);
 }
 
+// Two reds under a pointer that stays, and a third falling in beside them:
+// the group lights up with it and the click takes all three.
+TEST_F(InputTypesTest, AGroupTakesATileThatFallsInBesideAStillPointer) {
+  ASSERT_NE(Play(M3_GAME_GROUP, {"no_spawn:1"}), nullptr);
+  Lay("GBRBRR.GBGBOGOGB");
+  CMatch3WorldObject* falling = At(2, 0);
+  Frames(1, Over(0, 1));
+  EXPECT_EQ(game->group_selection.size(), 2u);
+  EXPECT_NE(At(1, 1)->GetTileState(), TILE_OVER);
+  Frames(60, Over(0, 1));
+  ASSERT_EQ(At(2, 1), falling);
+  EXPECT_EQ(game->group_selection.size(), 3u);
+  EXPECT_EQ(At(1, 1)->GetTileState(), TILE_OVER);
+  Click(0, 1);
+  EXPECT_EQ(Clicks(), 2);
+  EXPECT_NE(At(2, 1), falling);
+}
+
 TEST_F(InputTypesTest, AChainGoesOnlyFromTheMinimumRun) {
   for (int mode : {0, 2}) {
     SCOPED_TRACE(mode);
